@@ -1,0 +1,67 @@
+// Every message box, input box and file or colour dialog of the program goes
+// through one replaceable service: real Qt dialogs in the program, a scripted
+// answerer in the tests.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+enum class PromptKind {
+    Message,      // message box: Flags carry the Windows icon and button set
+    TimedMessage, // the timed message form (answered by the form itself in the program)
+    Input,        // one-line input box; Password hides what is typed
+    OpenFile,
+    SaveFile,
+    Directory,
+    Color
+};
+
+// Button values returned by message boxes.
+enum PromptButton { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+struct PromptRequest {
+    PromptKind Kind = PromptKind::Message;
+    QString Text;     // message or prompt label
+    QString Caption;
+    int Flags = 0;    // Windows message-box flags (16 error, 32 question, 48 warning, 64 information; 0..5 buttons; +256 second default)
+    bool Password = false;
+    QString Value;    // input: initial text; files: proposed name or folder
+    QString Filter;   // file dialogs: "Descrição|*.ext" or Qt filter text
+    QColor Color;     // colour dialog: initial colour
+    int Seconds = 0;  // timed message: countdown
+    int Tipo = 0;     // timed message: kind
+};
+
+struct PromptAnswer {
+    int Button = IdCancel; // message: pressed button; others: IdOk when confirmed
+    QString Value;         // input text or chosen path
+    QColor Color;
+    bool Handled = true;   // false: the caller shows its own form (timed message)
+};
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+    virtual PromptAnswer Ask(const PromptRequest &request) = 0;
+};
+
+// The service in force; the Qt dialogs unless one was installed.
+PromptService &Prompts();
+// Installs a service (not owned); null restores the Qt dialogs.
+void SetPrompts(PromptService *service);
+
+// Qt dialogs owned by the active window.
+class QtPromptService : public PromptService {
+public:
+    PromptAnswer Ask(const PromptRequest &request) override;
+};
+
+// Converts a Delphi-style filter ("Backup|*.sql|Todos|*.*") to Qt's form.
+QString QtFilter(const QString &filter);
+
+} // namespace ui

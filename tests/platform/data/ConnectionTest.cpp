@@ -1,0 +1,49 @@
+#include "Connection.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::TestDatabase;
+
+TEST(Connection, SessionIsStrictUtf8AndNeverAutocommits)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    EXPECT_EQ(c->Scalar("SELECT @@autocommit").toInt(), 0);
+    EXPECT_EQ(c->Scalar("SELECT @@character_set_client").toString(), "utf8mb4");
+    const QString mode = c->Scalar("SELECT @@sql_mode").toString();
+    EXPECT_TRUE(mode.contains("STRICT_TRANS_TABLES"));
+    EXPECT_FALSE(mode.contains("ANSI_QUOTES"));
+    EXPECT_FALSE(mode.contains("NO_BACKSLASH_ESCAPES"));
+    EXPECT_EQ(c->Scalar("SELECT @@tx_isolation").toString(), "READ-COMMITTED");
+}
+
+TEST(Connection, ErrorsCarryServerCodeAndUncommittedWritesAreLost)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE t (id INT PRIMARY KEY, nome VARCHAR(5)) ENGINE=InnoDB");
+    try {
+        c->Exec("INSERT INTO t VALUES (1, 'longo demais')");
+        FAIL() << "strict mode must refuse a value that does not fit";
+    } catch (const data::DbError &e) {
+        EXPECT_EQ(e.Code(), 1406u); // data too long
+    }
+    c->Exec("INSERT INTO t VALUES (2, 'ok')");
+    c->Disconnect();
+    auto d = db.Connect();
+    EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+}
+
+TEST(Connection, QuotedTextsRoundTrip)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE t (id INT PRIMARY KEY, v TEXT) ENGINE=InnoDB");
+    const QStringList texts = {"'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- "};
+    for (int i = 0; i < texts.size(); ++i)
+        c->Exec(QString("INSERT INTO t VALUES (%1, %2)").arg(i).arg(c->Quote(texts[i])));
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(c->Scalar(QString("SELECT v FROM t WHERE id = %1").arg(i)).toString(), texts[i]);
+    EXPECT_EQ(c->Query("SELECT id FROM t WHERE v = " + c->Quote("x\\' OR 1=1 -- ") + " AND id <> 8").Data.size(), 0);
+}

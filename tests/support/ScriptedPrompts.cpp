@@ -1,0 +1,72 @@
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+ScriptedPrompts::ScriptedPrompts()
+{
+    ui::SetPrompts(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    ui::SetPrompts(nullptr);
+    for (const Expectation &e : m_queue)
+        ADD_FAILURE() << "expected prompt never shown: " << e.TextContains.toStdString();
+}
+
+ScriptedPrompts &ScriptedPrompts::Expect(const Expectation &e)
+{
+    m_queue.append(e);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::ExpectMessage(const QString &textContains, int button)
+{
+    Expectation e;
+    e.Kind = ui::PromptKind::Message;
+    e.TextContains = textContains;
+    e.Answer.Button = button;
+    return Expect(e);
+}
+
+ScriptedPrompts &ScriptedPrompts::ExpectInput(const QString &textContains, const QString &value, bool accept)
+{
+    Expectation e;
+    e.Kind = ui::PromptKind::Input;
+    e.TextContains = textContains;
+    e.Answer.Button = accept ? ui::IdOk : ui::IdCancel;
+    e.Answer.Value = value;
+    return Expect(e);
+}
+
+ScriptedPrompts &ScriptedPrompts::ExpectFile(ui::PromptKind kind, const QString &path)
+{
+    Expectation e;
+    e.Kind = kind;
+    e.Answer.Button = path.isEmpty() ? ui::IdCancel : ui::IdOk;
+    e.Answer.Value = path;
+    return Expect(e);
+}
+
+ui::PromptAnswer ScriptedPrompts::Ask(const ui::PromptRequest &request)
+{
+    m_shown.append(request);
+    if (m_queue.isEmpty()) {
+        ADD_FAILURE() << "unexpected prompt: [" << request.Caption.toStdString() << "] "
+                      << request.Text.toStdString();
+        ui::PromptAnswer a;
+        a.Button = ui::IdCancel;
+        a.Value = request.Value;
+        return a;
+    }
+    const Expectation e = m_queue.takeFirst();
+    EXPECT_EQ(int(e.Kind), int(request.Kind)) << "prompt of another kind: " << request.Text.toStdString();
+    if (!e.TextContains.isEmpty())
+        EXPECT_TRUE(request.Text.contains(e.TextContains))
+            << "prompt text \"" << request.Text.toStdString() << "\" lacks \"" << e.TextContains.toStdString() << "\"";
+    return e.Answer;
+}
+
+} // namespace testsupport

@@ -1,0 +1,40 @@
+// The tests' prompt service: each expected prompt is scripted with its answer;
+// a prompt nobody expected fails the test, and so does an expectation left over.
+#pragma once
+
+#include "Prompt.h"
+
+#include <QList>
+
+namespace testsupport {
+
+struct Expectation {
+    ui::PromptKind Kind = ui::PromptKind::Message;
+    QString TextContains; // empty: any text
+    ui::PromptAnswer Answer;
+};
+
+class ScriptedPrompts : public ui::PromptService {
+public:
+    ScriptedPrompts();  // installs itself
+    ~ScriptedPrompts() override; // uninstalls; fails for unmet expectations
+
+    // Expect a message box whose text contains the fragment; answer with the button.
+    ScriptedPrompts &ExpectMessage(const QString &textContains, int button = ui::IdOk);
+    // Expect an input box; answer with the text, or cancel when accept is false.
+    ScriptedPrompts &ExpectInput(const QString &textContains, const QString &value, bool accept = true);
+    ScriptedPrompts &ExpectFile(ui::PromptKind kind, const QString &path);
+    ScriptedPrompts &Expect(const Expectation &e);
+
+    ui::PromptAnswer Ask(const ui::PromptRequest &request) override;
+
+    // Every prompt shown so far, in order.
+    const QList<ui::PromptRequest> &Shown() const { return m_shown; }
+    int Pending() const { return int(m_queue.size()); }
+
+private:
+    QList<Expectation> m_queue;
+    QList<ui::PromptRequest> m_shown;
+};
+
+} // namespace testsupport

@@ -1,0 +1,82 @@
+#include "TestDatabase.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+bool TestServerConfigured()
+{
+    return qEnvironmentVariableIsSet("OFFICE_TEST_DB_PORT");
+}
+
+ServerParams TestServer()
+{
+    ServerParams p;
+    p.Host = qEnvironmentVariable("OFFICE_TEST_DB_HOST", QStringLiteral("127.0.0.1"));
+    p.Port = qEnvironmentVariableIntValue("OFFICE_TEST_DB_PORT");
+    if (p.Port == 0)
+        p.Port = 3306;
+    p.User = qEnvironmentVariable("OFFICE_TEST_DB_USER", QStringLiteral("root"));
+    p.Password = qEnvironmentVariable("OFFICE_TEST_DB_PASSWORD");
+    return p;
+}
+
+static void Fill(data::Connection &c, const QString &database)
+{
+    const ServerParams p = TestServer();
+    c.SetParam(QStringLiteral("Server"), p.Host);
+    c.SetParam(QStringLiteral("Port"), QString::number(p.Port));
+    c.SetParam(QStringLiteral("User_Name"), p.User);
+    c.SetParam(QStringLiteral("Password"), p.Password);
+    c.SetParam(QStringLiteral("Database"), database);
+}
+
+std::unique_ptr<data::Connection> TestDatabase::ConnectServer()
+{
+    auto c = std::make_unique<data::Connection>();
+    Fill(*c, QString());
+    c->Connect();
+    return c;
+}
+
+TestDatabase::TestDatabase(const QString &prefix)
+{
+    static QAtomicInt counter;
+    QString exe = QCoreApplication::applicationName();
+    if (exe.isEmpty())
+        exe = QStringLiteral("x");
+    exe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    m_name = QStringLiteral("%1_%2_%3_%4").arg(prefix, exe.left(20)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    auto c = ConnectServer();
+    c->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+    c->Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name));
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        auto c = ConnectServer();
+        c->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "could not drop test database: " << e.what();
+    }
+}
+
+void TestDatabase::Configure(data::Connection &c) const
+{
+    Fill(c, m_name);
+}
+
+std::unique_ptr<data::Connection> TestDatabase::Connect() const
+{
+    auto c = std::make_unique<data::Connection>();
+    Configure(*c);
+    c->Connect();
+    return c;
+}
+
+} // namespace testsupport

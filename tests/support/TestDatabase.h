@@ -1,0 +1,42 @@
+// A fresh database on the private test server for one suite, dropped at the
+// end. The server comes from the environment that scripts/test sets:
+// OFFICE_TEST_DB_HOST, OFFICE_TEST_DB_PORT, OFFICE_TEST_DB_USER, OFFICE_TEST_DB_PASSWORD.
+#pragma once
+
+#include "Connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace testsupport {
+
+struct ServerParams {
+    QString Host, User, Password;
+    int Port = 3306;
+};
+
+// The private server; GTEST_SKIP()s nothing: a missing server fails the test.
+ServerParams TestServer();
+bool TestServerConfigured();
+
+class TestDatabase {
+public:
+    // Creates a database named after the prefix, the process and a counter.
+    explicit TestDatabase(const QString &prefix = QStringLiteral("t"));
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const QString &Name() const { return m_name; }
+    // A new connection to this database (connected).
+    std::unique_ptr<data::Connection> Connect() const;
+    // A new connection to the server without a default database (connected).
+    static std::unique_ptr<data::Connection> ConnectServer();
+    // Fills a connection's parameters for this database without connecting.
+    void Configure(data::Connection &c) const;
+
+private:
+    QString m_name;
+};
+
+} // namespace testsupport
