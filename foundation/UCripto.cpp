@@ -9,7 +9,8 @@
 #include <array>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QByteArray kMarca = QByteArrayLiteral("$XC1$");
 constexpr int kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
@@ -119,7 +120,9 @@ int Deslocamento(int chave, int posicao, int tamanho)
 
 } // namespace
 
-ECripto::ECripto(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
+ECripto::ECripto(const QString &mensagem) : std::runtime_error(mensagem.toStdString())
+{
+}
 
 int GerarChaveCripto(const QString &texto)
 {

@@ -4,9 +4,11 @@
 
 #include <initializer_list>
 
-namespace br {
+namespace br
+{
 
-namespace {
+namespace
+{
 
 int Dig(const QString &s, int pos) // pos is 1-based
 {

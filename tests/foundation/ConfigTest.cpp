@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class Config : public ::testing::Test {
+class Config : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -207,8 +209,8 @@ TEST_F(Config, GravaELeTodasAsChaves)
         e->SetHardFlow(false);
         e->SetSoftFlow(true);
         e->SetCOOCancelavel(123);
-        e->SetSubtotal1(12345600);  // 1234,56
-        e->SetSubtotal2(-5000);     // -0,5
+        e->SetSubtotal1(12345600); // 1234,56
+        e->SetSubtotal2(-5000);    // -0,5
         e->SetEmitidoLX(true);
         c->Concentrador()->SetModelo(2);
         c->Concentrador()->SetPorta("COM2");

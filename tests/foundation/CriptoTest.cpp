@@ -5,10 +5,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Every test starts from a known secret and leaves none behind.
-class Cripto : public ::testing::Test {
+class Cripto : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -83,12 +85,14 @@ TEST_F(Cripto, ValorEmClaroAindaELido)
     // The lenient form keeps any character; the strict one refuses those
     // outside the variant's alphabet, as a value of another cipher would be.
     EXPECT_EQ(DescriptografarTabela("a\tb", 99, 2), "a\tb");
-    EXPECT_EQ(Mensagem([] { Descriptografar("a\tb", 99, 2); }), QStringLiteral("Password Contem o caractere inválido (\t)"));
+    EXPECT_EQ(Mensagem([] { Descriptografar("a\tb", 99, 2); }),
+              QStringLiteral("Password Contem o caractere inválido (\t)"));
 }
 
 TEST_F(Cripto, CaractereForaDoAlfabeto)
 {
-    EXPECT_EQ(Mensagem([] { Criptografar("meu host", 1, 3); }), QStringLiteral("Password Contem o caractere inválido ( )"));
+    EXPECT_EQ(Mensagem([] { Criptografar("meu host", 1, 3); }),
+              QStringLiteral("Password Contem o caractere inválido ( )"));
     EXPECT_EQ(Mensagem([] { Criptografar("linha\nnova", 1, 2); }),
               QStringLiteral("Password Contem o caractere inválido (\n)"));
     EXPECT_EQ(Mensagem([] { Criptografar("€", 1, 2); }), QStringLiteral("Password Contem o caractere inválido (€)"));

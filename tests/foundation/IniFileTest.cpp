@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray Ler(const QString &arquivo)
 {
@@ -60,9 +61,9 @@ TEST(IniFile, GravacaoPreservaOResto)
     Escrever(arq, kFixture);
     TIniFile ini(arq);
 
-    ini.WriteString("INFOGERAL", "IDCAIXA", "9");        // existing key: keeps its spelling
-    ini.WriteString("outra coisa", "novo", "D:\\a\\b");   // new key: before the blank separator
-    ini.WriteString("Nova", "chave", "valor");            // new section at the end
+    ini.WriteString("INFOGERAL", "IDCAIXA", "9");       // existing key: keeps its spelling
+    ini.WriteString("outra coisa", "novo", "D:\\a\\b"); // new key: before the blank separator
+    ini.WriteString("Nova", "chave", "valor");          // new section at the end
     QByteArray esperado = kFixture;
     esperado.replace("idCaixa = 7 ", "idCaixa=9");
     esperado.replace("vazio=\r\n", "vazio=\r\nnovo=D:\\a\\b\r\n");
