@@ -278,6 +278,9 @@ bool ValidarIE(const QString &ie, const QString &uf)
         return SoDigitos(d.mid(1)) && SPRural(d.mid(1));
     if (!SoDigitos(d))
         return false;
+    // Zeros pass several of the rules' arithmetic but are no registration.
+    if (d.count(u'0') == d.size())
+        return false;
 
     if (u == QLatin1String("AC"))
         return DoisDigitos13(d, "01");

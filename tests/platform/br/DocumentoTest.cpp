@@ -146,6 +146,8 @@ TEST(InscricaoEstadual, IsentoTextoInvalidoEVazio)
     EXPECT_FALSE(br::ValidarIE("", "SP")); // blank allowed or not is the caller's choice
     EXPECT_FALSE(br::ValidarIE("110*042*490*114", "SP"));
     EXPECT_FALSE(br::ValidarIE("11004249011A", "SP"));
+    EXPECT_FALSE(br::ValidarIE("000.000.000", "CE")); // zeros satisfy the arithmetic
+    EXPECT_FALSE(br::ValidarIE("0", "MT"));
 }
 
 } // namespace
