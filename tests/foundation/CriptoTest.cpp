@@ -96,6 +96,7 @@ TEST_F(Cripto, CaractereForaDoAlfabeto)
     EXPECT_EQ(Mensagem([] { Criptografar("linha\nnova", 1, 2); }),
               QStringLiteral("Password Contem o caractere inválido (\n)"));
     EXPECT_EQ(Mensagem([] { Criptografar("€", 1, 2); }), QStringLiteral("Password Contem o caractere inválido (€)"));
+    EXPECT_EQ(Mensagem([] { Criptografar("ok 😀", 1, 2); }), QStringLiteral("Password Contem o caractere inválido (😀)"));
     EXPECT_EQ(Mensagem([] { Criptografar("abc", 1, 4); }), QStringLiteral("Password Contem o caractere inválido (a)"));
 }
 
