@@ -17,7 +17,8 @@
 // Money as the raw value of the program's Currency type (value x 10000).
 using TValorMoeda = qint64;
 
-// Read modes of the keys (see TBaseConfig::Ler*).
+// Reading and writing of single keys; the protected Ler* helpers are the
+// read modes of the keys ("as is", "default", "strict", "money").
 class TBaseConfig
 {
 public:
