@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
@@ -62,7 +63,11 @@ int CompareValues(const QVariant &a, const QVariant &b, FieldType t, bool nocase
         return x < y ? -1 : x > y;
     }
     default:
-        return a.toString().compare(b.toString(), nocase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        // Texts sort as the operator reads them (accents and case second).
+        static const QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        if (nocase)
+            return collator.compare(Upper(a.toString()), Upper(b.toString()));
+        return collator.compare(a.toString(), b.toString());
     }
 }
 
