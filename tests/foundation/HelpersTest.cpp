@@ -1,10 +1,10 @@
 #include "uHelpers.h"
 
+#include "Printers.h"
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 

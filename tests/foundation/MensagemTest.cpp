@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompts.h"
 
+#include "Printers.h"
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -9,16 +10,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
 
-namespace {
+namespace
+{
 
 // Runs the test with a known application title.
-class Mensagem : public ::testing::Test {
+class Mensagem : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -44,7 +46,7 @@ TEST_F(Mensagem, CaptionCarriesTheTitleOnceAndSecondButtonCanBeDefault)
     const auto &shown = prompts.Shown();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].Caption, "Confirmação - Escritório Contábil");
-    EXPECT_EQ(shown[0].Flags, 36 + 256); // No is the default
+    EXPECT_EQ(shown[0].Flags, 36 + 256);                       // No is the default
     EXPECT_EQ(shown[1].Caption, "escritório contábil - erro"); // already holds the title
     EXPECT_EQ(shown[1].Flags, 16);
     EXPECT_EQ(shown[2].Caption, " - Escritório Contábil");
@@ -64,7 +66,8 @@ TEST_F(Mensagem, TimedMessageGoesThroughThePromptService)
     EXPECT_EQ(prompts.Shown().at(0).Caption, "Lembrete - Escritório Contábil");
 }
 
-namespace {
+namespace
+{
 
 // Shows the real timed form: the prompt service hands the message back.
 void ExpectRealTimedForm(ScriptedPrompts &prompts)

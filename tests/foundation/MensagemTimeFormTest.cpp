@@ -1,16 +1,17 @@
 #include "UfrmMensagemTime.h"
 
+#include "Printers.h"
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A shown form; ticks are driven by hand, the real timer stays idle.
 struct Form {

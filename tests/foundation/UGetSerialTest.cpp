@@ -5,13 +5,13 @@
 #include "UMensagem.h"
 #include "UpdatePackage.h"
 
+#include "Printers.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,12 @@ TEST(UGetSerial, VersionComparisonIsNumericOverEveryComponent)
         const char *a, *b;
         int expected;
     } cases[] = {
-        {"1.2.10.141", "1.2.9.200", 1},
-        {"1.2.9.200", "1.2.10.141", 2},
-        {"2.0.0.0", "2.0.0.0", 0},
-        {"01.2.3.4", "1.2.3.4", 0},      // same value written differently
-        {"1.2.3.4.5", "1.2.3.4.6", 2},   // a fifth component counts
-        {"1.2.10", "1.2.10.0", 0},       // a missing component is 0
-        {"1.2.10.1", "1.2.10", 1},
-        {"0.0.0.0", "1.0.0.0", 2},
-        {"10.0.0.0", "9.99.99.99", 1},
-        {"1.2.", "1.2.0", 0},
+        {"1.2.10.141", "1.2.9.200", 1}, {"1.2.9.200", "1.2.10.141", 2},
+        {"2.0.0.0", "2.0.0.0", 0},      {"01.2.3.4", "1.2.3.4", 0}, // same value written differently
+        {"1.2.3.4.5", "1.2.3.4.6", 2},                              // a fifth component counts
+        {"1.2.10", "1.2.10.0", 0},                                  // a missing component is 0
+        {"1.2.10.1", "1.2.10", 1},      {"0.0.0.0", "1.0.0.0", 2},
+        {"10.0.0.0", "9.99.99.99", 1},  {"1.2.", "1.2.0", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -72,9 +68,11 @@ TEST(UGetSerial, FileSearchIsExactAndLastMatchWins)
     EXPECT_TRUE(found == root + "/MySQL/bin/mysqldump.exe" || found == root + "/Outro/mysqldump.exe");
 }
 
-namespace {
+namespace
+{
 
-class Log : public ::testing::Test {
+class Log : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     void SetUp() override { os::SetProgramFolder(dir.path()); }
@@ -100,7 +98,8 @@ TEST_F(Log, DailyErrorLogBesideTheProgram)
     const QStringList lines = Lines(path);
     ASSERT_EQ(lines.size(), 2);
     // The name holds today's date, so a line carries the time only.
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  Falha: conexão recusada$").match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  Falha: conexão recusada$").match(lines[0]).hasMatch())
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("  segunda linha"));
 }
 
@@ -121,7 +120,8 @@ TEST_F(Log, DatePrefixOnlyWhenTheNameLacksTodayAndModeOneRewrites)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString line = Lines(GravarLog("texto", false, c.name)).last();
-        const QString pattern = c.timeOnly ? "^\\d\\d:\\d\\d:\\d\\d  texto$" : "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  texto$";
+        const QString pattern =
+            c.timeOnly ? "^\\d\\d:\\d\\d:\\d\\d  texto$" : "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d  texto$";
         EXPECT_TRUE(QRegularExpression(pattern).match(line).hasMatch()) << line.toStdString();
     }
     GravarLog("primeira", false, "sql.txt", 1);

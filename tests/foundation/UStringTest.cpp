@@ -1,11 +1,11 @@
 #include "UString.h"
 #include "uHelpers.h"
 
+#include "Printers.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include "Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -193,12 +193,15 @@ TEST(Dates, TextoParaHoraAndTheSum)
     }
 }
 
-namespace {
+namespace
+{
 // A descendant with its own class name no longer counts as its base.
-class TComboBoxEx2 : public QComboBox {
+class TComboBoxEx2 : public QComboBox
+{
     Q_OBJECT
 };
-class TComboBoxFilho : public TComboBoxEx2 {
+class TComboBoxFilho : public TComboBoxEx2
+{
     Q_OBJECT
 };
 } // namespace

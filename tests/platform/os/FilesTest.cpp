@@ -26,8 +26,9 @@ TEST(FileDigest, Md5OfKnownContents)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.content);
         f.close();
-        const QString expected = c.md5 ? QString::fromLatin1(c.md5)
-                                       : QString::fromLatin1(QCryptographicHash::hash(c.content, QCryptographicHash::Md5).toHex().toUpper());
+        const QString expected =
+            c.md5 ? QString::fromLatin1(c.md5)
+                  : QString::fromLatin1(QCryptographicHash::hash(c.content, QCryptographicHash::Md5).toHex().toUpper());
         EXPECT_EQ(os::FileMd5(path), expected);
     }
     EXPECT_THROW(os::FileMd5(dir.filePath("missing.bin")), std::runtime_error);
@@ -36,7 +37,8 @@ TEST(FileDigest, Md5OfKnownContents)
 TEST(VersionInfo, OnlyTheRunningProgramCarriesValues)
 {
     const QString self = QCoreApplication::applicationFilePath();
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(os::VersionValue("FileVersion", self)).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(os::VersionValue("FileVersion", self)).hasMatch());
     EXPECT_EQ(os::VersionValue("COD", self), "LRVT");
     EXPECT_EQ(os::VersionValue("FileVersion", self), os::FileVersion());
     EXPECT_EQ(os::VersionValue("NoSuchKey", self), "");

@@ -6,7 +6,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray Int32(qint32 v)
 {
@@ -39,10 +40,9 @@ TEST(UpdatePackage, UnpacksUnderTheLastNameComponent)
 
     const QByteArray big(2 * 1024 * 1024 + 17, 'b'); // crosses the copy block size
     const QString package = dir.filePath("pacote.zip");
-    os::WritePackage(package, {{"bin/Programa", "exe"},
-                               {"docs\\Leiame.txt", "novo"},
-                               {"vazio.dat", QByteArray()},
-                               {"Atualização.txt", big}});
+    os::WritePackage(
+        package,
+        {{"bin/Programa", "exe"}, {"docs\\Leiame.txt", "novo"}, {"vazio.dat", QByteArray()}, {"Atualização.txt", big}});
 
     QList<QPair<int, int>> steps;
     EXPECT_EQ(os::UnpackPackage(package, target, [&](int i, int n) { steps << qMakePair(i, n); }), 4);
