@@ -1,0 +1,62 @@
+// The form opener: every list, record and report form is a child of the main
+// window's MDI area, opened here with at most one instance per form class.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+
+// A form class as the opener sees it: the system's class name (e.g.
+// "TlstPessoas") and how to build an instance.
+class TFormClass {
+public:
+    using Factory = std::function<QWidget *()>;
+    TFormClass(QString className, Factory create) : m_name(std::move(className)), m_create(std::move(create)) {}
+    template <class T> static TFormClass Of(const QString &className)
+    {
+        return TFormClass(className, [] { return new T; });
+    }
+    const QString &ClassName() const { return m_name; }
+    QWidget *Create() const { return m_create ? m_create() : nullptr; }
+
+private:
+    QString m_name;
+    Factory m_create;
+};
+
+class TMDI {
+public:
+    // Dynamic property holding the class name a form was opened under.
+    static constexpr const char *PropriedadeClasse = "TMDIClasse";
+
+    QWidget *FormPai() const { return FPai.data(); }
+    // The main window (or its MDI area); null only shows a message.
+    void SetFormPai(QWidget *form);
+    // The child created by the last CriaForm that created one; null once freed.
+    QWidget *FormCriado() const { return FFilho.data(); }
+
+    // Opens the class's form unless one is open; answers the new form, the
+    // already open one, or null after an error (reported to the operator).
+    QWidget *CriaForm(const TFormClass &classe);
+    bool FindForm(const TFormClass &classe) const { return FindForm(classe.ClassName()); }
+    // True when an open child has exactly this class name.
+    bool FindForm(const QString &className) const;
+    // Releases a child (freed once its pending events are handled).
+    void ApagaForm(QWidget *form);
+
+    // The class name of a form: the one it was opened under, else its Qt class.
+    static QString NomeClasse(const QWidget *form);
+
+private:
+    QMdiArea *Area() const;
+    QWidget *Aberto(const QString &className) const;
+
+    QPointer<QWidget> FPai;
+    QPointer<QWidget> FFilho;
+};
+
+// Created by the start-up check; lives for the whole run.
+extern TMDI *MDI;

@@ -1,0 +1,109 @@
+// The form opener on real offscreen widgets.
+#include "ScriptedPrompts.h"
+#include "UMDI.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TlstTeste : public QWidget {};
+class TfchTeste : public QWidget {};
+
+const TFormClass Lista = TFormClass::Of<TlstTeste>("TlstTeste");
+const TFormClass Ficha = TFormClass::Of<TfchTeste>("TfchTeste");
+
+struct Principal {
+    QMainWindow janela;
+    QMdiArea *area = new QMdiArea;
+    TMDI mdi;
+    Principal()
+    {
+        janela.setCentralWidget(area);
+        janela.show();
+        mdi.SetFormPai(&janela);
+    }
+    // Lets the released forms go.
+    static void Processar()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(MDI, OneInstancePerFormClassFoundByItsName)
+{
+    Principal p;
+    QWidget *lista = p.mdi.CriaForm(Lista);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->objectName(), "TlstTeste");
+    EXPECT_EQ(p.mdi.FormCriado(), lista);
+    EXPECT_TRUE(p.mdi.FindForm("TlstTeste"));
+    EXPECT_FALSE(p.mdi.FindForm("tlstteste")) << "class names compare exactly";
+    EXPECT_FALSE(p.mdi.FindForm(Ficha));
+
+    // Asked again: nothing new, and the open one stays where it was.
+    QWidget *ficha = p.mdi.CriaForm(Ficha);
+    p.area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(ficha->parentWidget()));
+    EXPECT_EQ(p.mdi.CriaForm(Lista), lista);
+    EXPECT_EQ(p.mdi.FormCriado(), ficha);
+    EXPECT_EQ(p.area->activeSubWindow()->widget(), ficha);
+    EXPECT_EQ(p.area->subWindowList().size(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(MDI, ReleasedFormIsNeverHandedBack)
+{
+    Principal p;
+    QPointer<QWidget> lista = p.mdi.CriaForm(Lista);
+    QPointer<QWidget> ficha = p.mdi.CriaForm(Ficha);
+    p.mdi.ApagaForm(ficha);
+    // Gone from the opener at once, freed once its events are handled.
+    EXPECT_EQ(p.mdi.FormCriado(), nullptr);
+    EXPECT_FALSE(p.mdi.FindForm(Ficha));
+    Principal::Processar();
+    EXPECT_TRUE(ficha.isNull());
+    EXPECT_FALSE(lista.isNull());
+    EXPECT_TRUE(p.mdi.FindForm(Lista));
+
+    // Closed through its window: also gone.
+    qobject_cast<QMdiSubWindow *>(lista->parentWidget())->close();
+    Principal::Processar();
+    EXPECT_TRUE(lista.isNull());
+    EXPECT_FALSE(p.mdi.FindForm(Lista));
+    QWidget *nova = p.mdi.CriaForm(Lista);
+    ASSERT_NE(nova, nullptr);
+    EXPECT_EQ(p.mdi.FormCriado(), nova);
+}
+
+TEST(MDI, WithoutParentNothingIsCreatedAndTheOperatorIsTold)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage(QString::fromUtf8("o formulario pai não está definido."));
+    prompts.ExpectMessage(QString::fromUtf8("Erro em CriarLst:\rO formulario PAI não foi informado"));
+    TMDI mdi;
+    mdi.SetFormPai(nullptr);
+    int criados = 0;
+    EXPECT_EQ(mdi.CriaForm(TFormClass("TlstTeste", [&] { ++criados; return new QWidget; })), nullptr);
+    EXPECT_EQ(criados, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(prompts.Shown().size(), 2);
+    EXPECT_EQ(prompts.Shown()[0].Caption, "MDI");
+    EXPECT_EQ(prompts.Shown()[0].Flags, 64);
+    EXPECT_EQ(prompts.Shown()[1].Flags, 16);
+}
+
+TEST(MDI, FormThatFailsToBuildIsReported)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage(QString::fromUtf8("Erro em CriarLst:\rsem conexão"));
+    Principal p;
+    EXPECT_EQ(p.mdi.CriaForm(TFormClass("TlstFalha", []() -> QWidget * { throw std::runtime_error("sem conexão"); })), nullptr);
+    EXPECT_TRUE(p.area->subWindowList().isEmpty());
+}

@@ -1,0 +1,220 @@
+// The schema manager and the MySQL engine against the private server, on
+// small declarations of their own.
+#include "SchemaDeclaracoesTeste.h"
+#include "SchemaTestSupport.h"
+#include "TestDatabase.h"
+#include "UDB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schematest;
+using testsupport::TestDatabase;
+
+namespace {
+
+// A manager on the private server with its log folder, status texts and the
+// statements it ran captured.
+struct Execucao {
+    QTemporaryDir pasta;
+    QStringList status;
+    QStringList executados;
+    QList<TPedidoBackup> backups;
+    TDB db;
+
+    Execucao(const QString &schema, const QList<TTabela *> &tabelas)
+    {
+        Apontar(db, schema);
+        db.Opcoes.PastaLog = pasta.filePath("Log");
+        db.Opcoes.PastaBackup = pasta.filePath("Backup");
+        db.Opcoes.VersaoPrograma = "1.2.10.141";
+        db.Opcoes.Status = [this](const QString &s) { status << s; };
+        db.Opcoes.Executado = [this](const QString &s) { executados << s; };
+        for (TTabela *t : tabelas)
+            db.AddTabela(t);
+    }
+    QString Log(const QString &arquivo) const
+    {
+        QFile f(QDir(pasta.filePath("Log")).filePath(arquivo));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+void ConfereDeclaracoes(const QString &schema, const QList<TTabela *> &tabelas)
+{
+    auto c = TestDatabase::ConnectServer();
+    for (const TTabela *t : tabelas) {
+        const QStringList d = Diferencas(*c, schema, *t);
+        EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+    }
+}
+
+void Rodar(const QString &schema, const QList<TTabela *> &tabelas, QStringList *executados = nullptr)
+{
+    Execucao e(schema, tabelas);
+    e.db.CriarDB();
+    if (executados)
+        *executados = e.executados;
+}
+
+} // namespace
+
+TEST(SchemaEngine, EmptyServerGetsDatabaseAndEveryDeclaredTable)
+{
+    BancoDescartavel banco("eng_novo");
+    Execucao e(banco.Nome(), DeclaracoesAtuais());
+    e.db.Opcoes.Backup = [&](const TPedidoBackup &p) { e.backups << p; };
+    e.db.CriarDB();
+
+    ConfereDeclaracoes(banco.Nome(), e.db.Tabelas);
+    EXPECT_TRUE(e.backups.isEmpty()) << "a new database has nothing to back up";
+    EXPECT_TRUE(e.status.contains("Criando Banco de dados: " + banco.Nome()));
+    EXPECT_TRUE(e.status.contains("Criando tabela: pedido"));
+    EXPECT_TRUE(e.status.contains("Criando chave extrangeira: fk_item_pedido"));
+    EXPECT_TRUE(e.status.contains(QString::fromUtf8("Criando Índices: uq_pedido_cliente")));
+    ASSERT_FALSE(e.executados.isEmpty());
+    EXPECT_EQ(e.executados.first(),
+              "CREATE DATABASE `" + banco.Nome() + "` /*!40100 DEFAULT CHARACTER SET latin1 */");
+
+    auto c = TestDatabase::ConnectServer();
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
+                        + " AND INDEX_NAME = 'uq_pedido_cliente' AND NON_UNIQUE = 0")
+                  .toInt(),
+              2);
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
+                        + " AND INDEX_NAME = 'ix_pedido_valor' AND NON_UNIQUE = 1")
+                  .toInt(),
+              1);
+    // The values the server keeps are the declared ones, quotes and backslashes included.
+    c->Exec("INSERT INTO `" + banco.Nome() + "`.tipos (id) VALUES (1)");
+    EXPECT_EQ(c->Scalar("SELECT cStr FROM `" + banco.Nome() + "`.tipos").toString(), "d'a\\b");
+}
+
+TEST(SchemaEngine, OlderDatabaseIsBroughtToTheCurrentDeclarationsAndThenLeftAlone)
+{
+    BancoDescartavel banco("eng_upg");
+    Rodar(banco.Nome(), DeclaracoesAntigas());
+    {
+        auto c = TestDatabase::ConnectServer();
+        c->Exec("INSERT INTO `" + banco.Nome() + "`.cliente (nome) VALUES ('quinze letras..')");
+        c->Commit();
+    }
+
+    Execucao e(banco.Nome(), DeclaracoesAtuais());
+    e.db.Opcoes.Backup = [&](const TPedidoBackup &p) { e.backups << p; };
+    e.db.CriarDB();
+
+    ConfereDeclaracoes(banco.Nome(), e.db.Tabelas);
+    EXPECT_TRUE(e.status.contains("Criando campos da tabela: cliente"));
+    EXPECT_TRUE(e.status.contains(QString::fromUtf8("Manutenção extra 1 de 1()")));
+    auto c = TestDatabase::ConnectServer();
+    EXPECT_EQ(c->Scalar("SELECT nome FROM `" + banco.Nome() + "`.cliente").toString(), "quinze letras..");
+
+    // The existing schema was handed to the backup once, under the build's name.
+    ASSERT_EQ(e.backups.size(), 1);
+    EXPECT_EQ(e.backups[0].Schema, banco.Nome());
+    EXPECT_EQ(e.backups[0].Arquivo, QDir(e.pasta.filePath("Backup")).filePath(banco.Nome() + "_v141.sql"));
+    EXPECT_EQ(e.backups[0].Porta, testsupport::TestServer().Port);
+
+    // Up to date now: a further run executes nothing, and a backup file of
+    // this build already there is not made again.
+    Execucao outra(banco.Nome(), DeclaracoesAtuais());
+    QDir().mkpath(outra.pasta.filePath("Backup"));
+    QFile(QDir(outra.pasta.filePath("Backup")).filePath(banco.Nome() + "_v141.sql")).open(QIODevice::WriteOnly);
+    outra.db.Opcoes.PastaBackup = outra.pasta.filePath("Backup");
+    outra.db.Opcoes.Backup = [&](const TPedidoBackup &p) { outra.backups << p; };
+    outra.db.CriarDB();
+    EXPECT_TRUE(outra.executados.isEmpty()) << outra.executados.join("\n").toStdString();
+    EXPECT_TRUE(outra.backups.isEmpty());
+}
+
+TEST(SchemaEngine, DeclarationChangesWithoutAnExtraLeaveExistingColumnsAlone)
+{
+    BancoDescartavel banco("eng_tam");
+    Rodar(banco.Nome(), DeclaracoesAntigas());
+    QList<TTabela *> atuais = DeclaracoesAntigas();
+    atuais[0]->Campo("nome")->Tamanho = 90;
+    atuais[0]->Campo("ativo")->Tipo = TTipo::tpInteger;
+    QStringList executados;
+    Rodar(banco.Nome(), atuais, &executados);
+    EXPECT_TRUE(executados.isEmpty());
+    auto c = TestDatabase::ConnectServer();
+    EXPECT_EQ(c->Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
+                        + " AND TABLE_NAME = 'cliente' AND COLUMN_NAME = 'nome'")
+                  .toString(),
+              "varchar(15)");
+}
+
+// A failing statement: its log in "Log" holds the error and the statement,
+// the run stops with the engine's text under the manager's, and nothing of
+// the later phases happens.
+struct CasoFalha {
+    const char *nome;
+    std::function<void(QList<TTabela *> &)> estragar;
+    const char *arquivo;
+    const char *mensagem;
+    const char *trechoSql;
+};
+
+class SchemaFalha : public ::testing::TestWithParam<CasoFalha> {};
+
+TEST_P(SchemaFalha, StatementIsLoggedAndTheRunStops)
+{
+    const CasoFalha &caso = GetParam();
+    BancoDescartavel banco(QStringLiteral("eng_f%1").arg(caso.nome));
+    QList<TTabela *> tabelas = DeclaracoesAtuais();
+    caso.estragar(tabelas);
+    // A last-phase extra that would create a table shows whether the run went on.
+    tabelas.last()->Extras << NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
+                                        {"CREATE TABLE `:schema`.`depois` (id INT PRIMARY KEY)"});
+    Execucao e(banco.Nome(), tabelas);
+    try {
+        e.db.CriarDB();
+        FAIL() << "the run must stop";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).startsWith(QString::fromUtf8(caso.mensagem))) << ex.what();
+    }
+    const QString log = e.Log(caso.arquivo);
+    EXPECT_TRUE(log.startsWith("Erro: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("\rSQL: \r")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8(caso.trechoSql).replace(":schema", banco.Nome()))) << log.toStdString();
+    auto c = TestDatabase::ConnectServer();
+    EXPECT_FALSE(TabelaExiste(*c, banco.Nome(), "depois"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SchemaFalha,
+    ::testing::Values(
+        CasoFalha{"semChave",
+                  [](QList<TTabela *> &t) {
+                      auto *s = new TTabela(1);
+                      s->Nome = "sem_chave";
+                      s->AddCampo("x", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+                      t.insert(1, s);
+                  },
+                  "SQL_CriarTabela.txt", "TDB.CriarDB:\rTMysql.CriarTabela\r",
+                  "CREATE TABLE `:schema`.`sem_chave` (\r\n`x` INT,\r\nPRIMARY KEY ()\r\n) ENGINE=InnoDB DEFAULT CHARSET=utf8;"},
+        CasoFalha{"chave",
+                  [](QList<TTabela *> &t) { t[2]->ChavesEstrangeiras[0]->Par->CampoMestre = "naoExiste"; },
+                  "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
+                  "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`\r\n    FOREIGN KEY `fk_item_pedido` (`idPedido`)\r\n"
+                  "    REFERENCES `pedido` (`naoExiste`)\r\n    ON DELETE Cascade\r\n    ON UPDATE Cascade"},
+        CasoFalha{"indice", [](QList<TTabela *> &t) { t[1]->Indices[1]->AddCampo("naoExiste"); },
+                  "SQL_CriarIndice.txt", "TDB.CriarDB:\rTMySQL.CriarIndice\r",
+                  "ALTER TABLE `:schema`.pedido\r\n  ADD INDEX `ix_pedido_valor` (`valor`, `naoExiste`)"},
+        CasoFalha{"script",
+                  [](QList<TTabela *> &t) {
+                      t[0]->Extras << NovoExtra(TOrdemExecucao::oeDepoisDasTabelas, "SELECT 'x' AS r", "r", "x",
+                                                {"UPDATE `:schema`.cliente SET naoExiste = 1"});
+                  },
+                  "SQL_ExecutaExtras.txt", "TDB.CriarDB:\rTMysql.ExecutaExtras:\r",
+                  "UPDATE `:schema`.cliente SET naoExiste = 1"},
+        CasoFalha{"campoConsulta",
+                  [](QList<TTabela *> &t) {
+                      t[0]->Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS outro", "r", "1", {"DO 0"});
+                  },
+                  "SQL_ExecutaExtras.txt", "TDB.CriarDB:\rTMysql.ExecutaExtras:\rCampo 'r' não encontrado",
+                  "SELECT 1 AS outro"}),
+    [](const auto &info) { return std::string(info.param.nome); });

@@ -1,0 +1,39 @@
+// Shared helpers of the schema tests: throw-away databases on the private
+// server and the comparison of information_schema with a declaration.
+#pragma once
+
+#include "UDB.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace data {
+class Connection;
+}
+
+namespace schematest {
+
+// A database name not used before by this process; dropped by the destructor.
+class BancoDescartavel {
+public:
+    explicit BancoDescartavel(const QString &prefixo);
+    ~BancoDescartavel();
+    BancoDescartavel(const BancoDescartavel &) = delete;
+    BancoDescartavel &operator=(const BancoDescartavel &) = delete;
+    const QString &Nome() const { return m_nome; }
+
+private:
+    QString m_nome;
+};
+
+// Points the manager at the private server and the given schema.
+void Apontar(TDB &db, const QString &schema);
+
+// Every difference between the live table and its declaration: columns in
+// order with kind, size, sign, nullability, default, comment and key, and the
+// foreign keys with their columns and actions. Empty when they agree.
+QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela &tabela);
+
+bool TabelaExiste(data::Connection &c, const QString &schema, const QString &tabela);
+
+} // namespace schematest
