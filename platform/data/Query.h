@@ -5,15 +5,16 @@
 // matched by key, and DELETE by key.
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
+#include "DataSource.h"
 
 #include <QPointer>
 #include <QStringList>
 
-namespace data {
+struct st_mysql_res;
 
-class Connection;
-class DataSource;
+namespace data {
 
 class Param {
 public:
@@ -101,7 +102,7 @@ private:
     void ParseParams();
     void MasterChanged();
     void ApplyMasterParams();
-    void BuildFields(struct st_mysql_res *res);
+    void BuildFields(st_mysql_res *res);
     QString Literal(const Field *f, const QVariant &v) const;
     QString KeyWhere() const;
     void ReadBack(const QString &where);
