@@ -6,7 +6,6 @@
 class QProgressBar;
 
 class TJanelaDownload : public QWidget {
-    Q_OBJECT
 public:
     explicit TJanelaDownload(QWidget *parent = nullptr);
     QProgressBar *Barra() const { return m_barra; }
