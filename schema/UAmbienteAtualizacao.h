@@ -1,11 +1,11 @@
-// What the program update needs from the rest of the program: the machine's
-// identity, the local configuration, the office record, the program's cipher
-// and scrambler and its settings. The program wires these at start-up; each
-// has a plain default so the engine works on its own.
+// What the workstation lock and the program update take from parts of the
+// program that sit above this layer or face the machine: the workstation's
+// identity, the office's CNPJ, the database settings, the publisher's key,
+// the network state and ending the program. Each has a default that works on
+// its own; the program (and the tests) may replace them.
 #pragma once
 
 #include <QByteArray>
-#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -15,32 +15,17 @@ class Connection;
 }
 
 struct TAmbienteAtualizacao {
-    // This workstation's identity (never empty).
+    // This workstation's identity (default: GetSerialMaquina).
     std::function<QString()> SerialMaquina;
-    // Date of the last update check in the local configuration, and its setter.
-    std::function<QDate()> UltimaChecagem;
-    std::function<void(const QDate &)> GravarUltimaChecagem;
-    // The office's CNPJ (office record).
+    // The office's CNPJ from the office record (default: empty).
     std::function<QString()> CnpjEmpresa;
-    // The program's module code and file version.
-    std::function<QString()> CodigoModulo;
-    std::function<QString()> VersaoPrograma;
-    // The run's key of the program's cipher for configuration values.
-    std::function<int()> ChaveCripto;
-    // The program's table cipher under a key and a variant, the character
-    // table whose positions name them in the update exchange, and the scrambler.
-    std::function<QString(const QString &, int, int)> Criptografar;
-    std::function<QString(const QString &, int, int)> Descriptografar;
-    std::function<QString()> TabelaCifra;
-    std::function<QString(const QString &)> EmbaralharTexto;
-    // Database setting of a group and key, with a default.
+    // A database setting of a group and key, with a default (default: read
+    // from `configuracoes` with the group and key normalised as GetConfig does).
     std::function<QVariant(const QString &, const QString &, const QVariant &, data::Connection &)> GetConfig;
-    // The publisher's Ed25519 public key (32 bytes); empty refuses every package.
+    // The publisher's Ed25519 public key, 32 bytes; empty refuses every package.
     std::function<QByteArray()> ChavePublica;
-    // True when the machine surely has no network; the check is then skipped.
+    // True when the machine surely has no network: the check then ends quietly.
     std::function<bool()> SemInternet;
-    // Unpacks an update package into a folder (throws on a broken package).
-    std::function<void(const QString &, const QString &)> DescompactarArquivos;
     // Ends the program once the updater has started.
     std::function<void()> EncerrarPrograma;
 };
@@ -50,7 +35,7 @@ TAmbienteAtualizacao &AmbienteAtualizacao();
 // Puts every hook back to its default.
 void RestaurarAmbienteAtualizacao();
 
-// The defaults, usable on their own.
-QString SerialMaquinaPadrao();
+// The publisher's key from the setting: the environment variable
+// ESCRITORIO_CHAVE_ATUALIZACAO, else the file "atualizacao.pub" beside the
+// program; base64 of the 32-byte key. Empty when absent or malformed.
 QByteArray ChavePublicaPadrao();
-void DescompactarPacote(const QString &arquivo, const QString &pasta);

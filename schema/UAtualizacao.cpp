@@ -3,7 +3,11 @@
 #include "Connection.h"
 #include "UAmbienteAtualizacao.h"
 #include "UClienteAtualizacao.h"
-#include "UFerramentaMySQL.h"
+#include "UConfig.h"
+#include "UCripto.h"
+#include "UGetSerial.h"
+#include "UString.h"
+#include "UMensagem.h"
 #include "UJanelaDownload.h"
 
 #include <QCoreApplication>
@@ -50,40 +54,48 @@ private:
     bool m_ok = false;
 };
 
-// 0 equal, 1 when a is newer, 2 when b is newer; the first four components count.
-int CompararVersoes(const QString &a, const QString &b)
-{
-    if (a == b)
-        return 0;
-    const QStringList pa = a.split(u'.'), pb = b.split(u'.');
-    for (int i = 0; i < 4; ++i) {
-        const QString x = pa.value(i), y = pb.value(i);
-        if (x == y)
-            continue;
-        bool okx = false, oky = false;
-        const qlonglong nx = x.toLongLong(&okx), ny = y.toLongLong(&oky);
-        if (!okx || !oky)
-            throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(okx ? y : x).toStdString());
-        return nx > ny ? 1 : 2;
-    }
-    return 0;
-}
-
 QString Texto(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
 }
 
+QString CodigoPrograma()
+{
+    return GetCodigoModulo(QCoreApplication::applicationFilePath());
+}
+
+QString VersaoPrograma()
+{
+    return GetVersaoArquivo(QCoreApplication::applicationFilePath());
+}
+
+// The table whose one-based positions name the cipher's key and variant in the exchange.
+QString TabelaCifra()
+{
+    return AlfabetoCripto(3);
+}
+
+QDate UltimaChecagem()
+{
+    return ConfigIni ? ConfigIni->UltChecAtualizacao() : QDate();
+}
+
+void GravarUltimaChecagem()
+{
+    if (ConfigIni)
+        ConfigIni->SetUltChecAtualizacao(QDate::currentDate());
+}
+
 void Aviso(const QString &texto)
 {
-    MostrarAviso(texto, QStringLiteral("Atualização"), 64);
+    ExibirMensagem(texto, QStringLiteral("Atualização"), 64);
 }
 
 } // namespace
 
 TAtualizador::TAtualizador()
 {
-    const QString codigo = AmbienteAtualizacao().CodigoModulo();
+    const QString codigo = CodigoPrograma();
     m_arquivo = QDir(QDir::tempPath()).filePath(QStringLiteral("Atualizador") + codigo + QStringLiteral(".zlib"));
 }
 
@@ -208,7 +220,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
 {
     TAmbienteAtualizacao &amb = AmbienteAtualizacao();
     TRetornoAtualizacao r;
-    if (Tipo == TTipoAtualizador::Automatica && amb.UltimaChecagem() == QDate::currentDate())
+    if (Tipo == TTipoAtualizador::Automatica && UltimaChecagem() == QDate::currentDate())
         return r;
     if (amb.SemInternet())
         return r;
@@ -217,11 +229,11 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
 
     // The request: CNPJ!module!version, enciphered under two random parameters
     // that travel as characters of the cipher's table, then scrambled.
-    const QString tabela = amb.TabelaCifra();
-    const int p1 = QRandomGenerator::global()->bounded(1, 10);
-    const int p2 = QRandomGenerator::global()->bounded(2, 5);
-    const QString texto = amb.CnpjEmpresa() + u'!' + amb.CodigoModulo() + u'!' + amb.VersaoPrograma();
-    const QString pedido = amb.EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + amb.Criptografar(texto, p1, p2));
+    const QString tabela = TabelaCifra();
+    const int p1 = QRandomGenerator::global()->bounded(1, 10); // the key
+    const int p2 = QRandomGenerator::global()->bounded(2, 4);  // the variant: one whose alphabet holds the request
+    const QString texto = amb.CnpjEmpresa() + u'!' + CodigoPrograma() + u'!' + VersaoPrograma();
+    const QString pedido = EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
 
     const QString servico = amb.GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), kServicoPadrao, *Conector).toString();
     const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
@@ -234,7 +246,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     if (resposta.isEmpty()) {
         r.Mensagem = QStringLiteral("Esta versão do sistema não possui atualizações disponíveis.");
         Aviso(r.Mensagem);
-        amb.GravarUltimaChecagem(QDate::currentDate());
+        GravarUltimaChecagem();
         return r;
     }
 
@@ -242,7 +254,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     const int q1 = resposta.size() >= 2 ? int(tabela.indexOf(resposta.at(1))) + 1 : 0;
     if (q1 < 1 || q2 < 1)
         throw std::runtime_error("Resposta inválida do serviço de atualização.");
-    const QString conteudo = amb.Descriptografar(resposta.mid(2).trimmed(), q1, q2);
+    const QString conteudo = DesfazerSubstituicaoCripto(resposta.mid(2), q1, q2);
     if (conteudo.size() <= 32)
         throw std::runtime_error("Resposta inválida do serviço de atualização.");
     m_md5 = conteudo.left(32);
@@ -251,7 +263,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     m_janela = std::make_unique<TJanelaDownload>();
     m_janela->show();
     BaixarArquivo(url, m_arquivo, m_janela->Barra()); // a failed download shows up in the digest check
-    if (Md5DoArquivo(m_arquivo).compare(m_md5, Qt::CaseInsensitive) != 0) {
+    if (MD5Arquivo(m_arquivo).compare(m_md5, Qt::CaseInsensitive) != 0) {
         m_janela->hide();
         QFile::remove(m_arquivo);
         r.Situacao = saAtualizacaoPendente;
@@ -278,7 +290,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
         return r;
     }
 
-    amb.DescompactarArquivos(m_arquivo, QFileInfo(m_arquivo).absolutePath());
+    DescompactarArquivos(m_arquivo, QFileInfo(m_arquivo).absolutePath());
 
     if (DecidirBloqueio()) {
         // Never end the sessions of a workstation that holds the lock itself.
@@ -294,7 +306,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     r.Situacao = saAtualizando;
     r.Mensagem = QStringLiteral("Fazendo download.");
     IniciarAtualizador();
-    amb.GravarUltimaChecagem(QDate::currentDate());
+    GravarUltimaChecagem();
     amb.EncerrarPrograma();
     return r;
 }
@@ -309,16 +321,15 @@ bool TAtualizador::DecidirBloqueio()
     const int qtde = amb.GetConfig(mysql, QStringLiteral("QTDESERV"), 1, *Conector).toInt();
     const int idServ = amb.GetConfig(mysql, QStringLiteral("IDSERV"), 1, *Conector).toInt();
     const int versaoBD = amb.GetConfig(mysql, QStringLiteral("VERSAO_BD"), 0, *Conector).toInt();
-    const QString versaoAtual = amb.GetConfig(amb.CodigoModulo(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
+    const QString versaoAtual = amb.GetConfig(CodigoPrograma(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
     const bool secundario = idServ != 1 && qtde > 1;
-    if (secundario || VersaoBD < versaoBD || CompararVersoes(versaoAtual, amb.VersaoPrograma()) == 1)
+    if (secundario || VersaoBD < versaoBD || CompararVersoes(versaoAtual, VersaoPrograma()) == 1)
         return false;
     return true;
 }
 
 void TAtualizador::IniciarAtualizador()
 {
-    TAmbienteAtualizacao &amb = AmbienteAtualizacao();
     const QString pasta = QFileInfo(m_arquivo).absolutePath() + u'/';
     const QString programa = pasta + kNomeAtualizador;
     QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
@@ -339,7 +350,7 @@ void TAtualizador::IniciarAtualizador()
                                     Conector->Param(QStringLiteral("User_Name")),
                                     u'@' + arquivoSenha,
                                     banco,
-                                    QString::number(amb.ChaveCripto()),
+                                    QString::number(ChaveCripto),
                                     CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'))};
     if (!QProcess::startDetached(programa, argumentos, pasta)) {
         QFile::remove(arquivoSenha);

@@ -2,7 +2,9 @@
 
 #include "Connection.h"
 #include "Prompt.h"
+#include "UConfig.h"
 #include "UFerramentaMySQL.h"
+#include "UMensagem.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -137,9 +139,10 @@ bool TBackup::Execute(bool aMsg)
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
         if (aMsg)
-            MostrarAviso(QStringLiteral("Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."), QStringLiteral("Backup"), 64);
-        if (DesligarBackupAutomatico)
-            DesligarBackupAutomatico();
+            ExibirMensagem(QStringLiteral("Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."), QStringLiteral("Backup"), 64);
+        // so that closing the program stops trying
+        if (ConfigIni)
+            ConfigIni->SetBackupAutomatico(false);
         Mensage = ferramentas.Mensage;
         return false;
     }
@@ -234,12 +237,12 @@ bool TRestore::Execute()
     Mensage.clear();
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
-        MostrarAviso(ferramentas.Mensage, QStringLiteral("Backup"), 16);
+        ExibirMensagem(ferramentas.Mensage, QStringLiteral("Backup"), 16);
         Mensage = ferramentas.Mensage;
         return false;
     }
     if (Arquivo.isEmpty() || !QFileInfo(Arquivo).isFile()) {
-        MostrarAviso(QStringLiteral("Selecione um backup para restaurar."), QStringLiteral("Retore"), 16);
+        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), QStringLiteral("Retore"), 16);
         Mensage = QStringLiteral("Selecione um backup para restaurar.");
         return false;
     }

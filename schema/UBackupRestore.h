@@ -5,11 +5,10 @@
 // the tool succeeded.
 #pragma once
 
-#include "UReturnString.h"
+#include "URetorno.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace data {
 class Connection;
@@ -44,10 +43,6 @@ public:
     QString Local;
     // Why the last Execute failed (the tool's own error text when it ran).
     QString Mensage;
-
-    // Switches the workstation's automatic backup off when the tools are
-    // missing; wired by the program to its local configuration.
-    static inline std::function<void()> DesligarBackupAutomatico;
 
 private:
     void Preencher();

@@ -1,6 +1,5 @@
 #include "UClienteAtualizacao.h"
 
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -107,14 +106,4 @@ bool AssinaturaConfere(const QString &arquivo, const QByteArray &assinatura, con
                                        reinterpret_cast<const unsigned char *>(dados.constData()), quint64(dados.size()),
                                        reinterpret_cast<const unsigned char *>(chavePublica.constData()))
         == 0;
-}
-
-QString Md5DoArquivo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo).toStdString());
-    QCryptographicHash h(QCryptographicHash::Md5);
-    h.addData(&f);
-    return QString::fromLatin1(h.result().toHex());
 }

@@ -19,6 +19,3 @@ bool BaixarArquivo(const QString &url, const QString &arquivo, QProgressBar *bar
 
 // Detached Ed25519 signature check of a file's bytes.
 bool AssinaturaConfere(const QString &arquivo, const QByteArray &assinatura, const QByteArray &chavePublica);
-
-// MD5 of a file as 32 hexadecimal digits (lower case).
-QString Md5DoArquivo(const QString &arquivo);

@@ -1,10 +1,7 @@
 #include "UFerramentaMySQL.h"
 
-#include "Prompt.h"
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -82,18 +79,4 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
             r.Erro = e.Programa + QStringLiteral(" terminou com o código ") + QString::number(p.exitCode());
     }
     return r;
-}
-
-int MostrarAviso(const QString &texto, const QString &titulo, int flags)
-{
-    QString caption = titulo;
-    const QString app = QGuiApplication::applicationDisplayName();
-    if (!app.isEmpty() && !caption.toUpper().contains(app.toUpper()))
-        caption += QStringLiteral(" - ") + app;
-    ui::PromptRequest req;
-    req.Kind = ui::PromptKind::Message;
-    req.Text = texto;
-    req.Caption = caption;
-    req.Flags = flags;
-    return ui::Prompts().Ask(req).Button;
 }

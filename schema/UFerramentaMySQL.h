@@ -20,7 +20,3 @@ struct TResultadoFerramenta {
 };
 
 TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e);
-
-// A message box through the program's prompt service, captioned with the
-// application's title as every other message of the program.
-int MostrarAviso(const QString &texto, const QString &titulo, int flags);

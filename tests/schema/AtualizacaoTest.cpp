@@ -4,6 +4,10 @@
 #include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
 #include "UAtualizacao.h"
+#include "UConfig.h"
+#include "UCripto.h"
+#include "UGetSerial.h"
+#include "UString.h"
 #include "UJanelaDownload.h"
 
 #include <QCoreApplication>
@@ -23,22 +27,15 @@ using testsupport::TestDatabase;
 
 namespace {
 
-// Stand-ins for the program's cipher and scrambler: any keyed, invertible pair
-// shows that both sides of the exchange apply them in the right order.
-QString Cifrar(const QString &t, int chave, int variante, int sinal)
+QString Tabela()
 {
-    QString s;
-    for (int i = 0; i < t.size(); ++i)
-        s += QChar(char16_t(t[i].unicode() + sinal * (chave * 10 + variante + i % 5)));
-    return s;
+    return AlfabetoCripto(3);
 }
-QString Embaralhar(QString t)
+
+QString PedidoEsperado()
 {
-    return t.replace("%", "%25").replace("!", "%21");
-}
-QString Desembaralhar(QString t)
-{
-    return t.replace("%21", "!").replace("%25", "%");
+    const QString exe = QCoreApplication::applicationFilePath();
+    return "12345678000195!" + GetCodigoModulo(exe) + "!" + GetVersaoArquivo(exe);
 }
 
 QByteArray Int32(qint32 v)
@@ -77,6 +74,11 @@ public:
         qputenv("TMPDIR", temp.path().toUtf8());
         ASSERT_GE(sodium_init(), 0);
         crypto_sign_keypair(pk, sk);
+        qputenv("ESCRITORIO_CHAVE_ATUALIZACAO", QByteArray(reinterpret_cast<const char *>(pk), sizeof pk).toBase64());
+        m_cfg = TConfigIni::Abrir(config.filePath("empresa.cfgx"), 0);
+        ConfigIni = m_cfg.get();
+        m_chaveAntiga = ChaveCripto;
+        ChaveCripto = 4321;
 
         c = db.Connect();
         c->Exec("CREATE TABLE block (serial VARCHAR(50) NOT NULL PRIMARY KEY) ENGINE=InnoDB");
@@ -86,16 +88,7 @@ public:
 
         TAmbienteAtualizacao &a = AmbienteAtualizacao();
         a.SerialMaquina = [] { return QStringLiteral("MAQ-A"); };
-        a.UltimaChecagem = [this] { return ultima; };
-        a.GravarUltimaChecagem = [this](const QDate &d) { ultima = d; };
         a.CnpjEmpresa = [] { return QStringLiteral("12345678000195"); };
-        a.CodigoModulo = [] { return QStringLiteral("LRVT"); };
-        a.VersaoPrograma = [] { return QStringLiteral("1.2.3.4"); };
-        a.ChaveCripto = [] { return 4321; };
-        a.Criptografar = [](const QString &t, int k, int v) { return Cifrar(t, k, v, 1); };
-        a.Descriptografar = [](const QString &t, int k, int v) { return Cifrar(t, k, v, -1); };
-        a.EmbaralharTexto = Embaralhar;
-        a.ChavePublica = [this] { return QByteArray(reinterpret_cast<const char *>(pk), sizeof pk); };
         a.SemInternet = [] { return false; };
         a.EncerrarPrograma = [this] { ++encerrado; };
 
@@ -106,6 +99,9 @@ public:
     {
         RestaurarAmbienteAtualizacao();
         qputenv("TMPDIR", m_tmpAntigo);
+        qunsetenv("ESCRITORIO_CHAVE_ATUALIZACAO");
+        ConfigIni = nullptr;
+        ChaveCripto = m_chaveAntiga;
     }
 
     // Serves a package signed by the publisher and announces its digest.
@@ -120,8 +116,8 @@ public:
     }
     void Anunciar(const QByteArray &md5)
     {
-        const QString tabela = AmbienteAtualizacao().TabelaCifra();
-        servico.SegundaResposta = QString(tabela[3]) + tabela[2] + Cifrar(QString::fromLatin1(md5) + servico.UrlPacote(), 3, 4, 1);
+        // key 4, variant 3: their characters in front, the second parameter's first
+        servico.SegundaResposta = QString(Tabela()[2]) + Tabela()[3] + SubstituirCripto(QString::fromLatin1(md5) + servico.UrlPacote(), 4, 3);
     }
     QString NaPasta(const QString &nome) const { return QDir(temp.path()).filePath(nome); }
     QStringList Bloqueios()
@@ -139,11 +135,14 @@ public:
     ServicoAtualizacaoTeste servico;
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    QDate ultima;
+    QTemporaryDir config;
     int encerrado = 0;
+    QDate Ultima() const { return ConfigIni->UltChecAtualizacao(); }
 
 private:
     QByteArray m_tmpAntigo;
+    std::unique_ptr<TConfigIni> m_cfg;
+    int m_chaveAntiga = 0;
 };
 
 } // namespace
@@ -168,10 +167,9 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
 
     // Both exchanges, with the request enciphered and scrambled.
     EXPECT_EQ(servico.Campos.value("serv"), QString("atualizar"));
-    const QString linha = Desembaralhar(servico.Campos.value("line"));
-    const QString tabela = AmbienteAtualizacao().TabelaCifra();
-    const int p2 = int(tabela.indexOf(linha[0])) + 1, p1 = int(tabela.indexOf(linha[1])) + 1;
-    EXPECT_EQ(Cifrar(linha.mid(2), p1, p2, -1), QString("12345678000195!LRVT!1.2.3.4"));
+    const QString linha = DesembaralharTexto(servico.Campos.value("line"));
+    const int p2 = int(Tabela().indexOf(linha[0])) + 1, p1 = int(Tabela().indexOf(linha[1])) + 1;
+    EXPECT_EQ(DesfazerSubstituicaoCripto(linha.mid(2), p1, p2), PedidoEsperado());
     EXPECT_EQ(servico.Cabecalhos.value("user-agent"), QByteArray("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:25.0) Gecko/20100101 Firefox/25.0"));
     EXPECT_EQ(servico.Cabecalhos.value("accept"), QByteArray("text/html, */*"));
     EXPECT_TRUE(servico.Caminhos.contains("/arquivos/pacote.zlib")); // the redirect was followed
@@ -185,7 +183,7 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
     EXPECT_EQ(Bloqueios(), QStringList{"MAQ-A"});
     EXPECT_THROW(outraSessao->Scalar("SELECT 1"), data::DbError);
     EXPECT_EQ(encerrado, 1);
-    EXPECT_EQ(ultima, QDate::currentDate());
+    EXPECT_EQ(Ultima(), QDate::currentDate());
     EXPECT_TRUE(QFile::exists(NaPasta("dados.bin"))); // unpacked without its folder part
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NaPasta("argumentos.txt")); }, 10000)) << "updater did not run";
@@ -222,7 +220,7 @@ TEST_F(Atualizacao, TamperedOrUnsignedPackageNeverRuns)
          },
          "A assinatura do arquivo de atualização não confere."},
         {"sem assinatura", [](Atualizacao &t) { t.servico.Assinatura.clear(); }, "A assinatura do arquivo de atualização não confere."},
-        {"sem chave do fornecedor", [](Atualizacao &) { AmbienteAtualizacao().ChavePublica = [] { return QByteArray(); }; },
+        {"sem chave do fornecedor", [](Atualizacao &) { qunsetenv("ESCRITORIO_CHAVE_ATUALIZACAO"); },
          "A assinatura do arquivo de atualização não confere."},
         {"digest diferente", [](Atualizacao &t) { t.Anunciar(QByteArray(32, 'a')); }, "O arquivo de atualização está corrompido."},
     };
@@ -241,7 +239,7 @@ TEST_F(Atualizacao, TamperedOrUnsignedPackageNeverRuns)
         EXPECT_FALSE(QFile::exists(NaPasta("Atualizador.exe")));
         EXPECT_TRUE(Bloqueios().isEmpty());
         EXPECT_EQ(encerrado, 0);
-        EXPECT_FALSE(ultima.isValid());
+        EXPECT_NE(Ultima(), QDate::currentDate());
         EXPECT_TRUE(c->Connected());
     }
     QTest::qWait(200);
@@ -262,7 +260,7 @@ TEST_F(Atualizacao, ServiceAnswersWithoutAnUpdate)
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
-        ultima = QDate();
+        ConfigIni->SetUltChecAtualizacao(QDate(2020, 1, 2));
         servico.Caminhos.clear();
         servico.PrimeiraResposta = caso.primeira;
         servico.SegundaResposta = caso.segunda;
@@ -273,7 +271,7 @@ TEST_F(Atualizacao, ServiceAnswersWithoutAnUpdate)
         const TRetornoAtualizacao r = at.Execute(TTipoAtualizador::Automatica);
         EXPECT_EQ(r.Situacao, saSemAtualizacao);
         EXPECT_EQ(r.Mensagem, caso.mensagem);
-        EXPECT_EQ(ultima.isValid(), caso.gravaData);
+        EXPECT_EQ(Ultima() == QDate::currentDate(), caso.gravaData);
         if (caso.primeira.isEmpty()) {
             EXPECT_EQ(servico.Caminhos.size(), 3); // three attempts at an empty answer
         }

@@ -1,6 +1,7 @@
 #include "Connection.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "UConfig.h"
 #include "UBackupRestore.h"
 
 #include <QCoreApplication>
@@ -200,21 +201,25 @@ TEST(BackupRestore, MissingToolsSwitchAutomaticBackupOff)
 {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nao/existe");
-    int desligado = 0;
-    TBackup::DesligarBackupAutomatico = [&] { ++desligado; };
+    QTemporaryDir pasta;
+    auto cfg = TConfigIni::Abrir(pasta.filePath("empresa.cfgx"), 0);
+    ConfigIni = cfg.get();
+    ASSERT_TRUE(ConfigIni->BackupAutomatico());
     {
         ScriptedPrompts prompts;
         prompts.ExpectMessage("Neste Terminal não é possível fazer um Backup automático.");
         prompts.ExpectMessage("O MySQL não está instalado nessa máquina.");
         TBackup comAviso;
         EXPECT_FALSE(comAviso.Execute(true));
-        TBackup semAviso; // no box at all
+        EXPECT_FALSE(ConfigIni->BackupAutomatico());
+        cfg->SetBackupAutomatico(true);
+        TBackup semAviso; // no box at all, and still switched off
         EXPECT_FALSE(semAviso.Execute(false));
+        EXPECT_FALSE(ConfigIni->BackupAutomatico());
         TRestore r;
         r.Arquivo = "/tmp/x.sql";
         EXPECT_FALSE(r.Execute());
     }
-    TBackup::DesligarBackupAutomatico = nullptr;
+    ConfigIni = nullptr;
     qputenv("PATH", path);
-    EXPECT_EQ(desligado, 2);
 }
