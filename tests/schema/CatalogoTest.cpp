@@ -11,7 +11,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 struct Catalogo {
     QList<TTabela *> Tabelas = TodasAsTabelas();
@@ -25,7 +26,10 @@ struct Catalogo {
     }
 };
 
-QString Nome(const TTabela *t, const TCampo *c) { return t->Nome + "." + c->Nome; }
+QString Nome(const TTabela *t, const TCampo *c)
+{
+    return t->Nome + "." + c->Nome;
+}
 
 } // namespace
 
@@ -34,24 +38,67 @@ QString Nome(const TTabela *t, const TCampo *c) { return t->Nome + "." + c->Nome
 // installs a new getId.
 TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
 {
-    const QList<QPair<QString, int>> esperado = {
-        {"acervo", 1}, {"acesso_logados", 1}, {"acesso_menuex", 1}, {"acesso_menu", 1},
-        {"acesso_operadores", 1}, {"aditivos", 1}, {"alvaras_pendencias", 1}, {"alvaras", 1},
-        {"arquivos", 1}, {"block", 1}, {"cidades", 2}, {"classificacao", 2}, {"cnaes", 1},
-        {"cnaes_por_pessoa", 1}, {"comunicados", 1}, {"config_form", 5}, {"configuracoes", 6},
-        {"documentos", 1}, {"documentos_tipo", 1}, {"ecfs", 1}, {"empresa", 3}, {"faixa_preco", 3},
-        {"faturamento_mensal", 1}, {"feriados", 1}, {"impostos", 2}, {"impostos_gerados", 2},
-        {"impostosgerados_por_protocolo", 1}, {"impostos_por_pessoa", 1}, {"impostos_por_regime", 1},
-        {"laudo_paf_ecfs", 1}, {"logs", 1}, {"mala_direta", 1}, {"mensagens", 1},
-        {"obrigacoes_por_pessoa", 1}, {"obrigacoes_por_regime", 1}, {"parcelamentos", 1},
-        {"parcelamentos_debitos", 1}, {"parcelamentos_impostos", 1}, {"parcelamentos_parcela", 1},
-        {"pendencias_base", 1}, {"pessoas", 4}, {"processos", 1}, {"processos_base", 1},
-        {"processos_historico", 1}, {"processos_itens", 1}, {"protocolos", 1},
-        {"protocolos_historico", 1}, {"protocolos_parcelamentos_historico", 1},
-        {"protocolos_parcelamentos", 1}, {"protocolos_parcelamentos_guia", 1}, {"regimes_fiscais", 1},
-        {"requerimentos", 1}, {"requerimentos_historico", 1}, {"requerimentos_itens", 1},
-        {"senhas", 2}, {"setores", 1}, {"setores_por_operador", 1}, {"setores_por_pessoa", 1},
-        {"socios", 1}, {"socios_lucros", 1}, {"tipo_parcelamento", 1}};
+    const QList<QPair<QString, int>> esperado = {{"acervo", 1},
+                                                 {"acesso_logados", 1},
+                                                 {"acesso_menuex", 1},
+                                                 {"acesso_menu", 1},
+                                                 {"acesso_operadores", 1},
+                                                 {"aditivos", 1},
+                                                 {"alvaras_pendencias", 1},
+                                                 {"alvaras", 1},
+                                                 {"arquivos", 1},
+                                                 {"block", 1},
+                                                 {"cidades", 2},
+                                                 {"classificacao", 2},
+                                                 {"cnaes", 1},
+                                                 {"cnaes_por_pessoa", 1},
+                                                 {"comunicados", 1},
+                                                 {"config_form", 5},
+                                                 {"configuracoes", 6},
+                                                 {"documentos", 1},
+                                                 {"documentos_tipo", 1},
+                                                 {"ecfs", 1},
+                                                 {"empresa", 3},
+                                                 {"faixa_preco", 3},
+                                                 {"faturamento_mensal", 1},
+                                                 {"feriados", 1},
+                                                 {"impostos", 2},
+                                                 {"impostos_gerados", 2},
+                                                 {"impostosgerados_por_protocolo", 1},
+                                                 {"impostos_por_pessoa", 1},
+                                                 {"impostos_por_regime", 1},
+                                                 {"laudo_paf_ecfs", 1},
+                                                 {"logs", 1},
+                                                 {"mala_direta", 1},
+                                                 {"mensagens", 1},
+                                                 {"obrigacoes_por_pessoa", 1},
+                                                 {"obrigacoes_por_regime", 1},
+                                                 {"parcelamentos", 1},
+                                                 {"parcelamentos_debitos", 1},
+                                                 {"parcelamentos_impostos", 1},
+                                                 {"parcelamentos_parcela", 1},
+                                                 {"pendencias_base", 1},
+                                                 {"pessoas", 4},
+                                                 {"processos", 1},
+                                                 {"processos_base", 1},
+                                                 {"processos_historico", 1},
+                                                 {"processos_itens", 1},
+                                                 {"protocolos", 1},
+                                                 {"protocolos_historico", 1},
+                                                 {"protocolos_parcelamentos_historico", 1},
+                                                 {"protocolos_parcelamentos", 1},
+                                                 {"protocolos_parcelamentos_guia", 1},
+                                                 {"regimes_fiscais", 1},
+                                                 {"requerimentos", 1},
+                                                 {"requerimentos_historico", 1},
+                                                 {"requerimentos_itens", 1},
+                                                 {"senhas", 2},
+                                                 {"setores", 1},
+                                                 {"setores_por_operador", 1},
+                                                 {"setores_por_pessoa", 1},
+                                                 {"socios", 1},
+                                                 {"socios_lucros", 1},
+                                                 {"tipo_parcelamento", 1}};
     Catalogo cat;
     ASSERT_EQ(cat.Tabelas.size(), 61);
     int soma = 0;
@@ -108,8 +155,7 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
             }
             if (c->ChavePrimaria) {
                 ++chaves;
-                EXPECT_TRUE(c->Tipo != TTipo::tpText && c->Tipo != TTipo::tpMediumText &&
-                            c->Tipo != TTipo::tpLogBlob)
+                EXPECT_TRUE(c->Tipo != TTipo::tpText && c->Tipo != TTipo::tpMediumText && c->Tipo != TTipo::tpLogBlob)
                     << n;
                 if (c->Obrigatoriedade == TObrigatoriedade::Nulo)
                     chavesNulas << Nome(t, c);
