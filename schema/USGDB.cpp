@@ -364,6 +364,7 @@ void TMysql::CriarTabela(const TTabela &Tabela)
         const QString comando = linhas.join(CRLF);
         sql = Substituir(comando);
         Rodar(sql);
+        FCriadas.insert(tabela);
         if (fSincronizar)
             GravarSqlSync(FSchema, comando);
     } catch (const std::exception &e) {
@@ -414,11 +415,45 @@ void TMysql::CriarChaveEstrangeira(const TChaveEstrangeira &ChaveEstrangeira)
         const QString comando = linhas.join(CRLF);
         sql = Substituir(comando);
         Status(QStringLiteral("Criando chave extrangeira: ") + fk.Nome);
-        Rodar(sql);
+        if (PodeDispensarVerificacao(fk)) {
+            FConexao->Exec(QStringLiteral("SET foreign_key_checks = 0"));
+            try {
+                Rodar(sql);
+            } catch (...) {
+                FConexao->Exec(QStringLiteral("SET foreign_key_checks = 1"));
+                throw;
+            }
+            FConexao->Exec(QStringLiteral("SET foreign_key_checks = 1"));
+        } else {
+            Rodar(sql);
+        }
         if (fSincronizar)
             GravarSqlSync(FSchema, comando);
     } catch (const std::exception &e) {
         Falha("SQL_CriarChaveEstrangeira.txt", QStringLiteral("TMySQL.CriarChaveEstrangeira\r"), Texto(e), sql);
+    }
+}
+
+// With the checks on, the server adds a foreign key by copying the whole table.
+// A table without rows has nothing to check, and the server still refuses a
+// key on missing or mismatched columns; only a missing referenced table would
+// pass unchecked, so that case keeps the checks. The server's in-place path
+// also records RESTRICT as NO ACTION, so such keys keep the checks too.
+bool TMysql::PodeDispensarVerificacao(const TChaveEstrangeira &fk)
+{
+    for (TOption o : {fk.OnDelete, fk.OnUpdate})
+        if (AcaoSql(o) == QLatin1String("Restrict"))
+            return false;
+    const QString mestre = fk.TabelaMestre.toLower();
+    if (!FCriadas.contains(mestre) && !Atual(FColunas).Tabelas.contains(mestre))
+        return false;
+    try {
+        return FConexao->Scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM `") + FSchema + QStringLiteral("`.")
+                                + EntreCrases(fk.TabelaDetalhe) + QLatin1Char(')'))
+                   .toInt()
+            == 0;
+    } catch (const data::DbError &) {
+        return false; // the statement itself will say what is wrong
     }
 }
 

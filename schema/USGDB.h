@@ -114,6 +114,7 @@ private:
     Snapshot &Atual(Snapshot &s);
     void CarregarPendentes();
     QString ArquivoBackup() const;
+    bool PodeDispensarVerificacao(const TChaveEstrangeira &fk);
 
     std::unique_ptr<data::Connection> FConexao;
     TOpcoesSGDB FOpcoes;
@@ -123,4 +124,5 @@ private:
     bool fTabelaError = false;
     qint64 FExecucoes = 0; // statements run so far: tells when a snapshot is stale
     Snapshot FColunas, FChaves, FIndices;
+    QSet<QString> FCriadas; // tables this run created (lower case)
 };

@@ -158,6 +158,11 @@ struct CasoFalha {
     const char *trechoSql;
 };
 
+void PrintTo(const CasoFalha &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
 class SchemaFalha : public ::testing::TestWithParam<CasoFalha> {};
 
 TEST_P(SchemaFalha, StatementIsLoggedAndTheRunStops)
@@ -201,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
                   "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`\r\n    FOREIGN KEY `fk_item_pedido` (`idPedido`)\r\n"
                   "    REFERENCES `pedido` (`naoExiste`)\r\n    ON DELETE Cascade\r\n    ON UPDATE Cascade"},
+        CasoFalha{"orfao",
+                  [](QList<TTabela *> &t) {
+                      t[2]->Extras << NovoExtra(TOrdemExecucao::oeDepoisDasTabelas, "SELECT 1 AS r", "r", "1",
+                                                {"INSERT INTO `:schema`.item (idPedido) VALUES (999)"});
+                  },
+                  "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
+                  "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`"},
         CasoFalha{"indice", [](QList<TTabela *> &t) { t[1]->Indices[1]->AddCampo("naoExiste"); },
                   "SQL_CriarIndice.txt", "TDB.CriarDB:\rTMySQL.CriarIndice\r",
                   "ALTER TABLE `:schema`.pedido\r\n  ADD INDEX `ix_pedido_valor` (`valor`, `naoExiste`)"},
