@@ -1,5 +1,7 @@
 #include "DBCheckBoxEx.h"
 
+#include "DataSet.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "DBDateEditEx.h"
 
 #include "Field.h"
+#include "DataSet.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 #include <QAction>
@@ -44,7 +46,9 @@ TDBDateEditEx::TDBDateEditEx(QWidget *parent)
     connect(this, &TCustomDateEdit::Picked, this, [this](const QDateTime &v) {
         ShowDateTime(v);
         Typed();
+        Store(); // a date picked from the calendar goes in at once
     });
+    connect(this, &QLineEdit::returnPressed, this, &TDBDateEditEx::Store);
 }
 
 void TDBDateEditEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
@@ -68,23 +72,26 @@ void TDBDateEditEx::Typed()
 {
     if (m_showing)
         return;
+    // The field takes the date once it is whole (Enter, leaving, a post);
+    // a date being typed passes through days that are not the operator's.
     if (Blank()) {
         Mark(false);
-        Store({});
+        m_link->Edit();
         return;
     }
-    if (!hasAcceptableInput())
+    if (!hasAcceptableInput()) {
+        Mark(false);
         return; // still being typed
-    const QDateTime v = TypedDateTime();
-    Mark(!v.isValid());
-    if (v.isValid())
-        Store(v);
+    }
+    const bool valida = TypedDateTime().isValid();
+    Mark(!valida);
+    if (valida)
+        m_link->Edit();
 }
 
-void TDBDateEditEx::Store(const QDateTime &)
+void TDBDateEditEx::Store()
 {
-    // Posted as soon as it changes: the field follows every valid date.
-    if (m_link->Edit())
+    if (m_link->Modified())
         m_link->Commit();
 }
 
@@ -93,5 +100,6 @@ void TDBDateEditEx::focusOutEvent(QFocusEvent *e)
     // A half-typed date cannot be stored either.
     if (!Blank() && !TypedDateTime().isValid())
         Mark(true);
+    Store();
     TCustomDateEdit::focusOutEvent(e);
 }

@@ -1,5 +1,6 @@
-// The data-aware date edit of the record forms. A valid date goes into the
-// field as soon as it is typed or picked; an emptied edit stores NULL. A date
+// The data-aware date edit of the record forms. A date goes into the field
+// when picked from the calendar, on Enter, on leaving and before a post; an
+// emptied edit stores NULL. A date
 // that does not exist (31/02/2024) is refused: the edit shows an error mark
 // and the field keeps its value until a valid date is typed.
 #pragma once
@@ -32,7 +33,7 @@ protected:
 
 private:
     void Typed();
-    void Store(const QDateTime &value);
+    void Store();
     void Mark(bool invalid);
     bool Blank() const;
 

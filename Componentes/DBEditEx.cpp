@@ -2,6 +2,9 @@
 
 #include "BalloonHint.h"
 #include "DBEditLink.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "FieldLink.h"
 
 #include <QLocale>
 #include <QTimer>

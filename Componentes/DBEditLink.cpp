@@ -3,6 +3,7 @@
 #include "DBBinding.h"
 #include "DataSet.h"
 #include "Field.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "DBMemoEx.h"
 
+#include "DataSet.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 TDBMemoEx::TDBMemoEx(QWidget *parent)

@@ -1,5 +1,7 @@
 #include "DBRadioGroupEx.h"
 
+#include "DataSet.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent)

@@ -1,6 +1,8 @@
 #include "DBTextEx.h"
 
 #include "Field.h"
+#include "DataSet.h"
+#include "DataSource.h"
 #include "FieldLink.h"
 
 TDBTextEx::TDBTextEx(QWidget *parent)
