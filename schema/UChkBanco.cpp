@@ -1,0 +1,217 @@
+// The start-up check: configuration choice, cipher key, connection, server
+// and program versions, and the schema upgrade under the workstation lock.
+#include "UDM1.h"
+
+#include "ProgramFolder.h"
+#include "UAtualizacao.h"
+#include "UBackupRestore.h"
+#include "uCfgToCfgx.h"
+#include "UChecaVersao.h"
+#include "UConfig.h"
+#include "UCripto.h"
+#include "UDefLarvanto.h"
+#include "UFuncoesBD.h"
+#include "UGetSerial.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UMensagem.h"
+#include "UfrmSelecaoEmpresa.h"
+
+#include "ComboBoxEx2.h"
+#include <QDialog>
+#include <memory>
+
+namespace {
+
+// A schema run that failed: shown with its own text, not as a connection error.
+class ErroEstrutura : public std::runtime_error {
+public:
+    explicit ErroEstrutura(const QString &m) : std::runtime_error(m.toStdString()) {}
+};
+
+void SemearConfiguracao(TConfigIni &cfg, const data::Connection &c)
+{
+    TConectorZeos *s = cfg.ConectorServidor();
+    s->SetDatabase(c.Param(QStringLiteral("Database")));
+    s->SetHostName(c.Param(QStringLiteral("Server")));
+    s->SetPassword(c.Param(QStringLiteral("Password")));
+    s->SetUser(c.Param(QStringLiteral("User_Name")));
+    bool ok = false;
+    const int porta = c.Param(QStringLiteral("Port")).toInt(&ok);
+    s->SetPort(ok && porta > 0 ? porta : 3306);
+}
+
+void Reconfigurar(data::Connection &c, const TConectorZeos &s)
+{
+    c.Disconnect();
+    c.Params().clear();
+    c.SetParam(QStringLiteral("Database"), s.Database());
+    c.SetParam(QStringLiteral("DriverID"), QStringLiteral("mySQL"));
+    c.SetParam(QStringLiteral("Password"), s.Password());
+    c.SetParam(QStringLiteral("Port"), QString::number(s.Port()));
+    c.SetParam(QStringLiteral("Server"), s.HostName());
+    c.SetParam(QStringLiteral("User_Name"), s.User());
+    c.SetAutoReconnect(true);
+}
+
+// The dump made before an existing schema is upgraded.
+void FazerBackup(const TPedidoBackup &p)
+{
+    TBackup b;
+    b.HostName = p.Host;
+    b.Porta = p.Porta;
+    b.Usuario = p.Usuario;
+    b.Senha = p.Senha;
+    b.DataBase = p.Schema;
+    b.Local = p.Arquivo;
+    if (!b.Execute(true))
+        throw std::runtime_error(
+            (QStringLiteral("O backup anterior à atualização falhou.\r") + b.Mensage).toStdString());
+}
+
+} // namespace
+
+QString TDM1::Versao() const
+{
+    return VersaoPrograma.isEmpty() ? GetVersaoArquivo(os::ProgramFile()) : VersaoPrograma;
+}
+
+void TDM1::ChkBanco()
+{
+    std::unique_ptr<TfrmSelecaoEmpresa> selecao;
+    try {
+        ConexaoOK = false;
+        const QString versao = Versao();
+        const QString digito = versao.left(1);
+        const int maior = digito.toInt();
+        const QString codigo = GetCodigoModulo(os::ProgramFile());
+        ChaveCripto = versao.isEmpty() || maior < 2 ? GerarChaveCripto(codigo) : GerarChaveCripto(digito + codigo);
+
+        selecao = std::make_unique<TfrmSelecaoEmpresa>();
+        const int escolha = ExibirSelecao ? ExibirSelecao(*selecao) : selecao->exec();
+        if (escolha != QDialog::Accepted)
+            return;
+        ArquivoConfig = selecao->cbEmpresas->currentText();
+
+        if (maior >= 2 && ArquivoConfig.endsWith(QLatin1String(".cfg"))) {
+            TCfgToCfgx conversor;
+            conversor.fOldKey = GerarChaveCripto(codigo);
+            conversor.fNewKey = ChaveCripto;
+            conversor.SetCfg(ArquivoConfig);
+            ArquivoConfig = conversor.GetCfgx().Value;
+        }
+        // No file chosen: the default name in the program folder, in the format this
+        // version writes (a new ".cfg" would be taken for an old file at the next start).
+        if (ArquivoConfig.isEmpty())
+            ArquivoConfig = os::ProgramFolder() + codigo + (maior >= 2 ? QStringLiteral(".cfgx") : QStringLiteral(".cfg"));
+
+        TConfigIni::DeleteInstance();
+        TConfigIni::DefinirOrigem(ArquivoConfig, ChaveCripto);
+        ConfigIni = TConfigIni::GetInstance();
+        if (ConfigIni->NewConfig())
+            SemearConfiguracao(*ConfigIni, *FDConnection);
+
+        ConexaoOK = true;
+        selecao.reset();
+        PrimaryViolationCount = 0;
+
+        AtualizaStatus(QStringLiteral("Estabelecendo Conexão"));
+        Reconfigurar(*FDConnection, *ConfigIni->ConectorServidor());
+
+        AtualizaStatus(QStringLiteral("Verificando versão do banco de dados"));
+        if (!ChecaVersaoMySQL(*FDConnection)) {
+            ConexaoOK = false;
+            return;
+        }
+
+        // The first connect runs the lock check, which may refuse this machine.
+        int servidores = 1;
+        try {
+            FDConnection->Connect();
+            servidores = GetConfig(QStringLiteral("MYSQL"), QStringLiteral("QTDESERV"), 1, *FDConnection).toInt();
+        } catch (const std::exception &) {
+            servidores = 1; // no database or no settings table yet
+        }
+        if (!ConexaoOK)
+            return;
+        ConfigIni->SetSincronizar(servidores == 2);
+
+        TDefLarvanto esquema(FDConnection, ConfigIni->Sincronizar(), false);
+        esquema.DadosTabela->Opcoes.Status = AtualizaStatus;
+        esquema.DadosTabela->Opcoes.VersaoPrograma = versao;
+        if (ConfigIni->BackupAutomatico())
+            esquema.DadosTabela->Opcoes.Backup = FazerBackup;
+
+        const int r = ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao);
+        if (!ConexaoOK)
+            return;
+        if (r == VersaoErro) {
+            ConexaoOK = false;
+            return;
+        }
+        if (r == VersaoAtualizar) {
+            AtualizaStatus(QStringLiteral("Verificando estrutura do banco de dados"));
+            if (!ChecaPermissoesMySQL(*FDConnection)) {
+                ExibirMensagem(
+                    QStringLiteral("O Usuário não tem permissões necessárias para Atualizar o Banco de dados"),
+                    QStringLiteral("Atualização do banco de dados"), 64);
+                ConexaoOK = false;
+                return;
+            }
+            TAtualizador bloqueio;
+            bloqueio.Conector = FDConnection;
+            try {
+                if (!FDConnection->Connected())
+                    FDConnection->Connect();
+                bloqueio.BloquearConexoes();
+                bloqueio.MatarConexoes(true);
+            } catch (const std::exception &) {
+                // A database that does not exist yet has nobody to lock out.
+            }
+            try {
+                FDConnection->Disconnect();
+                esquema.CriarBD();
+                FDConnection->Connect();
+                SetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), versao, *FDConnection, false);
+                SetConfig(QStringLiteral("MYSQL"), QStringLiteral("VERSAO_BD"), VersaoBDSistema, *FDConnection, false);
+                FDConnection->Commit();
+            } catch (const std::exception &e) {
+                // Other workstations must not stay locked out by a failed run.
+                try {
+                    bloqueio.LiberaConexoes();
+                } catch (const std::exception &) {
+                }
+                throw ErroEstrutura(MensagemErro(e));
+            }
+        } else if (r == VersaoAguardar) {
+            ConexaoOK = false;
+            ExibirMensagem(QStringLiteral("Versão atualizada.\rAguarde a atualização do servidor principal."),
+                           QStringLiteral("Banco Online"), 16);
+            return;
+        }
+        if (ConexaoOK) {
+            AtualizaStatus(QString());
+            TAtualizador liberar;
+            liberar.Conector = FDConnection;
+            if (!FDConnection->Connected())
+                FDConnection->Connect();
+            liberar.LiberaConexoes();
+            if (!MDI)
+                MDI = new TMDI;
+            FDConnection->Connect();
+        }
+    } catch (const ErroEstrutura &e) {
+        ExibirMensagem(QStringLiteral("Erro na atualização do banco de dados.\r") + QString::fromUtf8(e.what()),
+                       QStringLiteral("Atualização do banco de dados"), 16);
+        ConexaoOK = false;
+        PedirTermino();
+    } catch (const std::exception &e) {
+        const QString m = MensagemErro(e);
+        ExibirMensagem(m.contains(QLatin1String("t connect"))
+                           ? QStringLiteral("Erro na conexão.\rNão foi possivel se conectar ao servidor.")
+                           : QStringLiteral("Erro na conexão.\r") + m,
+                       QStringLiteral("MySQL"), 16);
+        ConexaoOK = false;
+        PedirTermino();
+    }
+}

@@ -1,0 +1,214 @@
+#include "PartidaTeste.h"
+#include "ProgramFolder.h"
+#include "ScriptedPrompts.h"
+#include "UConfig.h"
+#include "UDM1.h"
+#include "UGetSerial.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UfrmSelecaoEmpresa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace partida;
+
+namespace {
+
+// Shows the choice and confirms it at once (one file: the dialog would close itself).
+int ConfirmarSelecao(TfrmSelecaoEmpresa &f)
+{
+    f.show();
+    f.btnGerar->click();
+    return f.result();
+}
+
+class ChkBanco : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Primeiro().ConexaoOK) << Primeiro().Mensagens.join('|').toStdString();
+        dm = NovoDM1();
+        dm->ExibirSelecao = ConfirmarSelecao;
+    }
+    void TearDown() override
+    {
+        auto c = Conectar();
+        c->Exec("DELETE FROM block");
+        c->Commit();
+        Configuracao(CodigoModulo, "VERSAOATUAL", VersaoTeste);
+    }
+    static QString Valor(const QString &grupo, const QString &chave)
+    {
+        auto c = Conectar();
+        return c->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = %1 AND chave = %2")
+                             .arg(c->Quote(grupo), c->Quote(chave)))
+            .toString();
+    }
+    // Runs the start-up and answers the prompts given; returns their texts.
+    QStringList Executar(const QStringList &esperadas = {}, int botao = ui::IdOk)
+    {
+        testsupport::ScriptedPrompts prompts;
+        for (const QString &m : esperadas)
+            prompts.ExpectMessage(m, botao);
+        dm->ChkBanco();
+        QStringList s;
+        for (const auto &p : prompts.Shown())
+            s << p.Caption + ": " + p.Text;
+        return s;
+    }
+
+    TDM1 *dm = nullptr;
+};
+
+// A program folder and installation settings of its own, for starts from no file.
+class OutraInstalacao {
+public:
+    OutraInstalacao(const QString &usuario, const QString &senha, int porta)
+    {
+        for (const char *v : {"ESCRITORIO_DB_USER", "ESCRITORIO_DB_PASSWORD", "ESCRITORIO_DB_PORT"})
+            m_antes[v] = qgetenv(v);
+        qputenv("ESCRITORIO_DB_USER", usuario.toUtf8());
+        qputenv("ESCRITORIO_DB_PASSWORD", senha.toUtf8());
+        qputenv("ESCRITORIO_DB_PORT", QByteArray::number(porta));
+        os::SetProgramFolder(m_pasta.path());
+    }
+    ~OutraInstalacao()
+    {
+        for (auto it = m_antes.begin(); it != m_antes.end(); ++it)
+            qputenv(it.key().constData(), it.value());
+        os::SetProgramFolder(Primeiro().Pasta);
+    }
+
+private:
+    QTemporaryDir m_pasta;
+    QMap<QByteArray, QByteArray> m_antes;
+};
+
+} // namespace
+
+// From no configuration file: the installation settings seed a new file, the
+// database is created, and both versions are recorded.
+TEST_F(ChkBanco, FirstStartCreatesTheDatabaseAndRecordsTheVersions)
+{
+    const Inicio &i = Primeiro();
+    EXPECT_TRUE(i.Mensagens.isEmpty()) << i.Mensagens.join('|').toStdString();
+    EXPECT_EQ(i.Arquivo, i.Pasta + GetCodigoModulo(os::ProgramFile()) + ".cfgx");
+    ASSERT_TRUE(QFile::exists(i.Arquivo));
+    auto cfg = TConfigIni::Abrir(i.Arquivo, ChaveCripto);
+    EXPECT_EQ(cfg->ConectorServidor()->Database(), i.Banco);
+    EXPECT_EQ(cfg->ConectorServidor()->Port(), testsupport::TestServer().Port);
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste);
+    EXPECT_EQ(Valor("MYSQL", "VERSAO_BD"), QString::number(VersaoBDSistema));
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+    EXPECT_NE(MDI, nullptr);
+}
+
+TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
+{
+    EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_TRUE(dm->FDConnection->Connected());
+    EXPECT_EQ(dm->PrimaryViolationCount, 0);
+    EXPECT_FALSE(ConfigIni->Sincronizar());
+}
+
+TEST_F(ChkBanco, NewerDatabaseWarnsAndGoesOn)
+{
+    Configuracao(CodigoModulo, "VERSAOATUAL", "9.0.0.0");
+    Executar({"A Versão atual do Sistema(" + VersaoTeste + ")"});
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "9.0.0.0"); // never written backwards
+}
+
+// An older recorded version: the database is dumped first (automatic backup on),
+// upgraded, and the new version recorded; the lock is released afterwards.
+TEST_F(ChkBanco, OlderDatabaseIsDumpedUpgradedAndStamped)
+{
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    Configuracao("MYSQL", "VERSAO_BD", "1");
+    const QString dump = Primeiro().Pasta + "Backup/" + Primeiro().Banco + "_v10.sql";
+    QFile::remove(dump);
+    EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_TRUE(ConexaoOK);
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dump.toStdString();
+    EXPECT_TRUE(f.readAll().contains("CREATE TABLE `setores`"));
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste);
+    EXPECT_EQ(Valor("MYSQL", "VERSAO_BD"), QString::number(VersaoBDSistema));
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+}
+
+TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)
+{
+    Configuracao("MYSQL", "IDSERV", "2");
+    Configuracao("MYSQL", "QTDESERV", "2");
+    Configuracao("MYSQL", "VERSAO_BD", "1");
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    const QStringList m = Executar({"Versão atualizada.\rAguarde a atualização do servidor principal."});
+    EXPECT_TRUE(m.value(0).startsWith("Banco Online")) << m.value(0).toStdString();
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_TRUE(ConfigIni->Sincronizar()); // two servers: synchronisation on
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3"); // nothing upgraded
+    ApagarConfiguracao("MYSQL", "IDSERV");
+    ApagarConfiguracao("MYSQL", "QTDESERV");
+    Configuracao("MYSQL", "VERSAO_BD", QString::number(VersaoBDSistema));
+}
+
+TEST_F(ChkBanco, AnotherMachineHoldingTheLockEndsTheStart)
+{
+    {
+        auto c = Conectar();
+        c->Exec("INSERT INTO block (serial) VALUES ('OUTRA-MAQUINA')");
+        c->Commit();
+    }
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    Executar({"O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde"});
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_TRUE(dm->TerminacaoSolicitada());
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3"); // the schema was left alone
+}
+
+TEST_F(ChkBanco, CancelledChoiceEndsWithoutConnecting)
+{
+    dm->ExibirSelecao = [](TfrmSelecaoEmpresa &) { return int(QDialog::Rejected); };
+    EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_FALSE(dm->FDConnection->Connected());
+}
+
+TEST_F(ChkBanco, UnreachableServerIsReportedAndEndsTheProgram)
+{
+    OutraInstalacao outra(testsupport::TestServer().User, testsupport::TestServer().Password, 1);
+    dm = NovoDM1();
+    dm->ExibirSelecao = ConfirmarSelecao;
+    const QStringList m = Executar({"Erro na conexão.\rNão foi possivel se conectar ao servidor."});
+    EXPECT_TRUE(m.value(0).startsWith("MySQL - ")) << m.value(0).toStdString();
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_TRUE(dm->TerminacaoSolicitada());
+}
+
+// An account that may read but not change the schema cannot upgrade it.
+TEST_F(ChkBanco, GrantsWithoutUpgradeRightsRefuse)
+{
+    const QString banco = Primeiro().Banco;
+    {
+        auto s = testsupport::TestDatabase::ConnectServer();
+        s->Exec("DROP USER IF EXISTS 'dm1leitor'@'%'");
+        s->Exec("CREATE USER 'dm1leitor'@'%' IDENTIFIED BY 'leitura1'");
+        s->Exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO 'dm1leitor'@'%'").arg(banco));
+        s->Commit();
+    }
+    qputenv("ESCRITORIO_DB_NAME", banco.toUtf8());
+    OutraInstalacao outra("dm1leitor", "leitura1", testsupport::TestServer().Port);
+    dm = NovoDM1();
+    dm->ExibirSelecao = ConfirmarSelecao;
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    Executar({"O Usuário não tem permissões necessárias para Atualizar o Banco de dados"});
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3");
+    testsupport::TestDatabase::ConnectServer()->Exec("DROP USER 'dm1leitor'@'%'");
+}

@@ -1,0 +1,330 @@
+#include "PartidaTeste.h"
+#include "ScriptedPrompts.h"
+#include "UAmbienteAtualizacao.h"
+#include "UCripto.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGetSerial.h"
+#include "UGlobais.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace partida;
+
+namespace {
+
+class DataModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Primeiro().ConexaoOK) << Primeiro().Mensagens.join('|').toStdString();
+        dm = NovoDM1();
+        dm->FDConnection->Params() = dmConn().Params();
+        dm->FDConnection->Connect();
+    }
+    void TearDown() override
+    {
+        dm->FDConnection->Rollback();
+        RestaurarAmbienteAtualizacao();
+    }
+    static data::Connection &dmConn()
+    {
+        static std::unique_ptr<data::Connection> c = Conectar();
+        return *c;
+    }
+    // Runs statements on a connection of the test and commits them.
+    static void Rodar(const QStringList &sqls)
+    {
+        auto c = Conectar();
+        for (const QString &s : sqls)
+            c->Exec(s);
+        c->Commit();
+    }
+    static QStringList Nomes(const data::Query *q)
+    {
+        QStringList s;
+        for (const auto &f : q->Fields())
+            s << f->FieldName();
+        return s;
+    }
+
+    TDM1 *dm = nullptr;
+};
+
+} // namespace
+
+// Every dataset opens on the fresh schema with exactly its declared fields.
+TEST_F(DataModule, EveryDatasetOpensWithItsFieldsInOrder)
+{
+    ASSERT_EQ(dm->Consultas().size(), 55);
+    for (data::Query *q : dm->Consultas()) {
+        SCOPED_TRACE(q->Name().toStdString());
+        const QStringList antes = Nomes(q);
+        for (const auto &p : q->Params())
+            p->SetAsInteger(1);
+        ASSERT_NO_THROW(q->Open());
+        EXPECT_EQ(Nomes(q), antes);
+        EXPECT_EQ(q->SQL().size(), 9);
+        q->Close();
+    }
+}
+
+// A sample of the declared fields: component names, labels, visibility, masks, kinds.
+TEST_F(DataModule, PersistentFieldsCarryLabelsMasksAndFlags)
+{
+    struct Caso {
+        const char *componente, *rotulo;
+        bool visivel;
+        const char *mascara;
+        bool calculado, moeda;
+    };
+    const Caso casos[] = {
+        {"zqPessoasidPessoa", "ID", true, "", false, false},
+        {"zqEmpresarazaoSocial", "Razão Social", true, "", false, false},
+        {"zqEmpresacnpj", "CNPJ", true, "00\\.000\\.000\\\\0000\\-00;0;_", false, false},
+        {"zqEmpresaie", "Ins. Estatual", true, "", false, false},
+        {"zqPessoasdtNascimento", "dtNascimento", false, "!99/99/9999;1;_", false, false},
+        {"zqEmpresatel", "Telefone", true, "!\\(99\\)0000\\-0000;0;_", false, false},
+        {"zqProtocolosTipoDesc", "Status", true, "", true, false},
+        {"zqRequerimentosTipoDesc", "TipoDesc", false, "", true, false},
+        {"zqFaturamentoMensalLucro", "Lucro", true, "", true, true},
+        {"zqSociosvCapital", "Capital $", true, "", false, true},
+        {"zqParcelamentosdtParcelamento", "Dt. Parcelamento", true, "!99/99/9999 !90:00:00;1;_", false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.componente);
+        data::Field *f = dm->Campo(c.componente);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Name(), QString::fromUtf8(c.componente));
+        EXPECT_EQ(f->DisplayLabel(), QString::fromUtf8(c.rotulo));
+        EXPECT_EQ(f->Visible(), c.visivel);
+        EXPECT_EQ(f->EditMask(), QString::fromUtf8(c.mascara));
+        EXPECT_EQ(f->Calculated(), c.calculado);
+        EXPECT_EQ(f->IsCurrency(), c.moeda);
+    }
+    EXPECT_EQ(dm->Campo("zqSetoresnome")->Size(), 25); // sizes as the columns declare them
+    EXPECT_TRUE(dm->Campo("zqSetoresnome")->Required());
+    EXPECT_TRUE(dm->Campo("zqAlvaraIBAMAidAlvara")->ReadOnly());
+    EXPECT_EQ(dm->zqAlvaraIBAMA->SQL().at(4), "WHERE a.tipoAlvara = 4");
+}
+
+// Calculated texts, from rows of the real tables.
+TEST_F(DataModule, CalculatedFieldsTurnCodesIntoTexts)
+{
+    const QString senha = Criptografar("segredo1", ChaveCripto, 2);
+    Rodar({"INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, senha) VALUES (901, 'Ana', 'ana', 'x')",
+           "INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (901, 'Cliente Um', 'J', 'A')",
+           "INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, competencia, tipo) VALUES "
+           "(901, 901, 901, '2026-01-01', 'M'), (902, 901, 901, '2026-01-01', 'M')",
+           // Two rows with the same time stamp: the higher id is the latest.
+           "INSERT INTO protocolos_historico (idProtocolosHistorico, idProtocolo, idOperador, dtHrRegistro, tipo) VALUES "
+           "(901, 901, 901, '2026-02-01 10:00:00', 1), (903, 901, 901, '2026-02-02 10:00:00', 6), "
+           "(902, 901, 901, '2026-02-02 10:00:00', 4)",
+           "INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (901, 'Ordinário')",
+           "INSERT INTO parcelamentos (idParcelamento, idPessoa, idTipoParcelamento, situacao, dtParcelamento) "
+           "VALUES (901, 901, 901, 'a', '2026-01-05 08:00:00'), (902, 901, 901, 'x', '2026-01-05 08:00:00')",
+           "INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, vSefaz, "
+           "vContabilidade) VALUES (901, '2026-03-01', 100.10, 250.25, 10.01, 50, 40)",
+           "INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (901, 'ISS', 3), (902, 'X', 5)",
+           "INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio) VALUES "
+           "(901, 901, 901, '2026-04-01')",
+           "INSERT INTO senhas (idPessoa, idSenha, descricao, senha) VALUES (901, 1, 'Portal', '" + senha + "')"});
+
+    dm->zqProtocolos->Open();
+    ASSERT_TRUE(dm->zqProtocolos->Locate("idProtocolo", 901));
+    EXPECT_EQ(dm->zqProtocolos->FieldByName("TipoDesc")->AsString(), "Entregue");
+    EXPECT_EQ(dm->zqProtocolos->FieldByName("RazaoSocial")->AsString(), "Cliente Um");
+    ASSERT_TRUE(dm->zqProtocolos->Locate("idProtocolo", 902));
+    EXPECT_TRUE(dm->zqProtocolos->FieldByName("statusAtual")->IsNull());
+    EXPECT_EQ(dm->zqProtocolos->FieldByName("TipoDesc")->AsString(), "");
+
+    dm->zqPessoas->Open();
+    ASSERT_TRUE(dm->zqPessoas->Locate("idPessoa", 901));
+    dm->zqParcelamentos->Open();
+    dm->zqParcelamentos->SetIndexFieldNames("idParcelamento");
+    dm->zqParcelamentos->First();
+    EXPECT_EQ(dm->zqParcelamentos->FieldByName("SituacaoParc")->AsString(), "Ativo");
+    dm->zqParcelamentos->Next();
+    EXPECT_EQ(dm->zqParcelamentos->FieldByName("SituacaoParc")->AsString(), "");
+    dm->zqSenhas->Open();
+    EXPECT_EQ(dm->zqSenhas->FieldByName("senhaUsuario")->AsString(), "segredo1");
+    EXPECT_EQ(dm->zqSenhas->FieldByName("senha")->AsString(), senha);
+
+    dm->zqFaturamentoMensal->Open();
+    EXPECT_EQ(dm->zqFaturamentoMensal->FieldByName("Lucro")->AsCurrency(), Currency::FromRaw(1601600));
+    EXPECT_EQ(dm->zqFaturamentoMensal->FieldByName("Competencia")->AsString(), "03/2026");
+    EXPECT_EQ(dm->zqFaturamentoMensal->FieldByName("Situacao")->AsString(), "VERIFICAR");
+
+    dm->zqImpostos->Open();
+    ASSERT_TRUE(dm->zqImpostos->Locate("idImposto", 901));
+    EXPECT_EQ(dm->zqImpostos->FieldByName("Competencia")->AsString(), "TRIMESTRAL");
+    ASSERT_TRUE(dm->zqImpostos->Locate("idImposto", 902));
+    EXPECT_EQ(dm->zqImpostos->FieldByName("Competencia")->AsString(), "");
+
+    dm->zqImpostosGerados->Open();
+    ASSERT_TRUE(dm->zqImpostosGerados->Locate("idImpostoGerado", 901));
+    EXPECT_EQ(dm->zqImpostosGerados->FieldByName("CompInicioTexto")->AsString(), "04/2026");
+    EXPECT_EQ(dm->zqImpostosGerados->FieldByName("CompFimTexto")->AsString(), "12/1899");
+}
+
+// A new record takes its key from getId; a stale key refused as a duplicate
+// is replaced by a fresh one and the post goes through.
+TEST_F(DataModule, PostTakesKeyFromGetIdAndRetriesDuplicates)
+{
+    data::Query *q = dm->zqSetores;
+    q->Open();
+    q->Append();
+    q->FieldByName("nome")->SetAsString("Fiscal");
+    q->Post();
+    const qint64 id = q->FieldByName("idSetor")->AsLargeInt();
+    EXPECT_GT(id, 0);
+    dm->FDConnection->Commit();
+
+    q->Append();
+    q->FieldByName("idSetor")->SetAsLargeInt(id); // what a second workstation's getId may have answered
+    q->FieldByName("nome")->SetAsString("Pessoal");
+    q->Post();
+    EXPECT_NE(q->FieldByName("idSetor")->AsLargeInt(), id);
+    EXPECT_EQ(dm->PrimaryViolationCount, 0);
+    dm->FDConnection->Commit();
+    auto c = Conectar();
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM setores WHERE nome IN ('Fiscal', 'Pessoal')").toInt(), 2);
+    c->Exec("DELETE FROM setores WHERE nome IN ('Fiscal', 'Pessoal')");
+    c->Commit();
+
+    const QString log = PastaLog() + "PostError " + QDate::currentDate().toString("yyyy_MM_dd") + ".txt";
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(f.readAll()).contains("setores: ")) << log.toStdString();
+}
+
+// Five duplicates in a row: five log lines, four retries, then the error.
+TEST_F(DataModule, DuplicateIsRetriedFourTimesAtMost)
+{
+    const QString log = PastaLog() + "PostError " + QDate::currentDate().toString("yyyy_MM_dd") + ".txt";
+    QFile::remove(log);
+    data::Query *q = dm->zqSetores;
+    q->Open();
+    q->Append();
+    const std::runtime_error dup("Duplicate entry '5' for key 'PRIMARY'");
+    QList<data::DataAction> acoes;
+    for (int i = 0; i < 5; ++i) {
+        data::DataAction a = data::DataAction::Fail;
+        dm->SetoresPostError(*q, dup, a);
+        acoes << a;
+    }
+    q->Cancel();
+    using A = data::DataAction;
+    EXPECT_EQ(acoes, (QList<A>{A::Retry, A::Retry, A::Retry, A::Retry, A::Fail}));
+    EXPECT_EQ(dm->PrimaryViolationCount, 0);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()).count("Duplicate entry"), 5);
+
+    // Any other error reaches the operator at once.
+    data::DataAction a = data::DataAction::Fail;
+    dm->SetoresPostError(*q, std::runtime_error("Data too long"), a);
+    EXPECT_EQ(a, data::DataAction::Fail);
+}
+
+// Two workstations posting at once never lose a record to a key collision.
+TEST_F(DataModule, RacingSessionsNeverCollide)
+{
+    constexpr int porSessao = 25;
+    auto trabalhar = [](int sessao, int *erros) {
+        TDM1 local;
+        local.FDConnection->Params() = dmConn().Params();
+        local.FDConnection->Connect();
+        data::Query *q = local.zqFeriados;
+        q->Open();
+        for (int i = 0; i < porSessao; ++i) {
+            try {
+                q->Append();
+                q->FieldByName("descricao")->SetAsString(QStringLiteral("corrida %1-%2").arg(sessao).arg(i));
+                q->Post();
+                local.FDConnection->Commit();
+            } catch (const std::exception &) {
+                ++*erros;
+                local.FDConnection->Rollback();
+            }
+        }
+    };
+    int e1 = 0, e2 = 0;
+    std::thread t1(trabalhar, 1, &e1), t2(trabalhar, 2, &e2);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(e1 + e2, 0);
+    auto c = Conectar();
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM feriados WHERE descricao LIKE 'corrida %'").toInt(), 2 * porSessao);
+    c->Exec("DELETE FROM feriados WHERE descricao LIKE 'corrida %'");
+    c->Commit();
+}
+
+TEST_F(DataModule, RequiredFieldIsNamedByItsLabel)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage("O campo Nome está vazio!");
+    dm->zqSetores->Open();
+    dm->zqSetores->Append();
+    EXPECT_FALSE(sttSalvar(*dm->zqSetores));
+    dm->zqSetores->Cancel();
+}
+
+// Another machine holding the lock: the connection is refused and the program asked to end.
+TEST_F(DataModule, LockHeldElsewhereRefusesTheConnection)
+{
+    Rodar({"INSERT INTO block (serial) VALUES ('OUTRA-MAQUINA')"});
+    ConexaoOK = true;
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
+        dm->FDConnection->Disconnect();
+        dm->FDConnection->Connect();
+        EXPECT_EQ(prompts.Shown().value(0).Caption.left(29), "Atualização do banco de dados");
+    }
+    EXPECT_FALSE(dm->FDConnection->Connected());
+    EXPECT_FALSE(dm->FDConnection->AutoReconnect());
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_TRUE(dm->TerminacaoSolicitada());
+    Rodar({"DELETE FROM block"});
+    dm->FDConnection->Connect(); // this machine alone: allowed again
+    EXPECT_TRUE(dm->FDConnection->Connected());
+    ConexaoOK = true;
+}
+
+// A dropped session: the operator is asked and Retry connects again.
+TEST_F(DataModule, LostConnectionAsksAndReconnects)
+{
+    dm->FDConnection->SetAutoReconnect(false);
+    const auto id = dm->FDConnection->ThreadId();
+    Conectar()->Exec(QStringLiteral("KILL %1").arg(id));
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    try {
+        dm->FDConnection->Scalar("SELECT 1");
+    } catch (const std::exception &) {
+        // the statement itself is lost with the session
+    }
+    EXPECT_TRUE(dm->FDConnection->Connected());
+    EXPECT_NE(dm->FDConnection->ThreadId(), id);
+    EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
+}
+
+TEST_F(DataModule, DisplayWidthGrowsToTheLabelOnce)
+{
+    data::Field *f = dm->Campo("zqSetoresidSetor"); // "ID": already wide enough
+    data::Field *g = dm->Campo("zqProtocolosultimoRegistro");
+    const int antes = f->DisplayWidth();
+    g->SetDisplayWidth(3);
+    dm->CriaUpdateSQL();
+    EXPECT_EQ(f->DisplayWidth(), antes);
+    EXPECT_EQ(g->DisplayWidth(), QString("Último Registro").size());
+    data::Field *oculto = dm->Campo("zqPessoastpCliente");
+    oculto->SetDisplayWidth(1);
+    dm->CriaUpdateSQL();
+    EXPECT_EQ(oculto->DisplayWidth(), 1); // hidden fields keep their width
+}
