@@ -1,13 +1,12 @@
 // Program-wide globals: who is logged in, the office's own company record,
 // the start-up flag, the declared schema version and the current process kind.
-// Only the GUI thread touches them.
+// Only the GUI thread touches them. The form opener MDI lives in UMDI and the
+// configuration ConfigIni in UConfig.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
-
-class TConfigIni;
 
 // The office's accountant, from the contador* columns of `empresa`.
 struct TContador {
@@ -40,7 +39,6 @@ extern QString NomeOperadorLogado;
 extern QString IdSetorLogado;
 extern uint8_t TipoSetorLogado; // 0 none, 1 fiscal or accounting, 2 personnel
 extern TEmpresa Empresa;
-extern TConfigIni *ConfigIni;
 extern bool ConexaoOK;
 extern int VersaoBDSistema;      // sum of the versions of every declared table
 extern uint8_t TipoProcessoAtual; // 0 processes, 1 pending items, 2 obligations
