@@ -148,6 +148,15 @@ TEST(SchemaCatalogo, DeclarationSetsTheSchemaVersionAndNeedsANumericPort)
     }
 }
 
+TEST(SchemaCatalogo, FailedRunLeavesTheManagerToTheCaller)
+{
+    auto conexao = ConexaoDoPrograma(QString::fromUtf8("escritório"));
+    TDefLarvanto def(conexao.get(), false);
+    EXPECT_THROW(def.CriarBD(), std::runtime_error);
+    ASSERT_NE(def.DadosTabela, nullptr);
+    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61);
+}
+
 // An office database of an older program: a column not yet there, narrower
 // columns, a foreign key not yet declared and the old complement of 15.
 TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)

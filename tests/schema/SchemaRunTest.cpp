@@ -214,3 +214,19 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
     auto s = TestDatabase::ConnectServer();
     EXPECT_TRUE(TabelaExiste(*s, semTabela.Nome(), "item"));
 }
+
+TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
+{
+    TestDatabase banco("run_bkp");
+    Manager m(banco.Name());
+    m.db.Opcoes.PastaBackup = m.pasta.path();
+    m.db.Opcoes.Backup = [](const TPedidoBackup &) { throw std::runtime_error("disco cheio"); };
+    m.db.AddTabela(TabelaSimples("a", 1));
+    try {
+        m.db.CriarDB();
+        FAIL() << "the upgrade must not go on without its backup";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "TDB.CriarDB:\rTMysql.CriarDB\rTMysql.CriaBackup:\rdisco cheio");
+    }
+    EXPECT_TRUE(m.executados.isEmpty());
+}
