@@ -10,8 +10,7 @@
 
 // The office's accountant, from the contador* columns of `empresa`.
 struct TContador {
-    QString Nome, CPF, CRC, CNPJ, CodCidade, UF, Cidade, Bairro, Logradouro, Numero,
-        Complemento, CEP, Tel, Fax, EMail;
+    QString Nome, CPF, CRC, CNPJ, CodCidade, UF, Cidade, Bairro, Logradouro, Numero, Complemento, CEP, Tel, Fax, EMail;
 };
 
 // The office's own company data, from table `empresa`.
@@ -40,7 +39,7 @@ extern QString IdSetorLogado;
 extern uint8_t TipoSetorLogado; // 0 none, 1 fiscal or accounting, 2 personnel
 extern TEmpresa Empresa;
 extern bool ConexaoOK;
-extern int VersaoBDSistema;      // sum of the versions of every declared table
+extern int VersaoBDSistema;       // sum of the versions of every declared table
 extern uint8_t TipoProcessoAtual; // 0 processes, 1 pending items, 2 obligations
 extern uint8_t EstagioVersao;     // 0 alpha, 1 beta, 2 production
 

@@ -21,14 +21,16 @@ inline TSincronizacao TodasSincronizacoes()
     return {TSincronizar::tsInsert, TSincronizar::tsUpdate, TSincronizar::tsDelete};
 }
 
-class TSQL {
+class TSQL
+{
 public:
     QStringList Insert;
     QStringList Update;
     QStringList Delete;
 };
 
-class TDB {
+class TDB
+{
 public:
     TDB() = default;
     ~TDB();
