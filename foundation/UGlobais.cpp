@@ -5,7 +5,6 @@ QString NomeOperadorLogado;
 QString IdSetorLogado;
 uint8_t TipoSetorLogado = 0;
 TEmpresa Empresa;
-TConfigIni *ConfigIni = nullptr;
 bool ConexaoOK = false;
 int VersaoBDSistema = 0;
 uint8_t TipoProcessoAtual = 0;

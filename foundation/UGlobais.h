@@ -1,18 +1,16 @@
 // Program-wide globals: who is logged in, the office's own company record,
 // the start-up flag, the declared schema version and the current process kind.
-// Only the GUI thread touches them.
+// Only the GUI thread touches them. The form opener MDI lives in UMDI and the
+// configuration ConfigIni in UConfig.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
-class TConfigIni;
-
 // The office's accountant, from the contador* columns of `empresa`.
 struct TContador {
-    QString Nome, CPF, CRC, CNPJ, CodCidade, UF, Cidade, Bairro, Logradouro, Numero,
-        Complemento, CEP, Tel, Fax, EMail;
+    QString Nome, CPF, CRC, CNPJ, CodCidade, UF, Cidade, Bairro, Logradouro, Numero, Complemento, CEP, Tel, Fax, EMail;
 };
 
 // The office's own company data, from table `empresa`.
@@ -40,9 +38,8 @@ extern QString NomeOperadorLogado;
 extern QString IdSetorLogado;
 extern uint8_t TipoSetorLogado; // 0 none, 1 fiscal or accounting, 2 personnel
 extern TEmpresa Empresa;
-extern TConfigIni *ConfigIni;
 extern bool ConexaoOK;
-extern int VersaoBDSistema;      // sum of the versions of every declared table
+extern int VersaoBDSistema;       // sum of the versions of every declared table
 extern uint8_t TipoProcessoAtual; // 0 processes, 1 pending items, 2 obligations
 extern uint8_t EstagioVersao;     // 0 alpha, 1 beta, 2 production
 

@@ -9,7 +9,8 @@
 
 TMDI *MDI = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr const char *PropriedadeLiberado = "TMDILiberado";
 

@@ -11,7 +11,8 @@ class QMdiArea;
 
 // A form class as the opener sees it: the system's class name (e.g.
 // "TlstPessoas") and how to build an instance.
-class TFormClass {
+class TFormClass
+{
 public:
     using Factory = std::function<QWidget *()>;
     TFormClass(QString className, Factory create) : m_name(std::move(className)), m_create(std::move(create)) {}
@@ -27,7 +28,8 @@ private:
     Factory m_create;
 };
 
-class TMDI {
+class TMDI
+{
 public:
     // Dynamic property holding the class name a form was opened under.
     static constexpr const char *PropriedadeClasse = "TMDIClasse";

@@ -8,9 +8,8 @@ TDB::~TDB()
     qDeleteAll(Extras);
 }
 
-void TDB::AddTabela(TTabela *Tabela, int32_t OrdemPrioridade, TSQL *SQLAdicional, TSincronizacao)
+void TDB::AddTabela(TTabela *Tabela, int32_t OrdemPrioridade, TSQL *, TSincronizacao)
 {
-    delete SQLAdicional; // nothing uses it; the manager owns what it is given
     Tabela->OrdemPrioridade = OrdemPrioridade;
     Tabelas.append(Tabela);
     VersaoBD += Tabela->Versao;

@@ -21,14 +21,16 @@ inline TSincronizacao TodasSincronizacoes()
     return {TSincronizar::tsInsert, TSincronizar::tsUpdate, TSincronizar::tsDelete};
 }
 
-class TSQL {
+class TSQL
+{
 public:
     QStringList Insert;
     QStringList Update;
     QStringList Delete;
 };
 
-class TDB {
+class TDB
+{
 public:
     TDB() = default;
     ~TDB();
@@ -48,9 +50,9 @@ public:
     // Status line, backup, log and backup folders handed to the engine.
     TOpcoesSGDB Opcoes;
 
-    // Takes ownership of the table and adds its version to VersaoBD. Priority,
-    // additional SQL and the synchronisation set are stored or ignored: the
-    // system registers every table alike.
+    // Takes ownership of the table and adds its version to VersaoBD. The
+    // priority is stored; additional SQL (not taken over) and the
+    // synchronisation set are ignored: the system registers every table alike.
     void AddTabela(TTabela *Tabela, int32_t OrdemPrioridade = 0, TSQL *SQLAdicional = nullptr,
                    TSincronizacao Sincronizar = TodasSincronizacoes());
     // Creates the engine on first use.

@@ -6,11 +6,13 @@
 
 #include <memory>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
-class TDefLarvanto {
+class TDefLarvanto
+{
 public:
     // Fills the manager at once and sets VersaoBDSistema; the connection is
     // used to learn the server's version for the key function.

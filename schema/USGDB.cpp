@@ -8,7 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -85,21 +86,36 @@ bool TMysql::NomeSchemaValido(const QString &nome)
 QString TMysql::TipoSql(TTipo tipo)
 {
     switch (tipo) {
-    case TTipo::tpInteger: return QStringLiteral("INT");
-    case TTipo::tpString: return QStringLiteral("VARCHAR");
-    case TTipo::tpBigInt: return QStringLiteral("BIGINT");
-    case TTipo::tpFloat: return QStringLiteral("FLOAT");
-    case TTipo::tpDecimal: return QStringLiteral("DECIMAL");
-    case TTipo::tpBool: return QStringLiteral("BOOLEAN");
-    case TTipo::tpDate: return QStringLiteral("DATE");
-    case TTipo::tpTime: return QStringLiteral("TIME");
-    case TTipo::tpText: return QStringLiteral("TEXT");
-    case TTipo::tpMediumText: return QStringLiteral("MEDIUMTEXT");
-    case TTipo::tpSmallInt: return QStringLiteral("INT(4)");
-    case TTipo::tpTinyInt: return QStringLiteral("TINYINT");
-    case TTipo::tpDateTime: return QStringLiteral("DATETIME");
-    case TTipo::tpTimeStampUp: return QStringLiteral("TIMESTAMP");
-    case TTipo::tpLogBlob: return QStringLiteral("LONGBLOB");
+    case TTipo::tpInteger:
+        return QStringLiteral("INT");
+    case TTipo::tpString:
+        return QStringLiteral("VARCHAR");
+    case TTipo::tpBigInt:
+        return QStringLiteral("BIGINT");
+    case TTipo::tpFloat:
+        return QStringLiteral("FLOAT");
+    case TTipo::tpDecimal:
+        return QStringLiteral("DECIMAL");
+    case TTipo::tpBool:
+        return QStringLiteral("BOOLEAN");
+    case TTipo::tpDate:
+        return QStringLiteral("DATE");
+    case TTipo::tpTime:
+        return QStringLiteral("TIME");
+    case TTipo::tpText:
+        return QStringLiteral("TEXT");
+    case TTipo::tpMediumText:
+        return QStringLiteral("MEDIUMTEXT");
+    case TTipo::tpSmallInt:
+        return QStringLiteral("INT(4)");
+    case TTipo::tpTinyInt:
+        return QStringLiteral("TINYINT");
+    case TTipo::tpDateTime:
+        return QStringLiteral("DATETIME");
+    case TTipo::tpTimeStampUp:
+        return QStringLiteral("TIMESTAMP");
+    case TTipo::tpLogBlob:
+        return QStringLiteral("LONGBLOB");
     }
     return {};
 }
@@ -107,11 +123,15 @@ QString TMysql::TipoSql(TTipo tipo)
 QString TMysql::AcaoSql(TOption opcao)
 {
     switch (opcao) {
-    case TOption::NoAction: return QStringLiteral("No Action");
-    case TOption::Cascade: return QStringLiteral("Cascade");
-    case TOption::SetNull: return QStringLiteral("Set Null");
+    case TOption::NoAction:
+        return QStringLiteral("No Action");
+    case TOption::Cascade:
+        return QStringLiteral("Cascade");
+    case TOption::SetNull:
+        return QStringLiteral("Set Null");
     case TOption::Restrict:
-    case TOption::SetDefault: return QStringLiteral("Restrict");
+    case TOption::SetDefault:
+        return QStringLiteral("Restrict");
     }
     return {};
 }
@@ -257,13 +277,18 @@ void TMysql::GravarSqlSync(const QString &schema, const QString &sql)
     texto.remove(QStringLiteral("`:schema`."), Qt::CaseInsensitive);
     texto.remove(QStringLiteral(":schema."), Qt::CaseInsensitive);
     // The quoting routine escapes backslashes, so the stored text is the statement itself.
-    const QStringList linhas = {
-        QStringLiteral("INSERT INTO `") + FSchema + QStringLiteral("`.`sql_sync`("),
-        QStringLiteral("  `ordem`,"), QStringLiteral("  `tabela`,"), QStringLiteral("  `transacao`,"),
-        QStringLiteral("  `versao`,"), QStringLiteral("  `sql`"), QStringLiteral("  ) VALUES ("),
-        QStringLiteral("  0,"), QStringLiteral("  ") + FConexao->Quote(schema) + QLatin1Char(','),
-        QStringLiteral("  4,"), QStringLiteral("  ") + QString::number(fVersaoBD) + QLatin1Char(','),
-        QStringLiteral("  ") + FConexao->Quote(texto) + QLatin1Char(')')};
+    const QStringList linhas = {QStringLiteral("INSERT INTO `") + FSchema + QStringLiteral("`.`sql_sync`("),
+                                QStringLiteral("  `ordem`,"),
+                                QStringLiteral("  `tabela`,"),
+                                QStringLiteral("  `transacao`,"),
+                                QStringLiteral("  `versao`,"),
+                                QStringLiteral("  `sql`"),
+                                QStringLiteral("  ) VALUES ("),
+                                QStringLiteral("  0,"),
+                                QStringLiteral("  ") + FConexao->Quote(schema) + QLatin1Char(','),
+                                QStringLiteral("  4,"),
+                                QStringLiteral("  ") + QString::number(fVersaoBD) + QLatin1Char(','),
+                                QStringLiteral("  ") + FConexao->Quote(texto) + QLatin1Char(')')};
     try {
         FConexao->Exec(linhas.join(CRLF));
     } catch (...) {
@@ -283,17 +308,20 @@ void TMysql::CriarDB(const QString &Nome)
         const QString schema = FConexao->Quote(FSchema);
         FColunas.Sql = QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM `COLUMNS` WHERE TABLE_SCHEMA= ") + schema;
         FChaves.Sql = QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME FROM REFERENTIAL_CONSTRAINTS "
-                                     "WHERE CONSTRAINT_SCHEMA= ") + schema;
-        FIndices.Sql = QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM STATISTICS WHERE TABLE_SCHEMA= ") + schema;
+                                     "WHERE CONSTRAINT_SCHEMA= ") +
+                      schema;
+        FIndices.Sql =
+            QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM STATISTICS WHERE TABLE_SCHEMA= ") + schema;
         for (Snapshot *s : {&FColunas, &FChaves, &FIndices}) {
             s->Carregado = false;
             s->Pendente = false;
         }
-        const QVariant qtde = FConexao->Scalar(
-            QStringLiteral("SELECT COUNT(*) AS qtde FROM SCHEMATA WHERE SCHEMA_NAME= ") + schema);
+        const QVariant qtde =
+            FConexao->Scalar(QStringLiteral("SELECT COUNT(*) AS qtde FROM SCHEMATA WHERE SCHEMA_NAME= ") + schema);
         if (qtde.toLongLong() <= 0) {
             Status(QStringLiteral("Criando Banco de dados: ") + FSchema);
-            Rodar(QStringLiteral("CREATE DATABASE `") + FSchema + QStringLiteral("` /*!40100 DEFAULT CHARACTER SET latin1 */"));
+            Rodar(QStringLiteral("CREATE DATABASE `") + FSchema +
+                  QStringLiteral("` /*!40100 DEFAULT CHARACTER SET latin1 */"));
         } else {
             CriaBackup();
         }
@@ -306,7 +334,8 @@ QString TMysql::ArquivoBackup() const
 {
     QString versao = FOpcoes.VersaoPrograma.isEmpty() ? QCoreApplication::applicationVersion() : FOpcoes.VersaoPrograma;
     const QString build = versao.section(QLatin1Char('.'), 3);
-    const QString pasta = FOpcoes.PastaBackup.isEmpty() ? PastaDoPrograma(QStringLiteral("Backup")) : FOpcoes.PastaBackup;
+    const QString pasta =
+        FOpcoes.PastaBackup.isEmpty() ? PastaDoPrograma(QStringLiteral("Backup")) : FOpcoes.PastaBackup;
     return QDir(pasta).filePath(FSchema + QStringLiteral("_v") + build + QStringLiteral(".sql"));
 }
 
@@ -378,10 +407,11 @@ void TMysql::CriarIndice(const TIndice &Indice)
     try {
         if (Atual(FIndices).Chaves.contains(Indice.Tabela.toLower() + QLatin1Char(';') + Indice.Nome.toLower()))
             return;
-        const QStringList linhas = {
-            QStringLiteral("ALTER TABLE `:schema`.") + Indice.Tabela,
-            (Indice.IndexKind == TIndexKind::ikUnique ? QStringLiteral("  ADD UNIQUE ") : QStringLiteral("  ADD INDEX "))
-                + EntreCrases(Indice.Nome) + QStringLiteral(" (") + ListaCrases(Indice.Campos) + QLatin1Char(')')};
+        const QStringList linhas = {QStringLiteral("ALTER TABLE `:schema`.") + Indice.Tabela,
+                                    (Indice.IndexKind == TIndexKind::ikUnique ? QStringLiteral("  ADD UNIQUE ")
+                                                                              : QStringLiteral("  ADD INDEX ")) +
+                                        EntreCrases(Indice.Nome) + QStringLiteral(" (") + ListaCrases(Indice.Campos) +
+                                        QLatin1Char(')')};
         const QString comando = linhas.join(CRLF);
         sql = Substituir(comando);
         Status(QStringLiteral("Criando Índices: ") + Indice.Nome);
@@ -405,13 +435,14 @@ void TMysql::CriarChaveEstrangeira(const TChaveEstrangeira &ChaveEstrangeira)
             detalhe << p->CampoDetalhe;
             mestre << p->CampoMestre;
         }
-        const QStringList linhas = {
-            QStringLiteral("ALTER TABLE `:schema`.") + fk.TabelaDetalhe,
-            QStringLiteral("  ADD CONSTRAINT ") + EntreCrases(fk.Nome),
-            QStringLiteral("    FOREIGN KEY ") + EntreCrases(fk.Nome) + QStringLiteral(" (") + ListaCrases(detalhe) + QLatin1Char(')'),
-            QStringLiteral("    REFERENCES ") + EntreCrases(fk.TabelaMestre) + QStringLiteral(" (") + ListaCrases(mestre) + QLatin1Char(')'),
-            QStringLiteral("    ON DELETE ") + AcaoSql(fk.OnDelete),
-            QStringLiteral("    ON UPDATE ") + AcaoSql(fk.OnUpdate)};
+        const QStringList linhas = {QStringLiteral("ALTER TABLE `:schema`.") + fk.TabelaDetalhe,
+                                    QStringLiteral("  ADD CONSTRAINT ") + EntreCrases(fk.Nome),
+                                    QStringLiteral("    FOREIGN KEY ") + EntreCrases(fk.Nome) + QStringLiteral(" (") +
+                                        ListaCrases(detalhe) + QLatin1Char(')'),
+                                    QStringLiteral("    REFERENCES ") + EntreCrases(fk.TabelaMestre) +
+                                        QStringLiteral(" (") + ListaCrases(mestre) + QLatin1Char(')'),
+                                    QStringLiteral("    ON DELETE ") + AcaoSql(fk.OnDelete),
+                                    QStringLiteral("    ON UPDATE ") + AcaoSql(fk.OnUpdate)};
         const QString comando = linhas.join(CRLF);
         sql = Substituir(comando);
         Status(QStringLiteral("Criando chave extrangeira: ") + fk.Nome);
@@ -448,10 +479,10 @@ bool TMysql::PodeDispensarVerificacao(const TChaveEstrangeira &fk)
     if (!FCriadas.contains(mestre) && !Atual(FColunas).Tabelas.contains(mestre))
         return false;
     try {
-        return FConexao->Scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM `") + FSchema + QStringLiteral("`.")
-                                + EntreCrases(fk.TabelaDetalhe) + QLatin1Char(')'))
-                   .toInt()
-            == 0;
+        return FConexao
+                   ->Scalar(QStringLiteral("SELECT EXISTS(SELECT 1 FROM `") + FSchema + QStringLiteral("`.") +
+                            EntreCrases(fk.TabelaDetalhe) + QLatin1Char(')'))
+                   .toInt() == 0;
     } catch (const data::DbError &) {
         return false; // the statement itself will say what is wrong
     }

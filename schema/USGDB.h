@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
@@ -40,7 +41,8 @@ struct TOpcoesSGDB {
     QString VersaoPrograma; // file version; empty: the application's version
 };
 
-class ISGDB {
+class ISGDB
+{
 public:
     virtual ~ISGDB() = default;
     virtual void CriarDB(const QString &Nome) = 0;
@@ -58,10 +60,10 @@ public:
     virtual void SetSincronizar(bool aValue) = 0;
 };
 
-class TMysql : public ISGDB {
+class TMysql : public ISGDB
+{
 public:
-    TMysql(const QString &hostName, const QString &user, const QString &password, int port,
-           TOpcoesSGDB opcoes = {});
+    TMysql(const QString &hostName, const QString &user, const QString &password, int port, TOpcoesSGDB opcoes = {});
     ~TMysql() override;
 
     void CriarDB(const QString &Nome) override;
@@ -94,10 +96,10 @@ private:
     // keeps what it has.
     struct Snapshot {
         QString Sql;
-        QSet<QString> Chaves;   // "table;item"
-        QSet<QString> Tabelas;  // the first column alone
+        QSet<QString> Chaves;  // "table;item"
+        QSet<QString> Tabelas; // the first column alone
         bool Carregado = false;
-        bool Pendente = false;  // refreshed: to be read before the next look-up or statement
+        bool Pendente = false; // refreshed: to be read before the next look-up or statement
         qint64 LidoNaExecucao = -1;
     };
 
@@ -105,7 +107,8 @@ private:
     // Runs one statement (placeholder already replaced).
     void Rodar(const QString &sql);
     // Builds, logs and throws the failure of a statement.
-    [[noreturn]] void Falha(const char *arquivoLog, const QString &prefixo, const QString &erro, const QString &sql) const;
+    [[noreturn]] void Falha(const char *arquivoLog, const QString &prefixo, const QString &erro,
+                            const QString &sql) const;
     void GravarSqlSync(const QString &schema, const QString &sql);
     void GravarLogFalha(const QString &arquivo, const QString &erro, const QString &sql) const;
     void Status(const QString &texto) const;

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-namespace schemabench {
+namespace schemabench
+{
 
 static void Preencher(data::Connection &c, const QString &schema)
 {

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace schemabench {
+namespace schemabench
+{
 
 // TDefLarvanto on the schema, as the start-up check runs it; answers the
 // number of statements it executed. With verbose, progress goes to stderr.

@@ -18,20 +18,22 @@ int main(int argc, char **argv)
         int executados = -1;
         const double nosso = bench::Mediana(n, [&] { executados = schemabench::RodarSchema(schema); });
         const QByteArray consultas =
-            "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.`COLUMNS` WHERE TABLE_SCHEMA= '" + schema.toUtf8()
-            + "';\n"
-              "SELECT TABLE_NAME, CONSTRAINT_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA= '"
-            + schema.toUtf8()
-            + "';\n"
-              "SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA= '"
-            + schema.toUtf8() + "';\n";
+            "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.`COLUMNS` WHERE TABLE_SCHEMA= '" + schema.toUtf8() +
+            "';\n"
+            "SELECT TABLE_NAME, CONSTRAINT_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+            "CONSTRAINT_SCHEMA= '" +
+            schema.toUtf8() +
+            "';\n"
+            "SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA= '" +
+            schema.toUtf8() + "';\n";
         const double referencia = bench::Mediana(n, [&] { bench::Cliente("mysql", {"-N"}, consultas); });
         schemabench::ApagarBanco(schema);
         if (executados != 0)
             std::fprintf(stderr, "schema_check: the up-to-date run executed %d statements\n", executados);
         std::printf("target: within 1.5x of the reference and under 0.5 s: %s\n",
                     nosso <= 1.5 * referencia && nosso < 0.5 ? "met" : "NOT met");
-        bench::Resultado("schema_check", nosso, referencia, QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
+        bench::Resultado("schema_check", nosso, referencia,
+                         QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "schema_check: %s\n", e.what());
         return 1;

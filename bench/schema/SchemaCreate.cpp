@@ -19,8 +19,9 @@ int main(int argc, char **argv)
             schemabench::ApagarBanco(schema);
             executados = schemabench::RodarSchema(schema, verbose);
         });
-        const QByteArray dump = "CREATE DATABASE `" + schema.toUtf8() + "`;\nUSE `" + schema.toUtf8() + "`;\n"
-            + bench::Cliente("mysqldump", {"--routines", "--skip-extended-insert", "--skip-comments", schema});
+        const QByteArray dump =
+            "CREATE DATABASE `" + schema.toUtf8() + "`;\nUSE `" + schema.toUtf8() + "`;\n" +
+            bench::Cliente("mysqldump", {"--routines", "--skip-extended-insert", "--skip-comments", schema});
         const double referencia = bench::Mediana(n, [&] {
             schemabench::ApagarBanco(schema);
             bench::Cliente("mysql", {}, dump);

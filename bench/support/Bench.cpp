@@ -9,7 +9,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace bench {
+namespace bench
+{
 
 Servidor ServidorDoAmbiente()
 {
@@ -71,8 +72,8 @@ long PicoMemoriaMB()
 
 void Resultado(const QString &nome, double nosso, double referencia, const QString &extra)
 {
-    std::printf("%s: ratio=%.2f ours=%.3fs reference=%.3fs%s%s\n", qPrintable(nome), nosso / referencia, nosso, referencia,
-                extra.isEmpty() ? "" : " ", qPrintable(extra));
+    std::printf("%s: ratio=%.2f ours=%.3fs reference=%.3fs%s%s\n", qPrintable(nome), nosso / referencia, nosso,
+                referencia, extra.isEmpty() ? "" : " ", qPrintable(extra));
     std::fflush(stdout);
 }
 

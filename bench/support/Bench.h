@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace bench {
+namespace bench
+{
 
 struct Servidor {
     QString Host, Usuario, Senha;

@@ -152,12 +152,17 @@ TEST_F(Mensagem, RealPasswordFieldTakesAtMostTwentyCharactersMasked)
 {
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto *edit = dialog->findChild<QLineEdit *>();
-        ASSERT_NE(edit, nullptr);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>() : nullptr;
+        if (!edit) {
+            ADD_FAILURE() << "no password dialog on screen";
+            if (QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
+            return;
+        }
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(edit->selectedText(), "abc"); // the given value, all selected
         QTest::keyClicks(edit, "0123456789abcdefghijKLMNO");
+        EXPECT_EQ(edit->text(), "0123456789abcdefghij"); // the field itself refuses the rest
         dialog->accept();
     });
     QString value = "abc";

@@ -9,10 +9,15 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class TlstTeste : public QWidget {};
-class TfchTeste : public QWidget {};
+class TlstTeste : public QWidget
+{
+};
+class TfchTeste : public QWidget
+{
+};
 
 const TFormClass Lista = TFormClass::Of<TlstTeste>("TlstTeste");
 const TFormClass Ficha = TFormClass::Of<TfchTeste>("TfchTeste");
@@ -90,7 +95,12 @@ TEST(MDI, WithoutParentNothingIsCreatedAndTheOperatorIsTold)
     TMDI mdi;
     mdi.SetFormPai(nullptr);
     int criados = 0;
-    EXPECT_EQ(mdi.CriaForm(TFormClass("TlstTeste", [&] { ++criados; return new QWidget; })), nullptr);
+    EXPECT_EQ(mdi.CriaForm(TFormClass("TlstTeste",
+                                      [&] {
+                                          ++criados;
+                                          return new QWidget;
+                                      })),
+              nullptr);
     EXPECT_EQ(criados, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(prompts.Shown().size(), 2);
@@ -104,6 +114,7 @@ TEST(MDI, FormThatFailsToBuildIsReported)
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessage(QString::fromUtf8("Erro em CriarLst:\rsem conexão"));
     Principal p;
-    EXPECT_EQ(p.mdi.CriaForm(TFormClass("TlstFalha", []() -> QWidget * { throw std::runtime_error("sem conexão"); })), nullptr);
+    EXPECT_EQ(p.mdi.CriaForm(TFormClass("TlstFalha", []() -> QWidget * { throw std::runtime_error("sem conexão"); })),
+              nullptr);
     EXPECT_TRUE(p.area->subWindowList().isEmpty());
 }

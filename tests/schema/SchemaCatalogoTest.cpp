@@ -14,7 +14,8 @@
 using namespace schematest;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<data::Connection> ConexaoDoPrograma(const QString &schema)
 {
@@ -42,7 +43,8 @@ QStringList CriarBD(const QString &schema, const QString &pastaLog)
 }
 
 // The office schema made once for this executable, dropped at its end.
-class SchemaCompleto : public ::testing::Environment {
+class SchemaCompleto : public ::testing::Environment
+{
 public:
     static const QString &Nome()
     {
@@ -65,8 +67,9 @@ private:
 
 QString Tipo(data::Connection &c, const QString &schema, const QString &tabela, const QString &coluna)
 {
-    return c.Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + c.Quote(schema)
-                    + " AND TABLE_NAME = " + c.Quote(tabela) + " AND COLUMN_NAME = " + c.Quote(coluna))
+    return c
+        .Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + c.Quote(schema) +
+                " AND TABLE_NAME = " + c.Quote(tabela) + " AND COLUMN_NAME = " + c.Quote(coluna))
         .toString();
 }
 
@@ -92,20 +95,22 @@ TEST(SchemaCatalogo, EmptyServerGetsEveryDeclaredTableColumnKeyAndExtra)
         EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
         chaves += int(t->ChavesEstrangeiras.size());
     }
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + c->Quote(schema)).toInt(),
-              tabelas.size());
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = "
-                        + c->Quote(schema))
+    EXPECT_EQ(
+        c->Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + c->Quote(schema)).toInt(),
+        tabelas.size());
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = " +
+                        c->Quote(schema))
                   .toInt(),
               chaves);
     // The extras: the key function with its version setting, and the seed.
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = " + c->Quote(schema)
-                        + " AND SPECIFIC_NAME = 'getId'")
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = " + c->Quote(schema) +
+                        " AND SPECIFIC_NAME = 'getId'")
                   .toInt(),
               1);
-    EXPECT_EQ(c->Scalar("SELECT valor FROM `" + schema + "`.configuracoes WHERE grupo = 'MYSQL' AND chave = 'VERSAO_GETID'")
-                  .toString(),
-              "6");
+    EXPECT_EQ(
+        c->Scalar("SELECT valor FROM `" + schema + "`.configuracoes WHERE grupo = 'MYSQL' AND chave = 'VERSAO_GETID'")
+            .toString(),
+        "6");
     EXPECT_GT(c->Scalar("SELECT COUNT(*) FROM `" + schema + "`.cidades").toInt(), 5000);
     EXPECT_EQ(c->Scalar("SELECT `" + schema + "`.getId('comunicados')").toLongLong(), 1);
     qDeleteAll(tabelas);
@@ -146,6 +151,15 @@ TEST(SchemaCatalogo, DeclarationSetsTheSchemaVersionAndNeedsANumericPort)
         }
         EXPECT_EQ(VersaoBDSistema, 0);
     }
+}
+
+TEST(SchemaCatalogo, FailedRunLeavesTheManagerToTheCaller)
+{
+    auto conexao = ConexaoDoPrograma(QString::fromUtf8("escritório"));
+    TDefLarvanto def(conexao.get(), false);
+    EXPECT_THROW(def.CriarBD(), std::runtime_error);
+    ASSERT_NE(def.DadosTabela, nullptr);
+    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61);
 }
 
 // An office database of an older program: a column not yet there, narrower
@@ -192,7 +206,8 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
     }
     qDeleteAll(tabelas);
     EXPECT_EQ(Tipo(*c, banco.Nome(), "pessoas", "complemento"), "varchar(100)");
-    EXPECT_EQ(c->Scalar("SELECT valor FROM `" + banco.Nome() + "`.configuracoes WHERE grupo = 'G'").toString(), "mantido");
+    EXPECT_EQ(c->Scalar("SELECT valor FROM `" + banco.Nome() + "`.configuracoes WHERE grupo = 'G'").toString(),
+              "mantido");
 
     // And now it is current.
     EXPECT_TRUE(CriarBD(banco.Nome(), log.path()).isEmpty());

@@ -1,6 +1,7 @@
 #include "SchemaDeclaracoesTeste.h"
 
-namespace schematest {
+namespace schematest
+{
 
 using enum TTipo;
 using enum TObrigatoriedade;
@@ -45,11 +46,12 @@ static TTabela *Cliente(bool atual)
     t->AddCampo("ativo", tpBool, 1, 0, "1", false, NaoNulo, false, "");
     if (atual) {
         t->AddCampo("email", tpString, 100, 0, "", false, Nulo, false, "Endereço de e-mail");
-        t->Extras << NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                               "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.`COLUMNS` "
-                               "WHERE TABLE_SCHEMA = ':schema' AND TABLE_NAME = 'cliente' AND COLUMN_NAME = 'nome'",
-                               "CHARACTER_MAXIMUM_LENGTH", "15",
-                               {"ALTER TABLE `:schema`.`cliente` MODIFY `nome` VARCHAR(60) CHARACTER SET utf8 DEFAULT NULL"});
+        t->Extras << NovoExtra(
+            TOrdemExecucao::oeDepoisDasFK,
+            "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.`COLUMNS` "
+            "WHERE TABLE_SCHEMA = ':schema' AND TABLE_NAME = 'cliente' AND COLUMN_NAME = 'nome'",
+            "CHARACTER_MAXIMUM_LENGTH", "15",
+            {"ALTER TABLE `:schema`.`cliente` MODIFY `nome` VARCHAR(60) CHARACTER SET utf8 DEFAULT NULL"});
     }
     return t;
 }

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QStringList>
 
-namespace schematest {
+namespace schematest
+{
 
 TExtras *NovoExtra(TOrdemExecucao fase, const QString &consulta, const QString &campo, const QString &igualdade,
                    const QStringList &scripts, const QString &nome = QString());

@@ -13,7 +13,8 @@
 using namespace schematest;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 // A manager on the private server with its log folder, status texts and the
 // statements it ran captured.
@@ -75,16 +76,15 @@ TEST(SchemaEngine, EmptyServerGetsDatabaseAndEveryDeclaredTable)
     EXPECT_TRUE(e.status.contains("Criando chave extrangeira: fk_item_pedido"));
     EXPECT_TRUE(e.status.contains(QString::fromUtf8("Criando Índices: uq_pedido_cliente")));
     ASSERT_FALSE(e.executados.isEmpty());
-    EXPECT_EQ(e.executados.first(),
-              "CREATE DATABASE `" + banco.Nome() + "` /*!40100 DEFAULT CHARACTER SET latin1 */");
+    EXPECT_EQ(e.executados.first(), "CREATE DATABASE `" + banco.Nome() + "` /*!40100 DEFAULT CHARACTER SET latin1 */");
 
     auto c = TestDatabase::ConnectServer();
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
-                        + " AND INDEX_NAME = 'uq_pedido_cliente' AND NON_UNIQUE = 0")
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+                        c->Quote(banco.Nome()) + " AND INDEX_NAME = 'uq_pedido_cliente' AND NON_UNIQUE = 0")
                   .toInt(),
               2);
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
-                        + " AND INDEX_NAME = 'ix_pedido_valor' AND NON_UNIQUE = 1")
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+                        c->Quote(banco.Nome()) + " AND INDEX_NAME = 'ix_pedido_valor' AND NON_UNIQUE = 1")
                   .toInt(),
               1);
     // The values the server keeps are the declared ones, quotes and backslashes included.
@@ -141,8 +141,8 @@ TEST(SchemaEngine, DeclarationChangesWithoutAnExtraLeaveExistingColumnsAlone)
     Rodar(banco.Nome(), atuais, &executados);
     EXPECT_TRUE(executados.isEmpty());
     auto c = TestDatabase::ConnectServer();
-    EXPECT_EQ(c->Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + c->Quote(banco.Nome())
-                        + " AND TABLE_NAME = 'cliente' AND COLUMN_NAME = 'nome'")
+    EXPECT_EQ(c->Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
+                        c->Quote(banco.Nome()) + " AND TABLE_NAME = 'cliente' AND COLUMN_NAME = 'nome'")
                   .toString(),
               "varchar(15)");
 }
@@ -163,7 +163,9 @@ void PrintTo(const CasoFalha &caso, std::ostream *os)
     *os << caso.nome;
 }
 
-class SchemaFalha : public ::testing::TestWithParam<CasoFalha> {};
+class SchemaFalha : public ::testing::TestWithParam<CasoFalha>
+{
+};
 
 TEST_P(SchemaFalha, StatementIsLoggedAndTheRunStops)
 {
@@ -200,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                       t.insert(1, s);
                   },
                   "SQL_CriarTabela.txt", "TDB.CriarDB:\rTMysql.CriarTabela\r",
-                  "CREATE TABLE `:schema`.`sem_chave` (\r\n`x` INT,\r\nPRIMARY KEY ()\r\n) ENGINE=InnoDB DEFAULT CHARSET=utf8;"},
-        CasoFalha{"chave",
-                  [](QList<TTabela *> &t) { t[2]->ChavesEstrangeiras[0]->Par->CampoMestre = "naoExiste"; },
+                  "CREATE TABLE `:schema`.`sem_chave` (\r\n`x` INT,\r\nPRIMARY KEY ()\r\n) ENGINE=InnoDB DEFAULT "
+                  "CHARSET=utf8;"},
+        CasoFalha{"chave", [](QList<TTabela *> &t) { t[2]->ChavesEstrangeiras[0]->Par->CampoMestre = "naoExiste"; },
                   "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
-                  "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`\r\n    FOREIGN KEY `fk_item_pedido` (`idPedido`)\r\n"
+                  "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`\r\n    FOREIGN KEY `fk_item_pedido` "
+                  "(`idPedido`)\r\n"
                   "    REFERENCES `pedido` (`naoExiste`)\r\n    ON DELETE Cascade\r\n    ON UPDATE Cascade"},
         CasoFalha{"orfao",
                   [](QList<TTabela *> &t) {
@@ -213,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
                   "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`"},
-        CasoFalha{"indice", [](QList<TTabela *> &t) { t[1]->Indices[1]->AddCampo("naoExiste"); },
-                  "SQL_CriarIndice.txt", "TDB.CriarDB:\rTMySQL.CriarIndice\r",
+        CasoFalha{"indice", [](QList<TTabela *> &t) { t[1]->Indices[1]->AddCampo("naoExiste"); }, "SQL_CriarIndice.txt",
+                  "TDB.CriarDB:\rTMySQL.CriarIndice\r",
                   "ALTER TABLE `:schema`.pedido\r\n  ADD INDEX `ix_pedido_valor` (`valor`, `naoExiste`)"},
         CasoFalha{"script",
                   [](QList<TTabela *> &t) {
@@ -225,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "UPDATE `:schema`.cliente SET naoExiste = 1"},
         CasoFalha{"campoConsulta",
                   [](QList<TTabela *> &t) {
-                      t[0]->Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS outro", "r", "1", {"DO 0"});
+                      t[0]->Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS outro", "r", "1",
+                                                {"DO 0"});
                   },
                   "SQL_ExecutaExtras.txt", "TDB.CriarDB:\rTMysql.ExecutaExtras:\rCampo 'r' não encontrado",
                   "SELECT 1 AS outro"}),

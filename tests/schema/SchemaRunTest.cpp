@@ -11,7 +11,8 @@
 using namespace schematest;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 struct Manager {
     QTemporaryDir pasta;
@@ -35,10 +36,11 @@ TTabela *TabelaSimples(const QString &nome, int versao)
     return t;
 }
 
-const QList<QPair<TOrdemExecucao, QString>> Fases = {
-    {TOrdemExecucao::oeAntesDasTabelas, "antesTabelas"}, {TOrdemExecucao::oeDepoisDasTabelas, "depoisTabelas"},
-    {TOrdemExecucao::oeAntesDasFK, "antesFK"},           {TOrdemExecucao::oeDepoisDasFK, "depoisFK"},
-    {TOrdemExecucao::oePorUltimo, "ultimo"}};
+const QList<QPair<TOrdemExecucao, QString>> Fases = {{TOrdemExecucao::oeAntesDasTabelas, "antesTabelas"},
+                                                     {TOrdemExecucao::oeDepoisDasTabelas, "depoisTabelas"},
+                                                     {TOrdemExecucao::oeAntesDasFK, "antesFK"},
+                                                     {TOrdemExecucao::oeDepoisDasFK, "depoisFK"},
+                                                     {TOrdemExecucao::oePorUltimo, "ultimo"}};
 
 } // namespace
 
@@ -73,17 +75,27 @@ TEST(SchemaRun, PhasesRunInTheirFixedOrder)
     QStringList passos;
     for (QString s : m.status)
         passos << s.remove(QString::fromUtf8("Manutenção extra 1 de 1(")).remove(')');
-    const QStringList esperado = {
-        "Criando Banco de dados: " + banco.Nome(),
-        "db:antesTabelas", "a:antesTabelas", "b:antesTabelas",
-        "Criando tabela: a", "Criando tabela: b",
-        "db:depoisTabelas", "a:depoisTabelas", "b:depoisTabelas",
-        "a:antesFK", "b:antesFK", "db:antesFK",
-        QString::fromUtf8("Criando Índices: uq_b"),
-        "Criando chave extrangeira: fk_b_a",
-        QString::fromUtf8("Criando Índices: ix_b"),
-        "a:depoisFK", "b:depoisFK", "db:depoisFK",
-        "a:ultimo", "b:ultimo", "db:ultimo"};
+    const QStringList esperado = {"Criando Banco de dados: " + banco.Nome(),
+                                  "db:antesTabelas",
+                                  "a:antesTabelas",
+                                  "b:antesTabelas",
+                                  "Criando tabela: a",
+                                  "Criando tabela: b",
+                                  "db:depoisTabelas",
+                                  "a:depoisTabelas",
+                                  "b:depoisTabelas",
+                                  "a:antesFK",
+                                  "b:antesFK",
+                                  "db:antesFK",
+                                  QString::fromUtf8("Criando Índices: uq_b"),
+                                  "Criando chave extrangeira: fk_b_a",
+                                  QString::fromUtf8("Criando Índices: ix_b"),
+                                  "a:depoisFK",
+                                  "b:depoisFK",
+                                  "db:depoisFK",
+                                  "a:ultimo",
+                                  "b:ultimo",
+                                  "db:ultimo"};
     EXPECT_EQ(passos, esperado);
 }
 
@@ -126,8 +138,9 @@ TEST(SchemaRun, FailedExtraKeepsNoneOfItsRowsSoTheNextRunTriesAgain)
     TestDatabase banco("run_rb");
     banco.Connect()->Exec("CREATE TABLE t (id INT PRIMARY KEY, nome VARCHAR(3)) ENGINE=InnoDB");
     Manager m(banco.Name());
-    m.db.Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT COUNT(*) AS n FROM `:schema`.t", "n", "0",
-                             {"INSERT INTO `:schema`.t VALUES (1, 'a')", "INSERT INTO `:schema`.t VALUES (2, 'longo')"});
+    m.db.Extras << NovoExtra(
+        TOrdemExecucao::oeAntesDasTabelas, "SELECT COUNT(*) AS n FROM `:schema`.t", "n", "0",
+        {"INSERT INTO `:schema`.t VALUES (1, 'a')", "INSERT INTO `:schema`.t VALUES (2, 'longo')"});
     EXPECT_THROW(m.db.CriarDB(), std::runtime_error);
     EXPECT_EQ(banco.Connect()->Scalar("SELECT COUNT(*) FROM t").toInt(), 0);
 }
@@ -158,9 +171,10 @@ TEST(SchemaRun, MixedCaseNameIsUsedAsConfigured)
         m.db.CriarDB();
     }
     auto c = TestDatabase::ConnectServer();
-    EXPECT_EQ(c->Scalar("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = " + c->Quote(banco.Nome()))
-                  .toString(),
-              banco.Nome());
+    EXPECT_EQ(
+        c->Scalar("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = " + c->Quote(banco.Nome()))
+            .toString(),
+        banco.Nome());
     EXPECT_TRUE(TabelaExiste(*c, banco.Nome(), "a"));
     Manager again(banco.Nome());
     again.db.AddTabela(TabelaSimples("a", 1));
@@ -213,4 +227,20 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
     EXPECT_NO_THROW(n.db.CriarDB());
     auto s = TestDatabase::ConnectServer();
     EXPECT_TRUE(TabelaExiste(*s, semTabela.Nome(), "item"));
+}
+
+TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
+{
+    TestDatabase banco("run_bkp");
+    Manager m(banco.Name());
+    m.db.Opcoes.PastaBackup = m.pasta.path();
+    m.db.Opcoes.Backup = [](const TPedidoBackup &) { throw std::runtime_error("disco cheio"); };
+    m.db.AddTabela(TabelaSimples("a", 1));
+    try {
+        m.db.CriarDB();
+        FAIL() << "the upgrade must not go on without its backup";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "TDB.CriarDB:\rTMysql.CriarDB\rTMysql.CriaBackup:\rdisco cheio");
+    }
+    EXPECT_TRUE(m.executados.isEmpty());
 }

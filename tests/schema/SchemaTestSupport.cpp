@@ -7,12 +7,16 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace schematest {
+namespace schematest
+{
 
 BancoDescartavel::BancoDescartavel(const QString &prefixo)
 {
     static QAtomicInt contador;
-    m_nome = QStringLiteral("%1_%2_%3").arg(prefixo).arg(QCoreApplication::applicationPid()).arg(contador.fetchAndAddRelaxed(1));
+    m_nome = QStringLiteral("%1_%2_%3")
+                 .arg(prefixo)
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(contador.fetchAndAddRelaxed(1));
     auto c = testsupport::TestDatabase::ConnectServer();
     c->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_nome));
 }
@@ -39,32 +43,46 @@ void Apontar(TDB &db, const QString &schema)
 
 bool TabelaExiste(data::Connection &c, const QString &schema, const QString &tabela)
 {
-    return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2")
+    return c.Scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2")
                         .arg(c.Quote(schema), c.Quote(tabela)))
-               .toInt()
-        > 0;
+               .toInt() > 0;
 }
 
-namespace {
+namespace
+{
 
 QString TipoEsperado(TTipo t)
 {
     switch (t) {
     case TTipo::tpInteger:
-    case TTipo::tpSmallInt: return QStringLiteral("int");
-    case TTipo::tpString: return QStringLiteral("varchar");
-    case TTipo::tpBigInt: return QStringLiteral("bigint");
-    case TTipo::tpFloat: return QStringLiteral("float");
-    case TTipo::tpDecimal: return QStringLiteral("decimal");
+    case TTipo::tpSmallInt:
+        return QStringLiteral("int");
+    case TTipo::tpString:
+        return QStringLiteral("varchar");
+    case TTipo::tpBigInt:
+        return QStringLiteral("bigint");
+    case TTipo::tpFloat:
+        return QStringLiteral("float");
+    case TTipo::tpDecimal:
+        return QStringLiteral("decimal");
     case TTipo::tpBool:
-    case TTipo::tpTinyInt: return QStringLiteral("tinyint");
-    case TTipo::tpDate: return QStringLiteral("date");
-    case TTipo::tpTime: return QStringLiteral("time");
-    case TTipo::tpText: return QStringLiteral("text");
-    case TTipo::tpMediumText: return QStringLiteral("mediumtext");
-    case TTipo::tpDateTime: return QStringLiteral("datetime");
-    case TTipo::tpTimeStampUp: return QStringLiteral("timestamp");
-    case TTipo::tpLogBlob: return QStringLiteral("longblob");
+    case TTipo::tpTinyInt:
+        return QStringLiteral("tinyint");
+    case TTipo::tpDate:
+        return QStringLiteral("date");
+    case TTipo::tpTime:
+        return QStringLiteral("time");
+    case TTipo::tpText:
+        return QStringLiteral("text");
+    case TTipo::tpMediumText:
+        return QStringLiteral("mediumtext");
+    case TTipo::tpDateTime:
+        return QStringLiteral("datetime");
+    case TTipo::tpTimeStampUp:
+        return QStringLiteral("timestamp");
+    case TTipo::tpLogBlob:
+        return QStringLiteral("longblob");
     }
     return {};
 }
@@ -78,8 +96,10 @@ bool Numerico(TTipo t)
     case TTipo::tpFloat:
     case TTipo::tpDecimal:
     case TTipo::tpBool:
-    case TTipo::tpTinyInt: return true;
-    default: return false;
+    case TTipo::tpTinyInt:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -103,10 +123,14 @@ QString DefaultLido(const QVariant &v)
 QString Acao(TOption o)
 {
     switch (o) {
-    case TOption::Cascade: return QStringLiteral("CASCADE");
-    case TOption::SetNull: return QStringLiteral("SET NULL");
-    case TOption::NoAction: return QStringLiteral("NO ACTION");
-    default: return QStringLiteral("RESTRICT");
+    case TOption::Cascade:
+        return QStringLiteral("CASCADE");
+    case TOption::SetNull:
+        return QStringLiteral("SET NULL");
+    case TOption::NoAction:
+        return QStringLiteral("NO ACTION");
+    default:
+        return QStringLiteral("RESTRICT");
     }
 }
 
@@ -117,9 +141,10 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
     QStringList d;
     const QString t = tabela.Nome;
     const data::Rows cols = c.Query(
-        QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
-                       "NUMERIC_SCALE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT, COLUMN_KEY "
-                       "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 ORDER BY ORDINAL_POSITION")
+        QStringLiteral(
+            "SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
+            "NUMERIC_SCALE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT, COLUMN_KEY "
+            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 ORDER BY ORDINAL_POSITION")
             .arg(c.Quote(schema), c.Quote(t)));
     if (cols.IsEmpty())
         return {t + QStringLiteral(": tabela ausente")};
@@ -137,8 +162,8 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
             d << onde + QStringLiteral("tipo ") + v("DATA_TYPE").toString();
         if (f.Tipo == TTipo::tpString && v("CHARACTER_MAXIMUM_LENGTH").toInt() != f.Tamanho)
             d << onde + QStringLiteral("tamanho ") + v("CHARACTER_MAXIMUM_LENGTH").toString();
-        if (f.Tipo == TTipo::tpDecimal
-            && (v("NUMERIC_PRECISION").toInt() != f.Tamanho || v("NUMERIC_SCALE").toInt() != f.Decimais))
+        if (f.Tipo == TTipo::tpDecimal &&
+            (v("NUMERIC_PRECISION").toInt() != f.Tamanho || v("NUMERIC_SCALE").toInt() != f.Decimais))
             d << onde + QStringLiteral("precisão ") + v("COLUMN_TYPE").toString();
         if (f.Tipo == TTipo::tpBool && v("COLUMN_TYPE").toString() != QLatin1String("tinyint(1)"))
             d << onde + QStringLiteral("booleano como ") + v("COLUMN_TYPE").toString();
@@ -149,12 +174,13 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
         const bool naoNulo = f.Obrigatoriedade != TObrigatoriedade::Nulo || f.ChavePrimaria;
         if ((v("IS_NULLABLE").toString() == QLatin1String("NO")) != naoNulo)
             d << onde + QStringLiteral("IS_NULLABLE ") + v("IS_NULLABLE").toString();
-        if ((f.Obrigatoriedade == TObrigatoriedade::AutoInc) != v("EXTRA").toString().contains(QLatin1String("auto_increment")))
+        if ((f.Obrigatoriedade == TObrigatoriedade::AutoInc) !=
+            v("EXTRA").toString().contains(QLatin1String("auto_increment")))
             d << onde + QStringLiteral("EXTRA ") + v("EXTRA").toString();
         const QString padrao = DefaultLido(v("COLUMN_DEFAULT"));
         if (f.Tipo == TTipo::tpTimeStampUp) {
-            if (!padrao.startsWith(QLatin1String("current_timestamp"), Qt::CaseInsensitive)
-                || !v("EXTRA").toString().contains(QLatin1String("on update"), Qt::CaseInsensitive))
+            if (!padrao.startsWith(QLatin1String("current_timestamp"), Qt::CaseInsensitive) ||
+                !v("EXTRA").toString().contains(QLatin1String("on update"), Qt::CaseInsensitive))
                 d << onde + QStringLiteral("carimbo de tempo ") + padrao + QLatin1Char(' ') + v("EXTRA").toString();
         } else if (Numerico(f.Tipo) && !f.ValorPadrao.isEmpty()) {
             if (padrao.isEmpty() || padrao.toDouble() != f.ValorPadrao.toDouble())
@@ -173,10 +199,11 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
     for (const TCampo *f : tabela.Campos)
         if (f->ChavePrimaria)
             chave << f->Nome;
-    const data::Rows pk = c.Query(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
-                                                 "WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND CONSTRAINT_NAME = 'PRIMARY' "
-                                                 "ORDER BY ORDINAL_POSITION")
-                                      .arg(c.Quote(schema), c.Quote(t)));
+    const data::Rows pk =
+        c.Query(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
+                               "WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND CONSTRAINT_NAME = 'PRIMARY' "
+                               "ORDER BY ORDINAL_POSITION")
+                    .arg(c.Quote(schema), c.Quote(t)));
     QStringList pkLida;
     for (const QVariantList &r : pk.Data)
         pkLida << r.value(0).toString();
@@ -184,12 +211,16 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
         d << t + QStringLiteral(": chave primária (") + pkLida.join(QLatin1Char(',')) + QLatin1Char(')');
 
     // Foreign keys: exactly the declared ones.
-    const data::Rows fks = c.Query(QStringLiteral("SELECT CONSTRAINT_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, DELETE_RULE "
-                                                  "FROM information_schema.REFERENTIAL_CONSTRAINTS "
-                                                  "WHERE CONSTRAINT_SCHEMA = %1 AND TABLE_NAME = %2")
-                                       .arg(c.Quote(schema), c.Quote(t)));
+    const data::Rows fks =
+        c.Query(QStringLiteral("SELECT CONSTRAINT_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, DELETE_RULE "
+                               "FROM information_schema.REFERENTIAL_CONSTRAINTS "
+                               "WHERE CONSTRAINT_SCHEMA = %1 AND TABLE_NAME = %2")
+                    .arg(c.Quote(schema), c.Quote(t)));
     if (fks.Data.size() != tabela.ChavesEstrangeiras.size())
-        d << QStringLiteral("%1: %2 chaves estrangeiras, declaradas %3").arg(t).arg(fks.Data.size()).arg(tabela.ChavesEstrangeiras.size());
+        d << QStringLiteral("%1: %2 chaves estrangeiras, declaradas %3")
+                 .arg(t)
+                 .arg(fks.Data.size())
+                 .arg(tabela.ChavesEstrangeiras.size());
     for (const TChaveEstrangeira *fk : tabela.ChavesEstrangeiras) {
         const QString onde = t + QLatin1Char('.') + fk->Nome + QStringLiteral(": ");
         int linha = -1;
@@ -201,15 +232,17 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
             continue;
         }
         if (fks.Value(linha, QStringLiteral("REFERENCED_TABLE_NAME")).toString() != fk->TabelaMestre)
-            d << onde + QStringLiteral("referencia ") + fks.Value(linha, QStringLiteral("REFERENCED_TABLE_NAME")).toString();
+            d << onde + QStringLiteral("referencia ") +
+                     fks.Value(linha, QStringLiteral("REFERENCED_TABLE_NAME")).toString();
         if (fks.Value(linha, QStringLiteral("UPDATE_RULE")).toString() != Acao(fk->OnUpdate))
             d << onde + QStringLiteral("ON UPDATE ") + fks.Value(linha, QStringLiteral("UPDATE_RULE")).toString();
         if (fks.Value(linha, QStringLiteral("DELETE_RULE")).toString() != Acao(fk->OnDelete))
             d << onde + QStringLiteral("ON DELETE ") + fks.Value(linha, QStringLiteral("DELETE_RULE")).toString();
-        const data::Rows pares = c.Query(QStringLiteral("SELECT COLUMN_NAME, REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
-                                                        "WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND CONSTRAINT_NAME = %3 "
-                                                        "ORDER BY ORDINAL_POSITION")
-                                             .arg(c.Quote(schema), c.Quote(t), c.Quote(fk->Nome)));
+        const data::Rows pares = c.Query(
+            QStringLiteral("SELECT COLUMN_NAME, REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
+                           "WHERE TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND CONSTRAINT_NAME = %3 "
+                           "ORDER BY ORDINAL_POSITION")
+                .arg(c.Quote(schema), c.Quote(t), c.Quote(fk->Nome)));
         QStringList lidos, declarados;
         for (const QVariantList &r : pares.Data)
             lidos << r.value(0).toString() + QLatin1Char('>') + r.value(1).toString();

@@ -7,14 +7,17 @@
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
-namespace schematest {
+namespace schematest
+{
 
 // A database name not used before by this process; dropped by the destructor.
-class BancoDescartavel {
+class BancoDescartavel
+{
 public:
     explicit BancoDescartavel(const QString &prefixo);
     ~BancoDescartavel();
