@@ -8,7 +8,7 @@
 
 TTabela *GetTabelaConfiguracoes(data::Connection *Conexao)
 {
-    // Asking the server for getId's text may fail: the table is not lost then.
+    // Asking the server for getId's text may fail: the declaration is released then.
     auto t = std::make_unique<TTabela>(6);
     t->Nome = "configuracoes";
     t->AddCampo("grupo", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
