@@ -16,7 +16,8 @@
 
 TConfigIni *ConfigIni = nullptr;
 
-namespace {
+namespace
+{
 
 // Variant of the cipher for the connection values (host names use 3).
 constexpr int kVarianteValores = 2;
@@ -36,7 +37,8 @@ QString L(const char *s)
 
 // ---------------------------------------------------------------- conversions
 
-namespace cfg {
+namespace cfg
+{
 
 QString LogicoParaTexto(bool valor)
 {
@@ -113,7 +115,9 @@ QString MoedaParaTexto(TValorMoeda valor)
 
 // ---------------------------------------------------------------- TBaseConfig
 
-TBaseConfig::TBaseConfig(const QString &arquivo, int chaveCifra) : fArquivo(arquivo), fChaveCifra(chaveCifra) {}
+TBaseConfig::TBaseConfig(const QString &arquivo, int chaveCifra) : fArquivo(arquivo), fChaveCifra(chaveCifra)
+{
+}
 
 QString TBaseConfig::LerIni(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo)
 {
@@ -150,7 +154,7 @@ int TBaseConfig::LerInteiro(const char *secao, const char *chave, int padrao)
     try {                                                                                                              \
         return expr;                                                                                                   \
     } catch (const std::runtime_error &e) {                                                                            \
-        Falhar(QString::fromUtf8(e.what()) + QStringLiteral(" ([%1] %2 em %3)").arg(L(secao), L(chave), fArquivo));     \
+        Falhar(QString::fromUtf8(e.what()) + QStringLiteral(" ([%1] %2 em %3)").arg(L(secao), L(chave), fArquivo));    \
     }
 
 int TBaseConfig::LerInteiroEstrito(const char *secao, const char *chave, int padrao)
@@ -181,8 +185,7 @@ QDate TBaseConfig::LerData(const char *secao, const char *chave)
 QString TBaseConfig::LerSenha(const char *secao, const char *chave, const QString &padrao)
 {
     // Passwords use the connection values' variant under the run's key.
-    return DescriptografarTabela(LerTexto(secao, chave, padrao), fChaveCifra,
-                                 kVarianteValores);
+    return DescriptografarTabela(LerTexto(secao, chave, padrao), fChaveCifra, kVarianteValores);
 }
 
 void TBaseConfig::GravarSenha(const char *secao, const char *chave, const QString &valor)
@@ -313,7 +316,8 @@ QString TAcessoREST::SenhaPadrao()
 
 // ---------------------------------------------------------------- TConfigIni
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TConfigIni> gInstancia;
 QString gArquivoOrigem;
@@ -330,9 +334,13 @@ QString RecusarConstrucao()
 
 } // namespace
 
-TConfigIni::TConfigIni() : TBaseConfig(RecusarConstrucao()) {}
+TConfigIni::TConfigIni() : TBaseConfig(RecusarConstrucao())
+{
+}
 
-TConfigIni::TConfigIni(Construir, const QString &arquivo, int chave) : TBaseConfig(arquivo, chave), fChave(chave) {}
+TConfigIni::TConfigIni(Construir, const QString &arquivo, int chave) : TBaseConfig(arquivo, chave), fChave(chave)
+{
+}
 
 bool TConfigIni::LerSincronizar()
 {

@@ -17,8 +17,10 @@
 // Money as the raw value of the program's Currency type (value x 10000).
 using TValorMoeda = qint64;
 
-// Read modes of the keys (see TBaseConfig::Ler*).
-class TBaseConfig {
+// Reading and writing of single keys; the protected Ler* helpers are the
+// read modes of the keys ("as is", "default", "strict", "money").
+class TBaseConfig
+{
 public:
     // `arquivo` is the file this object reads and writes; `chaveCifra` the
     // cipher key of its enciphered values.
@@ -32,8 +34,7 @@ public:
 
     // The key's text, or `padrao` when the key is missing; a missing file sets
     // NewConfig. `arquivo` replaces the object's file when given.
-    QString LerIni(const QString &secao, const QString &chave, const QString &padrao,
-                   const QString &arquivo = {});
+    QString LerIni(const QString &secao, const QString &chave, const QString &padrao, const QString &arquivo = {});
     // Writes one key (a missing file is created; NewConfig is set as in LerIni).
     void GravarIni(const QString &secao, const QString &chave, const QString &valor, const QString &arquivo = {});
 
@@ -64,7 +65,8 @@ private:
 };
 
 // Text conversions of the file, shared with the settings forms.
-namespace cfg {
+namespace cfg
+{
 QString LogicoParaTexto(bool valor);
 // "True"/"False" in any case, or a whole number (0 false); else throws
 // std::runtime_error.
@@ -77,9 +79,12 @@ QString MoedaParaTexto(TValorMoeda valor);
 } // namespace cfg
 
 // A property read at construction through `Leitura` and written through Gravar.
-#define CFG_PROP(Tipo, Nome, Secao, Chave, Leitura)                                                                   \
+#define CFG_PROP(Tipo, Nome, Secao, Chave, Leitura)                                                                    \
 public:                                                                                                                \
-    Tipo Nome() const { return f##Nome; }                                                                              \
+    Tipo Nome() const                                                                                                  \
+    {                                                                                                                  \
+        return f##Nome;                                                                                                \
+    }                                                                                                                  \
     void Set##Nome(const Tipo &valor)                                                                                  \
     {                                                                                                                  \
         Gravar(Secao, Chave, valor);                                                                                   \
@@ -101,7 +106,8 @@ enum TTipoConector { tcLocal, tcServidor };
 
 // One database connection: section "Connection" (tcLocal) or "Servidor"
 // (tcServidor), every value enciphered under `Key`.
-class TConectorZeos : public TBaseConfig {
+class TConectorZeos : public TBaseConfig
+{
 public:
     TConectorZeos(const QString &arquivo, TTipoConector tipo, int key);
 
@@ -130,7 +136,8 @@ private:
     int fPort = 3306;
 };
 
-class TMiniImpressora : public TBaseConfig {
+class TMiniImpressora : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     // Missing: 3 (no printer); unreadable: 0.
@@ -148,14 +155,16 @@ private:
     int LerFabricante();
 };
 
-class TImpressoraMatricial : public TBaseConfig {
+class TImpressoraMatricial : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT(Tipo, "ImpressaoMatricial", "usar", 0)
     CFG_TEXTO(Porta, "ImpressaoMatricial", "porta", QString())
 };
 
-class TMirdalOnline : public TBaseConfig {
+class TMirdalOnline : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_TEXTO(ServiceName, "sincserv", "servicename", QStringLiteral("MyTarnwick"))
@@ -165,7 +174,8 @@ public:
     CFG_DATA(UltimoEnvio, "Email", "UltimoEnvio")
 };
 
-class TConcentradorVendas : public TBaseConfig {
+class TConcentradorVendas : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_TEXTO(Ambiente, "ConcentradorVendas", "Ambiente", QString())
@@ -174,6 +184,7 @@ public:
     // Enciphered when written; a clear value of an older file is still read.
     QString Senha() const { return fSenha; }
     void SetSenha(const QString &valor);
+
 private:
     QString fSenha = LerSenha("ConcentradorVendas", "Senha", QString());
     CFG_TEXTO(IdEmpresa, "ConcentradorVendas", "IdEmpresa", QString())
@@ -181,7 +192,8 @@ private:
     CFG_INT_ESTRITO(Sincronizacao, "ConcentradorVendas", "Sincronizacao", 0)
 };
 
-class TECF : public TBaseConfig {
+class TECF : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT(Porta, "ECF", "porta", 0)
@@ -200,7 +212,8 @@ public:
     CFG_LOGICO(EmitidoLX, "ECF", "EmitidoLX", false)
 };
 
-class TConcentrador : public TBaseConfig {
+class TConcentrador : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT(Modelo, "concentrador", "modelo", 0)
@@ -209,13 +222,15 @@ public:
     CFG_LOGICO(GravaLog, "concentrador", "gravaLog", false)
 };
 
-class TPdv : public TBaseConfig {
+class TPdv : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_LOGICO(EstoqueTempoReal, "pdv", "estoqueTempoReal", true)
 };
 
-class TTerminal : public TBaseConfig {
+class TTerminal : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT_ESTRITO(Modelo, "Terminal", "modelo", 0)
@@ -223,7 +238,8 @@ public:
     CFG_LOGICO(Comutadora, "Terminal", "comutadora", false)
 };
 
-class TServidorHorse : public TBaseConfig {
+class TServidorHorse : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_LOGICO(Ativar, "ServidorHorse", "ativar", false)
@@ -232,7 +248,8 @@ public:
     CFG_LOGICO(ServidorOnline, "ServidorHorse", "servidoronline", false)
 };
 
-class TTEF : public TBaseConfig {
+class TTEF : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_LOGICO(AtivarTEF, "TEF", "AtivarTEF", false)
@@ -247,7 +264,8 @@ private:
     int LerTipo();
 };
 
-class TSATIni : public TBaseConfig {
+class TSATIni : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     // Read from the file at every call (default 1): the fiscal device's
@@ -257,7 +275,8 @@ public:
     void SetNumeroSessao(int valor) { Gravar("SAT", "NumeroSessao", valor); }
 };
 
-class TBalanca : public TBaseConfig {
+class TBalanca : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT_ESTRITO(Modelo, "BALANCA", "Modelo", 0)
@@ -269,14 +288,16 @@ public:
     CFG_INT_ESTRITO(HandShake, "BALANCA", "HandShake", 0)
 };
 
-class TNFe : public TBaseConfig {
+class TNFe : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_LOGICO(UsarUniDANFE, "NFE", "UsarUniDANFE", false)
     CFG_TEXTO(CaminhoUniDANFE, "NFE", "CaminhoUniDANFE", QString())
 };
 
-class TAcessoREST : public TBaseConfig {
+class TAcessoREST : public TBaseConfig
+{
 public:
     using TBaseConfig::TBaseConfig;
     CFG_INT_ESTRITO(Porta, "AcessoREST", "Porta", 8082)
@@ -284,6 +305,7 @@ public:
     // Enciphered when written; a clear value of an older file is still read.
     QString Senha() const { return fSenha; }
     void SetSenha(const QString &valor);
+
 private:
     QString fSenha = LerSenha("AcessoREST", "Senha", SenhaPadrao());
     CFG_TEXTO(Usuario, "AcessoREST", "Usuario", UsuarioPadrao())
@@ -295,7 +317,8 @@ public:
     static QString SenhaPadrao();
 };
 
-class TConfigIni : public TBaseConfig {
+class TConfigIni : public TBaseConfig
+{
 public:
     // Not for use: always throws. Use GetInstance.
     TConfigIni();
@@ -337,7 +360,8 @@ public:
     void SetSincronizar(bool valor);
 
 private:
-    struct Construir {};
+    struct Construir {
+    };
 
 public:
     TConfigIni(Construir, const QString &arquivo, int chave);
@@ -348,8 +372,7 @@ private:
     // In the order the keys are read.
     int fChave;
     std::unique_ptr<TConectorZeos> fConectorLocal = std::make_unique<TConectorZeos>(Arquivo(), tcLocal, fChave);
-    std::unique_ptr<TConectorZeos> fConectorServidor =
-        std::make_unique<TConectorZeos>(Arquivo(), tcServidor, fChave);
+    std::unique_ptr<TConectorZeos> fConectorServidor = std::make_unique<TConectorZeos>(Arquivo(), tcServidor, fChave);
     CFG_DATA(UltChecAtualizacao, "infoGeral", "ultimaChecagemAtualizacao")
     bool fSincronizar = LerSincronizar();
     CFG_INT(IdCaixa, "InfoGeral", "idCaixa", 0)
@@ -359,7 +382,8 @@ private:
     CFG_LOGICO(ImpComprovante, "MiniImpressora", "ImpComprovante", true)
     CFG_LOGICO(PreVisualizarCFeNFCe, "MiniImpressora", "PreVisualizarCFeNFCe", false)
     CFG_LOGICO(BackupAutomatico, "InfoGeral", "BackupAutomatico", true)
-    std::unique_ptr<TImpressoraMatricial> fImpressoraMatricial = std::make_unique<TImpressoraMatricial>(Arquivo(), fChave);
+    std::unique_ptr<TImpressoraMatricial> fImpressoraMatricial =
+        std::make_unique<TImpressoraMatricial>(Arquivo(), fChave);
     CFG_INT(TelaInicial, "InfoGeral", "TelaInicial", 0)
     CFG_LOGICO(GerarEntrega, "vendas", "GerarEntrega", false)
     CFG_INT(TipoBalanca, "InfoGeral", "TipoBalanca", 0)

@@ -9,7 +9,8 @@
 #include <array>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QByteArray kMarca = QByteArrayLiteral("$XC1$");
 constexpr int kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
@@ -74,16 +75,19 @@ Chave32 DerivarChave(int chave, int variante)
     return k;
 }
 
-ECripto CaractereInvalido(QChar c)
+ECripto CaractereInvalido(const QString &c)
 {
     return ECripto(QStringLiteral("Password Contem o caractere inválido (") + c + u')');
 }
 
 void ChecarAlfabeto(const QString &texto, const QString &alfabeto)
 {
-    for (const QChar c : texto)
-        if (!alfabeto.contains(c))
-            throw CaractereInvalido(c);
+    for (int i = 0; i < texto.size(); ++i)
+        if (!alfabeto.contains(texto[i])) {
+            // A character beyond the basic plane is shown whole.
+            const bool par = texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+            throw CaractereInvalido(texto.mid(i, par ? 2 : 1));
+        }
 }
 
 QString Decifrar(const QString &texto, int chave, int variante)
@@ -119,7 +123,9 @@ int Deslocamento(int chave, int posicao, int tamanho)
 
 } // namespace
 
-ECripto::ECripto(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
+ECripto::ECripto(const QString &mensagem) : std::runtime_error(mensagem.toStdString())
+{
+}
 
 int GerarChaveCripto(const QString &texto)
 {
@@ -210,7 +216,7 @@ QString DesfazerSubstituicaoCripto(const QString &texto, int chave, int variante
         const int i = alfabeto.indexOf(c);
         if (i < 0) {
             if (!copiarAusentes)
-                throw CaractereInvalido(c);
+                throw CaractereInvalido(QString(c));
             saida.append(c);
             continue;
         }

@@ -21,7 +21,8 @@
 #include <stdexcept>
 
 // Failures of the cipher; what() holds the UTF-8 message.
-class ECripto : public std::runtime_error {
+class ECripto : public std::runtime_error
+{
 public:
     explicit ECripto(const QString &mensagem);
     QString Mensagem() const { return QString::fromUtf8(what()); }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const QDate kBase(1899, 12, 30);
 }
 

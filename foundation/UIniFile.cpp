@@ -4,7 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
+namespace
+{
 
 struct Linhas {
     QStringList linhas;
@@ -117,13 +118,16 @@ void ChecarNome(const QString &texto, const char *proibidos)
 {
     for (const char *p = proibidos; *p; ++p)
         if (texto.contains(QLatin1Char(*p)))
-            throw std::runtime_error(
-                QStringLiteral("O texto \"%1\" não pode ser gravado no arquivo de configuração.").arg(texto).toStdString());
+            throw std::runtime_error(QStringLiteral("O texto \"%1\" não pode ser gravado no arquivo de configuração.")
+                                         .arg(texto)
+                                         .toStdString());
 }
 
 } // namespace
 
-TIniFile::TIniFile(const QString &arquivo) : m_arquivo(arquivo) {}
+TIniFile::TIniFile(const QString &arquivo) : m_arquivo(arquivo)
+{
+}
 
 bool TIniFile::FileExists() const
 {

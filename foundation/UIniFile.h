@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-class TIniFile {
+class TIniFile
+{
 public:
     explicit TIniFile(const QString &arquivo);
 

@@ -4,9 +4,11 @@
 #include <QString>
 #include <cmath>
 
-namespace br {
+namespace br
+{
 
-namespace {
+namespace
+{
 
 qint64 Pot10(int n)
 {

@@ -6,7 +6,8 @@
 
 #include <QtGlobal>
 
-namespace br {
+namespace br
+{
 
 // `valor` is a fixed-point amount with `escala` decimals (an integer holding
 // value x 10^escala); the answer keeps that scale, rounded to `casas`

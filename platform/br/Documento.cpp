@@ -1,6 +1,7 @@
 #include "Documento.h"
 
-namespace br {
+namespace br
+{
 
 QString SemMascara(const QString &texto)
 {
@@ -12,7 +13,8 @@ QString SemMascara(const QString &texto)
     return limpo;
 }
 
-namespace {
+namespace
+{
 
 // r < 2 gives 0, otherwise 11 - r.
 int Modulo11(int soma)

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace br {
+namespace br
+{
 
 // The text without the mask characters ('.', '-', '/', blanks); other
 // characters are kept so that the caller can refuse them.

@@ -4,9 +4,11 @@
 
 #include <initializer_list>
 
-namespace br {
+namespace br
+{
 
-namespace {
+namespace
+{
 
 int Dig(const QString &s, int pos) // pos is 1-based
 {
@@ -275,6 +277,9 @@ bool ValidarIE(const QString &ie, const QString &uf)
     if (u == QLatin1String("SP") && d.startsWith(u'P', Qt::CaseInsensitive))
         return SoDigitos(d.mid(1)) && SPRural(d.mid(1));
     if (!SoDigitos(d))
+        return false;
+    // Zeros pass several of the rules' arithmetic but are no registration.
+    if (d.count(u'0') == d.size())
         return false;
 
     if (u == QLatin1String("AC"))

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace br {
+namespace br
+{
 
 // True when `ie` is a valid registration of state `uf` (two letters, any
 // case). Masks are accepted; "ISENTO" (any case) is accepted for every state,

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Caso {
     qint64 escala4;
@@ -13,23 +14,17 @@ struct Caso {
 TEST(Arredondamento, RegrasDaNorma)
 {
     const Caso casos[] = {
-        {12340, 2, 12300},   // 1,2340: next digit 4 keeps
-        {12360, 2, 12400},   // 1,2360: next digit 6 raises
-        {12351, 2, 12400},   // 1,2351: 5 followed by non-zero raises
-        {12350, 2, 12400},   // 1,2350: 5 then zeros, kept digit 3 odd raises
-        {12450, 2, 12400},   // 1,2450: 5 then zeros, kept digit 4 even keeps
-        {12250, 2, 12200},
-        {15000, 0, 20000},   // 1,5 -> 2
-        {25000, 0, 20000},   // 2,5 -> 2
-        {24999, 0, 20000},
-        {25001, 0, 30000},
-        {99950, 2, 100000},  // carry into the units
-        {-12350, 2, -12400}, // negatives as their magnitude
-        {-12450, 2, -12400},
-        {-25000, 0, -20000},
-        {12345, 3, 12340},   // 5 at the last place, kept 4 even
-        {12355, 3, 12360},
-        {12345, 4, 12345},   // nothing to drop
+        {12340, 2, 12300},                                            // 1,2340: next digit 4 keeps
+        {12360, 2, 12400},                                            // 1,2360: next digit 6 raises
+        {12351, 2, 12400},                                            // 1,2351: 5 followed by non-zero raises
+        {12350, 2, 12400},                                            // 1,2350: 5 then zeros, kept digit 3 odd raises
+        {12450, 2, 12400},                                            // 1,2450: 5 then zeros, kept digit 4 even keeps
+        {12250, 2, 12200},   {15000, 0, 20000},                       // 1,5 -> 2
+        {25000, 0, 20000},                                            // 2,5 -> 2
+        {24999, 0, 20000},   {25001, 0, 30000},   {99950, 2, 100000}, // carry into the units
+        {-12350, 2, -12400},                                          // negatives as their magnitude
+        {-12450, 2, -12400}, {-25000, 0, -20000}, {12345, 3, 12340},  // 5 at the last place, kept 4 even
+        {12355, 3, 12360},   {12345, 4, 12345},                       // nothing to drop
         {0, 2, 0},
     };
     for (const Caso &c : casos)

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Caso {
     const char *texto;
@@ -13,12 +14,12 @@ struct Caso {
 TEST(Documento, CPF)
 {
     const Caso casos[] = {
-        {"111.444.777-35", true},  {"11144477735", true},     {"529.982.247-25", true},
-        {" 529 982 247 25 ", true}, {"123.456.789-09", true},
-        {"111.444.777-36", false}, {"111.444.777-45", false}, // each check digit wrong
-        {"111.111.111-11", false}, {"000.000.000-00", false}, // all digits the same
-        {"1114447773", false},     {"111444777350", false},   // length
-        {"111.444.777-3A", false}, {"111*444*777-35", false}, {"", false},
+        {"111.444.777-35", true},   {"11144477735", true},     {"529.982.247-25", true},
+        {" 529 982 247 25 ", true}, {"123.456.789-09", true},  {"111.444.777-36", false},
+        {"111.444.777-45", false},                             // each check digit wrong
+        {"111.111.111-11", false},  {"000.000.000-00", false}, // all digits the same
+        {"1114447773", false},      {"111444777350", false},   // length
+        {"111.444.777-3A", false},  {"111*444*777-35", false}, {"", false},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(br::ValidarCPF(QString::fromUtf8(c.texto)), c.valido) << c.texto;
@@ -27,10 +28,12 @@ TEST(Documento, CPF)
 TEST(Documento, CNPJ)
 {
     const Caso casos[] = {
-        {"11.222.333/0001-81", true}, {"11222333000181", true},      {"00.000.000/0001-91", true},
-        {"12.ABC.345/01DE-35", true}, {"12abc34501de35", true}, // letters from July 2026
-        {"11.222.333/0001-82", false}, {"11.222.333/0001-91", false}, {"12.ABC.345/01DE-36", false},
-        {"00.000.000/0000-00", false}, {"11.111.111/1111-11", false}, {"1122233300018", false},
+        {"11.222.333/0001-81", true},  {"11222333000181", true},
+        {"00.000.000/0001-91", true},  {"12.ABC.345/01DE-35", true},
+        {"12abc34501de35", true}, // letters from July 2026
+        {"11.222.333/0001-82", false}, {"11.222.333/0001-91", false},
+        {"12.ABC.345/01DE-36", false}, {"00.000.000/0000-00", false},
+        {"11.111.111/1111-11", false}, {"1122233300018", false},
         {"12.ABC.345/01DE-3A", false}, // check digits stay numeric
         {"11.222.333/0001-8", false},  {"", false},
     };
@@ -58,10 +61,10 @@ const CasoIE kIE[] = {
     {"AP", "030190231", true}, // upper range: constant 0
     {"AP", "04.012.345-9", false, false},
     {"AM", "99.999.999-0", true},
-    {"BA", "123456-63", true},   // 8 digits, modulus 10
-    {"BA", "612345-57", true},   // 8 digits, first digit 6: modulus 11
-    {"BA", "1234567-48", true},  // 9 digits, modulus 10
-    {"BA", "1623456-51", true},  // 9 digits, second digit 6: modulus 11
+    {"BA", "123456-63", true},          // 8 digits, modulus 10
+    {"BA", "612345-57", true},          // 8 digits, first digit 6: modulus 11
+    {"BA", "1234567-48", true},         // 9 digits, modulus 10
+    {"BA", "1623456-51", true},         // 9 digits, second digit 6: modulus 11
     {"BA", "1234567-84", false, false}, // check digits swapped
     {"CE", "06000001-5", true},
     {"DF", "07.300.001.001-09", true},
@@ -81,18 +84,18 @@ const CasoIE kIE[] = {
     {"PA", "75-999999-6", true}, // issued since October 2024
     {"PB", "06000001-5", true},
     {"PR", "123.45678-50", true},
-    {"PE", "0321418-40", true},            // eFisco
-    {"PE", "18.1.001.0000004-9", true},    // CACEPE
-    {"PE", "18.1.001.0000003-1", true},    // CACEPE: a result of 11 gives 1
+    {"PE", "0321418-40", true},         // eFisco
+    {"PE", "18.1.001.0000004-9", true}, // CACEPE
+    {"PE", "18.1.001.0000003-1", true}, // CACEPE: a result of 11 gives 1
     {"PE", "18.1.001.0000003-0", false, false},
     {"PI", "012345679", true},
     {"RN", "20.040.040-1", true},
     {"RN", "20.0.040.040-0", true},
     {"RS", "224/3658792", true},
     {"RJ", "99.999.99-3", true},
-    {"RO", "101.62521-3", true},           // before August 2000
-    {"RO", "0000000062521-3", true},       // since then
-    {"RO", "0000000000014-1", true},       // a result of 11 gives 1
+    {"RO", "101.62521-3", true},     // before August 2000
+    {"RO", "0000000062521-3", true}, // since then
+    {"RO", "0000000000014-1", true}, // a result of 11 gives 1
     {"RO", "0000000000014-0", false, false},
     {"RR", "24006628-1", true},
     {"SC", "251.040.852", true},
@@ -104,7 +107,7 @@ const CasoIE kIE[] = {
     {"TO", "29.01.022783-6", true},
     {"TO", "29022783-6", true},
     {"TO", "29.04.022783-6", false, false}, // type code must be 01, 02, 03 or 99
-    {"sp", "110042490114", true},          // the state's code in any case
+    {"sp", "110042490114", true},           // the state's code in any case
 };
 
 TEST(InscricaoEstadual, ExemplosPublicados)
@@ -143,6 +146,8 @@ TEST(InscricaoEstadual, IsentoTextoInvalidoEVazio)
     EXPECT_FALSE(br::ValidarIE("", "SP")); // blank allowed or not is the caller's choice
     EXPECT_FALSE(br::ValidarIE("110*042*490*114", "SP"));
     EXPECT_FALSE(br::ValidarIE("11004249011A", "SP"));
+    EXPECT_FALSE(br::ValidarIE("000.000.000", "CE")); // zeros satisfy the arithmetic
+    EXPECT_FALSE(br::ValidarIE("0", "MT"));
 }
 
 } // namespace
