@@ -10,7 +10,8 @@
 #include <QVariant>
 #include <functional>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 

@@ -2,10 +2,10 @@
 #include "Connection.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "UBackupRestore.h"
 #include "UConfig.h"
 #include "UTabela.h"
 #include "UdefConfiguracoes.h"
-#include "UBackupRestore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +17,12 @@
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 // Points the temporary folder at a private one so the option files can be watched.
-class TempFolder {
+class TempFolder
+{
 public:
     TempFolder() : m_old(qgetenv("TMPDIR"))
     {
@@ -39,9 +41,11 @@ private:
 
 void Popular(data::Connection &c)
 {
-    c.Exec("CREATE TABLE clientes (id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(60) NOT NULL) ENGINE=InnoDB");
+    c.Exec("CREATE TABLE clientes (id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(60) NOT NULL) "
+           "ENGINE=InnoDB");
     c.Exec("INSERT INTO clientes VALUES (1, 'Ação & Cia'), (2, 'O''Brien \\\\ Filhos'), (3, '日本 😀')");
-    c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM clientes)");
+    c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM "
+           "clientes)");
     c.Commit();
 }
 
@@ -202,7 +206,7 @@ TEST(BackupRestore, AskedTargetGetsTheProposedNameAndCancelStops)
     auto c = db.Connect();
     QTemporaryDir destino;
     ScriptedPrompts prompts;
-    prompts.ExpectFile(ui::PromptKind::SaveFile, QString());   // cancelled
+    prompts.ExpectFile(ui::PromptKind::SaveFile, QString()); // cancelled
     prompts.ExpectFile(ui::PromptKind::SaveFile, destino.path() + "/escolhido");
     TBackup cancelado;
     cancelado.Conector = c.get();
@@ -214,7 +218,8 @@ TEST(BackupRestore, AskedTargetGetsTheProposedNameAndCancelStops)
     EXPECT_TRUE(QFile::exists(b.Local));
     ASSERT_EQ(prompts.Shown().size(), 2);
     EXPECT_EQ(prompts.Shown()[0].Caption, QString("Backup do Banco de dados"));
-    EXPECT_TRUE(prompts.Shown()[0].Value.contains(QRegularExpression("^" + db.Name().toUpper() + " \\d{8} \\d{6}\\.sql$")))
+    EXPECT_TRUE(
+        prompts.Shown()[0].Value.contains(QRegularExpression("^" + db.Name().toUpper() + " \\d{8} \\d{6}\\.sql$")))
         << prompts.Shown()[0].Value.toStdString();
 }
 

@@ -10,11 +10,13 @@
 
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 thread_local QString t_maquina; // each thread plays one workstation
 
-class Bloqueio : public ::testing::Test {
+class Bloqueio : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
