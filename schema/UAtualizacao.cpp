@@ -21,7 +21,6 @@
 namespace
 {
 
-const QString kServicoPadrao = QStringLiteral("http://www.larvanto.com.br/services.php");
 const QString kNomeAtualizador = QStringLiteral("Atualizador.exe");
 const QString kOutraMaquina =
     QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
@@ -241,7 +240,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
         EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
 
     const QString servico =
-        amb.GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), kServicoPadrao, *Conector).toString();
+        amb.GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
     const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
     if (!endereco.contains(QStringLiteral(".com"))) {
         r.Mensagem = QStringLiteral("Não foi possível verificar se o sistema tem atualizações disponíveis.");
