@@ -5,6 +5,7 @@
 #include "UClienteAtualizacao.h"
 #include "UConfig.h"
 #include "UCripto.h"
+#include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UJanelaDownload.h"
 #include "UMensagem.h"
@@ -240,7 +241,7 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
         EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
 
     const QString servico =
-        amb.GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
+        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
     const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
     if (!endereco.contains(QStringLiteral(".com"))) {
         r.Mensagem = QStringLiteral("Não foi possível verificar se o sistema tem atualizações disponíveis.");
@@ -321,13 +322,12 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
 // program version is newer than this program.
 bool TAtualizador::DecidirBloqueio()
 {
-    TAmbienteAtualizacao &amb = AmbienteAtualizacao();
     const QString mysql = QStringLiteral("MYSQL");
-    const int qtde = amb.GetConfig(mysql, QStringLiteral("QTDESERV"), 1, *Conector).toInt();
-    const int idServ = amb.GetConfig(mysql, QStringLiteral("IDSERV"), 1, *Conector).toInt();
-    const int versaoBD = amb.GetConfig(mysql, QStringLiteral("VERSAO_BD"), 0, *Conector).toInt();
+    const int qtde = GetConfig(mysql, QStringLiteral("QTDESERV"), 1, *Conector).toInt();
+    const int idServ = GetConfig(mysql, QStringLiteral("IDSERV"), 1, *Conector).toInt();
+    const int versaoBD = GetConfig(mysql, QStringLiteral("VERSAO_BD"), 0, *Conector).toInt();
     const QString versaoAtual =
-        amb.GetConfig(CodigoPrograma(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
+        GetConfig(CodigoPrograma(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
     const bool secundario = idServ != 1 && qtde > 1;
     if (secundario || VersaoBD < versaoBD || CompararVersoes(versaoAtual, VersaoPrograma()) == 1)
         return false;

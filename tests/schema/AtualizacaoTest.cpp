@@ -161,6 +161,7 @@ TEST(AtualizacaoPasta, ProgramFolderTravelsWithoutBlanksColonsOrBackslashes)
 TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
 {
     auto outraSessao = db.Connect();
+    outraSessao->SetAutoReconnect(false); // a killed session must show as such
     c->SetParam("Password", "segredo de teste"); // what the updater must receive, never as an argument
     TAtualizador at;
     at.Conector = c.get();
@@ -330,6 +331,7 @@ TEST_F(Atualizacao, AnotherMachineHoldingTheLockStopsTheHandOver)
     c->Exec("INSERT INTO block VALUES ('MAQ-B')");
     c->Commit();
     auto sessaoDaOutra = db.Connect();
+    sessaoDaOutra->SetAutoReconnect(false);
     ScriptedPrompts prompts;
     prompts.ExpectMessage("O Banco de dados está sendo atualizado por outra máquina");
     TAtualizador at;
