@@ -1,6 +1,5 @@
 #include "UAmbienteAtualizacao.h"
 
-#include "Connection.h"
 #include "UGetSerial.h"
 
 #include <QCoreApplication>
@@ -8,20 +7,14 @@
 #include <QFile>
 #include <QNetworkInformation>
 
-namespace {
+namespace
+{
 
 TAmbienteAtualizacao Padrao()
 {
     TAmbienteAtualizacao a;
     a.SerialMaquina = GetSerialMaquina;
     a.CnpjEmpresa = [] { return QString(); };
-    a.GetConfig = [](const QString &grupo, const QString &chave, const QVariant &padrao, data::Connection &c) -> QVariant {
-        const QVariant v = c.Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = %1 AND chave = %2")
-                                        .arg(c.Quote(grupo.toUpper()), c.Quote(chave.toUpper().left(50))));
-        if (v.isNull() || v.toString().isEmpty())
-            return padrao;
-        return v;
-    };
     a.ChavePublica = ChavePublicaPadrao;
     a.SemInternet = [] {
         if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())

@@ -1,27 +1,19 @@
 // What the workstation lock and the program update take from parts of the
 // program that sit above this layer or face the machine: the workstation's
-// identity, the office's CNPJ, the database settings, the publisher's key,
-// the network state and ending the program. Each has a default that works on
+// identity, the office's CNPJ, the publisher's key, the network state and
+// ending the program. Each has a default that works on
 // its own; the program (and the tests) may replace them.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <functional>
-
-namespace data {
-class Connection;
-}
 
 struct TAmbienteAtualizacao {
     // This workstation's identity (default: GetSerialMaquina).
     std::function<QString()> SerialMaquina;
     // The office's CNPJ from the office record (default: empty).
     std::function<QString()> CnpjEmpresa;
-    // A database setting of a group and key, with a default (default: read
-    // from `configuracoes` with the group and key normalised as GetConfig does).
-    std::function<QVariant(const QString &, const QString &, const QVariant &, data::Connection &)> GetConfig;
     // The publisher's Ed25519 public key, 32 bytes; empty refuses every package.
     std::function<QByteArray()> ChavePublica;
     // True when the machine surely has no network: the check then ends quietly.

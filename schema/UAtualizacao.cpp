@@ -5,10 +5,11 @@
 #include "UClienteAtualizacao.h"
 #include "UConfig.h"
 #include "UCripto.h"
+#include "UFuncoesBD.h"
 #include "UGetSerial.h"
-#include "UString.h"
-#include "UMensagem.h"
 #include "UJanelaDownload.h"
+#include "UMensagem.h"
+#include "UString.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,17 +19,19 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 
-namespace {
+namespace
+{
 
-const QString kServicoPadrao = QStringLiteral("http://www.larvanto.com.br/services.php");
 const QString kNomeAtualizador = QStringLiteral("Atualizador.exe");
-const QString kOutraMaquina = QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
+const QString kOutraMaquina =
+    QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
 // Seconds to wait for another workstation that is taking the lock right now.
 constexpr int kEsperaTrava = 10;
 constexpr unsigned kTabelaInexistente = 1146; // ER_NO_SUCH_TABLE
 
 // Serialises the look at `block` and the insert across every connection to the server.
-class TravaServidor {
+class TravaServidor
+{
 public:
     explicit TravaServidor(data::Connection &c) : m_c(c)
     {
@@ -150,7 +153,8 @@ bool TAtualizador::ChecaPermissaoConexao()
     try {
         Conector->EnsureConnected();
         const QString serial = AmbienteAtualizacao().SerialMaquina();
-        return Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial)).toLongLong() == 0;
+        return Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial))
+                   .toLongLong() == 0;
     } catch (const data::DbError &e) {
         // A database without the table (not created yet) has nobody holding the lock.
         return e.Code() == kTabelaInexistente;
@@ -188,8 +192,8 @@ void TAtualizador::MatarConexoes(bool ManterConexao)
     if (!Conector)
         return;
     Conector->EnsureConnected();
-    const data::Rows r = Conector->Query(
-        QStringLiteral("SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"));
+    const data::Rows r = Conector->Query(QStringLiteral(
+        "SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"));
     for (const QVariantList &linha : r.Data) {
         try {
             Conector->Exec(QStringLiteral("KILL %1").arg(linha.value(0).toULongLong()));
@@ -233,9 +237,11 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     const int p1 = QRandomGenerator::global()->bounded(1, 10); // the key
     const int p2 = QRandomGenerator::global()->bounded(2, 4);  // the variant: one whose alphabet holds the request
     const QString texto = amb.CnpjEmpresa() + u'!' + CodigoPrograma() + u'!' + VersaoPrograma();
-    const QString pedido = EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
+    const QString pedido =
+        EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
 
-    const QString servico = amb.GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), kServicoPadrao, *Conector).toString();
+    const QString servico =
+        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
     const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
     if (!endereco.contains(QStringLiteral(".com"))) {
         r.Mensagem = QStringLiteral("Não foi possível verificar se o sistema tem atualizações disponíveis.");
@@ -316,12 +322,12 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
 // program version is newer than this program.
 bool TAtualizador::DecidirBloqueio()
 {
-    TAmbienteAtualizacao &amb = AmbienteAtualizacao();
     const QString mysql = QStringLiteral("MYSQL");
-    const int qtde = amb.GetConfig(mysql, QStringLiteral("QTDESERV"), 1, *Conector).toInt();
-    const int idServ = amb.GetConfig(mysql, QStringLiteral("IDSERV"), 1, *Conector).toInt();
-    const int versaoBD = amb.GetConfig(mysql, QStringLiteral("VERSAO_BD"), 0, *Conector).toInt();
-    const QString versaoAtual = amb.GetConfig(CodigoPrograma(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
+    const int qtde = GetConfig(mysql, QStringLiteral("QTDESERV"), 1, *Conector).toInt();
+    const int idServ = GetConfig(mysql, QStringLiteral("IDSERV"), 1, *Conector).toInt();
+    const int versaoBD = GetConfig(mysql, QStringLiteral("VERSAO_BD"), 0, *Conector).toInt();
+    const QString versaoAtual =
+        GetConfig(CodigoPrograma(), QStringLiteral("VersaoAtual"), QStringLiteral("0.0.0.0"), *Conector).toString();
     const bool secundario = idServ != 1 && qtde > 1;
     if (secundario || VersaoBD < versaoBD || CompararVersoes(versaoAtual, VersaoPrograma()) == 1)
         return false;
@@ -339,21 +345,24 @@ void TAtualizador::IniciarAtualizador()
     QFile::remove(arquivoSenha);
     QFile senha(arquivoSenha);
     if (!senha.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivoSenha, senha.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(arquivoSenha, senha.errorString()).toStdString());
     senha.write(Conector->Param(QStringLiteral("Password")).toUtf8());
     senha.close();
 
     const QString banco = Conector->Param(QStringLiteral("Database"));
-    const QStringList argumentos = {Conector->Param(QStringLiteral("Server")),
-                                    Conector->Param(QStringLiteral("Port")),
-                                    banco,
-                                    Conector->Param(QStringLiteral("User_Name")),
-                                    u'@' + arquivoSenha,
-                                    banco,
-                                    QString::number(ChaveCripto),
-                                    CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'))};
+    const QStringList argumentos = {
+        Conector->Param(QStringLiteral("Server")),
+        Conector->Param(QStringLiteral("Port")),
+        banco,
+        Conector->Param(QStringLiteral("User_Name")),
+        u'@' + arquivoSenha,
+        banco,
+        QString::number(ChaveCripto),
+        CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'))};
     if (!QProcess::startDetached(programa, argumentos, pasta)) {
         QFile::remove(arquivoSenha);
-        throw std::runtime_error(QStringLiteral("Não foi possível iniciar o atualizador %1.").arg(programa).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível iniciar o atualizador %1.").arg(programa).toStdString());
     }
 }

@@ -9,7 +9,8 @@
 #include <QString>
 #include <memory>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 class TJanelaDownload;
@@ -23,7 +24,8 @@ struct TRetornoAtualizacao {
     QString Mensagem;
 };
 
-class TAtualizador {
+class TAtualizador
+{
 public:
     TAtualizador();
     ~TAtualizador();

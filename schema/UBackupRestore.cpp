@@ -17,7 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 const QStringList kNomesDump = {QStringLiteral("mysqldump"), QStringLiteral("mariadb-dump")};
 const QStringList kNomesCliente = {QStringLiteral("mysql"), QStringLiteral("mariadb")};
@@ -71,7 +72,8 @@ TReturnString TMySQL::Find()
     if (pasta.isEmpty())
         pasta = ProcurarEm(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Dados")));
     if (pasta.isEmpty() || ClientTool(ComBarra(pasta)).isEmpty()) {
-        r.Mensage = QStringLiteral("Não foi possivel fazer um Backup a partir desse terminal.\rO MySQL não está instalado nessa máquina.");
+        r.Mensage = QStringLiteral(
+            "Não foi possivel fazer um Backup a partir desse terminal.\rO MySQL não está instalado nessa máquina.");
         return r;
     }
     r.HasError = false;
@@ -122,7 +124,9 @@ void TBackup::Preencher()
         bool ok = false;
         Porta = Conector->Param(QStringLiteral("Port")).toInt(&ok);
         if (!ok)
-            throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(Conector->Param(QStringLiteral("Port"))).toStdString());
+            throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value")
+                                            .arg(Conector->Param(QStringLiteral("Port")))
+                                            .toStdString());
     }
     if (DataBase.isEmpty())
         DataBase = Conector->Param(QStringLiteral("Database"));
@@ -130,7 +134,8 @@ void TBackup::Preencher()
 
 QString TBackup::NomeProposto() const
 {
-    return DataBase.toUpper() + QDateTime::currentDateTime().toString(QStringLiteral(" yyyyMMdd hhmmss")) + QStringLiteral(".sql");
+    return DataBase.toUpper() + QDateTime::currentDateTime().toString(QStringLiteral(" yyyyMMdd hhmmss")) +
+           QStringLiteral(".sql");
 }
 
 bool TBackup::Execute(bool aMsg)
@@ -139,7 +144,10 @@ bool TBackup::Execute(bool aMsg)
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
         if (aMsg)
-            ExibirMensagem(QStringLiteral("Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."), QStringLiteral("Backup"), 64);
+            ExibirMensagem(
+                QStringLiteral(
+                    "Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."),
+                QStringLiteral("Backup"), 64);
         // so that closing the program stops trying
         if (ConfigIni)
             ConfigIni->SetBackupAutomatico(false);
@@ -168,7 +176,8 @@ bool TBackup::Execute(bool aMsg)
     // The dump goes to a file beside the target and replaces it only when the tool succeeded.
     QTemporaryFile parcial(alvo.absolutePath() + u'/' + alvo.fileName() + QStringLiteral(".XXXXXX.parcial"));
     if (!parcial.open()) {
-        Mensage = QStringLiteral("Não foi possível gravar em ") + alvo.absolutePath() + QStringLiteral(": ") + parcial.errorString();
+        Mensage = QStringLiteral("Não foi possível gravar em ") + alvo.absolutePath() + QStringLiteral(": ") +
+                  parcial.errorString();
         return false;
     }
     parcial.close();
@@ -195,9 +204,11 @@ bool TBackup::Execute(bool aMsg)
         return false; // the temporary file goes with `parcial`
     }
     std::error_code erro;
-    std::filesystem::rename(std::filesystem::path(parcial.fileName().toStdString()), std::filesystem::path(alvo.absoluteFilePath().toStdString()), erro);
+    std::filesystem::rename(std::filesystem::path(parcial.fileName().toStdString()),
+                            std::filesystem::path(alvo.absoluteFilePath().toStdString()), erro);
     if (erro) {
-        Mensage = QStringLiteral("Não foi possível gravar ") + Local + QStringLiteral(": ") + QString::fromStdString(erro.message());
+        Mensage = QStringLiteral("Não foi possível gravar ") + Local + QStringLiteral(": ") +
+                  QString::fromStdString(erro.message());
         return false;
     }
     parcial.setAutoRemove(false);

@@ -10,12 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
 // Locates the folder of the dump and client tools.
-class TMySQL {
+class TMySQL
+{
 public:
     // Value: the tools' folder with a trailing "/".
     static TReturnString Find();
@@ -25,7 +27,8 @@ public:
     static QString ClientTool(const QString &folder);
 };
 
-class TBackup {
+class TBackup
+{
 public:
     TBackup();
     void Clear();
@@ -49,7 +52,8 @@ private:
     QString NomeProposto() const;
 };
 
-class TRestore {
+class TRestore
+{
 public:
     TRestore();
     void Clear();

@@ -9,7 +9,8 @@
 #include <QProgressBar>
 #include <sodium.h>
 
-namespace {
+namespace
+{
 
 constexpr int kTempoLimiteMs = 30000;
 constexpr int kTentativas = 3;
@@ -96,14 +97,15 @@ bool BaixarArquivo(const QString &url, const QString &arquivo, QProgressBar *bar
 
 bool AssinaturaConfere(const QString &arquivo, const QByteArray &assinatura, const QByteArray &chavePublica)
 {
-    if (sodium_init() < 0 || assinatura.size() != crypto_sign_BYTES || chavePublica.size() != crypto_sign_PUBLICKEYBYTES)
+    if (sodium_init() < 0 || assinatura.size() != crypto_sign_BYTES ||
+        chavePublica.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray dados = f.readAll();
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(assinatura.constData()),
-                                       reinterpret_cast<const unsigned char *>(dados.constData()), quint64(dados.size()),
-                                       reinterpret_cast<const unsigned char *>(chavePublica.constData()))
-        == 0;
+                                       reinterpret_cast<const unsigned char *>(dados.constData()),
+                                       quint64(dados.size()),
+                                       reinterpret_cast<const unsigned char *>(chavePublica.constData())) == 0;
 }

@@ -6,7 +6,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
 
-namespace {
+namespace
+{
 
 // Option-file value in double quotes, with the escapes the client library reads back.
 QString ValorOpcao(const QString &valor)

@@ -6,8 +6,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TJanelaDownload::TJanelaDownload(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TJanelaDownload::TJanelaDownload(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmDownload"));
     setFixedSize(400, 200);

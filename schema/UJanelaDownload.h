@@ -5,7 +5,8 @@
 
 class QProgressBar;
 
-class TJanelaDownload : public QWidget {
+class TJanelaDownload : public QWidget
+{
 public:
     explicit TJanelaDownload(QWidget *parent = nullptr);
     QProgressBar *Barra() const { return m_barra; }

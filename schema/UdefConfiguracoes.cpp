@@ -4,9 +4,12 @@
 #include "UDefApoio.h"
 #include "UTabela.h"
 
+#include <memory>
+
 TTabela *GetTabelaConfiguracoes(data::Connection *Conexao)
 {
-    auto *t = new TTabela(6);
+    // Asking the server for getId's text may fail: the declaration is released then.
+    auto t = std::make_unique<TTabela>(6);
     t->Nome = "configuracoes";
     t->AddCampo("grupo", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
     t->AddCampo("chave", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
@@ -16,7 +19,7 @@ TTabela *GetTabelaConfiguracoes(data::Connection *Conexao)
     if (Conexao)
         t->Extras.append(GetExtraConfiguracoesGetId(Conexao));
     t->Extras.append(GetExtraConfiguracoesValor());
-    return t;
+    return t.release();
 }
 
 TExtras *GetExtraConfiguracoesVersaoGetId()

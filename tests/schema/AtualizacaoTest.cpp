@@ -7,8 +7,8 @@
 #include "UConfig.h"
 #include "UCripto.h"
 #include "UGetSerial.h"
-#include "UString.h"
 #include "UJanelaDownload.h"
+#include "UString.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -25,7 +25,8 @@
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 QString Tabela()
 {
@@ -54,7 +55,8 @@ QByteArray MontarPacote(const QList<QPair<QString, QByteArray>> &arquivos)
     }
     uLongf tam = compressBound(uLong(cru.size()));
     QByteArray z(qsizetype(tam), '\0');
-    compress2(reinterpret_cast<Bytef *>(z.data()), &tam, reinterpret_cast<const Bytef *>(cru.constData()), uLong(cru.size()), 6);
+    compress2(reinterpret_cast<Bytef *>(z.data()), &tam, reinterpret_cast<const Bytef *>(cru.constData()),
+              uLong(cru.size()), 6);
     z.resize(qsizetype(tam));
     return z;
 }
@@ -66,7 +68,8 @@ const QByteArray kAtualizador = "#!/bin/sh\n"
                                 "printf '%s\\n' \"$@\" > \"$d/args.tmp\"\n"
                                 "mv \"$d/args.tmp\" \"$d/argumentos.txt\"\n";
 
-class Atualizacao : public ::testing::Test {
+class Atualizacao : public ::testing::Test
+{
 public:
     void SetUp() override
     {
@@ -82,7 +85,8 @@ public:
 
         c = db.Connect();
         c->Exec("CREATE TABLE block (serial VARCHAR(50) NOT NULL PRIMARY KEY) ENGINE=InnoDB");
-        c->Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL, valor VARCHAR(5000) NOT NULL, PRIMARY KEY (grupo, chave)) ENGINE=InnoDB");
+        c->Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL, valor "
+                "VARCHAR(5000) NOT NULL, PRIMARY KEY (grupo, chave)) ENGINE=InnoDB");
         c->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'URL', " + c->Quote(servico.UrlServico()) + ")");
         c->Commit();
 
@@ -117,7 +121,8 @@ public:
     void Anunciar(const QByteArray &md5)
     {
         // key 4, variant 3: their characters in front, the second parameter's first
-        servico.SegundaResposta = QString(Tabela()[2]) + Tabela()[3] + SubstituirCripto(QString::fromLatin1(md5) + servico.UrlPacote(), 4, 3);
+        servico.SegundaResposta =
+            QString(Tabela()[2]) + Tabela()[3] + SubstituirCripto(QString::fromLatin1(md5) + servico.UrlPacote(), 4, 3);
     }
     QString NaPasta(const QString &nome) const { return QDir(temp.path()).filePath(nome); }
     QStringList Bloqueios()
@@ -156,6 +161,7 @@ TEST(AtualizacaoPasta, ProgramFolderTravelsWithoutBlanksColonsOrBackslashes)
 TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
 {
     auto outraSessao = db.Connect();
+    outraSessao->SetAutoReconnect(false); // a killed session must show as such
     c->SetParam("Password", "segredo de teste"); // what the updater must receive, never as an argument
     TAtualizador at;
     at.Conector = c.get();
@@ -170,7 +176,8 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
     const QString linha = DesembaralharTexto(servico.Campos.value("line"));
     const int p2 = int(Tabela().indexOf(linha[0])) + 1, p1 = int(Tabela().indexOf(linha[1])) + 1;
     EXPECT_EQ(DesfazerSubstituicaoCripto(linha.mid(2), p1, p2), PedidoEsperado());
-    EXPECT_EQ(servico.Cabecalhos.value("user-agent"), QByteArray("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:25.0) Gecko/20100101 Firefox/25.0"));
+    EXPECT_EQ(servico.Cabecalhos.value("user-agent"),
+              QByteArray("Mozilla/5.0 (Windows NT 6.1; Win64; x64; rv:25.0) Gecko/20100101 Firefox/25.0"));
     EXPECT_EQ(servico.Cabecalhos.value("accept"), QByteArray("text/html, */*"));
     EXPECT_TRUE(servico.Caminhos.contains("/arquivos/pacote.zlib")); // the redirect was followed
 
@@ -186,18 +193,27 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
     EXPECT_EQ(Ultima(), QDate::currentDate());
     EXPECT_TRUE(QFile::exists(NaPasta("dados.bin"))); // unpacked without its folder part
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NaPasta("argumentos.txt")); }, 10000)) << "updater did not run";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NaPasta("argumentos.txt")); }, 10000))
+        << "updater did not run";
     QFile fa(NaPasta("argumentos.txt"));
     ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(fa.readAll()).split('\n', Qt::SkipEmptyParts);
     const QString arquivoSenha = NaPasta("Atualizador.senha");
-    const QStringList esperados = {c->Param("Server"), c->Param("Port"), db.Name(), c->Param("User_Name"), "@" + arquivoSenha, db.Name(), "4321",
-                                   TAtualizador::CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"))};
+    const QStringList esperados = {
+        c->Param("Server"),
+        c->Param("Port"),
+        db.Name(),
+        c->Param("User_Name"),
+        "@" + arquivoSenha,
+        db.Name(),
+        "4321",
+        TAtualizador::CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"))};
     EXPECT_EQ(args, esperados);
     QFile fs(NaPasta("senha-lida.txt"));
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
     EXPECT_EQ(fs.readAll(), QByteArray("segredo de teste"));
-    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(arquivoSenha) & outros, QFileDevice::Permissions());
     QFile fp(NaPasta("pasta.txt"));
     ASSERT_TRUE(fp.open(QIODevice::ReadOnly));
@@ -214,15 +230,18 @@ TEST_F(Atualizacao, TamperedOrUnsignedPackageNeverRuns)
     const QList<Caso> casos = {
         {"pacote trocado com o digest do atacante",
          [](Atualizacao &t) {
-             QByteArray falso = MontarPacote({{"Atualizador.exe", "#!/bin/sh\ntouch \"$(dirname \"$0\")/argumentos.txt\"\n"}});
+             QByteArray falso =
+                 MontarPacote({{"Atualizador.exe", "#!/bin/sh\ntouch \"$(dirname \"$0\")/argumentos.txt\"\n"}});
              t.servico.Pacote = falso;
              t.Anunciar(QCryptographicHash::hash(falso, QCryptographicHash::Md5).toHex());
          },
          "A assinatura do arquivo de atualização não confere."},
-        {"sem assinatura", [](Atualizacao &t) { t.servico.Assinatura.clear(); }, "A assinatura do arquivo de atualização não confere."},
+        {"sem assinatura", [](Atualizacao &t) { t.servico.Assinatura.clear(); },
+         "A assinatura do arquivo de atualização não confere."},
         {"sem chave do fornecedor", [](Atualizacao &) { qunsetenv("ESCRITORIO_CHAVE_ATUALIZACAO"); },
          "A assinatura do arquivo de atualização não confere."},
-        {"digest diferente", [](Atualizacao &t) { t.Anunciar(QByteArray(32, 'a')); }, "O arquivo de atualização está corrompido."},
+        {"digest diferente", [](Atualizacao &t) { t.Anunciar(QByteArray(32, 'a')); },
+         "O arquivo de atualização está corrompido."},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -254,8 +273,10 @@ TEST_F(Atualizacao, ServiceAnswersWithoutAnUpdate)
         bool gravaData;
     };
     const QList<Caso> casos = {
-        {"endereço sem .com", "http://127.0.0.1/servico", "x", "Não foi possível verificar se o sistema tem atualizações disponíveis.", false},
-        {"primeira resposta vazia", "", "x", "Não foi possível verificar se o sistema tem atualizações disponíveis.", false},
+        {"endereço sem .com", "http://127.0.0.1/servico", "x",
+         "Não foi possível verificar se o sistema tem atualizações disponíveis.", false},
+        {"primeira resposta vazia", "", "x", "Não foi possível verificar se o sistema tem atualizações disponíveis.",
+         false},
         {"sem atualização", servico.UrlReal(), "", "Esta versão do sistema não possui atualizações disponíveis.", true},
     };
     for (const Caso &caso : casos) {
@@ -310,6 +331,7 @@ TEST_F(Atualizacao, AnotherMachineHoldingTheLockStopsTheHandOver)
     c->Exec("INSERT INTO block VALUES ('MAQ-B')");
     c->Commit();
     auto sessaoDaOutra = db.Connect();
+    sessaoDaOutra->SetAutoReconnect(false);
     ScriptedPrompts prompts;
     prompts.ExpectMessage("O Banco de dados está sendo atualizado por outra máquina");
     TAtualizador at;

@@ -1,8 +1,11 @@
+#include "CatalogoExtras.h"
 #include "Connection.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
-#include "UConfig.h"
 #include "UBackupRestore.h"
+#include "UConfig.h"
+#include "UTabela.h"
+#include "UdefConfiguracoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,10 +17,12 @@
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 // Points the temporary folder at a private one so the option files can be watched.
-class TempFolder {
+class TempFolder
+{
 public:
     TempFolder() : m_old(qgetenv("TMPDIR"))
     {
@@ -36,9 +41,11 @@ private:
 
 void Popular(data::Connection &c)
 {
-    c.Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60) NOT NULL) ENGINE=InnoDB");
+    c.Exec("CREATE TABLE clientes (id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(60) NOT NULL) "
+           "ENGINE=InnoDB");
     c.Exec("INSERT INTO clientes VALUES (1, 'Ação & Cia'), (2, 'O''Brien \\\\ Filhos'), (3, '日本 😀')");
-    c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM clientes)");
+    c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM "
+           "clientes)");
     c.Commit();
 }
 
@@ -49,12 +56,27 @@ QStringList Arquivos(const QString &pasta)
 
 } // namespace
 
+// The program's key function, installed from its declaration as a schema run does.
+void InstalarGetId(data::Connection &c, const QString &banco)
+{
+    c.Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL,"
+           " valor VARCHAR(5000) NOT NULL, PRIMARY KEY (grupo, chave)) ENGINE=InnoDB");
+    c.Commit();
+    std::unique_ptr<TTabela> tabela(GetTabelaConfiguracoes(&c));
+    auto is = catalogotest::ConectarInformationSchema();
+    for (const TExtras *e : tabela->Extras)
+        catalogotest::ExecutarExtra(*is, *e, banco);
+}
+
 TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
 {
     TempFolder temp;
     TestDatabase db("bk");
     auto c = db.Connect();
     Popular(*c);
+    InstalarGetId(*c, db.Name());
+    const qlonglong proximaChave = c->Scalar("SELECT getId('clientes')").toLongLong();
+    ASSERT_GT(proximaChave, 0);
 
     QTemporaryDir destino;
     const QString local = destino.path() + QStringLiteral("/Backup/copia.sql"); // folder created by the dump
@@ -67,7 +89,9 @@ TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
     EXPECT_TRUE(temp.Files().isEmpty()) << "option file left behind";
 
     c->Exec("DROP FUNCTION proximo_id");
+    c->Exec("DROP FUNCTION getId");
     c->Exec("DROP TABLE clientes");
+    c->Exec("DROP TABLE configuracoes");
     c->Commit();
 
     TRestore r;
@@ -83,6 +107,7 @@ TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
     EXPECT_EQ(rows.Data[1][0].toString(), QString("O'Brien \\ Filhos"));
     EXPECT_EQ(rows.Data[2][0].toString(), QString("日本 😀"));
     EXPECT_EQ(d->Scalar("SELECT proximo_id()").toInt(), 4);
+    EXPECT_EQ(d->Scalar("SELECT getId('clientes')").toLongLong(), proximaChave);
 }
 
 TEST(BackupRestore, PasswordWithQuotesAndBlanksReachesTheToolThroughTheOptionFile)
@@ -181,7 +206,7 @@ TEST(BackupRestore, AskedTargetGetsTheProposedNameAndCancelStops)
     auto c = db.Connect();
     QTemporaryDir destino;
     ScriptedPrompts prompts;
-    prompts.ExpectFile(ui::PromptKind::SaveFile, QString());   // cancelled
+    prompts.ExpectFile(ui::PromptKind::SaveFile, QString()); // cancelled
     prompts.ExpectFile(ui::PromptKind::SaveFile, destino.path() + "/escolhido");
     TBackup cancelado;
     cancelado.Conector = c.get();
@@ -193,7 +218,8 @@ TEST(BackupRestore, AskedTargetGetsTheProposedNameAndCancelStops)
     EXPECT_TRUE(QFile::exists(b.Local));
     ASSERT_EQ(prompts.Shown().size(), 2);
     EXPECT_EQ(prompts.Shown()[0].Caption, QString("Backup do Banco de dados"));
-    EXPECT_TRUE(prompts.Shown()[0].Value.contains(QRegularExpression("^" + db.Name().toUpper() + " \\d{8} \\d{6}\\.sql$")))
+    EXPECT_TRUE(
+        prompts.Shown()[0].Value.contains(QRegularExpression("^" + db.Name().toUpper() + " \\d{8} \\d{6}\\.sql$")))
         << prompts.Shown()[0].Value.toStdString();
 }
 

@@ -10,11 +10,13 @@
 
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 thread_local QString t_maquina; // each thread plays one workstation
 
-class Bloqueio : public ::testing::Test {
+class Bloqueio : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -126,6 +128,8 @@ TEST_F(Bloqueio, MatarConexoesEndsOnlyOtherSessionsOnThisDatabase)
     auto mesmaBase = db.Connect();
     auto outraBase = outro.Connect();
     auto semBase = TestDatabase::ConnectServer();
+    for (data::Connection *c : {mesmaBase.get(), outraBase.get(), semBase.get()})
+        c->SetAutoReconnect(false); // a killed session must show as such
 
     TAtualizador at;
     at.Conector = propria.get();

@@ -1,6 +1,7 @@
 // Invariants of the declared catalogue that catch slips in its transcription:
 // the server would refuse, or silently change, a schema that breaks them.
 #include "UCatalogo.h"
+#include "UCripto.h"
 #include "UTabela.h"
 
 #include <gtest/gtest.h>
@@ -239,14 +240,15 @@ TEST(Catalogo, ExtrasRunLateAndNameTheirSchema)
     EXPECT_EQ(porTabela, esperado);
 }
 
-// Enciphered values are base64 of nonce (24), tag (16) and text, plus a short
-// marker: the password column must hold the longest password the form takes
-// (30 characters, up to 4 bytes each in UTF-8).
+// The stored client password is enciphered by the program's cipher: the
+// longest password the form takes (30 characters, Latin-1 ones taking two
+// bytes each) must fit the column once enciphered.
 TEST(Catalogo, PasswordColumnHoldsTheEncipheredText)
 {
     Catalogo cat;
-    const int n = 30 * 4;
-    const int cifrado = 4 * ((n + 40 + 2) / 3) + 8;
-    EXPECT_GE(cat.Tabela("senhas")->Campo("senha")->Tamanho, cifrado);
+    const QString senha(30, QChar(0xE7)); // "ç"
+    const QString cifrada = Criptografar(senha, GerarChaveCripto("LRVT"), 2);
+    ASSERT_TRUE(EstaCriptografado(cifrada));
+    EXPECT_LE(cifrada.size(), cat.Tabela("senhas")->Campo("senha")->Tamanho);
     EXPECT_GE(cat.Tabela("cidades")->Campo("cidade")->Tamanho, 32);
 }

@@ -3,12 +3,14 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 QByteArray Resposta(int codigo, const QByteArray &texto, const QByteArray &corpo, const QByteArray &extra = {})
 {
-    return "HTTP/1.1 " + QByteArray::number(codigo) + ' ' + texto + "\r\nContent-Length: " + QByteArray::number(corpo.size())
-        + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n" + extra + "\r\n" + corpo;
+    return "HTTP/1.1 " + QByteArray::number(codigo) + ' ' + texto +
+           "\r\nContent-Length: " + QByteArray::number(corpo.size()) +
+           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n" + extra + "\r\n" + corpo;
 }
 
 } // namespace
@@ -63,8 +65,9 @@ QByteArray ServicoAtualizacaoTeste::Responder(const QByteArray &metodo, const QS
     Caminhos << caminho;
     if (metodo == "POST") {
         Cabecalhos = cab;
-        static const QRegularExpression campo(QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
-                                              QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression campo(
+            QStringLiteral("name=\"([^\"]+)\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
+            QRegularExpression::DotMatchesEverythingOption);
         auto it = campo.globalMatch(QString::fromUtf8(corpo));
         while (it.hasNext()) {
             const auto m = it.next();

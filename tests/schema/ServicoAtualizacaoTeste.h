@@ -7,7 +7,8 @@
 #include <QString>
 #include <QTcpServer>
 
-class ServicoAtualizacaoTeste : public QTcpServer {
+class ServicoAtualizacaoTeste : public QTcpServer
+{
 public:
     ServicoAtualizacaoTeste();
 
@@ -23,11 +24,12 @@ public:
     QByteArray Assinatura;
 
     // What it received.
-    QStringList Caminhos;           // every request path, in order
-    QMap<QString, QString> Campos;  // last value of each form field
+    QStringList Caminhos;                    // every request path, in order
+    QMap<QString, QString> Campos;           // last value of each form field
     QMap<QByteArray, QByteArray> Cabecalhos; // headers of the last form post (lower-case names)
 
 private:
     void Atender(QTcpSocket *s);
-    QByteArray Responder(const QByteArray &metodo, const QString &caminho, const QMap<QByteArray, QByteArray> &cab, const QByteArray &corpo);
+    QByteArray Responder(const QByteArray &metodo, const QString &caminho, const QMap<QByteArray, QByteArray> &cab,
+                         const QByteArray &corpo);
 };
