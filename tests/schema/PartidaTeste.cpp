@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
+#include "UGetSerial.h"
 #include "UGlobais.h"
 
 #include <QDir>
