@@ -54,6 +54,21 @@ void Reconfigurar(data::Connection &c, const TConectorZeos &s)
     c.SetAutoReconnect(true);
 }
 
+// Whether the configured database exists (asked without selecting it).
+bool BancoExiste(const data::Connection &c)
+{
+    data::Connection servidor;
+    for (const char *p : {"Server", "Port", "User_Name", "Password"})
+        servidor.SetParam(QLatin1String(p), c.Param(QLatin1String(p)));
+    servidor.Connect();
+    const bool existe = servidor
+                            .Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                                    servidor.Quote(c.Param(QStringLiteral("Database"))))
+                            .toInt() > 0;
+    servidor.Disconnect();
+    return existe;
+}
+
 // The dump made before an existing schema is upgraded.
 void FazerBackup(const TPedidoBackup &p)
 {
@@ -142,7 +157,9 @@ void TDM1::ChkBanco()
         if (ConfigIni->BackupAutomatico())
             esquema.DadosTabela->Opcoes.Backup = FazerBackup;
 
-        const int r = ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao);
+        // A server without the database: the schema run creates it.
+        const int r = BancoExiste(*FDConnection) ? ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao)
+                                                 : int(VersaoAtualizar);
         if (!ConexaoOK)
             return;
         if (r == VersaoErro) {
