@@ -154,6 +154,8 @@ void TDM1::ChkBanco()
         TDefLarvanto esquema(FDConnection, ConfigIni->Sincronizar(), false);
         esquema.DadosTabela->Opcoes.Status = AtualizaStatus;
         esquema.DadosTabela->Opcoes.VersaoPrograma = versao;
+        esquema.DadosTabela->Opcoes.PastaBackup = os::ProgramFolder() + QStringLiteral("Backup");
+        esquema.DadosTabela->Opcoes.PastaLog = PastaLog();
         if (ConfigIni->BackupAutomatico())
             esquema.DadosTabela->Opcoes.Backup = FazerBackup;
 

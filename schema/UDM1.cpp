@@ -263,7 +263,10 @@ void TDM1::SetoresPostError(data::DataSet &DataSet, const std::exception &E, dat
 void TDM1::PedirTermino()
 {
     FTerminar = true;
-    QCoreApplication::exit(0);
+    if (Encerrar)
+        Encerrar();
+    else
+        QCoreApplication::exit(0);
 }
 
 void TDM1::FDConnectionAfterConnect()

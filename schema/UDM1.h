@@ -84,6 +84,8 @@ public:
     // and how the configuration choice is shown (empty: modally).
     QString VersaoPrograma;
     std::function<int(TfrmSelecaoEmpresa &)> ExibirSelecao;
+    // How the program is asked to end (empty: the application's event loop ends).
+    std::function<void()> Encerrar;
 
 private:
     void CriarConsultas();

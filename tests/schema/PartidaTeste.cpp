@@ -32,6 +32,7 @@ TDM1 *NovoDM1()
     delete DM1;
     DM1 = new TDM1;
     DM1->VersaoPrograma = VersaoTeste;
+    DM1->Encerrar = [] {}; // the test process goes on
     return DM1;
 }
 

@@ -132,7 +132,7 @@ TEST_F(SelecaoEmpresa, ConversionFailuresAreReportedInTheResult)
         QString arquivo, mensagem;
     };
     const QString ausente = QDir(m_pasta.path()).filePath("nada.cfg");
-    const QString invalido = Criar(codigo + "_i.cfg", "[Connection]\nUser=ação\n");
+    const QString invalido = Criar(codigo + "_i.cfg", "[Connection]\nUser=preço€\n");
     const Caso casos[] = {
         {"", "Informe o arquivo .cfg"},
         {ausente, "O arquivo " + ausente + " não foi encontrado."},
