@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QThread>
 #include <memory>
 
 TDM1 *DM1 = nullptr;
@@ -248,6 +250,10 @@ void TDM1::SetoresPostError(data::DataSet &DataSet, const std::exception &E, dat
         if (mensagem.contains(QLatin1String("Duplicate entry")) && q) {
             const QString campo = GetCampoAutoInc(*q);
             if (!campo.isEmpty()) {
+                // Two workstations that lost the same key ask for the next one at the
+                // same moment and would collide again: a short random pause, growing
+                // with each retry, lets one of them take it first.
+                QThread::msleep(QRandomGenerator::global()->bounded(10u, 60u) * unsigned(PrimaryViolationCount));
                 q->FieldByName(campo)->SetAsLargeInt(GetProximoId(*q));
                 Action = data::DataAction::Retry;
                 return;

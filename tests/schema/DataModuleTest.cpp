@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace partida;
@@ -235,7 +236,9 @@ TEST_F(DataModule, DuplicateIsRetriedFourTimesAtMost)
 TEST_F(DataModule, RacingSessionsNeverCollide)
 {
     constexpr int porSessao = 25;
-    auto trabalhar = [](int sessao, int *erros) {
+    QStringList mensagens;
+    std::mutex trava;
+    auto trabalhar = [&](int sessao, int *erros) {
         TDM1 local;
         local.FDConnection->Params() = dmConn().Params();
         local.FDConnection->Connect();
@@ -247,8 +250,10 @@ TEST_F(DataModule, RacingSessionsNeverCollide)
                 q->FieldByName("descricao")->SetAsString(QStringLiteral("corrida %1-%2").arg(sessao).arg(i));
                 q->Post();
                 local.FDConnection->Commit();
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 ++*erros;
+                std::lock_guard<std::mutex> g(trava);
+                mensagens << MensagemErro(e);
                 local.FDConnection->Rollback();
             }
         }
@@ -257,7 +262,7 @@ TEST_F(DataModule, RacingSessionsNeverCollide)
     std::thread t1(trabalhar, 1, &e1), t2(trabalhar, 2, &e2);
     t1.join();
     t2.join();
-    EXPECT_EQ(e1 + e2, 0);
+    EXPECT_EQ(e1 + e2, 0) << mensagens.join('|').toStdString();
     auto c = Conectar();
     EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM feriados WHERE descricao LIKE 'corrida %'").toInt(), 2 * porSessao);
     c->Exec("DELETE FROM feriados WHERE descricao LIKE 'corrida %'");
