@@ -212,3 +212,27 @@ TEST_F(ChkBanco, GrantsWithoutUpgradeRightsRefuse)
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3");
     testsupport::TestDatabase::ConnectServer()->Exec("DROP USER 'dm1leitor'@'%'");
 }
+
+// A failed schema run says what failed (not a connection error) and leaves
+// no lock behind for the other workstations.
+TEST_F(ChkBanco, FailedUpgradeReportsItsOwnErrorAndReleasesTheLock)
+{
+    {
+        auto c = Conectar();
+        c->Exec("DROP TABLE mala_direta");
+        c->Exec("CREATE VIEW mala_direta AS SELECT 1 AS idMalaDireta");
+        c->Commit();
+    }
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    const QStringList m = Executar({"Erro na atualização do banco de dados.\r"});
+    EXPECT_TRUE(m.value(0).contains("mala_direta")) << m.value(0).toStdString();
+    EXPECT_FALSE(m.value(0).contains("Erro na conexão"));
+    EXPECT_FALSE(ConexaoOK);
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+
+    Conectar()->Exec("DROP VIEW mala_direta");
+    dm = NovoDM1();
+    dm->ExibirSelecao = ConfirmarSelecao;
+    EXPECT_TRUE(Executar().isEmpty()); // the next start repairs it
+    EXPECT_TRUE(ConexaoOK);
+}
