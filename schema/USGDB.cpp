@@ -1,10 +1,9 @@
 #include "USGDB.h"
 
 #include "Connection.h"
+#include "ProgramFolder.h"
+#include "UGetSerial.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -48,11 +47,6 @@ bool ErroIgnoravel(const data::DbError &e)
     default:
         return false;
     }
-}
-
-QString PastaDoPrograma(const QString &nome)
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(nome);
 }
 
 } // namespace
@@ -182,6 +176,7 @@ QString TMysql::Substituir(const QString &sql) const
 
 void TMysql::Status(const QString &texto) const
 {
+    AtualizaStatus(texto);
     if (FOpcoes.Status)
         FOpcoes.Status(texto);
 }
@@ -256,11 +251,12 @@ void TMysql::Rodar(const QString &sql)
 
 void TMysql::GravarLogFalha(const QString &arquivo, const QString &erro, const QString &sql) const
 {
-    const QString pasta = FOpcoes.PastaLog.isEmpty() ? PastaDoPrograma(QStringLiteral("Log")) : FOpcoes.PastaLog;
-    QDir().mkpath(pasta);
-    QFile f(QDir(pasta).filePath(arquivo));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write((QStringLiteral("Erro: ") + erro + QStringLiteral("\rSQL: \r") + sql).toUtf8());
+    try {
+        // Overwritten each time: the file holds the latest failure only.
+        GravarLog(QStringLiteral("Erro: ") + erro + QStringLiteral("\rSQL: \r") + sql, false, arquivo, 1);
+    } catch (...) {
+        // No log folder: the run's own error still reaches the operator.
+    }
 }
 
 void TMysql::Falha(const char *arquivoLog, const QString &prefixo, const QString &erro, const QString &sql) const
@@ -332,11 +328,11 @@ void TMysql::CriarDB(const QString &Nome)
 
 QString TMysql::ArquivoBackup() const
 {
-    QString versao = FOpcoes.VersaoPrograma.isEmpty() ? QCoreApplication::applicationVersion() : FOpcoes.VersaoPrograma;
+    const QString versao =
+        FOpcoes.VersaoPrograma.isEmpty() ? GetVersaoArquivo(os::ProgramFile()) : FOpcoes.VersaoPrograma;
     const QString build = versao.section(QLatin1Char('.'), 3);
-    const QString pasta =
-        FOpcoes.PastaBackup.isEmpty() ? PastaDoPrograma(QStringLiteral("Backup")) : FOpcoes.PastaBackup;
-    return QDir(pasta).filePath(FSchema + QStringLiteral("_v") + build + QStringLiteral(".sql"));
+    return os::ProgramFolder() + QStringLiteral("Backup/") + FSchema + QStringLiteral("_v") + build +
+           QStringLiteral(".sql");
 }
 
 void TMysql::CriaBackup()

@@ -5,7 +5,6 @@
 #include "TestDatabase.h"
 #include "UDB.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace schematest;
@@ -15,14 +14,13 @@ namespace
 {
 
 struct Manager {
-    QTemporaryDir pasta;
+    PastaDoPrograma pasta;
     QStringList status;
     QStringList executados;
     TDB db;
     explicit Manager(const QString &schema)
     {
         Apontar(db, schema);
-        db.Opcoes.PastaLog = pasta.path();
         db.Opcoes.Status = [this](const QString &s) { status << s; };
         db.Opcoes.Executado = [this](const QString &s) { executados << s; };
     }
@@ -233,7 +231,6 @@ TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
 {
     TestDatabase banco("run_bkp");
     Manager m(banco.Name());
-    m.db.Opcoes.PastaBackup = m.pasta.path();
     m.db.Opcoes.Backup = [](const TPedidoBackup &) { throw std::runtime_error("disco cheio"); };
     m.db.AddTabela(TabelaSimples("a", 1));
     try {
