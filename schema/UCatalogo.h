@@ -4,7 +4,10 @@
 #include <QList>
 
 class TTabela;
-namespace data { class Connection; }
+namespace data
+{
+class Connection;
+}
 
 // A new declaration of every table, in the order in which the schema manager
 // registers them; the caller owns the tables. With a connection, `configuracoes`

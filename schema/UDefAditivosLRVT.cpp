@@ -6,7 +6,8 @@ TTabela *GetTabelaAditivos()
 {
     auto *t = new TTabela(1);
     t->Nome = "aditivos";
-    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID da empresa (cliente pessoa juridica)");
+    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true,
+                "ID da empresa (cliente pessoa juridica)");
     t->AddCampo("idAditivo", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID do aditivo");
     t->AddCampo("descricao", TTipo::tpText, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("dtRegistro", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");

@@ -1,7 +1,6 @@
 #include "UDefApoio.h"
 
-TExtras *NovoExtra(TOrdemExecucao ordem, const QStringList &consulta, const QString &campo,
-                   const QString &igualdade)
+TExtras *NovoExtra(TOrdemExecucao ordem, const QStringList &consulta, const QString &campo, const QString &igualdade)
 {
     auto *e = new TExtras(true);
     e->OrdemExecucao = ordem;
@@ -19,9 +18,6 @@ void AddScript(TExtras *extra, const QStringList &linhas)
 
 QStringList ConsultaColuna(const QString &expressao, const QString &tabela, const QString &coluna)
 {
-    return {"SELECT " + expressao,
-            "FROM information_schema.`COLUMNS`",
-            "WHERE TABLE_SCHEMA = ':schema'",
-            "  AND TABLE_NAME = '" + tabela + "'",
-            "  AND COLUMN_NAME = '" + coluna + "'"};
+    return {"SELECT " + expressao, "FROM information_schema.`COLUMNS`", "WHERE TABLE_SCHEMA = ':schema'",
+            "  AND TABLE_NAME = '" + tabela + "'", "  AND COLUMN_NAME = '" + coluna + "'"};
 }

@@ -8,8 +8,7 @@
 
 // A synchronised, unnamed extra of the given phase whose scripts run when
 // the check query's column `campo` equals `igualdade`.
-TExtras *NovoExtra(TOrdemExecucao ordem, const QStringList &consulta, const QString &campo,
-                   const QString &igualdade);
+TExtras *NovoExtra(TOrdemExecucao ordem, const QStringList &consulta, const QString &campo, const QString &igualdade);
 
 // Appends one script (executed as one statement) to the extra.
 void AddScript(TExtras *extra, const QStringList &linhas);

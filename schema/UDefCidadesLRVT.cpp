@@ -20,10 +20,10 @@ TTabela *GetTabelaCidades()
 // Two municipalities have names longer than the old 30 characters.
 TExtras *GetExtraCidadesCidade()
 {
-    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                           ConsultaColuna("IF(CHARACTER_MAXIMUM_LENGTH < 40, 1, 0) AS Desatualizado",
-                                          "cidades", "cidade"),
-                           "Desatualizado", "1");
+    TExtras *e =
+        NovoExtra(TOrdemExecucao::oeDepoisDasFK,
+                  ConsultaColuna("IF(CHARACTER_MAXIMUM_LENGTH < 40, 1, 0) AS Desatualizado", "cidades", "cidade"),
+                  "Desatualizado", "1");
     AddScript(e, {"ALTER TABLE `:schema`.`cidades`",
                   "  MODIFY `cidade` VARCHAR(40) CHARACTER SET utf8 COLLATE utf8_general_ci DEFAULT NULL"});
     return e;
@@ -48,9 +48,7 @@ QStringList LinhasCidadesSql()
 // which are an estimate that may still say 0 just after a load.
 TExtras *GetExtraCidadesCarga()
 {
-    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                           {"SELECT COUNT(*) AS TABLE_ROWS",
-                            "FROM `:schema`.`cidades`"},
+    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, {"SELECT COUNT(*) AS TABLE_ROWS", "FROM `:schema`.`cidades`"},
                            "TABLE_ROWS", "0");
     for (const QString &linha : LinhasCidadesSql())
         AddScript(e, {linha});

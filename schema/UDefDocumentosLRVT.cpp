@@ -8,7 +8,8 @@ TTabela *GetTabelaDocumentos()
     t->Nome = "documentos";
     t->AddCampo("idDocumento", TTipo::tpBigInt, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idDocumentoTipo", TTipo::tpBigInt, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
-    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "ID da empresa (cliente pessoa juridica)");
+    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false,
+                "ID da empresa (cliente pessoa juridica)");
     t->AddCampo("dtCadastro", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("codAcervo", TTipo::tpString, 45, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("descricao", TTipo::tpString, 500, 0, "", false, TObrigatoriedade::Nulo, false, "");

@@ -14,11 +14,14 @@ TTabela *GetTabelaEmpresa()
     t->AddCampo("im", TTipo::tpString, 15, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("cnae", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("suframa", TTipo::tpString, 9, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("perfil", TTipo::tpString, 1, 0, "A", false, TObrigatoriedade::Nulo, false, "A-Perfil A; B-Perfil B; C-Perfil C");
-    t->AddCampo("tpAtividade", TTipo::tpString, 1, 0, "1", false, TObrigatoriedade::Nulo, false, "0-Industrial ou equiparado a industrial; 1-Outros");
+    t->AddCampo("perfil", TTipo::tpString, 1, 0, "A", false, TObrigatoriedade::Nulo, false,
+                "A-Perfil A; B-Perfil B; C-Perfil C");
+    t->AddCampo("tpAtividade", TTipo::tpString, 1, 0, "1", false, TObrigatoriedade::Nulo, false,
+                "0-Industrial ou equiparado a industrial; 1-Outros");
     t->AddCampo("diaPagamentoICMS", TTipo::tpInteger, 0, 0, "20", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("codigoReceita", TTipo::tpString, 5, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("crt", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false, "1-SN; 2-SN excesso; 3-Regime Normal");
+    t->AddCampo("crt", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1-SN; 2-SN excesso; 3-Regime Normal");
     t->AddCampo("lucro", TTipo::tpString, 1, 0, "", false, TObrigatoriedade::Nulo, false, "R-Real, P-Presumido");
     t->AddCampo("Decreto29560", TTipo::tpString, 1, 0, "N", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("codCidade", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::Nulo, false, "");
@@ -32,7 +35,8 @@ TTabela *GetTabelaEmpresa()
     t->AddCampo("tel", TTipo::tpString, 13, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("email", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("homePage", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("ambiente", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false, "1-Produção; 2-Homologação");
+    t->AddCampo("ambiente", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1-Produção; 2-Homologação");
     t->AddCampo("aguardando", TTipo::tpString, 150, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("arquivadas", TTipo::tpString, 150, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("enviar", TTipo::tpString, 150, 0, "", false, TObrigatoriedade::Nulo, false, "");
@@ -57,7 +61,8 @@ TTabela *GetTabelaEmpresa()
     t->AddCampo("diasAtrazo", TTipo::tpInteger, 0, 0, "0", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("multa", TTipo::tpDecimal, 5, 2, "0", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("jurosDia", TTipo::tpDecimal, 5, 2, "0", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("tributacaoIss", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false, "registra o tipo de tributação do ISS de acordo com a cidade");
+    t->AddCampo("tributacaoIss", TTipo::tpSmallInt, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "registra o tipo de tributação do ISS de acordo com a cidade");
     t->AddCampo("pastaISS", TTipo::tpString, 150, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("cnaeSecundarios", TTipo::tpString, 150, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("pNfse", TTipo::tpString, 30, 0, "", false, TObrigatoriedade::Nulo, false, "");

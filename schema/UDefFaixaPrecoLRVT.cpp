@@ -17,10 +17,8 @@ TTabela *GetTabelaFaixaPreco()
 // Bands created with two decimals are brought to four.
 TExtras *GetExtraFaixaPrecoPercentual()
 {
-    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                           ConsultaColuna("NUMERIC_SCALE", "faixa_preco", "percentual"),
+    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, ConsultaColuna("NUMERIC_SCALE", "faixa_preco", "percentual"),
                            "NUMERIC_SCALE", "2");
-    AddScript(e, {"ALTER TABLE `:schema`.`faixa_preco`",
-                  "  MODIFY `percentual` DECIMAL(9, 4) DEFAULT '0.0000'"});
+    AddScript(e, {"ALTER TABLE `:schema`.`faixa_preco`", "  MODIFY `percentual` DECIMAL(9, 4) DEFAULT '0.0000'"});
     return e;
 }

@@ -6,7 +6,8 @@ TTabela *GetTabelaFaturamentoMensal()
 {
     auto *t = new TTabela(1);
     t->Nome = "faturamento_mensal";
-    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID da empresa (cliente pessoa juridica)");
+    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true,
+                "ID da empresa (cliente pessoa juridica)");
     t->AddCampo("mesCompetencia", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
     t->AddCampo("dtLancamento", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("vCompras", TTipo::tpDecimal, 10, 2, "0", true, TObrigatoriedade::Nulo, false, "");

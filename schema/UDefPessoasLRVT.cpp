@@ -13,8 +13,10 @@ TTabela *GetTabelaPessoas()
     t->AddCampo("tpCredenciada", TTipo::tpString, 1, 0, "N", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("tpFornecedor", TTipo::tpString, 1, 0, "N", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("codCidade", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("status", TTipo::tpString, 1, 0, "A", false, TObrigatoriedade::Nulo, false, "A: Ativo; I: Inativo; B: Baixada; D: Desvinculada");
-    t->AddCampo("tipo", TTipo::tpString, 1, 0, "", false, TObrigatoriedade::Nulo, false, "F: Fisica; J: Juridica; C: CAEPF; D: Domestica");
+    t->AddCampo("status", TTipo::tpString, 1, 0, "A", false, TObrigatoriedade::Nulo, false,
+                "A: Ativo; I: Inativo; B: Baixada; D: Desvinculada");
+    t->AddCampo("tipo", TTipo::tpString, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "F: Fisica; J: Juridica; C: CAEPF; D: Domestica");
     t->AddCampo("idClassificacao", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("razaoSocial", TTipo::tpString, 45, 0, "", false, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("nomeFantasia", TTipo::tpString, 45, 0, "", false, TObrigatoriedade::Nulo, false, "");
@@ -32,10 +34,12 @@ TTabela *GetTabelaPessoas()
     t->AddCampo("cel", TTipo::tpString, 13, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("email", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("obs", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("codNaturalidade", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::Nulo, false, "Código da cidade onde nasceu");
+    t->AddCampo("codNaturalidade", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::Nulo, false,
+                "Código da cidade onde nasceu");
     t->AddCampo("dtNascimento", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("profissao", TTipo::tpString, 45, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("estadoCivil", TTipo::tpString, 2, 0, "So", false, TObrigatoriedade::Nulo, false, "So: Solteiro; C: Casado; Se: Separado; D: Divorciado; V: Viuvo");
+    t->AddCampo("estadoCivil", TTipo::tpString, 2, 0, "So", false, TObrigatoriedade::Nulo, false,
+                "So: Solteiro; C: Casado; Se: Separado; D: Divorciado; V: Viuvo");
     t->AddCampo("dtEntrada", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("dtAtividade", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("dtSaida", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
@@ -49,7 +53,8 @@ TTabela *GetTabelaPessoas()
     t->AddCampo("contratoData", TTipo::tpDate, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("contratoValor", TTipo::tpDecimal, 8, 2, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("servicos", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("idFaixaPreco", TTipo::tpInteger, 0, 0, "", true, TObrigatoriedade::Nulo, false, "Código da Faixa de Preço para Ajuste Automático");
+    t->AddCampo("idFaixaPreco", TTipo::tpInteger, 0, 0, "", true, TObrigatoriedade::Nulo, false,
+                "Código da Faixa de Preço para Ajuste Automático");
     t->AddCampo("cei", TTipo::tpString, 15, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("nire", TTipo::tpString, 15, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("obs2", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
@@ -58,7 +63,8 @@ TTabela *GetTabelaPessoas()
     t->AddCampo("idRegimeFiscalMunicipal", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idRegimeFiscalPessoal", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idFuncionarioAlvara", TTipo::tpInteger, 10, 0, "", true, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("grauRisco", TTipo::tpString, 1, 0, "", false, TObrigatoriedade::Nulo, false, "B: baixo, M: médio, A: alto");
+    t->AddCampo("grauRisco", TTipo::tpString, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "B: baixo, M: médio, A: alto");
     t->AddCampo("obsAlvara", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("areaAlvara", TTipo::tpDecimal, 10, 2, "0", true, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFkClientesCidades1());
@@ -143,9 +149,9 @@ TChaveEstrangeira *GetChaveFkClientesRegimeFiscal4()
 // Client tables created with the old 15-character complement are widened.
 TExtras *GetExtraPessoasComplemento()
 {
-    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                           ConsultaColuna("CHARACTER_MAXIMUM_LENGTH", "pessoas", "complemento"),
-                           "CHARACTER_MAXIMUM_LENGTH", "15");
+    TExtras *e =
+        NovoExtra(TOrdemExecucao::oeDepoisDasFK, ConsultaColuna("CHARACTER_MAXIMUM_LENGTH", "pessoas", "complemento"),
+                  "CHARACTER_MAXIMUM_LENGTH", "15");
     AddScript(e, {"ALTER TABLE `:schema`.`pessoas`",
                   "  MODIFY `complemento` VARCHAR(100) CHARACTER SET utf8 COLLATE utf8_general_ci DEFAULT NULL"});
     return e;

@@ -10,7 +10,8 @@ TTabela *GetTabelaProcessosHistorico()
     t->AddCampo("idProcesso", TTipo::tpBigInt, 0, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("idOperador", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("dtHrRegistro", TTipo::tpTimeStampUp, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("status", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "1: Criacao; 2: Visualizacao; 3: Encerramento; 4: Atualizacao; 5: Conferimento; 6: Auditado");
+    t->AddCampo("status", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1: Criacao; 2: Visualizacao; 3: Encerramento; 4: Atualizacao; 5: Conferimento; 6: Auditado");
     t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFkProcessosHistoricoProcessos());
     t->ChavesEstrangeiras.append(GetChaveFkProcessosHistoricoOperadores());

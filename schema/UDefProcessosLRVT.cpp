@@ -7,7 +7,8 @@ TTabela *GetTabelaProcessos()
     auto *t = new TTabela(1);
     t->Nome = "processos";
     t->AddCampo("idProcesso", TTipo::tpBigInt, 0, 0, "", true, TObrigatoriedade::AutoInc, true, "");
-    t->AddCampo("tipoProcesso", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::NaoNulo, false, "0: Normal; 1: Auditoria; 2: Obrigacao");
+    t->AddCampo("tipoProcesso", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::NaoNulo, false,
+                "0: Normal; 1: Auditoria; 2: Obrigacao");
     t->AddCampo("idCriador", TTipo::tpInteger, 0, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idCliente", TTipo::tpInteger, 0, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idProprietario", TTipo::tpInteger, 0, 0, "", true, TObrigatoriedade::Nulo, false, "");

@@ -10,7 +10,9 @@ TTabela *GetTabelaProtocolosHistorico()
     t->AddCampo("idProtocolo", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("idOperador", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("dtHrRegistro", TTipo::tpTimeStampUp, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("tipo", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "1: Criacao; 2: Conferencia1; 3: Conferencia2; 4: NaCentral; 5: SaiuParaEntrega; 6: Entregue; 7: Recusado; 8: Fechado; 9: NaoEncontrado");
+    t->AddCampo("tipo", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1: Criacao; 2: Conferencia1; 3: Conferencia2; 4: NaCentral; 5: SaiuParaEntrega; 6: Entregue; 7: "
+                "Recusado; 8: Fechado; 9: NaoEncontrado");
     t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFk1ProtocolosProtocolosHistorico());
     t->ChavesEstrangeiras.append(GetChaveFkOperadoresProtocolosHistorico());

@@ -9,7 +9,8 @@ TTabela *GetTabelaProtocolos()
     t->AddCampo("idProtocolo", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idResponsavel", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
-    t->AddCampo("competencia", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "indica o mês/ano de competencia do imposto");
+    t->AddCampo("competencia", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "indica o mês/ano de competencia do imposto");
     t->AddCampo("tipo", TTipo::tpString, 1, 0, "F", false, TObrigatoriedade::NaoNulo, false, "F: Fiscal; P: Pessoal");
     t->AddCampo("impresso", TTipo::tpString, 1, 0, "N", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("obs", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");

@@ -10,7 +10,8 @@ TTabela *GetTabelaRequerimentosHistorico()
     t->AddCampo("idRequerimento", TTipo::tpBigInt, 15, 0, "", false, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("idOperador", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("dtHrRegistro", TTipo::tpTimeStampUp, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("tipo", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "1:Criado; 2: Enrege; 3:Transferido; 4:Devolvido; 5:Andamento");
+    t->AddCampo("tipo", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1:Criado; 2: Enrege; 3:Transferido; 4:Devolvido; 5:Andamento");
     t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFk1RequerimentosHistoricoRequerimentos());
     t->ChavesEstrangeiras.append(GetChaveFk1RequerimentosHistoricoOperadores());

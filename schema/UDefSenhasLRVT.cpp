@@ -34,10 +34,10 @@ TChaveEstrangeira *GetChaveFkPessoasSenhas1()
 // with a marker); a column narrower than the declaration is widened.
 TExtras *GetExtraSenhasSenha()
 {
-    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK,
-                           ConsultaColuna("IF(CHARACTER_MAXIMUM_LENGTH < 250, 1, 0) AS Desatualizado",
-                                          "senhas", "senha"),
-                           "Desatualizado", "1");
+    TExtras *e =
+        NovoExtra(TOrdemExecucao::oeDepoisDasFK,
+                  ConsultaColuna("IF(CHARACTER_MAXIMUM_LENGTH < 250, 1, 0) AS Desatualizado", "senhas", "senha"),
+                  "Desatualizado", "1");
     AddScript(e, {"ALTER TABLE `:schema`.`senhas`",
                   "  MODIFY `senha` VARCHAR(250) CHARACTER SET utf8 COLLATE utf8_general_ci NOT NULL"});
     return e;

@@ -6,7 +6,8 @@ TTabela *GetTabelaSocios()
 {
     auto *t = new TTabela(1);
     t->Nome = "socios";
-    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID da empresa (cliente pessoa juridica)");
+    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true,
+                "ID da empresa (cliente pessoa juridica)");
     t->AddCampo("idSocio", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID do socio da empresa");
     t->AddCampo("vCapital", TTipo::tpDecimal, 10, 2, "0", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("pCapital", TTipo::tpDecimal, 5, 2, "0", true, TObrigatoriedade::Nulo, false, "");

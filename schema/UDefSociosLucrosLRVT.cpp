@@ -7,7 +7,8 @@ TTabela *GetTabelaSociosLucros()
     auto *t = new TTabela(1);
     t->Nome = "socios_lucros";
     t->AddCampo("idSocioLucro", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
-    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID da empresa (cliente pessoa juridica)");
+    t->AddCampo("idEmpresa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true,
+                "ID da empresa (cliente pessoa juridica)");
     t->AddCampo("idSocio", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "ID do socio da empresa");
     t->AddCampo("vCapital", TTipo::tpDecimal, 10, 2, "0", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("dtAdicao", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");

@@ -3,7 +3,10 @@
 
 class TTabela;
 class TExtras;
-namespace data { class Connection; }
+namespace data
+{
+class Connection;
+}
 
 // With a connection, the declaration also carries the extra that creates
 // the key function getId, whose text depends on the server's major version.

@@ -10,8 +10,10 @@ TTabela *GetTabelaImpostosGerados()
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("idImposto", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("idFuncionario", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "");
-    t->AddCampo("idParcelamentoDebito", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false, "Informa o código do parcelamento do imposto");
-    t->AddCampo("ocorrencia", TTipo::tpString, 1, 0, "S", false, TObrigatoriedade::Nulo, false, "indica se a empresa possui o imposto a pagar na competencia informada");
+    t->AddCampo("idParcelamentoDebito", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::Nulo, false,
+                "Informa o código do parcelamento do imposto");
+    t->AddCampo("ocorrencia", TTipo::tpString, 1, 0, "S", false, TObrigatoriedade::Nulo, false,
+                "indica se a empresa possui o imposto a pagar na competencia informada");
     t->AddCampo("codAcervo", TTipo::tpString, 15, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("competenciaInicio", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("competenciaFim", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");

@@ -3,7 +3,8 @@
 #include "TestDatabase.h"
 #include "UExtras.h"
 
-namespace catalogotest {
+namespace catalogotest
+{
 
 std::unique_ptr<data::Connection> ConectarInformationSchema()
 {

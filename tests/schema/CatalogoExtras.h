@@ -10,7 +10,8 @@
 
 class TExtras;
 
-namespace catalogotest {
+namespace catalogotest
+{
 
 // A connection to information_schema of the private server.
 std::unique_ptr<data::Connection> ConectarInformationSchema();

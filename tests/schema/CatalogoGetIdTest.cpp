@@ -1,9 +1,9 @@
 // The key function getId, built from its declaration on the private server.
 #include "CatalogoExtras.h"
 #include "TestDatabase.h"
-#include "UdefConfiguracoes.h"
 #include "UExtras.h"
 #include "UTabela.h"
+#include "UdefConfiguracoes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 
 using namespace catalogotest;
 
-namespace {
+namespace
+{
 
 // A schema as the engine leaves it: latin1 by default, `configuracoes` as
 // declared, and one table with an auto-increment key.
-class GetId : public ::testing::Test {
+class GetId : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -108,14 +110,14 @@ TEST_F(GetId, KeysFallInTheServersResidueClass)
         {"3", "3", 5, 6},
         {"2", "3", 5, 5},
         {"3", "3", 1000001, 1000002},
-        {" 2 ", "3", 5, 5},                     // blanks around the number
-        {"", "2", 8, 9},                        // blank counts as server 1
-        {"2", "", 8, 8},                        // blank count: one server
-        {"300", "400", 5, 300},                 // beyond the old tinyint
+        {" 2 ", "3", 5, 5},     // blanks around the number
+        {"", "2", 8, 9},        // blank counts as server 1
+        {"2", "", 8, 8},        // blank count: one server
+        {"300", "400", 5, 300}, // beyond the old tinyint
         {"200", "200", 5, 200},
-        {"99999999999999999999", "2", 8, 8},    // not a usable number: unset
+        {"99999999999999999999", "2", 8, 8}, // not a usable number: unset
         {"abc", "2", 8, 8},
-        {"2", "0", 7, 7},                       // no count: unchanged
+        {"2", "0", 7, 7}, // no count: unchanged
         {"2", "-3", 7, 7},
     };
     for (const Caso &k : casos) {
@@ -124,7 +126,8 @@ TEST_F(GetId, KeysFallInTheServersResidueClass)
         c->Exec("DELETE FROM t");
         c->Exec(QString("ALTER TABLE t AUTO_INCREMENT = %1").arg(k.proximo));
         c->Commit();
-        const QString rotulo = k.idServ.value_or("-") + "/" + k.qtdeServ.value_or("-") + "@" + QString::number(k.proximo);
+        const QString rotulo =
+            k.idServ.value_or("-") + "/" + k.qtdeServ.value_or("-") + "@" + QString::number(k.proximo);
         EXPECT_EQ(c->Scalar("SELECT getId('t') AS id").toLongLong(), k.esperado) << rotulo.toStdString();
     }
     EXPECT_FALSE(c->Scalar("SELECT getId('nao_existe') AS id").isValid());

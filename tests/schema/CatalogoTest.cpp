@@ -1,6 +1,7 @@
 // Invariants of the declared catalogue that catch slips in its transcription:
 // the server would refuse, or silently change, a schema that breaks them.
 #include "UCatalogo.h"
+#include "UCripto.h"
 #include "UTabela.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 struct Catalogo {
     QList<TTabela *> Tabelas = TodasAsTabelas();
@@ -25,7 +27,10 @@ struct Catalogo {
     }
 };
 
-QString Nome(const TTabela *t, const TCampo *c) { return t->Nome + "." + c->Nome; }
+QString Nome(const TTabela *t, const TCampo *c)
+{
+    return t->Nome + "." + c->Nome;
+}
 
 } // namespace
 
@@ -34,24 +39,67 @@ QString Nome(const TTabela *t, const TCampo *c) { return t->Nome + "." + c->Nome
 // installs a new getId.
 TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
 {
-    const QList<QPair<QString, int>> esperado = {
-        {"acervo", 1}, {"acesso_logados", 1}, {"acesso_menuex", 1}, {"acesso_menu", 1},
-        {"acesso_operadores", 1}, {"aditivos", 1}, {"alvaras_pendencias", 1}, {"alvaras", 1},
-        {"arquivos", 1}, {"block", 1}, {"cidades", 2}, {"classificacao", 2}, {"cnaes", 1},
-        {"cnaes_por_pessoa", 1}, {"comunicados", 1}, {"config_form", 5}, {"configuracoes", 6},
-        {"documentos", 1}, {"documentos_tipo", 1}, {"ecfs", 1}, {"empresa", 3}, {"faixa_preco", 3},
-        {"faturamento_mensal", 1}, {"feriados", 1}, {"impostos", 2}, {"impostos_gerados", 2},
-        {"impostosgerados_por_protocolo", 1}, {"impostos_por_pessoa", 1}, {"impostos_por_regime", 1},
-        {"laudo_paf_ecfs", 1}, {"logs", 1}, {"mala_direta", 1}, {"mensagens", 1},
-        {"obrigacoes_por_pessoa", 1}, {"obrigacoes_por_regime", 1}, {"parcelamentos", 1},
-        {"parcelamentos_debitos", 1}, {"parcelamentos_impostos", 1}, {"parcelamentos_parcela", 1},
-        {"pendencias_base", 1}, {"pessoas", 4}, {"processos", 1}, {"processos_base", 1},
-        {"processos_historico", 1}, {"processos_itens", 1}, {"protocolos", 1},
-        {"protocolos_historico", 1}, {"protocolos_parcelamentos_historico", 1},
-        {"protocolos_parcelamentos", 1}, {"protocolos_parcelamentos_guia", 1}, {"regimes_fiscais", 1},
-        {"requerimentos", 1}, {"requerimentos_historico", 1}, {"requerimentos_itens", 1},
-        {"senhas", 2}, {"setores", 1}, {"setores_por_operador", 1}, {"setores_por_pessoa", 1},
-        {"socios", 1}, {"socios_lucros", 1}, {"tipo_parcelamento", 1}};
+    const QList<QPair<QString, int>> esperado = {{"acervo", 1},
+                                                 {"acesso_logados", 1},
+                                                 {"acesso_menuex", 1},
+                                                 {"acesso_menu", 1},
+                                                 {"acesso_operadores", 1},
+                                                 {"aditivos", 1},
+                                                 {"alvaras_pendencias", 1},
+                                                 {"alvaras", 1},
+                                                 {"arquivos", 1},
+                                                 {"block", 1},
+                                                 {"cidades", 2},
+                                                 {"classificacao", 2},
+                                                 {"cnaes", 1},
+                                                 {"cnaes_por_pessoa", 1},
+                                                 {"comunicados", 1},
+                                                 {"config_form", 5},
+                                                 {"configuracoes", 6},
+                                                 {"documentos", 1},
+                                                 {"documentos_tipo", 1},
+                                                 {"ecfs", 1},
+                                                 {"empresa", 3},
+                                                 {"faixa_preco", 3},
+                                                 {"faturamento_mensal", 1},
+                                                 {"feriados", 1},
+                                                 {"impostos", 2},
+                                                 {"impostos_gerados", 2},
+                                                 {"impostosgerados_por_protocolo", 1},
+                                                 {"impostos_por_pessoa", 1},
+                                                 {"impostos_por_regime", 1},
+                                                 {"laudo_paf_ecfs", 1},
+                                                 {"logs", 1},
+                                                 {"mala_direta", 1},
+                                                 {"mensagens", 1},
+                                                 {"obrigacoes_por_pessoa", 1},
+                                                 {"obrigacoes_por_regime", 1},
+                                                 {"parcelamentos", 1},
+                                                 {"parcelamentos_debitos", 1},
+                                                 {"parcelamentos_impostos", 1},
+                                                 {"parcelamentos_parcela", 1},
+                                                 {"pendencias_base", 1},
+                                                 {"pessoas", 4},
+                                                 {"processos", 1},
+                                                 {"processos_base", 1},
+                                                 {"processos_historico", 1},
+                                                 {"processos_itens", 1},
+                                                 {"protocolos", 1},
+                                                 {"protocolos_historico", 1},
+                                                 {"protocolos_parcelamentos_historico", 1},
+                                                 {"protocolos_parcelamentos", 1},
+                                                 {"protocolos_parcelamentos_guia", 1},
+                                                 {"regimes_fiscais", 1},
+                                                 {"requerimentos", 1},
+                                                 {"requerimentos_historico", 1},
+                                                 {"requerimentos_itens", 1},
+                                                 {"senhas", 2},
+                                                 {"setores", 1},
+                                                 {"setores_por_operador", 1},
+                                                 {"setores_por_pessoa", 1},
+                                                 {"socios", 1},
+                                                 {"socios_lucros", 1},
+                                                 {"tipo_parcelamento", 1}};
     Catalogo cat;
     ASSERT_EQ(cat.Tabelas.size(), 61);
     int soma = 0;
@@ -108,8 +156,7 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
             }
             if (c->ChavePrimaria) {
                 ++chaves;
-                EXPECT_TRUE(c->Tipo != TTipo::tpText && c->Tipo != TTipo::tpMediumText &&
-                            c->Tipo != TTipo::tpLogBlob)
+                EXPECT_TRUE(c->Tipo != TTipo::tpText && c->Tipo != TTipo::tpMediumText && c->Tipo != TTipo::tpLogBlob)
                     << n;
                 if (c->Obrigatoriedade == TObrigatoriedade::Nulo)
                     chavesNulas << Nome(t, c);
@@ -193,14 +240,15 @@ TEST(Catalogo, ExtrasRunLateAndNameTheirSchema)
     EXPECT_EQ(porTabela, esperado);
 }
 
-// Enciphered values are base64 of nonce (24), tag (16) and text, plus a short
-// marker: the password column must hold the longest password the form takes
-// (30 characters, up to 4 bytes each in UTF-8).
+// The stored client password is enciphered by the program's cipher: the
+// longest password the form takes (30 characters, Latin-1 ones taking two
+// bytes each) must fit the column once enciphered.
 TEST(Catalogo, PasswordColumnHoldsTheEncipheredText)
 {
     Catalogo cat;
-    const int n = 30 * 4;
-    const int cifrado = 4 * ((n + 40 + 2) / 3) + 8;
-    EXPECT_GE(cat.Tabela("senhas")->Campo("senha")->Tamanho, cifrado);
+    const QString senha(30, QChar(0xE7)); // "ç"
+    const QString cifrada = Criptografar(senha, GerarChaveCripto("LRVT"), 2);
+    ASSERT_TRUE(EstaCriptografado(cifrada));
+    EXPECT_LE(cifrada.size(), cat.Tabela("senhas")->Campo("senha")->Tamanho);
     EXPECT_GE(cat.Tabela("cidades")->Campo("cidade")->Tamanho, 32);
 }

@@ -1,0 +1,53 @@
+// Links controls and grids to a dataset: tells them when the current record,
+// the data or the state changed, and asks them to write pending edits back
+// before the dataset posts.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace data {
+
+class DataSet;
+class Field;
+
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(QObject *parent = nullptr);
+    explicit DataSource(DataSet *dataSet, QObject *parent = nullptr);
+    ~DataSource() override;
+
+    DataSet *GetDataSet() const { return m_dataSet; }
+    void SetDataSet(DataSet *dataSet);
+    // A control that changes a value puts the dataset into edit by itself.
+    bool AutoEdit() const { return m_autoEdit; }
+    void SetAutoEdit(bool on) { m_autoEdit = on; }
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+
+    QString Name() const { return objectName(); }
+
+Q_SIGNALS:
+    // The dataset opened or closed.
+    void ActiveChanged(bool active);
+    // The rows or the current record changed as a whole (open, scroll, refresh,
+    // post, cancel, delete, sort).
+    void DataChanged();
+    // The current record moved (after DataChanged).
+    void Scrolled();
+    // One field of the current record changed (null: several).
+    void RecordChanged(data::Field *field);
+    // The dataset's state (browse, edit, insert, inactive) changed.
+    void StateChanged();
+    // Before a post: bound controls write their pending values now.
+    void UpdateData();
+
+private:
+    friend class DataSet;
+    QPointer<DataSet> m_dataSet;
+    bool m_autoEdit = true;
+    bool m_enabled = true;
+};
+
+} // namespace data

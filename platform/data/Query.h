@@ -1,0 +1,126 @@
+// A dataset over an SQL statement of the connection. The text is kept as a list
+// of lines (forms rebuild the filter slot, line 5); ":name" marks a parameter,
+// bound as a quoted literal through the connection's quoting. Posts write the
+// base table (the one after FROM) with INSERT, UPDATE of the changed columns
+// matched by key, and DELETE by key.
+#pragma once
+
+#include "Connection.h"
+#include "DataSet.h"
+#include "DataSource.h"
+
+#include <QPointer>
+#include <QStringList>
+
+struct st_mysql_res;
+
+namespace data {
+
+class Param {
+public:
+    explicit Param(const QString &name) : m_name(name) {}
+    const QString &Name() const { return m_name; }
+    const QVariant &Value() const { return m_value; }
+    void SetValue(const QVariant &v) { m_value = v; }
+    void Clear() { m_value = QVariant(); }
+    bool IsNull() const { return !m_value.isValid(); }
+    void SetAsString(const QString &v) { m_value = v; }
+    void SetAsInteger(qint64 v) { m_value = v; }
+    void SetAsFloat(double v) { m_value = v; }
+    void SetAsCurrency(Currency v) { m_value = QVariant::fromValue(v); }
+    void SetAsDate(const QDate &v) { m_value = v; }
+    void SetAsDateTime(const QDateTime &v) { m_value = v; }
+    void SetAsBoolean(bool v) { m_value = v; }
+    QString AsString() const { return m_value.toString(); }
+    qint64 AsInteger() const { return m_value.toLongLong(); }
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    Connection *GetConnection() const { return m_connection; }
+    void SetConnection(Connection *c) { m_connection = c; }
+
+    // The statement's lines; changing them closes the query and re-reads the
+    // parameter names (values of parameters of the same name are kept).
+    const QStringList &SQL() const { return m_sql; }
+    void SetSQL(const QStringList &lines);
+    void SetSQLText(const QString &text) { SetSQL(text.split(QLatin1Char('\n'))); }
+    QString SQLText() const { return m_sql.join(QLatin1Char('\n')); }
+    // Changes one line (from 0), padding with empty lines as needed.
+    void SetSQLLine(int index, const QString &line);
+
+    // Parameters in order of first appearance.
+    const std::vector<std::unique_ptr<Param>> &Params() const { return m_params; }
+    Param *FindParam(const QString &name) const;
+    // Throws "Parameter '<name>' not found".
+    Param *ParamByName(const QString &name) const;
+    // The statement with every parameter replaced by its literal.
+    QString BoundSQL() const;
+
+    // Runs a statement that returns no rows (the lines and parameters as for Open).
+    quint64 ExecSQL();
+    // The number of rows of the last ExecSQL.
+    quint64 RowsAffected() const { return m_rowsAffected; }
+
+    // The table posts write; defaults to the first name after FROM.
+    QString UpdatingTable() const;
+    void SetUpdatingTable(const QString &table) { m_updatingTable = table; }
+    // With persistent fields declared, whether result columns without a field
+    // still get default fields (appended after the declared ones).
+    void SetDefaultFieldsForUndeclared(bool on) { m_defaultForUndeclared = on; }
+    // After a post, read the written row back (server defaults and generated
+    // values); on by default.
+    void SetRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
+
+    // Master-detail: the parameters named like fields of the master follow the
+    // master's current record; the query reopens when the master scrolls.
+    void SetMasterSource(DataSource *master);
+    DataSource *MasterSource() const { return m_master; }
+    // Master fields to follow, separated by ';' (empty: every parameter that
+    // has a field of the same name in the master).
+    void SetMasterFields(const QString &names) { m_masterFields = names; }
+
+    // Refresh keeps the current record when its key is still present.
+    void Refresh() override;
+
+protected:
+    void DoOpen() override;
+    void DoClose() override;
+    void ApplyInsert() override;
+    void ApplyUpdate() override;
+    void ApplyDelete() override;
+
+private:
+    void ParseParams();
+    void MasterChanged();
+    void ApplyMasterParams();
+    void BuildFields(st_mysql_res *res);
+    QString Literal(const Field *f, const QVariant &v) const;
+    QString KeyWhere() const;
+    void ReadBack(const QString &where);
+    Connection &Conn() const;
+
+    QPointer<Connection> m_connection;
+    QStringList m_sql;
+    std::vector<std::unique_ptr<Param>> m_params;
+    quint64 m_rowsAffected = 0;
+    QString m_updatingTable;
+    bool m_defaultForUndeclared = true;
+    bool m_refreshAfterPost = true;
+    QPointer<DataSource> m_master;
+    QString m_masterFields;
+    QMetaObject::Connection m_masterLink, m_masterLink2;
+    std::vector<int> m_resultColumn; // store column -> result column
+    int m_persistentCount = 0;       // fields declared before the first open
+    bool m_persistentKnown = false;
+};
+
+} // namespace data
