@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 #include "ProgramFolder.h"
+#include "UBackupRestore.h"
+#include "UConfig.h"
 #include "UGetSerial.h"
 
 #include <QFileInfo>
@@ -47,6 +49,26 @@ bool ErroIgnoravel(const data::DbError &e)
     default:
         return false;
     }
+}
+
+// The dump before an upgrade, when the local configuration asks for automatic
+// backups. A dump that fails stops the upgrade: nothing has been changed yet,
+// and the operator asked not to upgrade unguarded. Without the tools the
+// backup engine has said so and switched automatic backups off; then the
+// upgrade goes on.
+void BackupAutomatico(const TPedidoBackup &p)
+{
+    if (!ConfigIni || !ConfigIni->BackupAutomatico())
+        return;
+    TBackup b;
+    b.HostName = p.Host;
+    b.Porta = p.Porta;
+    b.Usuario = p.Usuario;
+    b.Senha = p.Senha;
+    b.DataBase = p.Schema;
+    b.Local = p.Arquivo;
+    if (!b.Execute(true) && ConfigIni->BackupAutomatico())
+        Lancar(QStringLiteral("Não foi possível fazer o backup do banco de dados antes de atualizá-lo.\r") + b.Mensage);
 }
 
 } // namespace
@@ -338,8 +360,6 @@ QString TMysql::ArquivoBackup() const
 void TMysql::CriaBackup()
 {
     try {
-        if (!FOpcoes.Backup)
-            return;
         const QString arquivo = ArquivoBackup();
         if (QFileInfo::exists(arquivo))
             return; // one backup per build and schema
@@ -350,7 +370,10 @@ void TMysql::CriaBackup()
         p.Porta = FConexao->Param(QStringLiteral("Port")).toInt();
         p.Usuario = FConexao->Param(QStringLiteral("User_Name"));
         p.Senha = FConexao->Param(QStringLiteral("Password"));
-        FOpcoes.Backup(p);
+        if (FOpcoes.Backup)
+            FOpcoes.Backup(p);
+        else
+            BackupAutomatico(p);
     } catch (const std::exception &e) {
         Lancar(QStringLiteral("TMysql.CriaBackup:\r") + Texto(e));
     }

@@ -33,8 +33,9 @@ struct TPedidoBackup {
 struct TOpcoesSGDB {
     // Also receives every progress text.
     std::function<void(const QString &)> Status;
-    // Makes the dump of an existing schema before it is upgraded (when the
-    // local configuration asks for automatic backups); none: no backup.
+    // Makes the dump of an existing schema before it is upgraded; none: the
+    // backup engine's dump, when the local configuration asks for automatic
+    // backups.
     std::function<void(const TPedidoBackup &)> Backup;
     // Each statement as it ran (placeholder replaced); for diagnostics.
     std::function<void(const QString &)> Executado;

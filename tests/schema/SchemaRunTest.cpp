@@ -3,6 +3,7 @@
 #include "SchemaDeclaracoesTeste.h"
 #include "SchemaTestSupport.h"
 #include "TestDatabase.h"
+#include "UConfig.h"
 #include "UDB.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,25 @@ TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
         EXPECT_EQ(QString::fromUtf8(e.what()), "TDB.CriarDB:\rTMysql.CriarDB\rTMysql.CriaBackup:\rdisco cheio");
     }
     EXPECT_TRUE(m.executados.isEmpty());
+}
+
+TEST(SchemaRun, AutomaticBackupDumpsTheSchemaBeforeTheUpgradeWhenConfigured)
+{
+    TestDatabase banco("run_dump");
+    banco.Connect()->Exec("CREATE TABLE antiga (id INT PRIMARY KEY) ENGINE=InnoDB");
+    for (const bool automatico : {false, true}) {
+        Manager m(banco.Name());
+        auto cfg = TConfigIni::Abrir(m.pasta.Caminho("LRVT.cfgx"), 0);
+        cfg->SetBackupAutomatico(automatico);
+        ConfigIni = cfg.get();
+        m.db.Opcoes.VersaoPrograma = "2.0.0.7";
+        m.db.AddTabela(TabelaSimples("a", 1));
+        m.db.CriarDB();
+        ConfigIni = nullptr;
+        const QString dump = m.pasta.Ler("Backup/" + banco.Name() + "_v7.sql");
+        if (automatico)
+            EXPECT_TRUE(dump.contains("CREATE TABLE `antiga`")) << dump.left(300).toStdString();
+        else
+            EXPECT_TRUE(dump.isEmpty());
+    }
 }
