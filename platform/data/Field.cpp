@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace data {
 
@@ -455,6 +456,88 @@ QByteArray CanonicalText(FieldType type, const QVariant &value)
     }
 }
 
+namespace {
+
+// Digits at p[0..n) as a number; -1 when any is not a digit.
+inline int Digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+// With TZ unset, glibc reads /etc/localtime again on every local-time
+// conversion (a stat per date-time value read). Naming the same zone file
+// once keeps the zone and drops the cost.
+const bool TimeZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
+// "yyyy-MM-dd" without the cost of a format parser (grids read many).
+inline QDate FastDate(const char *p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    return QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+}
+
+inline QTime FastTime(const char *p, int n)
+{
+    if (n < 8 || p[2] != ':' || p[5] != ':')
+        return {};
+    return QTime(Digits(p, 2), Digits(p + 3, 2), Digits(p + 6, 2));
+}
+
+// Exact decimal text ("-1234.5678") straight from the bytes.
+inline bool FastCurrency(const char *p, int n, qint64 &raw)
+{
+    int i = 0;
+    bool neg = false;
+    if (i < n && (p[i] == '-' || p[i] == '+'))
+        neg = p[i++] == '-';
+    qint64 units = 0, frac = 0;
+    int fd = 0;
+    bool dot = false, any = false;
+    int round = 0;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '.' && !dot) {
+            dot = true;
+            continue;
+        }
+        const unsigned d = unsigned(c - '0');
+        if (d > 9)
+            return false;
+        any = true;
+        if (!dot) {
+            if (units > (std::numeric_limits<qint64>::max() / Currency::Scale) / 10)
+                return false;
+            units = units * 10 + d;
+        } else if (fd < 4) {
+            frac = frac * 10 + d;
+            ++fd;
+        } else if (fd == 4) {
+            round = d >= 5 ? 1 : 0;
+            ++fd;
+        }
+    }
+    for (int k = std::min(fd, 4); k < 4; ++k)
+        frac *= 10;
+    raw = units * Currency::Scale + frac + round;
+    if (neg)
+        raw = -raw;
+    return any;
+}
+
+} // namespace
+
 QVariant FromCanonical(FieldType type, const char *bytes, int length)
 {
     if (!bytes)
@@ -468,25 +551,29 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length)
         return QByteArray::fromRawData(bytes, length).toDouble();
     case FieldType::Bcd:
     case FieldType::Currency: {
+        qint64 raw = 0;
+        if (FastCurrency(bytes, length, raw))
+            return QVariant::fromValue(Currency::FromRaw(raw));
         const auto c = Currency::Parse(QString::fromLatin1(bytes, length));
         return c ? QVariant::fromValue(*c) : QVariant();
     }
     case FieldType::Boolean:
         return length > 0 && !(length == 1 && bytes[0] == '0');
     case FieldType::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(bytes, std::min(length, 10)), QStringLiteral("yyyy-MM-dd"));
+        // The server's zero date reads as no date.
+        const QDate d = FastDate(bytes, length);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {
-        const QTime t = QTime::fromString(QString::fromLatin1(bytes, std::min(length, 8)), QStringLiteral("HH:mm:ss"));
+        const QTime t = FastTime(bytes, length);
         return t.isValid() ? QVariant(t) : QVariant();
     }
     case FieldType::DateTime: {
-        QString s = QString::fromLatin1(bytes, std::min(length, 19));
-        if (s.size() == 10)
-            s += QLatin1String(" 00:00:00");
-        const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QDate d = FastDate(bytes, length);
+        if (!d.isValid())
+            return {};
+        const QTime t = length >= 19 && bytes[10] == ' ' ? FastTime(bytes + 11, length - 11) : QTime(0, 0);
+        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
     }
     case FieldType::Blob:
         return QByteArray(bytes, length);
