@@ -367,11 +367,13 @@ void DataSet::SetCursor(int row)
 void DataSet::Scrolled(int)
 {
     Call(AfterScroll, *this);
-    NotifyDataChanged();
-    if (m_disableCount == 0)
-        for (DataSource *s : std::as_const(m_sources))
-            if (s && s->Enabled())
-                Q_EMIT s->Scrolled();
+    if (m_disableCount > 0) {
+        m_changedWhileDisabled = true;
+        return;
+    }
+    for (DataSource *s : std::as_const(m_sources))
+        if (s && s->Enabled())
+            Q_EMIT s->Scrolled();
 }
 
 void DataSet::First()
@@ -782,6 +784,7 @@ void DataSet::Delete()
     m_bof = m_cur <= 0;
     m_eof = m_store.Count() == 0;
     NotifyState();
+    NotifyDataChanged();
     Call(AfterDelete, *this);
     Scrolled(m_cur);
 }
@@ -810,6 +813,9 @@ void DataSet::EnableControls()
         m_changedWhileDisabled = false;
         NotifyState();
         NotifyDataChanged();
+        for (DataSource *s : std::as_const(m_sources))
+            if (s && s->Enabled())
+                Q_EMIT s->Scrolled();
     }
 }
 

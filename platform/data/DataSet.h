@@ -198,13 +198,11 @@ private:
     QVariant StoredValue(int row, const Field *f) const;
     QVariant CalcValue(int row, const Field *f) const;
     void ComputeCalc(int row) const;
-    void CheckNotEditing(const char *op) const;
     void StartEdit(DataSetState st, bool append);
     void LoadBuffer();
     void WriteBufferToStore(bool inserted);
     void Scrolled(int previous);
     void SortRows();
-    void PlaceRow(int row);
     int CompareRows(int a, int b) const;
     bool MatchRow(int row, const std::vector<Field *> &fields, const QVariantList &values, LocateOptions o) const;
     void SetCursor(int row);

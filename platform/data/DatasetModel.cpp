@@ -11,6 +11,7 @@ DatasetModel::DatasetModel(DataSource *source, QObject *parent) : QAbstractTable
         connect(source, &DataSource::ActiveChanged, this, &DatasetModel::Rebuild);
         connect(source, &DataSource::StateChanged, this, &DatasetModel::Rebuild);
         connect(source, &DataSource::RecordChanged, this, &DatasetModel::RowChanged);
+        connect(source, &DataSource::Scrolled, this, [this] { Q_EMIT CurrentRowChanged(CurrentRow()); });
     }
     Rebuild();
 }

@@ -44,6 +44,10 @@ public:
     // The current record's row (-1 when none).
     int CurrentRow() const;
 
+Q_SIGNALS:
+    // The dataset's current record moved: a grid selects this row.
+    void CurrentRowChanged(int row);
+
 private:
     void Rebuild();
     void RowChanged();

@@ -37,6 +37,12 @@ enum class FieldKind {
 // Everything that describes a field; persistent fields are declared with it
 // before the dataset opens.
 struct FieldDef {
+    FieldDef() = default;
+    FieldDef(const QString &name, FieldType type = FieldType::String, int size = 0, FieldKind kind = FieldKind::Data)
+        : Name(name), Type(type), Size(size), Kind(kind)
+    {
+    }
+
     QString Name;
     FieldType Type = FieldType::String;
     int Size = 0;                 // characters for texts, 0: default (20)

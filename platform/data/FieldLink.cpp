@@ -15,6 +15,7 @@ void FieldLink::SetDataSource(DataSource *source)
     m_source = source;
     if (source) {
         connect(source, &DataSource::DataChanged, this, &FieldLink::Refresh);
+        connect(source, &DataSource::Scrolled, this, &FieldLink::Refresh);
         connect(source, &DataSource::ActiveChanged, this, &FieldLink::Refresh);
         connect(source, &DataSource::StateChanged, this, &FieldLink::UpdateEditable);
         connect(source, &DataSource::RecordChanged, this, [this](Field *f) {

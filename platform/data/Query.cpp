@@ -281,10 +281,12 @@ void Query::SetMasterSource(DataSource *master)
 {
     QObject::disconnect(m_masterLink);
     QObject::disconnect(m_masterLink2);
+    QObject::disconnect(m_masterLink3);
     m_master = master;
     if (master) {
         m_masterLink = connect(master, &DataSource::DataChanged, this, [this] { MasterChanged(); });
         m_masterLink2 = connect(master, &DataSource::ActiveChanged, this, [this] { MasterChanged(); });
+        m_masterLink3 = connect(master, &DataSource::Scrolled, this, [this] { MasterChanged(); });
     }
 }
 

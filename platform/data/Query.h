@@ -117,7 +117,7 @@ private:
     bool m_refreshAfterPost = true;
     QPointer<DataSource> m_master;
     QString m_masterFields;
-    QMetaObject::Connection m_masterLink, m_masterLink2;
+    QMetaObject::Connection m_masterLink, m_masterLink2, m_masterLink3;
     std::vector<int> m_resultColumn; // store column -> result column
     int m_persistentCount = 0;       // fields declared before the first open
     bool m_persistentKnown = false;

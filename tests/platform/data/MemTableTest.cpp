@@ -90,8 +90,9 @@ TEST(MemTable, HandlersSeeEveryWriteAndCanRefuseIt)
     std::vector<UpdateKind> seen;
     t->OnUpdateRecord = [&](DataSet &ds, UpdateKind k, UpdateAction &) {
         seen.push_back(k);
-        if (k == UpdateKind::Modify)
+        if (k == UpdateKind::Modify) {
             EXPECT_NE(ds.FieldByName("nome")->OldValue(), ds.FieldByName("nome")->Value());
+        }
     };
     t->BeforeDelete = [](DataSet &ds) {
         if (ds.FieldByName("nome")->AsString() == "Fixo")
