@@ -4,6 +4,8 @@
 
 #include <mysql.h>
 
+#include <cstring>
+
 namespace data {
 
 namespace {
@@ -292,10 +294,18 @@ void Query::SetMasterSource(DataSource *master)
 
 void Query::ApplyMasterParams()
 {
+    m_rangeValues.clear();
     if (!m_master || !m_master->GetDataSet())
         return;
     DataSet *ms = m_master->GetDataSet();
     QStringList names = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!m_detailFields.isEmpty()) {
+        for (const QString &n : names) {
+            Field *f = ms->FindField(n.trimmed());
+            m_rangeValues << (f && ms->Active() ? f->Value() : QVariant());
+        }
+        return;
+    }
     if (names.isEmpty())
         for (const auto &p : m_params)
             if (ms->FindField(p->Name()))
@@ -315,8 +325,9 @@ void Query::MasterChanged()
     std::vector<QVariant> before;
     for (const auto &p : m_params)
         before.push_back(p->Value());
+    const QList<QVariant> rangeBefore = m_rangeValues;
     ApplyMasterParams();
-    bool changed = false;
+    bool changed = rangeBefore != m_rangeValues;
     for (size_t i = 0; i < m_params.size(); ++i)
         if (before[i] != m_params[i]->Value() || before[i].isValid() != m_params[i]->Value().isValid())
             changed = true;
@@ -339,8 +350,25 @@ void Query::DoOpen()
         const int columns = int(mysql_num_fields(res));
         Store().Reset(columns);
         MYSQL *my = Conn().Handle();
-        while (MYSQL_ROW row = mysql_fetch_row(res))
-            Store().Append(row, mysql_fetch_lengths(res));
+        // Detail by index: the columns and values a row must match.
+        std::vector<std::pair<int, QByteArray>> range;
+        bool nothing = false;
+        const QStringList detail = m_detailFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int i = 0; i < detail.size() && i < m_rangeValues.size(); ++i) {
+            Field *f = FieldByName(detail[i].trimmed());
+            if (!m_rangeValues[i].isValid())
+                nothing = true;
+            else
+                range.emplace_back(ColumnOf(f), CanonicalText(f->DataType(), f->Coerce(m_rangeValues[i])));
+        }
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long *lengths = mysql_fetch_lengths(res);
+            bool keep = !nothing;
+            for (const auto &[col, value] : range)
+                keep = keep && row[col] && lengths[col] == size_t(value.size()) && memcmp(row[col], value.constData(), lengths[col]) == 0;
+            if (keep)
+                Store().Append(row, lengths);
+        }
         if (mysql_errno(my)) {
             const DbError err(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
             throw err;

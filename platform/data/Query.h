@@ -87,6 +87,10 @@ public:
     // Master fields to follow, separated by ';' (empty: every parameter that
     // has a field of the same name in the master).
     void SetMasterFields(const QString &names) { m_masterFields = names; }
+    // Detail by index: without parameters, only the rows whose detail fields
+    // (separated by ';') equal the master fields are kept ("idEmpresa" for
+    // master field "idPessoa").
+    void SetDetailFields(const QString &names) { m_detailFields = names; }
 
     // Refresh keeps the current record when its key is still present.
     void Refresh() override;
@@ -117,6 +121,9 @@ private:
     bool m_refreshAfterPost = true;
     QPointer<DataSource> m_master;
     QString m_masterFields;
+    QString m_detailFields;
+    QList<QByteArray> m_range; // master values of the detail fields, as stored text
+    QList<QVariant> m_rangeValues;
     QMetaObject::Connection m_masterLink, m_masterLink2, m_masterLink3;
     std::vector<int> m_resultColumn; // store column -> result column
     int m_persistentCount = 0;       // fields declared before the first open

@@ -323,6 +323,20 @@ TEST_F(QueryFixture, DetailFollowsTheMastersCurrentRecord)
     EXPECT_EQ(detail.RecordCount(), 1);
     EXPECT_EQ(detail.FieldByName("texto")->AsString(), "c");
 
+    // A detail kept by its index on the master's key, without parameters.
+    Query porIndice;
+    porIndice.SetConnection(conn.get());
+    porIndice.SetSQL({"SELECT n.*", "", "FROM notas n", "", "", "", "ORDER BY n.id", "", ""});
+    porIndice.SetMasterSource(&ds);
+    porIndice.SetMasterFields("idSetor");
+    porIndice.SetDetailFields("idSetor");
+    porIndice.Open();
+    EXPECT_EQ(porIndice.RecordCount(), 1);
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_EQ(porIndice.RecordCount(), 2);
+    master->Last();
+
     // A server-generated key comes back after the insert.
     detail.Append();
     EXPECT_TRUE(detail.FieldByName("id")->AutoIncrement());
