@@ -1,6 +1,7 @@
 #include "UChecaVersao.h"
 #include "UFuncoesBD.h"
-#include "UMensagemBD.h"
+#include "UGetSerial.h"
+#include "UMensagem.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -70,12 +71,12 @@ bool ChecaVersaoMySQL(data::Connection &Conexao)
     c->Disconnect();
     const QList<int> versao = r.IsEmpty() ? QList<int>() : NumerosVersao(r.Data[0][0].toString());
     if (versao.isEmpty()) {
-        ubd::Mensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"), 16);
         return false;
     }
     if (CompararNumerosVersao(versao, {5, 5, 0, 0}) >= 0)
         return true;
-    ubd::Mensagem(QStringLiteral("A versão atual do mysql é inferior a 5.5, por favor instale a versão 5.5 ou superior."),
+    ExibirMensagem(QStringLiteral("A versão atual do mysql é inferior a 5.5, por favor instale a versão 5.5 ou superior."),
                   QStringLiteral("Versão"), 16);
     return false;
 }
@@ -102,7 +103,7 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao)
     const data::Rows r = c->Query(QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
     c->Disconnect();
     if (r.IsEmpty()) {
-        ubd::Mensagem(QStringLiteral("Não foi possível recuperar a permissão do usuário do MySQL."), QStringLiteral("MySQL"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível recuperar a permissão do usuário do MySQL."), QStringLiteral("MySQL"), 16);
         return false;
     }
     for (const QVariantList &linha : r.Data)
@@ -137,17 +138,17 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
             return VersaoAtualizar;
         }
         const QString gravada = GetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), QString(), Conexao).toString();
-        const QString programa = VersaoPrograma.isEmpty() ? QCoreApplication::applicationVersion() : VersaoPrograma;
+        const QString programa = VersaoPrograma.isEmpty() ? GetVersaoArquivo(QCoreApplication::applicationFilePath()) : VersaoPrograma;
         if (gravada.trimmed().isEmpty()) {
             resposta = atualizar();
         } else {
-            const int cmp = CompararNumerosVersao(NumerosVersao(programa), NumerosVersao(gravada));
+            const int cmp = CompararVersoes(programa, gravada);
             if (cmp == 0) {
                 resposta = VersaoIgual;
-            } else if (cmp > 0) {
+            } else if (cmp == 1) {
                 resposta = atualizar();
             } else {
-                ubd::Mensagem(QStringLiteral("A Versão atual do Sistema(") + programa + QStringLiteral(")") + QStringLiteral("\r")
+                ExibirMensagem(QStringLiteral("A Versão atual do Sistema(") + programa + QStringLiteral(")") + QStringLiteral("\r")
                                   + QStringLiteral("é diferente da Versão do Banco de Dados(") + gravada + QStringLiteral(").")
                                   + QStringLiteral("\r")
                                   + QStringLiteral("O Uso poderá provocar instabilidade em algumas partes do sistema."),
@@ -157,7 +158,7 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
         }
     } catch (const std::exception &e) {
         // A failed check is not a reason to upgrade: say what went wrong.
-        ubd::Mensagem(QStringLiteral("Não foi possível verificar a versão do banco de dados.\r") + MensagemErro(e),
+        ExibirMensagem(QStringLiteral("Não foi possível verificar a versão do banco de dados.\r") + MensagemErro(e),
                       QStringLiteral("Versão"), 16);
         resposta = VersaoErro;
     }

@@ -27,7 +27,7 @@ enum ResultadoVersao {
 };
 // Reconnects the program's connection (its after-connect handlers run), reads
 // the recorded versions from configuracoes and compares them; disconnects at the end.
-// VersaoPrograma empty: the application's version.
+// VersaoPrograma empty: the FileVersion of the running program.
 int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, int VersaoBDSistema,
                        const QString &VersaoPrograma = QString());
 

@@ -1,5 +1,5 @@
 #include "UFuncoesBD.h"
-#include "UMensagemBD.h"
+#include "UMensagem.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -103,7 +103,7 @@ bool sttSalvar(data::DataSet &Query)
         for (const auto &f : Query.Fields()) {
             if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue()
                 && !(f->AutoIncrement() && f->ServerGenerates())) {
-                ubd::Mensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
+                ExibirMensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
                               QStringLiteral("Ação cancelada"), 16);
                 return false;
             }
@@ -121,14 +121,14 @@ bool sttSalvar(data::DataSet &Query)
 void TratarErroGravacao(const QString &Mensagem)
 {
     if (Mensagem.contains(QLatin1String("Duplicate entry")) || Mensagem.contains(QLatin1String("duplicate entry"))) {
-        ubd::Mensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
+        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
         return;
     }
     const int pos = int(Mensagem.indexOf(QLatin1String("is not a valid date"), 0, Qt::CaseInsensitive));
     if (pos >= 0) {
         QString texto = Mensagem;
         texto.replace(pos, int(qstrlen("is not a valid date")), QStringLiteral("não é uma data válida."));
-        ubd::Mensagem(texto, QStringLiteral("Registro"), 16);
+        ExibirMensagem(texto, QStringLiteral("Registro"), 16);
         return;
     }
     throw Erro(QStringLiteral("Erro em sttSalvar.\r") + Mensagem);
@@ -138,10 +138,10 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 {
     try {
         if (!Query.Active() || Query.IsEmpty()) {
-            ubd::Mensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
             return false;
         }
-        if (Confirmar && ubd::Mensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"), 36) != ui::IdYes)
+        if (Confirmar && ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"), 36) != 6)
             return false;
         Query.Delete();
     } catch (const data::AbortError &) {
@@ -149,13 +149,13 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
     } catch (const data::DbError &e) {
         // 1451: another record refers to this one.
         if (e.Code() == 1451)
-            ubd::Mensagem(QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
+            ExibirMensagem(QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
                           QStringLiteral("Apagar registro"), 16);
         else
-            ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(), QStringLiteral("Apagar registro"), 16);
+            ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(), QStringLiteral("Apagar registro"), 16);
         return false;
     } catch (const std::exception &e) {
-        ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e), QStringLiteral("Apagar registro"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e), QStringLiteral("Apagar registro"), 16);
         return false;
     }
     // The record is gone; reading the query again is a courtesy to the grid.
@@ -254,6 +254,6 @@ void SetIdAutoInc(data::Query &Query)
         if (f->IsNull() || f->AsLargeInt() < 0)
             f->SetAsLargeInt(GetProximoId(Query));
     } catch (const std::exception &e) {
-        ubd::Mensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
     }
 }
