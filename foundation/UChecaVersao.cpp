@@ -1,5 +1,6 @@
 #include "UChecaVersao.h"
 #include "UFuncoesBD.h"
+#include "UCripto.h"
 #include "UGetSerial.h"
 #include "UMensagem.h"
 
@@ -164,4 +165,17 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
     }
     Conexao.Disconnect();
     return resposta;
+}
+
+QString GerarCodigoAcesso(const QDate &Data)
+{
+    const QDate dia = Data.isValid() ? Data : QDate::currentDate();
+    // The day's date through the program's keyed substitution (access-code
+    // alphabet, keyed by the day of the month), each character read as a digit.
+    const QString alfabeto = AlfabetoCripto(4);
+    const QString cifrado = SubstituirCripto(dia.toString(QStringLiteral("ddMMyyyy")), dia.day(), 4);
+    qint64 codigo = 0;
+    for (QChar c : cifrado)
+        codigo = codigo * 10 + std::max<qsizetype>(0, alfabeto.indexOf(c)) % 10;
+    return QString::number(codigo);
 }

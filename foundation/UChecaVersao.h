@@ -3,6 +3,7 @@
 // database records.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ enum ResultadoVersao {
 // VersaoPrograma empty: the FileVersion of the running program.
 int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, int VersaoBDSistema,
                        const QString &VersaoPrograma = QString());
+
+// The access code of a day (an invalid date: today) that the main menu asks
+// before opening the settings form: a decimal number as text, never stored.
+QString GerarCodigoAcesso(const QDate &Data = QDate());
 
 // Helpers of the checks, public for their tests.
 // The version numbers at the start of a server's version text ("10.11.6-MariaDB" gives {10, 11, 6}).

@@ -46,6 +46,18 @@ TEST(ChecaVersao, GrantRows)
     EXPECT_FALSE(GrantPermiteAtualizar("GRANT USAGE ON *.* TO `u`@`localhost`"));
 }
 
+TEST(ChecaVersao, AccessCodeOfADay)
+{
+    const QString a = GerarCodigoAcesso(QDate(2024, 3, 5));
+    EXPECT_FALSE(a.isEmpty());
+    bool numero = false;
+    a.toLongLong(&numero);
+    EXPECT_TRUE(numero) << a.toStdString();
+    EXPECT_EQ(GerarCodigoAcesso(QDate(2024, 3, 5)), a);
+    EXPECT_NE(GerarCodigoAcesso(QDate(2024, 3, 6)), a);
+    EXPECT_EQ(GerarCodigoAcesso(), GerarCodigoAcesso(QDate::currentDate()));
+}
+
 // Accounts the server knows by name and host, as an office's installation creates them.
 struct Contas : ::testing::Test {
     TestDatabase db;
