@@ -180,8 +180,13 @@ void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
     } catch (...) {
         // The query goes back to what it showed, and the caller learns why the filter failed.
         Query.SetSQL(guardado);
-        if (Reabrir)
-            Query.Open();
+        if (Reabrir) {
+            try {
+                Query.Open();
+            } catch (const std::exception &) {
+                // The filter's own error is the one to report.
+            }
+        }
         throw;
     }
 }

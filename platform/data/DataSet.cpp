@@ -324,16 +324,11 @@ void DataSet::Close()
 
 void DataSet::Refresh()
 {
+    // Rows kept in memory are already current: show them again.
     CheckActive();
     CheckBrowseMode();
-    const Bookmark b = GetBookmark();
-    const int recNo = RecNo();
-    Close();
-    Open();
-    if (BookmarkValid(b))
-        GotoBookmark(b);
-    else if (recNo > 0 && RecordCount() > 0)
-        SetRecNo(std::min(recNo, RecordCount()));
+    SortRows();
+    NotifyDataChanged();
 }
 
 // --- navigation --------------------------------------------------------------

@@ -74,7 +74,8 @@ public:
     void Close();
     bool Active() const { return m_state != DataSetState::Inactive; }
     void SetActive(bool on) { on ? Open() : Close(); }
-    // Reads the rows again, staying on the same record (by key) when it is still there.
+    // Shows the rows again; a query reads them again from the server, staying
+    // on the same record (by key) when it is still there.
     virtual void Refresh();
     DataSetState State() const { return m_state; }
     bool Editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }

@@ -72,6 +72,10 @@ TEST(MemTable, KeepsRowsWithTheDatasetInterface)
     EXPECT_THROW(t->FieldByName("nome")->SetAsString("nome longo demais"), DataError);
     t->Cancel();
 
+    t->Refresh(); // rows kept in memory stay
+    EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Bruno");
+
     t->SetIndexFieldNames("valor:D");
     t->First();
     EXPECT_EQ(t->FieldByName("nome")->AsString(), "Carla");
