@@ -11,7 +11,8 @@
 #include <QProcess>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int Rows = 100000;
 
@@ -39,7 +40,8 @@ QString Env(const char *name, const char *fallback)
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
-const char *Select = "SELECT id, codigo, nome, email, cidade, valor, quantidade, dtCadastro, dtHrAlteracao, obs FROM bench_linhas";
+const char *Select =
+    "SELECT id, codigo, nome, email, cidade, valor, quantidade, dtCadastro, dtHrAlteracao, obs FROM bench_linhas";
 
 } // namespace
 
@@ -64,22 +66,31 @@ int main(int argc, char **argv)
     setup.Exec("CREATE TABLE bench_linhas (id BIGINT PRIMARY KEY, codigo INT NOT NULL, nome VARCHAR(60) NOT NULL, "
                "email VARCHAR(80), cidade VARCHAR(40), valor DECIMAL(12,2), quantidade INT, dtCadastro DATE, "
                "dtHrAlteracao DATETIME, obs VARCHAR(100)) ENGINE=InnoDB");
-    setup.Exec(QStringLiteral("INSERT INTO bench_linhas SELECT seq, seq * 7 %% 100000, CONCAT('Cliente número ', seq), "
-                              "CONCAT('cliente', seq, '@exemplo.com.br'), ELT(1 + seq %% 4, 'Fortaleza', 'São Paulo', 'Recife', 'Natal'), "
-                              "(seq %% 100000) / 100, seq %% 50, DATE('2020-01-01') + INTERVAL (seq %% 1500) DAY, "
-                              "TIMESTAMP('2024-01-01 08:00:00') + INTERVAL seq MINUTE, IF(seq %% 3 = 0, NULL, 'observação curta') "
-                              "FROM seq_1_to_%1").arg(Rows).replace("%%", "%"));
+    setup.Exec(QStringLiteral(
+                   "INSERT INTO bench_linhas SELECT seq, seq * 7 %% 100000, CONCAT('Cliente número ', seq), "
+                   "CONCAT('cliente', seq, '@exemplo.com.br'), ELT(1 + seq %% 4, 'Fortaleza', 'São Paulo', 'Recife', "
+                   "'Natal'), "
+                   "(seq %% 100000) / 100, seq %% 50, DATE('2020-01-01') + INTERVAL (seq %% 1500) DAY, "
+                   "TIMESTAMP('2024-01-01 08:00:00') + INTERVAL seq MINUTE, IF(seq %% 3 = 0, NULL, 'observação curta') "
+                   "FROM seq_1_to_%1")
+                   .arg(Rows)
+                   .replace("%%", "%"));
     setup.Commit();
-    const double rawBytes = setup.Scalar(QStringLiteral(
-        "SELECT SUM(LENGTH(id) + LENGTH(codigo) + LENGTH(nome) + IFNULL(LENGTH(email), 0) + IFNULL(LENGTH(cidade), 0) + "
-        "IFNULL(LENGTH(valor), 0) + IFNULL(LENGTH(quantidade), 0) + IFNULL(LENGTH(dtCadastro), 0) + "
-        "IFNULL(LENGTH(dtHrAlteracao), 0) + IFNULL(LENGTH(obs), 0)) FROM bench_linhas")).toDouble();
+    const double rawBytes =
+        setup
+            .Scalar(QStringLiteral(
+                "SELECT SUM(LENGTH(id) + LENGTH(codigo) + LENGTH(nome) + IFNULL(LENGTH(email), 0) + "
+                "IFNULL(LENGTH(cidade), 0) + "
+                "IFNULL(LENGTH(valor), 0) + IFNULL(LENGTH(quantidade), 0) + IFNULL(LENGTH(dtCadastro), 0) + "
+                "IFNULL(LENGTH(dtHrAlteracao), 0) + IFNULL(LENGTH(obs), 0)) FROM bench_linhas"))
+            .toDouble();
 
     // Reference: the client tool, streaming the rows to /dev/null.
     auto reference = [&] {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
-        QStringList args = {"--no-defaults", "--batch", "--quick", "-h", host, "-P", port, "-u", user, dbName, "-e", Select};
+        QStringList args = {"--no-defaults", "--batch", "--quick", "-h", host, "-P", port, "-u", user,
+                            dbName,          "-e",      Select};
         if (!pass.isEmpty())
             args.insert(1, "--password=" + pass);
         QElapsedTimer t;
@@ -146,7 +157,7 @@ int main(int argc, char **argv)
     std::printf("rows=%d columns=10 raw_bytes_per_row=%.1f memory_per_row=%.1f memory_ratio=%.2f (target <= 3) "
                 "time_ratio target <= 2\n",
                 Rows, rawPerRow, perRow, perRow / rawPerRow);
-    std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs, bestRef,
-                StatusKb("VmHWM:") / 1024);
+    std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs,
+                bestRef, StatusKb("VmHWM:") / 1024);
     return 0;
 }

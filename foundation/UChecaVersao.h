@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
@@ -20,11 +21,11 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao);
 
 // The answers of ChecaVersaoSistema.
 enum ResultadoVersao {
-    VersaoErro = -1,       // the check failed; the reason was shown (or the connection was refused)
-    VersaoIgual = 0,       // the database records this program's version
-    VersaoAtualizar = 1,   // the schema must be created or upgraded
+    VersaoErro = -1,         // the check failed; the reason was shown (or the connection was refused)
+    VersaoIgual = 0,         // the database records this program's version
+    VersaoAtualizar = 1,     // the schema must be created or upgraded
     VersaoBancoMaisNova = 2, // the database records a newer program (warning shown)
-    VersaoAguardar = 3     // a secondary server whose schema is older: wait for the main server
+    VersaoAguardar = 3       // a secondary server whose schema is older: wait for the main server
 };
 // Reconnects the program's connection (its after-connect handlers run), reads
 // the recorded versions from configuracoes and compares them; disconnects at the end.

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QPointer>
 
-namespace data {
+namespace data
+{
 
 class DataSet;
 class Field;
 
-class DataSource : public QObject {
+class DataSource : public QObject
+{
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr);

@@ -2,7 +2,8 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
-namespace data {
+namespace data
+{
 
 DatasetModel::DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
 {

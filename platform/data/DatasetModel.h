@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <functional>
 
-namespace data {
+namespace data
+{
 
 class DataSource;
 class DataSet;
 class Field;
 
-class DatasetModel : public QAbstractTableModel {
+class DatasetModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     // Extra roles: the field of a column and the raw value of a cell.

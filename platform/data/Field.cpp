@@ -6,9 +6,11 @@
 #include <cmath>
 #include <limits>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 const QDateTime &ZeroDate()
 {
@@ -94,7 +96,9 @@ QString FormatNumber(double v, const QString &format)
 
 } // namespace
 
-Field::Field(DataSet *owner, const FieldDef &def) : m_owner(owner), m_def(def) {}
+Field::Field(DataSet *owner, const FieldDef &def) : m_owner(owner), m_def(def)
+{
+}
 
 QString Field::Name() const
 {
@@ -112,21 +116,41 @@ int Field::DisplayWidth() const
     if (m_def.DisplayWidth > 0)
         return m_def.DisplayWidth;
     switch (m_def.Type) {
-    case FieldType::String: return m_def.Size > 0 ? m_def.Size : 20;
-    case FieldType::Integer: return 10;
-    case FieldType::LargeInt: return 15;
-    case FieldType::Boolean: return 5;
-    case FieldType::Date: return 10;
-    case FieldType::Time: return 8;
-    case FieldType::DateTime: return 18;
-    default: return 10;
+    case FieldType::String:
+        return m_def.Size > 0 ? m_def.Size : 20;
+    case FieldType::Integer:
+        return 10;
+    case FieldType::LargeInt:
+        return 15;
+    case FieldType::Boolean:
+        return 5;
+    case FieldType::Date:
+        return 10;
+    case FieldType::Time:
+        return 8;
+    case FieldType::DateTime:
+        return 18;
+    default:
+        return 10;
     }
 }
 
-QVariant Field::Value() const { return m_owner->FieldValue(this); }
-void Field::SetValue(const QVariant &value) { m_owner->SetFieldValue(this, value); }
-QVariant Field::OldValue() const { return m_owner->FieldOldValue(this); }
-bool Field::Modified() const { return m_owner->FieldModified(this); }
+QVariant Field::Value() const
+{
+    return m_owner->FieldValue(this);
+}
+void Field::SetValue(const QVariant &value)
+{
+    m_owner->SetFieldValue(this, value);
+}
+QVariant Field::OldValue() const
+{
+    return m_owner->FieldOldValue(this);
+}
+bool Field::Modified() const
+{
+    return m_owner->FieldModified(this);
+}
 
 QVariant Field::Coerce(const QVariant &value) const
 {
@@ -204,9 +228,11 @@ QVariant Field::Coerce(const QVariant &value) const
             const QString t = text.trimmed().toUpper();
             if (t.isEmpty())
                 return {};
-            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T"))
+            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") ||
+                t == QLatin1String("T"))
                 return true;
-            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") || t == QLatin1String("F"))
+            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") ||
+                t == QLatin1String("F"))
                 return false;
             Invalid(text, "boolean value");
         }
@@ -271,7 +297,8 @@ QString Field::AsString() const
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::DateTime: {
         const QDateTime d = v.toDateTime();
-        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy")) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case FieldType::Time:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -361,9 +388,12 @@ QDateTime Field::AsDateTime() const
     if (!v.isValid())
         return ZeroDate();
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(ZeroDate().date(), v.toTime());
-    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(ZeroDate().date(), v.toTime());
+    case QMetaType::QDateTime:
+        return v.toDateTime();
     case QMetaType::QString: {
         const QDateTime d = ParseDateTime(v.toString());
         if (!d.isValid())
@@ -383,7 +413,8 @@ bool Field::AsBoolean() const
         return false;
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toUpper();
-        return t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T");
+        return t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") ||
+               t == QLatin1String("T");
     }
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().Raw() != 0;
@@ -417,7 +448,8 @@ QString Field::DisplayText() const
     case FieldType::Date:
     case FieldType::DateTime:
         if (!m_def.DisplayFormat.isEmpty())
-            return AsDateTime().toString(QString(m_def.DisplayFormat).replace(QLatin1String("nn"), QLatin1String("mm"))
+            return AsDateTime().toString(QString(m_def.DisplayFormat)
+                                             .replace(QLatin1String("nn"), QLatin1String("mm"))
                                              .replace(QLatin1String("mm/"), QLatin1String("MM/"))
                                              .replace(QLatin1String("/mm"), QLatin1String("/MM")));
         return AsString();
@@ -456,7 +488,8 @@ QByteArray CanonicalText(FieldType type, const QVariant &value)
     }
 }
 
-namespace {
+namespace
+{
 
 // Digits at p[0..n) as a number; -1 when any is not a digit.
 inline int Digits(const char *p, int n)

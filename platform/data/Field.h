@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 
 class DataSet;
 
@@ -29,9 +30,9 @@ enum class FieldType {
 };
 
 enum class FieldKind {
-    Data,         // stored in the record (a column of the result, or of the table)
-    Calculated,   // computed by OnCalcFields, never stored
-    InternalCalc  // computed by the program but kept in the record (in-memory tables)
+    Data,        // stored in the record (a column of the result, or of the table)
+    Calculated,  // computed by OnCalcFields, never stored
+    InternalCalc // computed by the program but kept in the record (in-memory tables)
 };
 
 // Everything that describes a field; persistent fields are declared with it
@@ -45,20 +46,21 @@ struct FieldDef {
 
     QString Name;
     FieldType Type = FieldType::String;
-    int Size = 0;                 // characters for texts, 0: default (20)
+    int Size = 0; // characters for texts, 0: default (20)
     FieldKind Kind = FieldKind::Data;
-    QString DisplayLabel;         // empty: the name
-    int DisplayWidth = 0;         // 0: from the size
+    QString DisplayLabel; // empty: the name
+    int DisplayWidth = 0; // 0: from the size
     bool Visible = true;
     bool Required = false;
     bool ReadOnly = false;
     QString EditMask;
     QString DisplayFormat;
-    bool IsCurrency = false;      // shown as a money amount
-    int Precision = 0;            // decimals of Bcd and Float columns
+    bool IsCurrency = false; // shown as a money amount
+    int Precision = 0;       // decimals of Bcd and Float columns
 };
 
-class Field {
+class Field
+{
 public:
     Field(DataSet *owner, const FieldDef &def);
 
@@ -159,7 +161,7 @@ private:
     QString m_originTable, m_originColumn;
     bool m_inKey = false, m_autoInc = false, m_serverGenerates = false;
     bool m_autoGenerate = false, m_updatable = false;
-    bool m_persistent = true; // declared by the program, kept across close
+    bool m_persistent = true;   // declared by the program, kept across close
     bool m_metaApplied = false; // key and auto-increment flags read once from the metadata
 };
 

@@ -2,9 +2,12 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
-namespace data {
+namespace data
+{
 
-FieldLink::FieldLink(QObject *parent) : QObject(parent) {}
+FieldLink::FieldLink(QObject *parent) : QObject(parent)
+{
+}
 
 FieldLink::~FieldLink() = default;
 

@@ -14,9 +14,11 @@
 
 struct st_mysql_res;
 
-namespace data {
+namespace data
+{
 
-class Param {
+class Param
+{
 public:
     explicit Param(const QString &name) : m_name(name) {}
     const QString &Name() const { return m_name; }
@@ -39,7 +41,8 @@ private:
     QVariant m_value;
 };
 
-class Query : public DataSet {
+class Query : public DataSet
+{
     Q_OBJECT
 public:
     explicit Query(QObject *parent = nullptr);

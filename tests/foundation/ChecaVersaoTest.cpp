@@ -12,7 +12,8 @@ using namespace data;
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 TEST(ChecaVersao, VersionTextsOfServers)
 {
@@ -38,8 +39,9 @@ TEST(ChecaVersao, VersionTextsOfServers)
 
 TEST(ChecaVersao, GrantRows)
 {
-    const QString todos = "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER, CREATE TEMPORARY TABLES, "
-                          "LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, CREATE ROUTINE, ALTER ROUTINE, TRIGGER ON `db`.* TO `u`@`%`";
+    const QString todos =
+        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER, CREATE TEMPORARY TABLES, "
+        "LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, CREATE ROUTINE, ALTER ROUTINE, TRIGGER ON `db`.* TO `u`@`%`";
     EXPECT_TRUE(GrantPermiteAtualizar(todos));
     EXPECT_FALSE(GrantPermiteAtualizar(QString(todos).replace(", TRIGGER", "")));
     EXPECT_TRUE(GrantPermiteAtualizar("grant all privileges on `db`.* to `u`@`localhost`"));

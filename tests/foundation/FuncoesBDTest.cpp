@@ -12,7 +12,8 @@ using namespace data;
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 struct FuncoesBD : ::testing::Test {
     TestDatabase db;

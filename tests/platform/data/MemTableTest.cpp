@@ -1,13 +1,14 @@
+#include "MemTable.h"
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "FieldLink.h"
-#include "MemTable.h"
 
 #include <gtest/gtest.h>
 
 using namespace data;
 
-namespace {
+namespace
+{
 
 // The shape of an object list's table: hidden key, an enum's text and code.
 std::unique_ptr<MemTable> Table()
