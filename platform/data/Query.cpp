@@ -407,7 +407,7 @@ void Query::BuildFields(MYSQL_RES *res)
         const bool updatable = !column.isEmpty() && !base.isEmpty() && table.compare(base, Qt::CaseInsensitive) == 0;
         Field *f = FindField(name);
         if (f && f->Kind() == FieldKind::Calculated)
-            f = nullptr;
+            continue; // the program computes it; the column of the same name is not shown
         if (!f) {
             if (anyPersistent && !m_defaultForUndeclared)
                 continue;
