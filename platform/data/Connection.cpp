@@ -74,6 +74,7 @@ void Connection::Connect()
         throw err;
     }
     m_mysql = my;
+    m_dirty = false;
     try {
         ApplySessionSettings();
     } catch (...) {
@@ -99,28 +100,111 @@ void Connection::Disconnect()
     mysql_rollback(m_mysql);
     mysql_close(m_mysql);
     m_mysql = nullptr;
+    m_dirty = false;
 }
 
 void Connection::Commit()
 {
     EnsureConnected();
-    if (mysql_commit(m_mysql))
+    if (mysql_commit(m_mysql)) {
+        const unsigned code = mysql_errno(m_mysql);
+        if (IsConnectionLost(code))
+            Lost(code, QString::fromUtf8(mysql_error(m_mysql)));
         Fail();
+    }
+    m_dirty = false;
 }
 
 void Connection::Rollback()
 {
     EnsureConnected();
-    if (mysql_rollback(m_mysql))
+    m_dirty = false;
+    if (mysql_rollback(m_mysql)) {
+        const unsigned code = mysql_errno(m_mysql);
+        if (IsConnectionLost(code)) {
+            mysql_close(m_mysql);
+            m_mysql = nullptr;
+            if (m_autoReconnect)
+                Connect();
+            return; // nothing was left to undo
+        }
+        Fail();
+    }
+}
+
+bool Connection::IsConnectionLost(unsigned code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* connection killed */
+        || code == 4031 /* idle timeout */ || code == 1053 /* server shutdown */;
+}
+
+static bool IsReadOnly(const QByteArray &sql)
+{
+    const QByteArray head = sql.trimmed().left(8).toUpper();
+    return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") || head.startsWith("EXPLAIN")
+        || head.startsWith("SET ");
+}
+
+void Connection::MarkWrite(const QByteArray &sql)
+{
+    if (!IsReadOnly(sql))
+        m_dirty = true;
+}
+
+void Connection::Lost(unsigned code, const QString &text)
+{
+    // The old session and whatever it had not committed are gone.
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+    const bool hadWrites = m_dirty;
+    m_dirty = false;
+    if (!m_handlingLoss) {
+        m_handlingLoss = true;
+        try {
+            Q_EMIT ConnectionLost();
+            if (!m_mysql && m_autoReconnect)
+                Connect();
+        } catch (...) {
+            m_handlingLoss = false;
+            throw DbError(code, text);
+        }
+        m_handlingLoss = false;
+        if (m_mysql)
+            Q_EMIT ConnectionRestored();
+    }
+    if (hadWrites)
+        throw DbError(code, QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") + text);
+    throw DbError(code, text);
+}
+
+void Connection::Send(const QByteArray &q, bool readOnly)
+{
+    EnsureConnected();
+    if (mysql_real_query(m_mysql, q.constData(), q.size()) == 0) {
+        MarkWrite(q);
+        return;
+    }
+    const unsigned code = mysql_errno(m_mysql);
+    if (!IsConnectionLost(code))
+        Fail();
+    const bool canRepeat = readOnly && !m_dirty;
+    try {
+        Lost(code, QString::fromUtf8(mysql_error(m_mysql)));
+    } catch (const DbError &) {
+        if (!canRepeat || !m_mysql)
+            throw;
+    }
+    // Reconnected, and nothing was lost by repeating a read.
+    if (mysql_real_query(m_mysql, q.constData(), q.size()))
         Fail();
 }
 
 quint64 Connection::Exec(const QString &sql)
 {
-    EnsureConnected();
     const QByteArray q = sql.toUtf8();
-    if (mysql_real_query(m_mysql, q.constData(), q.size()))
-        Fail();
+    Send(q, IsReadOnly(q));
     quint64 affected = 0;
     // Drain every result so the session stays usable (procedures, multi results).
     do {
@@ -199,12 +283,30 @@ Rows ReadRows(MYSQL_RES *res)
     return rows;
 }
 
+MYSQL_RES *Connection::OpenResult(const QString &sql, bool streaming)
+{
+    const QByteArray q = sql.toUtf8();
+    Send(q, IsReadOnly(q));
+    MYSQL_RES *res = streaming ? mysql_use_result(m_mysql) : mysql_store_result(m_mysql);
+    if (!res && mysql_field_count(m_mysql) != 0)
+        Fail();
+    return res;
+}
+
+void Connection::EndResults()
+{
+    if (!m_mysql)
+        return;
+    while (mysql_next_result(m_mysql) == 0) {
+        if (MYSQL_RES *extra = mysql_store_result(m_mysql))
+            mysql_free_result(extra);
+    }
+}
+
 Rows Connection::Query(const QString &sql)
 {
-    EnsureConnected();
     const QByteArray q = sql.toUtf8();
-    if (mysql_real_query(m_mysql, q.constData(), q.size()))
-        Fail();
+    Send(q, IsReadOnly(q));
     MYSQL_RES *res = mysql_store_result(m_mysql);
     if (!res) {
         if (mysql_field_count(m_mysql) != 0)
@@ -235,9 +337,29 @@ quint64 Connection::LastInsertId() const
     return mysql_insert_id(m_mysql);
 }
 
+static QByteArray EscapeBytes(st_mysql *my, const QByteArray &in);
+
 QString Connection::Escape(const QString &text) const
 {
-    const QByteArray in = text.toUtf8();
+    return QString::fromUtf8(EscapeBytes(m_mysql, text.toUtf8()));
+}
+
+QString Connection::QuoteBytes(const QByteArray &bytes) const
+{
+    // Binary bytes as a hexadecimal literal: no escaping to get wrong.
+    if (bytes.isEmpty())
+        return QStringLiteral("''");
+    return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex()) + QLatin1Char('\'');
+}
+
+unsigned long Connection::ServerVersionNumber() const
+{
+    EnsureConnected();
+    return mysql_get_server_version(m_mysql);
+}
+
+static QByteArray EscapeBytes(st_mysql *m_mysql, const QByteArray &in)
+{
     QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
     unsigned long n;
     if (m_mysql) {
@@ -266,7 +388,7 @@ QString Connection::Escape(const QString &text) const
         }
     }
     out.truncate(int(n));
-    return QString::fromUtf8(out);
+    return out;
 }
 
 QString Connection::Quote(const QString &text) const

@@ -137,7 +137,11 @@ public:
     std::function<void(DataSet &, UpdateKind, UpdateAction &)> OnUpdateRecord;
 
     // --- row access for grids (no scroll, no events) ------------------------
-    // The value of field `field` in row `row` (0-based, in current order).
+    // Rows as a grid shows them: the records plus the one being inserted.
+    int DisplayRowCount() const;
+    // The row of the current record in those rows (-1 when none).
+    int CurrentDisplayRow() const;
+    // The value of field `field` in display row `row` (0-based, in current order).
     QVariant ValueAt(int row, int field) const;
     QString DisplayTextAt(int row, int field) const;
     // Runs fn with the fields reading row `row`; for callbacks that colour rows.
@@ -159,6 +163,9 @@ protected:
     // A field was assigned (for master-detail and the like).
     virtual void FieldChanged(Field *) {}
 
+    void CheckActive() const;
+    // A field made from the result's columns (dropped again on close).
+    Field *AddDefaultField(const FieldDef &def);
     // For derived classes: the field store.
     RowStore &Store() { return m_store; }
     const RowStore &Store() const { return m_store; }
@@ -179,8 +186,8 @@ protected:
     void NotifyDataChanged();
     void NotifyRecordChanged(Field *f);
     void NotifyState();
-    // Calc fields for row r (computed lazily and cached).
-    void InvalidateCalc();
+    // Forgets calculated values (they are computed again when read).
+    void InvalidateCalc() { m_calc.clear(); }
 
 private:
     friend class Field;
@@ -191,7 +198,6 @@ private:
     QVariant StoredValue(int row, const Field *f) const;
     QVariant CalcValue(int row, const Field *f) const;
     void ComputeCalc(int row) const;
-    void CheckActive() const;
     void CheckNotEditing(const char *op) const;
     void StartEdit(DataSetState st, bool append);
     void LoadBuffer();
@@ -202,6 +208,9 @@ private:
     int CompareRows(int a, int b) const;
     bool MatchRow(int row, const std::vector<Field *> &fields, const QVariantList &values, LocateOptions o) const;
     void SetCursor(int row);
+    int StoreRowOfDisplay(int row, bool &isBuffer) const;
+    void RecalcBuffer();
+    void RunWrite(UpdateKind kind);
 
     std::vector<std::unique_ptr<Field>> m_fields;
     RowStore m_store;
@@ -218,11 +227,12 @@ private:
     bool m_changedWhileDisabled = false;
     QList<DataSource *> m_sources;
     // Calculated fields: values per row, computed when first read.
-    mutable std::vector<std::vector<QVariant>> m_calc; // indexed by row id
-    mutable std::vector<bool> m_calcDone;
-    mutable int m_accessRow = -2; // -2: the cursor; else a row read by WithRow
+    mutable QHash<quint32, std::vector<QVariant>> m_calc; // by row id
+    mutable int m_accessRow = -1; // >= 0: the store row read by WithRow and calculations
     mutable bool m_inCalc = false;
+    bool m_inCalcBuffer = false;
     bool m_hasCalc = false;
+    qint64 m_tempKey = 0;
 };
 
 } // namespace data

@@ -145,6 +145,7 @@ public:
 
 private:
     friend class DataSet;
+    friend class Query;
     DataSet *m_owner;
     FieldDef m_def;
     int m_index = -1;
@@ -152,6 +153,8 @@ private:
     QString m_originTable, m_originColumn;
     bool m_inKey = false, m_autoInc = false, m_serverGenerates = false;
     bool m_autoGenerate = false, m_updatable = false;
+    bool m_persistent = true; // declared by the program, kept across close
+    bool m_metaApplied = false; // key and auto-increment flags read once from the metadata
 };
 
 // Text of a value as stored and as written into SQL: numbers with a point,

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QStringList>
 
+struct st_mysql_res;
+
 namespace data {
 
 class Connection;
@@ -101,7 +103,7 @@ private:
     void ParseParams();
     void MasterChanged();
     void ApplyMasterParams();
-    void BuildFields(struct st_mysql_res *res);
+    void BuildFields(st_mysql_res *res);
     QString Literal(const Field *f, const QVariant &v) const;
     QString KeyWhere() const;
     void ReadBack(const QString &where);

@@ -1,0 +1,498 @@
+#include "Field.h"
+#include "DataSet.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+const QDateTime &ZeroDate()
+{
+    // The original's empty date: day 0 of its calendar.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
+}
+
+QDate ParseDate(const QString &t)
+{
+    const QString s = t.trimmed();
+    for (const char *fmt : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd/MM/yy"}) {
+        QDate d = QDate::fromString(s, QLatin1String(fmt));
+        if (d.isValid()) {
+            if (QLatin1String(fmt) == QLatin1String("dd/MM/yy") && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+QDateTime ParseDateTime(const QString &t)
+{
+    const QString s = t.trimmed();
+    for (const char *fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                            "yyyy-MM-dd HH:mm:ss.zzz"}) {
+        const QDateTime d = QDateTime::fromString(s, QLatin1String(fmt));
+        if (d.isValid())
+            return d;
+    }
+    const QDate d = ParseDate(s);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool ParseDouble(const QString &t, double &out)
+{
+    QString s = t.trimmed();
+    bool ok = false;
+    out = s.toDouble(&ok);
+    if (ok)
+        return true;
+    out = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(s, &ok);
+    return ok;
+}
+
+[[noreturn]] void Invalid(const QString &text, const char *what)
+{
+    throw DataError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+}
+
+QString FormatNumber(double v, const QString &format)
+{
+    // Display formats of the forms: "#0.00", "0.00", "###000", "0.", ",0.00".
+    const QString f = format.section(QLatin1Char(';'), 0, 0);
+    const int dot = f.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? f : f.left(dot);
+    const QString fracPart = dot < 0 ? QString() : f.mid(dot + 1);
+    const int decimals = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const bool group = intPart.contains(QLatin1Char(','));
+    QString s = QString::number(std::fabs(v), 'f', decimals);
+    QString ip = s.section(QLatin1Char('.'), 0, 0);
+    QString fp = s.section(QLatin1Char('.'), 1);
+    // Optional decimals ('#') drop trailing zeros.
+    int optional = int(fracPart.count(QLatin1Char('#')));
+    while (optional-- > 0 && fp.endsWith(QLatin1Char('0')))
+        fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0)
+        ip.clear();
+    while (ip.size() < minInt)
+        ip.prepend(QLatin1Char('0'));
+    if (group)
+        for (int p = int(ip.size()) - 3; p > 0; p -= 3)
+            ip.insert(p, QLatin1Char('.'));
+    QString r = ip;
+    if (!fp.isEmpty())
+        r += QLatin1Char(',') + fp;
+    if (v < 0 && (r.contains(QRegularExpression(QStringLiteral("[1-9]")))))
+        r.prepend(QLatin1Char('-'));
+    return r;
+}
+
+} // namespace
+
+Field::Field(DataSet *owner, const FieldDef &def) : m_owner(owner), m_def(def) {}
+
+QString Field::Name() const
+{
+    return (m_owner ? m_owner->Name() : QString()) + m_def.Name;
+}
+
+void Field::SetOrigin(const QString &table, const QString &column)
+{
+    m_originTable = table;
+    m_originColumn = column;
+}
+
+int Field::DisplayWidth() const
+{
+    if (m_def.DisplayWidth > 0)
+        return m_def.DisplayWidth;
+    switch (m_def.Type) {
+    case FieldType::String: return m_def.Size > 0 ? m_def.Size : 20;
+    case FieldType::Integer: return 10;
+    case FieldType::LargeInt: return 15;
+    case FieldType::Boolean: return 5;
+    case FieldType::Date: return 10;
+    case FieldType::Time: return 8;
+    case FieldType::DateTime: return 18;
+    default: return 10;
+    }
+}
+
+QVariant Field::Value() const { return m_owner->FieldValue(this); }
+void Field::SetValue(const QVariant &value) { m_owner->SetFieldValue(this, value); }
+QVariant Field::OldValue() const { return m_owner->FieldOldValue(this); }
+bool Field::Modified() const { return m_owner->FieldModified(this); }
+
+QVariant Field::Coerce(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int id = value.metaType().id();
+    const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray;
+    const QString text = isText ? value.toString() : QString();
+    const bool isCurrency = value.metaType() == QMetaType::fromType<Currency>();
+    switch (m_def.Type) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        if (isCurrency)
+            return value.value<Currency>().ToSql();
+        if (id == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toString();
+    case FieldType::Blob:
+        return value.toByteArray();
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        qint64 n = 0;
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            bool ok = false;
+            n = text.trimmed().toLongLong(&ok);
+            if (!ok)
+                Invalid(text, "integer value");
+        } else if (isCurrency) {
+            n = value.value<Currency>().Trunc();
+        } else if (id == QMetaType::Double || id == QMetaType::Float) {
+            n = qint64(std::llround(value.toDouble()));
+        } else {
+            n = value.toLongLong();
+        }
+        if (m_def.Type == FieldType::Integer)
+            return int(n);
+        return n;
+    }
+    case FieldType::Float: {
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            double d = 0;
+            if (!ParseDouble(text, d))
+                Invalid(text, "floating point value");
+            return d;
+        }
+        if (isCurrency)
+            return value.value<Currency>().ToDouble();
+        return value.toDouble();
+    }
+    case FieldType::Bcd:
+    case FieldType::Currency: {
+        if (isCurrency)
+            return value;
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            const auto c = Currency::Parse(text);
+            if (!c)
+                Invalid(text, "floating point value");
+            return QVariant::fromValue(*c);
+        }
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return QVariant::fromValue(Currency::FromDouble(value.toDouble()));
+        if (id == QMetaType::Bool)
+            return QVariant::fromValue(Currency(value.toBool() ? 1 : 0));
+        return QVariant::fromValue(Currency(value.toLongLong()));
+    }
+    case FieldType::Boolean: {
+        if (isText) {
+            const QString t = text.trimmed().toUpper();
+            if (t.isEmpty())
+                return {};
+            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T"))
+                return true;
+            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") || t == QLatin1String("F"))
+                return false;
+            Invalid(text, "boolean value");
+        }
+        return value.toBool();
+    }
+    case FieldType::Date: {
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            const QDate d = ParseDate(text);
+            if (!d.isValid())
+                Invalid(text, "date");
+            return d;
+        }
+        if (id == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        if (id == QMetaType::QDate)
+            return value.toDate().isValid() ? value : QVariant();
+        Invalid(value.toString(), "date");
+    }
+    case FieldType::Time: {
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            QTime t = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
+            if (!t.isValid())
+                t = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
+            if (!t.isValid())
+                Invalid(text, "time");
+            return t;
+        }
+        if (id == QMetaType::QDateTime)
+            return value.toDateTime().time();
+        return value.toTime();
+    }
+    case FieldType::DateTime: {
+        if (isText) {
+            if (text.trimmed().isEmpty())
+                return {};
+            const QDateTime d = ParseDateTime(text);
+            if (!d.isValid())
+                Invalid(text, "date and time");
+            return d;
+        }
+        if (id == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        if (id == QMetaType::QDateTime)
+            return value.toDateTime().isValid() ? value : QVariant();
+        Invalid(value.toString(), "date and time");
+    }
+    }
+    return value;
+}
+
+QString Field::AsString() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return {};
+    switch (m_def.Type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime: {
+        const QDateTime d = v.toDateTime();
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy")) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Float:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'g', 15);
+    case FieldType::Bcd:
+    case FieldType::Currency: {
+        QString s = v.value<Currency>().ToSql();
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+void Field::SetAsString(const QString &text)
+{
+    SetValue(text);
+}
+
+int Field::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+qint64 Field::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().Trunc();
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            Invalid(v.toString(), "integer value");
+        return n;
+    }
+    if (v.metaType().id() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+double Field::AsFloat() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().ToDouble();
+    if (v.metaType().id() == QMetaType::QString) {
+        double d = 0;
+        if (!ParseDouble(v.toString(), d))
+            Invalid(v.toString(), "floating point value");
+        return d;
+    }
+    return v.toDouble();
+}
+
+Currency Field::AsCurrency() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    if (v.metaType().id() == QMetaType::Double)
+        return Currency::FromDouble(v.toDouble());
+    if (v.metaType().id() == QMetaType::QString) {
+        const auto c = Currency::Parse(v.toString());
+        if (!c)
+            Invalid(v.toString(), "floating point value");
+        return *c;
+    }
+    return Currency(v.toLongLong());
+}
+
+QDateTime Field::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return ZeroDate();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(ZeroDate().date(), v.toTime());
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QString: {
+        const QDateTime d = ParseDateTime(v.toString());
+        if (!d.isValid())
+            Invalid(v.toString(), "date and time");
+        return d;
+    }
+    default:
+        // Day numbers of the original's calendar.
+        return ZeroDate().addMSecs(qint64(v.toDouble() * 86400000.0));
+    }
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T");
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().Raw() != 0;
+    return v.toBool();
+}
+
+QByteArray Field::AsBytes() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return AsString().toUtf8();
+}
+
+QString Field::DisplayText() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return {};
+    switch (m_def.Type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Bcd:
+    case FieldType::Currency:
+        if (!m_def.DisplayFormat.isEmpty())
+            return FormatNumber(AsFloat(), m_def.DisplayFormat);
+        if (m_def.IsCurrency)
+            return QStringLiteral("R$ ") + AsCurrency().ToDisplay(2);
+        return AsString();
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (!m_def.DisplayFormat.isEmpty())
+            return AsDateTime().toString(QString(m_def.DisplayFormat).replace(QLatin1String("nn"), QLatin1String("mm"))
+                                             .replace(QLatin1String("mm/"), QLatin1String("MM/"))
+                                             .replace(QLatin1String("/mm"), QLatin1String("/MM")));
+        return AsString();
+    default:
+        return AsString();
+    }
+}
+
+QByteArray CanonicalText(FieldType type, const QVariant &value)
+{
+    if (!value.isValid())
+        return {};
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return QByteArray::number(value.toLongLong());
+    case FieldType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case FieldType::Bcd:
+    case FieldType::Currency:
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return value.value<Currency>().ToSql().toLatin1();
+        return value.toString().toLatin1();
+    case FieldType::Boolean:
+        return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case FieldType::Date:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case FieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    case FieldType::DateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    case FieldType::Blob:
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+QVariant FromCanonical(FieldType type, const char *bytes, int length)
+{
+    if (!bytes)
+        return {};
+    switch (type) {
+    case FieldType::Integer:
+        return QByteArray::fromRawData(bytes, length).toInt();
+    case FieldType::LargeInt:
+        return QByteArray::fromRawData(bytes, length).toLongLong();
+    case FieldType::Float:
+        return QByteArray::fromRawData(bytes, length).toDouble();
+    case FieldType::Bcd:
+    case FieldType::Currency: {
+        const auto c = Currency::Parse(QString::fromLatin1(bytes, length));
+        return c ? QVariant::fromValue(*c) : QVariant();
+    }
+    case FieldType::Boolean:
+        return length > 0 && !(length == 1 && bytes[0] == '0');
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(QString::fromLatin1(bytes, std::min(length, 10)), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        const QTime t = QTime::fromString(QString::fromLatin1(bytes, std::min(length, 8)), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        QString s = QString::fromLatin1(bytes, std::min(length, 19));
+        if (s.size() == 10)
+            s += QLatin1String(" 00:00:00");
+        const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Blob:
+        return QByteArray(bytes, length);
+    default:
+        return QString::fromUtf8(bytes, length);
+    }
+}
+
+} // namespace data

@@ -1,0 +1,580 @@
+#include "Query.h"
+#include "Connection.h"
+#include "DataSource.h"
+
+#include <mysql.h>
+
+namespace data {
+
+namespace {
+
+QString Ident(const QString &name)
+{
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QLatin1String("``")) + QLatin1Char('`');
+}
+
+bool IsIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Walks an SQL text outside quotes and comments; calls fn(pos, name, length)
+// for each ":name". Returns the text rebuilt with each parameter replaced by
+// what fn answers (when rebuilding).
+QString ScanParams(const QString &sql, const std::function<QString(const QString &)> &fn)
+{
+    QString out;
+    out.reserve(sql.size());
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == QLatin1Char('\\') && c != QLatin1Char('`')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            j = std::min(j + 1, n);
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if ((c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) || c == QLatin1Char('#')) {
+            int j = int(sql.indexOf(QLatin1Char('\n'), i));
+            if (j < 0)
+                j = n;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            j = j < 0 ? n : j + 2;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out += QLatin1String("::");
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && IsIdentChar(sql[i + 1]) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < n && IsIdentChar(sql[j]))
+                ++j;
+            out += fn(sql.mid(i + 1, j - i - 1));
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+FieldType TypeOf(const MYSQL_FIELD &f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_YEAR:
+        return FieldType::Integer;
+    case MYSQL_TYPE_LONG:
+        return (f.flags & UNSIGNED_FLAG) ? FieldType::LargeInt : FieldType::Integer;
+    case MYSQL_TYPE_LONGLONG:
+        return FieldType::LargeInt;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return FieldType::Float;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return FieldType::Bcd;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return FieldType::Date;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_TIME:
+        return FieldType::Time;
+    case MYSQL_TYPE_BIT:
+        return FieldType::LargeInt;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        return f.charsetnr == 63 ? FieldType::Blob : FieldType::Memo;
+    default:
+        return f.charsetnr == 63 ? FieldType::Blob : FieldType::String;
+    }
+}
+
+int CharLength(const MYSQL_FIELD &f)
+{
+    unsigned maxlen = 1;
+    if (const MARIADB_CHARSET_INFO *cs = mariadb_get_charset_by_nr(f.charsetnr))
+        maxlen = std::max(1u, cs->char_maxlen);
+    return int(f.length / maxlen);
+}
+
+// The first FROM at the outer level of the statement (subselects of the
+// column list have their own FROM inside parentheses).
+QString BaseTableOf(const QString &sql)
+{
+    int depth = 0;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == QLatin1Char('\\'))
+                    ++i;
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && (c == QLatin1Char('f') || c == QLatin1Char('F')) && (i == 0 || !IsIdentChar(sql[i - 1]))
+                 && sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0 && i + 4 < n && sql[i + 4].isSpace()) {
+            int j = i + 4;
+            while (j < n && sql[j].isSpace())
+                ++j;
+            int k = j;
+            while (k < n && (IsIdentChar(sql[k]) || sql[k] == QLatin1Char('`') || sql[k] == QLatin1Char('.')))
+                ++k;
+            QString t = sql.mid(j, k - j).remove(QLatin1Char('`'));
+            return t.section(QLatin1Char('.'), -1);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : DataSet(parent) {}
+
+Query::~Query() = default;
+
+Connection &Query::Conn() const
+{
+    if (!m_connection)
+        throw DataError(QStringLiteral("%1: Connection is not defined").arg(Name()));
+    return *m_connection;
+}
+
+void Query::SetSQL(const QStringList &lines)
+{
+    Close();
+    m_sql = lines;
+    ParseParams();
+}
+
+void Query::SetSQLLine(int index, const QString &line)
+{
+    QStringList lines = m_sql;
+    while (lines.size() <= index)
+        lines << QString();
+    lines[index] = line;
+    SetSQL(lines);
+}
+
+void Query::ParseParams()
+{
+    std::vector<std::unique_ptr<Param>> old;
+    old.swap(m_params);
+    ScanParams(SQLText(), [&](const QString &name) {
+        if (!FindParam(name)) {
+            auto p = std::make_unique<Param>(name);
+            for (const auto &o : old)
+                if (o->Name().compare(name, Qt::CaseInsensitive) == 0)
+                    p->SetValue(o->Value());
+            m_params.push_back(std::move(p));
+        }
+        return QString();
+    });
+}
+
+Param *Query::FindParam(const QString &name) const
+{
+    for (const auto &p : m_params)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+Param *Query::ParamByName(const QString &name) const
+{
+    Param *p = FindParam(name);
+    if (!p)
+        throw DataError(QStringLiteral("%1: Parameter '%2' not found").arg(Name(), name));
+    return p;
+}
+
+static QString ValueLiteral(const Connection &c, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().ToSql();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return c.Quote(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QDateTime:
+        return c.Quote(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QTime:
+        return c.Quote(v.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QByteArray:
+        return c.QuoteBytes(v.toByteArray());
+    default:
+        return c.Quote(v.toString());
+    }
+}
+
+QString Query::BoundSQL() const
+{
+    const Connection &c = Conn();
+    return ScanParams(SQLText(), [&](const QString &name) { return ValueLiteral(c, ParamByName(name)->Value()); });
+}
+
+quint64 Query::ExecSQL()
+{
+    Close();
+    ApplyMasterParams();
+    m_rowsAffected = Conn().Exec(BoundSQL());
+    return m_rowsAffected;
+}
+
+QString Query::UpdatingTable() const
+{
+    return m_updatingTable.isEmpty() ? BaseTableOf(SQLText()) : m_updatingTable;
+}
+
+// --- master-detail -----------------------------------------------------------
+
+void Query::SetMasterSource(DataSource *master)
+{
+    QObject::disconnect(m_masterLink);
+    QObject::disconnect(m_masterLink2);
+    m_master = master;
+    if (master) {
+        m_masterLink = connect(master, &DataSource::DataChanged, this, [this] { MasterChanged(); });
+        m_masterLink2 = connect(master, &DataSource::ActiveChanged, this, [this] { MasterChanged(); });
+    }
+}
+
+void Query::ApplyMasterParams()
+{
+    if (!m_master || !m_master->GetDataSet())
+        return;
+    DataSet *ms = m_master->GetDataSet();
+    QStringList names = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        for (const auto &p : m_params)
+            if (ms->FindField(p->Name()))
+                names << p->Name();
+    for (const QString &n : names) {
+        Param *p = FindParam(n.trimmed());
+        Field *f = ms->FindField(n.trimmed());
+        if (p)
+            p->SetValue(f && ms->Active() ? f->Value() : QVariant());
+    }
+}
+
+void Query::MasterChanged()
+{
+    if (!Active() || !m_master || !m_master->GetDataSet() || Editing())
+        return;
+    std::vector<QVariant> before;
+    for (const auto &p : m_params)
+        before.push_back(p->Value());
+    ApplyMasterParams();
+    bool changed = false;
+    for (size_t i = 0; i < m_params.size(); ++i)
+        if (before[i] != m_params[i]->Value() || before[i].isValid() != m_params[i]->Value().isValid())
+            changed = true;
+    if (changed) {
+        Close();
+        Open();
+    }
+}
+
+// --- open --------------------------------------------------------------------
+
+void Query::DoOpen()
+{
+    ApplyMasterParams();
+    MYSQL_RES *res = Conn().OpenResult(BoundSQL(), true);
+    if (!res)
+        throw DataError(QStringLiteral("%1: Cannot open dataset: the command does not return a result set").arg(Name()));
+    try {
+        BuildFields(res);
+        const int columns = int(mysql_num_fields(res));
+        Store().Reset(columns);
+        MYSQL *my = Conn().Handle();
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            Store().Append(row, mysql_fetch_lengths(res));
+        if (mysql_errno(my)) {
+            const DbError err(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
+            throw err;
+        }
+    } catch (...) {
+        mysql_free_result(res);
+        Conn().EndResults();
+        throw;
+    }
+    mysql_free_result(res);
+    Conn().EndResults();
+}
+
+void Query::BuildFields(MYSQL_RES *res)
+{
+    const unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD *meta = mysql_fetch_fields(res);
+    const QString base = UpdatingTable();
+    bool anyPersistent = false;
+    for (const auto &f : Fields())
+        anyPersistent = anyPersistent || f->m_persistent;
+    std::vector<bool> bound(Fields().size(), false);
+    for (unsigned i = 0; i < n; ++i) {
+        const MYSQL_FIELD &m = meta[i];
+        const QString name = QString::fromUtf8(m.name);
+        const QString table = QString::fromUtf8(m.org_table);
+        const QString column = QString::fromUtf8(m.org_name);
+        const bool updatable = !column.isEmpty() && !base.isEmpty() && table.compare(base, Qt::CaseInsensitive) == 0;
+        Field *f = FindField(name);
+        if (f && f->Kind() == FieldKind::Calculated)
+            f = nullptr;
+        if (!f) {
+            if (anyPersistent && !m_defaultForUndeclared)
+                continue;
+            FieldDef def;
+            def.Name = name;
+            def.Type = TypeOf(m);
+            def.Size = def.Type == FieldType::String ? CharLength(m) : 0;
+            def.Precision = int(m.decimals);
+            def.Required = updatable && (m.flags & NOT_NULL_FLAG) && (m.flags & NO_DEFAULT_VALUE_FLAG)
+                && !(m.flags & AUTO_INCREMENT_FLAG);
+            f = AddDefaultField(def);
+            bound.push_back(false);
+        }
+        bound[size_t(f->Index())] = true;
+        BindColumn(f, int(i));
+        f->SetOrigin(table, column);
+        f->SetUpdatable(updatable && f->Kind() == FieldKind::Data);
+        if (!f->m_metaApplied) {
+            f->m_metaApplied = true;
+            if (updatable && (m.flags & PRI_KEY_FLAG))
+                f->SetInKey(true);
+            if (m.flags & AUTO_INCREMENT_FLAG) {
+                f->SetAutoIncrement(true);
+                f->SetServerGenerates(true);
+            }
+            if (f->Size() == 0 && f->DataType() == FieldType::String)
+                f->SetSize(CharLength(m));
+        }
+    }
+    for (const auto &f : Fields()) {
+        if (f->Kind() == FieldKind::Calculated) {
+            BindColumn(f.get(), -1);
+            continue;
+        }
+        if (!bound[size_t(f->Index())])
+            throw DataError(QStringLiteral("%1: Field '%2' not found").arg(Name(), f->FieldName()));
+    }
+}
+
+void Query::DoClose() {}
+
+void Query::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    QStringList keyNames;
+    QVariantList keyValues;
+    for (const auto &f : Fields())
+        if (f->InKey()) {
+            keyNames << f->FieldName();
+            keyValues << f->Value();
+        }
+    const int recNo = RecNo();
+    const bool hadRow = !IsEmpty();
+    DisableControls();
+    try {
+        Close();
+        Open();
+        bool found = false;
+        if (hadRow && !keyNames.isEmpty())
+            found = Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
+        if (!found && recNo > 0 && RecordCount() > 0)
+            SetRecNo(std::min(recNo, RecordCount()));
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
+// --- writes ------------------------------------------------------------------
+
+QString Query::Literal(const Field *f, const QVariant &v) const
+{
+    if (!v.isValid())
+        return QStringLiteral("NULL");
+    switch (f->DataType()) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Bcd:
+    case FieldType::Currency:
+    case FieldType::Boolean:
+        return QString::fromLatin1(CanonicalText(f->DataType(), v));
+    case FieldType::Blob:
+        return Conn().QuoteBytes(v.toByteArray());
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        return Conn().Quote(v.toString());
+    default:
+        return Conn().Quote(QString::fromUtf8(CanonicalText(f->DataType(), v)));
+    }
+}
+
+QString Query::KeyWhere() const
+{
+    QStringList parts;
+    for (const auto &f : Fields()) {
+        if (!f->InKey() || !f->Updatable())
+            continue;
+        const QVariant old = f->OldValue();
+        parts << (old.isValid() ? Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), old)
+                                : Ident(f->OriginColumn()) + QStringLiteral(" IS NULL"));
+    }
+    if (parts.isEmpty())
+        throw DataError(QStringLiteral("%1: não é possível gravar em %2: a consulta não traz a chave primária da tabela.")
+                            .arg(Name(), UpdatingTable()));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void Query::ApplyInsert()
+{
+    const QString table = UpdatingTable();
+    if (table.isEmpty())
+        throw DataError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    QStringList cols, vals;
+    Field *generated = nullptr;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable())
+            continue;
+        const QVariant v = Buffer()[size_t(f->Index())];
+        if (f->AutoIncrement() && (!v.isValid() || f->AsLargeInt() < 0)) {
+            generated = f.get();
+            continue;
+        }
+        if (!v.isValid() && !AssignedFlags()[size_t(f->Index())])
+            continue;
+        cols << Ident(f->OriginColumn());
+        vals << Literal(f.get(), v);
+    }
+    Conn().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Ident(table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+    if (generated)
+        Buffer()[size_t(generated->Index())] = generated->Coerce(qint64(Conn().LastInsertId()));
+    if (m_refreshAfterPost) {
+        QStringList parts;
+        for (const auto &f : Fields())
+            if (f->InKey() && f->Updatable()) {
+                const QVariant v = Buffer()[size_t(f->Index())];
+                if (!v.isValid())
+                    return;
+                parts << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
+            }
+        if (!parts.isEmpty())
+            ReadBack(parts.join(QStringLiteral(" AND ")));
+    }
+}
+
+void Query::ApplyUpdate()
+{
+    QStringList sets;
+    bool keyChanged = false;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable() || !AssignedFlags()[size_t(f->Index())])
+            continue;
+        const QVariant v = Buffer()[size_t(f->Index())];
+        const QVariant old = f->OldValue();
+        if (v.isValid() == old.isValid() && CanonicalText(f->DataType(), v) == CanonicalText(f->DataType(), old))
+            continue;
+        sets << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
+        keyChanged = keyChanged || f->InKey();
+    }
+    if (sets.isEmpty())
+        return;
+    const QString where = KeyWhere();
+    const quint64 matched = Conn().Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Ident(UpdatingTable()), sets.join(QStringLiteral(", ")), where));
+    if (matched == 0)
+        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).").arg(Name(), UpdatingTable()));
+    if (m_refreshAfterPost) {
+        QStringList parts;
+        for (const auto &f : Fields())
+            if (f->InKey() && f->Updatable())
+                parts << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), Buffer()[size_t(f->Index())]);
+        ReadBack(keyChanged ? parts.join(QStringLiteral(" AND ")) : where);
+    }
+}
+
+void Query::ApplyDelete()
+{
+    const quint64 n = Conn().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Ident(UpdatingTable()), KeyWhere()));
+    if (n == 0)
+        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).").arg(Name(), UpdatingTable()));
+}
+
+void Query::ReadBack(const QString &where)
+{
+    std::vector<Field *> fields;
+    QStringList cols;
+    for (const auto &f : Fields())
+        if (f->Updatable()) {
+            fields.push_back(f.get());
+            cols << Ident(f->OriginColumn());
+        }
+    if (fields.empty())
+        return;
+    MYSQL_RES *res = Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), Ident(UpdatingTable()), where), false);
+    if (!res)
+        return;
+    if (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *len = mysql_fetch_lengths(res);
+        for (size_t i = 0; i < fields.size(); ++i)
+            Buffer()[size_t(fields[i]->Index())] = FromCanonical(fields[i]->DataType(), row[i], int(len[i]));
+    }
+    mysql_free_result(res);
+    Conn().EndResults();
+}
+
+} // namespace data

@@ -1,0 +1,42 @@
+#include "Currency.h"
+
+#include <gtest/gtest.h>
+
+TEST(Currency, ParsesBothDecimalMarksAndFormats)
+{
+    struct Case {
+        const char *text;
+        qint64 raw; // ten-thousandths; INT64_MIN: unreadable
+    };
+    const Case cases[] = {
+        {"12", 120000},        {"12,5", 125000},       {"12.5", 125000},       {"1.234,56", 12345600},
+        {"1,234.56", 12345600}, {"1.234.567", 12345670000}, {"-0,0001", -1},   {" 7 ", 70000},
+        {"0.00005", 1},        {"0.00004", 0},         {"", INT64_MIN},        {"abc", INT64_MIN},
+        {"1,2,3", INT64_MIN},  {"-", INT64_MIN},
+    };
+    for (const Case &c : cases) {
+        const auto v = Currency::Parse(QString::fromUtf8(c.text));
+        if (c.raw == INT64_MIN)
+            EXPECT_FALSE(v.has_value()) << c.text;
+        else
+            EXPECT_EQ(v ? v->Raw() : -999, c.raw) << c.text;
+    }
+    EXPECT_EQ(Currency::FromString("1234.5").ToString(2, ','), "1234,50");
+    EXPECT_EQ(Currency::FromString("-1234567.891").ToDisplay(2), "-1.234.567,89");
+    EXPECT_EQ(Currency::FromString("3.10").ToSql(), "3.1");
+    EXPECT_EQ(Currency::FromString("-0.004").ToString(2), "0,00");
+}
+
+TEST(Currency, ArithmeticIsExact)
+{
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += Currency::FromString("0,1");
+    EXPECT_EQ(sum, Currency(1));
+    EXPECT_EQ(Currency::FromString("10,50") + Currency::FromString("0,25") - Currency(1), Currency::FromString("9,75"));
+    // The fifth decimal of a product rounds half to even.
+    EXPECT_EQ((Currency::FromString("0.0001") * Currency::FromString("0.5")).Raw(), 0);
+    EXPECT_EQ((Currency::FromString("0.0003") * Currency::FromString("0.5")).Raw(), 2);
+    EXPECT_EQ(Currency(10) / Currency(3), Currency::FromString("3.3333"));
+    EXPECT_THROW(Currency(1) / Currency(), std::domain_error);
+}

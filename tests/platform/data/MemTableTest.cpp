@@ -1,0 +1,178 @@
+#include "DataSource.h"
+#include "DatasetModel.h"
+#include "FieldLink.h"
+#include "MemTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+// The shape of an object list's table: hidden key, an enum's text and code.
+std::unique_ptr<MemTable> Table()
+{
+    auto t = std::make_unique<MemTable>();
+    t->setObjectName("fdmTPessoa");
+    FieldDef index{"_index", FieldType::LargeInt};
+    index.Visible = false;
+    t->AddField(index);
+    FieldDef nome{"nome", FieldType::String, 10};
+    nome.DisplayLabel = "Nome";
+    t->AddField(nome);
+    FieldDef tipoCalc{"tipo_calc", FieldType::String, 20, FieldKind::InternalCalc};
+    tipoCalc.DisplayLabel = "Tipo";
+    t->AddField(tipoCalc);
+    FieldDef tipo{"tipo", FieldType::Integer};
+    tipo.Visible = false;
+    t->AddField(tipo);
+    FieldDef valor{"valor", FieldType::Currency};
+    valor.DisplayFormat = "0.00";
+    t->AddField(valor);
+    t->AddField({"dt", FieldType::Date});
+    t->CreateDataSet();
+    return t;
+}
+
+void AddRow(MemTable &t, qint64 idx, const QString &nome, int tipo, const QString &valor)
+{
+    t.Append();
+    t.FieldByName("_index")->SetAsLargeInt(idx);
+    t.FieldByName("nome")->SetAsString(nome);
+    t.FieldByName("tipo")->SetAsInteger(tipo);
+    t.FieldByName("tipo_calc")->SetAsString(tipo == 1 ? "Física" : "Jurídica");
+    t.FieldByName("valor")->SetAsString(valor);
+    t.Post();
+}
+
+TEST(MemTable, KeepsRowsWithTheDatasetInterface)
+{
+    auto t = Table();
+    EXPECT_TRUE(t->Active());
+    EXPECT_TRUE(t->IsEmpty());
+    AddRow(*t, 1, "Ana", 1, "10,5");
+    AddRow(*t, 2, "bruno", 2, "2");
+    AddRow(*t, 3, "Carla", 1, "1.234,5");
+    EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(t->FieldByName("valor")->DisplayText(), "1234,50");
+    EXPECT_EQ(t->FieldByName("tipo_calc")->Kind(), FieldKind::InternalCalc);
+    EXPECT_EQ(t->FieldByName("tipo_calc")->AsString(), "Física");
+
+    ASSERT_TRUE(t->Locate("_index", "2"));
+    t->Edit();
+    t->FieldByName("dt")->SetAsString("");
+    EXPECT_TRUE(t->FieldByName("dt")->IsNull());
+    t->FieldByName("nome")->SetAsString("Bruno");
+    t->Post();
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Bruno");
+    EXPECT_THROW(t->FieldByName("nome")->SetAsString("x"), DataError) << "not in edit";
+
+    // A text longer than the field is refused, not cut.
+    t->Edit();
+    EXPECT_THROW(t->FieldByName("nome")->SetAsString("nome longo demais"), DataError);
+    t->Cancel();
+
+    t->SetIndexFieldNames("valor:D");
+    t->First();
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Carla");
+    t->Delete();
+    EXPECT_EQ(t->RecordCount(), 2);
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Ana");
+    t->EmptyDataSet();
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Active());
+}
+
+TEST(MemTable, HandlersSeeEveryWriteAndCanRefuseIt)
+{
+    auto t = Table();
+    AddRow(*t, 1, "Ana", 1, "1");
+    std::vector<UpdateKind> seen;
+    t->OnUpdateRecord = [&](DataSet &ds, UpdateKind k, UpdateAction &) {
+        seen.push_back(k);
+        if (k == UpdateKind::Modify)
+            EXPECT_NE(ds.FieldByName("nome")->OldValue(), ds.FieldByName("nome")->Value());
+    };
+    t->BeforeDelete = [](DataSet &ds) {
+        if (ds.FieldByName("nome")->AsString() == "Fixo")
+            Abort();
+    };
+    t->Edit();
+    t->FieldByName("nome")->SetAsString("Fixo");
+    t->Post();
+    EXPECT_THROW(t->Delete(), AbortError);
+    EXPECT_EQ(t->RecordCount(), 1);
+    AddRow(*t, 2, "Bia", 2, "2");
+    EXPECT_EQ(seen, (std::vector<UpdateKind>{UpdateKind::Modify, UpdateKind::Insert}));
+
+    // An insert cancelled by BeforePost leaves the table as it was.
+    t->BeforePost = [](DataSet &) { Abort(); };
+    t->Append();
+    EXPECT_THROW(t->Post(), AbortError);
+    t->Cancel();
+    EXPECT_EQ(t->RecordCount(), 2);
+}
+
+TEST(DataSource, GridModelAndFieldLinksFollowTheDataset)
+{
+    auto t = Table();
+    AddRow(*t, 1, "Ana", 1, "1");
+    AddRow(*t, 2, "Bia", 2, "2");
+    DataSource ds(t.get());
+    DatasetModel model(&ds);
+    ASSERT_EQ(model.columnCount(), 4); // hidden fields are not columns
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Tipo");
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Bia");
+    model.SetCellData([](DataSet &d, int, int, int role) -> QVariant {
+        if (role == Qt::UserRole + 50 && d.FieldByName("tipo")->AsInteger() == 2)
+            return "destaque";
+        return {};
+    });
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::UserRole + 50).toString(), "destaque");
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::UserRole + 50).isValid());
+
+    // An edit control bound to "nome".
+    QString shown;
+    QString typed;
+    bool editable = false;
+    FieldLink link;
+    link.ShowValue = [&](const QVariant &v) { shown = v.toString(); };
+    link.ReadValue = [&] { return QVariant(typed); };
+    link.SetEditable = [&](bool e) { editable = e; };
+    link.SetDataSource(&ds);
+    link.SetFieldName("nome");
+    EXPECT_EQ(shown, "Bia"); // the last appended row is current
+    EXPECT_TRUE(editable);
+    t->First();
+    EXPECT_EQ(shown, "Ana");
+
+    // The operator types: the dataset goes into edit, the value is written back at post.
+    typed = "Alice";
+    ASSERT_TRUE(link.Edit());
+    EXPECT_EQ(t->State(), DataSetState::Edit);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Alice");
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "Alice");
+
+    // A grid edit moves to the row and edits it; leaving the row posts it.
+    ASSERT_TRUE(model.setData(model.index(1, 0), "Beatriz"));
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_EQ(shown, "Beatriz");
+    t->First();
+    EXPECT_EQ(t->State(), DataSetState::Browse);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Beatriz");
+
+    // An append shows one more row in the grid until cancelled.
+    t->Append();
+    EXPECT_EQ(model.rowCount(), 3);
+    t->Cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+
+    t->Close();
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,430 @@
+#include "Connection.h"
+#include "DataSource.h"
+#include "Query.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+using testsupport::TestDatabase;
+
+namespace {
+
+// A table whose keys the program hands out (like the catalogue's), plus a
+// server-generated one, on a database of its own.
+struct QueryFixture : ::testing::Test {
+    TestDatabase db;
+    std::unique_ptr<Connection> conn = db.Connect();
+    qint64 nextId = 100;
+
+    void SetUp() override
+    {
+        conn->Exec("CREATE TABLE setores (idSetor BIGINT NOT NULL PRIMARY KEY, nome VARCHAR(30) NOT NULL, "
+                   "valor DECIMAL(12,2) NULL, dtCad DATE NULL, obs TEXT NULL, "
+                   "dtHr TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP) ENGINE=InnoDB");
+        conn->Exec("CREATE TABLE notas (id INT AUTO_INCREMENT PRIMARY KEY, idSetor BIGINT NOT NULL, texto VARCHAR(200), "
+                   "FOREIGN KEY (idSetor) REFERENCES setores (idSetor)) ENGINE=InnoDB");
+        conn->Exec("INSERT INTO setores (idSetor, nome, valor) VALUES (1, 'Fiscal', 10.50), (2, 'contábil', 0), (3, 'Pessoal', NULL)");
+        conn->Commit();
+    }
+
+    // The nine-line form of the data module's queries.
+    std::unique_ptr<Query> Setores()
+    {
+        auto q = std::make_unique<Query>();
+        q->setObjectName("zqSetores");
+        q->SetConnection(conn.get());
+        q->SetSQL({"SELECT s.*", "", "FROM setores s", "", "", "", "ORDER BY s.idSetor", "", ""});
+        q->BeforePost = [this](DataSet &ds) {
+            Field *id = ds.FieldByName("idSetor");
+            if (ds.State() == DataSetState::Insert && (id->IsNull() || id->AsLargeInt() < 0))
+                id->SetAsLargeInt(++nextId);
+        };
+        return q;
+    }
+
+    QVariant Db(const QString &sql) { return db.Connect()->Scalar(sql); }
+};
+
+TEST_F(QueryFixture, FieldsComeFromTheMetadata)
+{
+    auto q = Setores();
+    q->Open();
+    ASSERT_EQ(q->FieldCount(), 6);
+    Field *id = q->FieldByName("IDSETOR");
+    EXPECT_EQ(id->Index(), 0);
+    EXPECT_TRUE(id->InKey());
+    EXPECT_EQ(id->DataType(), FieldType::LargeInt);
+    EXPECT_EQ(id->OriginTable(), "setores");
+    Field *nome = q->FieldByName("nome");
+    EXPECT_EQ(nome->Size(), 30);
+    EXPECT_TRUE(nome->Required());
+    EXPECT_FALSE(q->FieldByName("dtHr")->Required()); // has a default
+    EXPECT_EQ(q->FieldByName("valor")->DataType(), FieldType::Bcd);
+    EXPECT_EQ(q->FieldByName("obs")->DataType(), FieldType::Memo);
+    EXPECT_EQ(q->Name(), "zqSetores");
+    EXPECT_EQ(nome->Name(), "zqSetoresnome");
+    EXPECT_EQ(q->UpdatingTable(), "setores");
+    EXPECT_EQ(q->FindField("nada"), nullptr);
+    EXPECT_THROW(q->FieldByName("nada"), DataError);
+
+    // Typed access
+    EXPECT_EQ(q->FieldByName("valor")->AsCurrency(), Currency::FromString("10.5"));
+    EXPECT_EQ(q->FieldByName("valor")->AsString(), "10,5");
+    EXPECT_TRUE(q->FieldByName("dtCad")->IsNull());
+    EXPECT_EQ(q->FieldByName("dtCad")->AsDateTime().date(), QDate(1899, 12, 30));
+    EXPECT_EQ(id->AsInteger(), 1);
+    EXPECT_EQ(id->AsString(), "1");
+    EXPECT_TRUE(q->FieldByName("dtHr")->AsDateTime().isValid());
+}
+
+TEST_F(QueryFixture, NavigationBookmarksLocateAndSort)
+{
+    auto q = Setores();
+    int scrolls = 0;
+    q->AfterScroll = [&](DataSet &) { ++scrolls; };
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(q->RecNo(), 1);
+    EXPECT_TRUE(q->Bof());
+    QStringList names;
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->FieldByName("nome")->AsString();
+    EXPECT_EQ(names, QStringList({"Fiscal", "contábil", "Pessoal"}));
+    EXPECT_EQ(q->RecNo(), 3);
+    q->Prior();
+    EXPECT_EQ(q->RecNo(), 2);
+    const Bookmark b = q->GetBookmark();
+    q->First();
+    q->GotoBookmark(b);
+    EXPECT_EQ(q->FieldByName("idSetor")->AsInteger(), 2);
+    EXPECT_GT(scrolls, 3);
+
+    EXPECT_FALSE(q->Locate("nome", "CONTÁBIL"));
+    EXPECT_TRUE(q->Locate("nome", "CONTÁBIL", CaseInsensitive));
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_TRUE(q->Locate("nome", "Pes", PartialKey));
+    EXPECT_EQ(q->FieldByName("idSetor")->AsInteger(), 3);
+    EXPECT_TRUE(q->Locate("idSetor", "1"));
+    EXPECT_TRUE(q->Locate("idSetor;nome", QVariantList{2, "contábil"}));
+    EXPECT_TRUE(q->Locate("valor", QVariant()));
+    EXPECT_EQ(q->FieldByName("idSetor")->AsInteger(), 3);
+    EXPECT_EQ(q->Lookup("idSetor", 1, "nome").toString(), "Fiscal");
+
+    // The grid's column sort: ascending, then ":D"; the current record stays current.
+    q->Locate("idSetor", 1);
+    q->SetIndexFieldNames("nome:D");
+    EXPECT_EQ(q->FieldByName("idSetor")->AsInteger(), 1);
+    q->First();
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "Pessoal");
+    q->SetIndexFieldNames("valor");
+    q->First();
+    EXPECT_TRUE(q->FieldByName("valor")->IsNull()); // NULL first
+    q->Next();
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "contábil");
+    q->Close();
+    EXPECT_THROW(q->Next(), DataError);
+    try {
+        q->First();
+    } catch (const DataError &e) {
+        EXPECT_TRUE(e.Message().toUpper().contains("CLOSE")); // forms ignore errors about closed datasets
+    }
+}
+
+TEST_F(QueryFixture, AppendEditDeleteWriteTheBaseTableByKey)
+{
+    auto q = Setores();
+    int afterPost = 0;
+    q->AfterPost = [&](DataSet &) { ++afterPost; };
+    q->Open();
+
+    q->Append();
+    EXPECT_EQ(q->State(), DataSetState::Insert);
+    q->FieldByName("nome")->SetAsString("Novo");
+    q->FieldByName("valor")->SetAsString("1.234,56");
+    q->FieldByName("dtCad")->SetAsString("05/03/2024");
+    q->Post();
+    EXPECT_EQ(q->State(), DataSetState::Browse);
+    EXPECT_EQ(q->FieldByName("idSetor")->AsLargeInt(), 101);
+    EXPECT_TRUE(q->FieldByName("dtHr")->AsDateTime().isValid()); // read back from the server
+    EXPECT_EQ(q->RecordCount(), 4);
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores").toInt(), 3) << "nothing is committed by a post";
+    conn->Commit();
+    EXPECT_EQ(Db("SELECT valor FROM setores WHERE idSetor = 101").toString(), "1234.56");
+    EXPECT_EQ(Db("SELECT dtCad FROM setores WHERE idSetor = 101").toDate(), QDate(2024, 3, 5));
+
+    // An UPDATE changes only the assigned columns: another station's change to
+    // a column this one did not touch survives.
+    ASSERT_TRUE(q->Locate("idSetor", 1));
+    auto other = db.Connect();
+    other->Exec("UPDATE setores SET obs = 'da outra estação' WHERE idSetor = 1");
+    other->Commit();
+    q->Edit();
+    EXPECT_EQ(q->FieldByName("nome")->OldValue().toString(), "Fiscal");
+    q->FieldByName("nome")->SetAsString("Fiscal 2");
+    EXPECT_TRUE(q->FieldByName("nome")->Modified());
+    EXPECT_FALSE(q->FieldByName("valor")->Modified());
+    q->Post();
+    conn->Commit();
+    EXPECT_EQ(Db("SELECT CONCAT(nome, '|', obs) FROM setores WHERE idSetor = 1").toString(), "Fiscal 2|da outra estação");
+    EXPECT_EQ(q->FieldByName("obs")->AsString(), "da outra estação"); // the row was read back
+    EXPECT_EQ(afterPost, 2);
+
+    // Cancel drops the edit.
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("Descartado");
+    q->Cancel();
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "Fiscal 2");
+
+    // Delete by key.
+    ASSERT_TRUE(q->Locate("idSetor", 2));
+    q->Delete();
+    EXPECT_EQ(q->RecordCount(), 3);
+    conn->Commit();
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE idSetor = 2").toInt(), 0);
+
+    // A row another station deleted is reported, on update and on delete.
+    ASSERT_TRUE(q->Locate("idSetor", 3));
+    other->Exec("DELETE FROM setores WHERE idSetor = 3");
+    other->Commit();
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("x");
+    EXPECT_THROW(q->Post(), DataError);
+    EXPECT_EQ(q->State(), DataSetState::Edit) << "a refused post leaves the record in edit";
+    q->Cancel();
+    EXPECT_THROW(q->Delete(), DataError);
+    EXPECT_EQ(q->RecordCount(), 3);
+}
+
+TEST_F(QueryFixture, ServerErrorsCarryTheirCodesAndPostErrorsCanRetry)
+{
+    auto q = Setores();
+    q->Open();
+    // The handler assigns a key that exists: "Duplicate entry" from the server.
+    q->BeforePost = [](DataSet &ds) {
+        if (ds.State() == DataSetState::Insert)
+            ds.FieldByName("idSetor")->SetAsInteger(1);
+    };
+    q->Append();
+    q->FieldByName("nome")->SetAsString("Dup");
+    try {
+        q->Post();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.Code(), 1062u);
+        EXPECT_TRUE(e.Message().contains("Duplicate entry"));
+    }
+    EXPECT_EQ(q->State(), DataSetState::Insert);
+
+    // The post-error handler gives a fresh key and retries.
+    int calls = 0;
+    q->OnPostError = [&](DataSet &ds, const std::exception &e, DataAction &action) {
+        ++calls;
+        if (QString::fromUtf8(e.what()).contains("Duplicate entry")) {
+            ds.FieldByName("idSetor")->SetAsInteger(50 + calls);
+            action = DataAction::Retry;
+        }
+    };
+    q->Post();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(q->FieldByName("idSetor")->AsInteger(), 51);
+
+    // Abort cancels silently.
+    q->OnPostError = [](DataSet &, const std::exception &, DataAction &a) { a = DataAction::Abort; };
+    q->Append();
+    q->FieldByName("nome")->SetAsString("Dup");
+    EXPECT_THROW(q->Post(), AbortError);
+
+    // Values that do not fit are refused (strict mode), and a required field must have a value.
+    q->Cancel();
+    q->BeforePost = nullptr;
+    q->OnPostError = nullptr;
+    q->Append();
+    q->FieldByName("idSetor")->SetAsInteger(70);
+    EXPECT_THROW(q->Post(), DataError);
+    q->FieldByName("nome")->SetAsString("ok");
+    q->FieldByName("valor")->SetAsString("99999999999999");
+    try {
+        q->Post();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.Code(), 1264u); // out of range
+    }
+    EXPECT_THROW(q->FieldByName("dtCad")->SetAsString("31/02/2024"), DataError);
+    try {
+        q->FieldByName("dtCad")->SetAsString("31/02/2024");
+    } catch (const DataError &e) {
+        EXPECT_EQ(e.Message(), "'31/02/2024' is not a valid date");
+    }
+}
+
+TEST_F(QueryFixture, EditOfAnEmptyResultInserts)
+{
+    auto q = Setores();
+    q->SetSQLLine(5, "WHERE s.idSetor = :id");
+    q->ParamByName("id")->SetAsInteger(9);
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+    q->Edit();
+    EXPECT_EQ(q->State(), DataSetState::Insert);
+    q->FieldByName("idSetor")->SetAsInteger(9);
+    q->FieldByName("nome")->SetAsString("Nove");
+    q->Post();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "Nove");
+}
+
+TEST_F(QueryFixture, TextsRoundTripThroughPostsAndParameters)
+{
+    const QStringList texts = {"'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- ", ":id"};
+    auto q = Setores();
+    q->Open();
+    for (const QString &t : texts) {
+        q->Append();
+        q->FieldByName("nome")->SetAsString(t);
+        q->FieldByName("obs")->SetAsString(t);
+        q->Post();
+    }
+    conn->Commit();
+    auto r = Setores();
+    r->SetSQLLine(5, "WHERE s.nome = :nome AND s.obs = :nome");
+    for (const QString &t : texts) {
+        r->Close();
+        r->ParamByName("nome")->SetAsString(t);
+        r->Open();
+        ASSERT_EQ(r->RecordCount(), 1) << t.toStdString();
+        EXPECT_EQ(r->FieldByName("obs")->AsString(), t);
+    }
+    // A filter built from typed text through the quoting routine matches nothing.
+    r->SetSQLLine(5, "WHERE s.nome = " + conn->Quote("x\\' OR 1=1 -- ") + " AND s.idSetor < 100");
+    r->Open();
+    EXPECT_EQ(r->RecordCount(), 0);
+    // Quotes and colons inside literals are not parameters.
+    r->SetSQLLine(5, "WHERE s.nome <> ':x' AND s.nome <> 'a'':y' -- :z");
+    EXPECT_TRUE(r->Params().empty());
+}
+
+TEST_F(QueryFixture, DetailFollowsTheMastersCurrentRecord)
+{
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (1, 'a'), (1, 'b'), (3, 'c')");
+    auto master = Setores();
+    DataSource ds(master.get());
+    Query detail;
+    detail.SetConnection(conn.get());
+    detail.SetSQL({"SELECT n.*", "", "FROM notas n", "", "WHERE n.idSetor = :idSetor", "", "ORDER BY n.id", "", ""});
+    detail.SetMasterSource(&ds);
+    master->Open();
+    detail.Open();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 0);
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName("texto")->AsString(), "c");
+
+    // A server-generated key comes back after the insert.
+    detail.Append();
+    EXPECT_TRUE(detail.FieldByName("id")->AutoIncrement());
+    detail.FieldByName("idSetor")->SetAsInteger(3);
+    detail.FieldByName("texto")->SetAsString("d");
+    detail.Post();
+    EXPECT_EQ(detail.FieldByName("id")->AsInteger(), 4);
+
+    // A delete refused by a foreign key comes from the server with its code.
+    try {
+        master->Delete();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.Code(), 1451u);
+    }
+    EXPECT_EQ(master->RecordCount(), 3);
+}
+
+TEST_F(QueryFixture, PersistentAndCalculatedFields)
+{
+    auto q = Setores();
+    FieldDef id{"idSetor", FieldType::LargeInt};
+    id.DisplayLabel = "ID";
+    q->AddField(id);
+    FieldDef nome{"nome", FieldType::String, 30};
+    nome.DisplayLabel = "Nome";
+    nome.Required = true;
+    q->AddField(nome);
+    q->AddField({"NomeLongo", FieldType::String, 40, FieldKind::Calculated});
+    q->SetDefaultFieldsForUndeclared(false);
+    int calcs = 0;
+    q->OnCalcFields = [&](DataSet &ds) {
+        ++calcs;
+        ds.FieldByName("NomeLongo")->SetAsString(ds.FieldByName("nome")->AsString() + "!");
+    };
+    q->Open();
+    ASSERT_EQ(q->FieldCount(), 3);
+    EXPECT_EQ(q->FieldAt(0)->DisplayLabel(), "ID");
+    EXPECT_TRUE(q->FieldByName("idSetor")->InKey());
+    EXPECT_EQ(q->FieldByName("NomeLongo")->AsString(), "Fiscal!");
+    EXPECT_EQ(q->DisplayTextAt(2, 2), "Pessoal!");
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("X");
+    EXPECT_EQ(q->FieldByName("NomeLongo")->AsString(), "X!");
+    q->Post();
+    EXPECT_EQ(q->FieldByName("NomeLongo")->AsString(), "X!");
+    EXPECT_GT(calcs, 0);
+    q->Close();
+    EXPECT_EQ(q->FieldCount(), 3) << "declared fields stay after close";
+}
+
+TEST_F(QueryFixture, LostSessionIsRestoredWithItsSettings)
+{
+    int lost = 0, restored = 0;
+    QObject::connect(conn.get(), &Connection::ConnectionLost, [&] { ++lost; });
+    QObject::connect(conn.get(), &Connection::ConnectionRestored, [&] { ++restored; });
+    const auto before = conn->ThreadId();
+    auto killer = db.Connect();
+    killer->Exec(QString("KILL %1").arg(before));
+
+    // A read is simply repeated on the new session.
+    EXPECT_EQ(conn->Scalar("SELECT COUNT(*) FROM setores").toInt(), 3);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(restored, 1);
+    EXPECT_NE(conn->ThreadId(), before);
+    EXPECT_EQ(conn->Scalar("SELECT @@autocommit").toInt(), 0);
+    EXPECT_TRUE(conn->Scalar("SELECT @@sql_mode").toString().contains("STRICT_TRANS_TABLES"));
+    EXPECT_EQ(conn->Scalar("SELECT @@tx_isolation").toString(), "READ-COMMITTED");
+
+    // A write pending when the session died is reported, never silently re-run.
+    conn->Exec("UPDATE setores SET nome = 'perdido' WHERE idSetor = 1");
+    killer->Exec(QString("KILL %1").arg(conn->ThreadId()));
+    try {
+        conn->Exec("UPDATE setores SET nome = 'outro' WHERE idSetor = 2");
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(Connection::IsConnectionLost(e.Code())) << e.Code();
+        EXPECT_TRUE(e.Message().contains("desfeitas"));
+    }
+    EXPECT_TRUE(conn->Connected());
+    EXPECT_EQ(Db("SELECT nome FROM setores WHERE idSetor = 1").toString(), "Fiscal");
+
+    // A dataset opens on the restored session.
+    auto q = Setores();
+    killer->Exec(QString("KILL %1").arg(conn->ThreadId()));
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 3);
+}
+
+TEST_F(QueryFixture, RefreshStaysOnTheSameRecord)
+{
+    auto q = Setores();
+    q->Open();
+    q->Locate("idSetor", 3);
+    auto other = db.Connect();
+    other->Exec("INSERT INTO setores (idSetor, nome) VALUES (0, 'Primeiro')");
+    other->Exec("UPDATE setores SET nome = 'Pessoal 2' WHERE idSetor = 3");
+    other->Commit();
+    q->Refresh();
+    EXPECT_EQ(q->RecordCount(), 4);
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "Pessoal 2");
+    EXPECT_EQ(q->RecNo(), 4);
+}
+
+} // namespace
