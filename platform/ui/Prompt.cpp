@@ -37,11 +37,20 @@ QString QtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString KindCaption(int flags)
+{
+    switch (flags & 0xF0) {
+    case 16: return QStringLiteral("Erro");
+    case 32: return QStringLiteral("Confirme");
+    default: return QStringLiteral("Informação");
+    }
+}
+
 static PromptAnswer AskMessage(const PromptRequest &r)
 {
     QWidget *owner = QApplication::activeWindow();
     QMessageBox box(owner);
-    box.setWindowTitle(r.Caption);
+    box.setWindowTitle(r.Caption.isEmpty() ? KindCaption(r.Flags) : r.Caption);
     box.setText(QString(r.Text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (r.Flags & 0xF0) {
     case 16: box.setIcon(QMessageBox::Critical); break;
@@ -86,12 +95,26 @@ PromptAnswer QtPromptService::Ask(const PromptRequest &r)
         a.Handled = false;
         return a;
     case PromptKind::Input: {
-        bool ok = false;
-        const QString text = QInputDialog::getText(owner, r.Caption, r.Text,
-                                                   r.Password ? QLineEdit::Password : QLineEdit::Normal,
-                                                   r.Value, &ok);
+        QInputDialog dialog(owner);
+        dialog.setWindowTitle(r.Caption);
+        dialog.setLabelText(r.Text);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+        dialog.setTextEchoMode(r.Password ? QLineEdit::Password : QLineEdit::Normal);
+        dialog.setTextValue(r.Value);
+        if (QLineEdit *edit = dialog.findChild<QLineEdit *>()) {
+            if (r.MaxLength > 0)
+                edit->setMaxLength(r.MaxLength);
+            if (r.Password) {
+                QPalette p = edit->palette();
+                p.setColor(QPalette::Text, Qt::blue);
+                edit->setPalette(p);
+            }
+            edit->selectAll();
+        }
+        const bool ok = dialog.exec() == QDialog::Accepted;
         a.Button = ok ? IdOk : IdCancel;
-        a.Value = ok ? text : r.Value;
+        a.Value = ok ? dialog.textValue() : r.Value;
         return a;
     }
     case PromptKind::OpenFile:

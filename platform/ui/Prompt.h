@@ -30,6 +30,7 @@ struct PromptRequest {
     QString Caption;
     int Flags = 0;    // Windows message-box flags (16 error, 32 question, 48 warning, 64 information; 0..5 buttons; +256 second default)
     bool Password = false;
+    int MaxLength = 0; // input: longest text the field accepts (0: no limit)
     QString Value;    // input: initial text; files: proposed name or folder
     QString Filter;   // file dialogs: "Descrição|*.ext" or Qt filter text
     QColor Color;     // colour dialog: initial colour
@@ -60,6 +61,10 @@ class QtPromptService : public PromptService {
 public:
     PromptAnswer Ask(const PromptRequest &request) override;
 };
+
+// The caption of a message box of these flags when the caller gives none:
+// "Erro", "Confirme" or "Informação".
+QString KindCaption(int flags);
 
 // Converts a Delphi-style filter ("Backup|*.sql|Todos|*.*") to Qt's form.
 QString QtFilter(const QString &filter);
