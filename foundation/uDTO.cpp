@@ -1,5 +1,7 @@
 #include "uDTO.h"
 
+#include "UString.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,33 +128,23 @@ QString JsonValue(const TBaseField &f)
     throw EDtoConvertError(QStringLiteral("JSON: o membro \"%1\" não é %2").arg(f.FieldName(), QLatin1String(kind)));
 }
 
-// A date, time or date-time text: at most `width` characters, of which the
-// pattern's first characters count; blanks are no date (0).
-QVariant DateText(const TBaseField &f, const QJsonValue &v, int width, int used, const QString &pattern)
+// A date, time or date-time text read by the program's date routines with a
+// pattern of the given width: a date takes the first ten of up to 24
+// characters, so that a full date-time text is accepted.
+QVariant DateText(const TBaseField &f, const QJsonValue &v, int width, const QString &pattern)
 {
     if (!v.isString())
         JsonKindError(f, "um texto");
-    const QString text = v.toString();
-    if (text.size() > width)
-        throw EDtoConvertError(QStringLiteral("O formato não confere com a string."));
-    const QString part = text.left(used);
-    if (part.trimmed().isEmpty()) {
+    const QString text = v.toString().leftJustified(width, QLatin1Char(' '));
+    try {
+        if (f.FieldType() == TFieldType::Date)
+            return TextoParaData(pattern, text);
         if (f.FieldType() == TFieldType::Time)
-            return QTime(0, 0);
-        return f.FieldType() == TFieldType::Date ? QVariant(QDate()) : QVariant(QDateTime());
+            return TextoParaHora(pattern, text);
+        return TextoParaDataHora(pattern, text);
+    } catch (const std::runtime_error &e) {
+        throw EDtoConvertError(QString::fromUtf8(e.what()));
     }
-    QVariant out;
-    if (f.FieldType() == TFieldType::Date)
-        out = QDate::fromString(part, pattern);
-    else if (f.FieldType() == TFieldType::Time)
-        out = QTime::fromString(part, pattern);
-    else
-        out = QDateTime::fromString(part, pattern);
-    if (!out.isValid() || (out.metaType().id() == QMetaType::QDate && !out.toDate().isValid()) ||
-        (out.metaType().id() == QMetaType::QTime && !out.toTime().isValid()) ||
-        (out.metaType().id() == QMetaType::QDateTime && !out.toDateTime().isValid()))
-        throw EDtoConvertError(QStringLiteral("Não é uma data válida."));
-    return out;
 }
 
 QVariant ReadMember(const TBaseField &f, const QJsonValue &v)
@@ -180,11 +172,11 @@ QVariant ReadMember(const TBaseField &f, const QJsonValue &v)
             JsonKindError(f, "um booleano");
         return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
     case TFieldType::Date:
-        return DateText(f, v, 24, 10, QStringLiteral("yyyy-MM-dd"));
+        return DateText(f, v, 24, QStringLiteral("yyyy-mm-dd") + QString(14, QLatin1Char(' ')));
     case TFieldType::Time:
-        return DateText(f, v, 8, 8, QStringLiteral("HH:mm:ss"));
+        return DateText(f, v, 8, QStringLiteral("hh:nn:ss"));
     case TFieldType::DateTime:
-        return DateText(f, v, 19, 19, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return DateText(f, v, 19, QStringLiteral("yyyy-mm-dd hh:nn:ss"));
     case TFieldType::Unknown:
         break;
     }

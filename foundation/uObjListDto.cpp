@@ -106,8 +106,9 @@ TObjLstDtoMirror::~TObjLstDtoMirror()
     delete fFDM;
 }
 
-void TObjLstDtoMirror::BuildTable(const TDto &aSample)
+void TObjLstDtoMirror::BuildTable(std::unique_ptr<TDto> aSampleRecord)
 {
+    const TDto &aSample = *aSampleRecord;
     auto table = std::make_unique<data::MemTable>();
     table->setObjectName(QStringLiteral("fdm") + aSample.ClassName());
     table->BeforePost = [this](data::DataSet &ds) { OnBeforePost(ds); };
@@ -156,6 +157,7 @@ void TObjLstDtoMirror::BuildTable(const TDto &aSample)
     fDS->setObjectName(QStringLiteral("ds") + aSample.ClassName());
     fFDM = table.release();
     fIndexFieldName = QStringLiteral("_index");
+    fSample = std::move(aSampleRecord);
 }
 
 void TObjLstDtoMirror::BindField(TBaseField &aField, qint64 aRegId)

@@ -35,8 +35,9 @@ public:
 protected:
     TObjLstDtoMirror() = default;
 
-    // Builds and opens the table from a sample record of the list's class.
-    void BuildTable(const TDto &aSample);
+    // Builds and opens the table from a sample record of the list's class; the
+    // sample stays to run the class's calculated-field routine.
+    void BuildTable(std::unique_ptr<TDto> aSample);
     // Appends the record's row (when there is a table) and binds its fields.
     void MirrorRecord(TDto &aRecord);
     // Removes the row of the record (when there is a table).
@@ -72,6 +73,7 @@ private:
     data::DataSource *fDS = nullptr;
     TOrigemOperacao fOrigemOperacao = TOrigemOperacao::Sem;
     TCalcFieldEvent fOnCalFields;
+    std::unique_ptr<TDto> fSample;
 };
 
 template <class T> class TObjLstDto : public TObjLst<T>, public TObjLstDtoMirror {
@@ -82,8 +84,7 @@ public:
     TObjLstDto(bool CreateDataSet, bool AOwnsObjects) : Base(AOwnsObjects)
     {
         if (CreateDataSet) {
-            std::unique_ptr<T> sample(CreateDto<T>());
-            BuildTable(*sample);
+            BuildTable(std::unique_ptr<TDto>(CreateDto<T>()));
         }
     }
     ~TObjLstDto() override

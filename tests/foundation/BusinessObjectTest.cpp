@@ -189,7 +189,7 @@ TEST_F(BusinessObject, SelectsReadEveryKindAndQuoteEveryValue)
     conn->Exec("INSERT INTO grupos VALUES (1, 'Primeiro')");
     conn->Exec("INSERT INTO probe VALUES (1, 'O''Neil\\\\', 12, 9007199254740993, 2.5, 'S', '2023-04-03',"
                " '07:08:09', '2023-04-03 10:11:12', 2, 1)");
-    conn->Exec("INSERT INTO probe (id, nome) VALUES (2, 'x\\' OR 1=1 -- ')");
+    conn->Exec("INSERT INTO probe (id, nome) VALUES (2, " + conn->Quote("x\\' OR 1=1 -- ") + ")");
     conn->Exec("INSERT INTO probe (id) VALUES (3)");
 
     TBLO<TProbeDto> blo(conn.get());

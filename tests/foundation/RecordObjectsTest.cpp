@@ -25,9 +25,11 @@ TEST(RecordObjects, NewRecordAndTheStateMachine)
     TProbeDto r;
     EXPECT_EQ(r.State(), TState::New);
     EXPECT_FALSE(r.Id->IsNull()) << "an AutoInc key starts not null, holding its default";
-    for (const auto &p : r.Published())
-        if (p.Field != r.Id)
+    for (const auto &p : r.Published()) {
+        if (p.Field != r.Id) {
             EXPECT_TRUE(p.Field->IsNull()) << p.PropertyName.toStdString();
+        }
+    }
 
     CallbackLog log;
     log.Bind(*r.Nome);
