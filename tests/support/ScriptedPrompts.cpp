@@ -63,9 +63,10 @@ ui::PromptAnswer ScriptedPrompts::Ask(const ui::PromptRequest &request)
     }
     const Expectation e = m_queue.takeFirst();
     EXPECT_EQ(int(e.Kind), int(request.Kind)) << "prompt of another kind: " << request.Text.toStdString();
-    if (!e.TextContains.isEmpty())
+    if (!e.TextContains.isEmpty()) {
         EXPECT_TRUE(request.Text.contains(e.TextContains))
             << "prompt text \"" << request.Text.toStdString() << "\" lacks \"" << e.TextContains.toStdString() << "\"";
+    }
     return e.Answer;
 }
 
