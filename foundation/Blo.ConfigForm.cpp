@@ -18,8 +18,7 @@ QStringList TConfigFormBlo::GetDefaultSelect()
     return sql;
 }
 
-TReturnObjLstDto<TConfigFormDto> TConfigFormBlo::Select(int aIdOperador, const QString &aForm,
-                                                        const QString &aObjeto)
+TReturnObjLstDto<TConfigFormDto> TConfigFormBlo::Select(int aIdOperador, const QString &aForm, const QString &aObjeto)
 {
     QStringList sql = GetDefaultSelect();
     sql << QStringLiteral("WHERE")
@@ -30,7 +29,8 @@ TReturnObjLstDto<TConfigFormDto> TConfigFormBlo::Select(int aIdOperador, const Q
     return GetList(sql);
 }
 
-namespace {
+namespace
+{
 
 // The checks both routines make first; an empty text when all is given.
 QString MissingArgument(int aIdOperador, const QString &aForm, const QTableView *aGrid)
@@ -58,8 +58,7 @@ QString StoredText(const QString &layout)
 
 } // namespace
 
-TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid,
-                                  data::Connection *aConector)
+TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector)
 {
     TReturnBoolean result;
     result.Clear();
@@ -80,8 +79,8 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
         QString why;
         if (!ui::RestoreGridLayout(*aGrid, QString(first->Config()->Value()).remove(QLatin1Char('\r')), &why)) {
             ui::RestoreGridLayout(*aGrid, original);
-            result.Mensage = QStringLiteral("O layout salvo da grade %1 não pôde ser restaurado: %2")
-                                 .arg(aGrid->objectName(), why);
+            result.Mensage =
+                QStringLiteral("O layout salvo da grade %1 não pôde ser restaurado: %2").arg(aGrid->objectName(), why);
             rows.FreeAndClear();
             return result;
         }
@@ -92,8 +91,7 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
     return result;
 }
 
-TReturnBoolean SalvarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid,
-                                data::Connection *aConector)
+TReturnBoolean SalvarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector)
 {
     TReturnBoolean result;
     result.Clear();

@@ -7,7 +7,8 @@
 
 class QTableView;
 
-class TConfigFormBlo : public TBLO<TConfigFormDto> {
+class TConfigFormBlo : public TBLO<TConfigFormDto>
+{
 public:
     using TBLO<TConfigFormDto>::TBLO;
 
@@ -24,5 +25,4 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
                                   data::Connection *aConector);
 // Stores the view's current layout, inserting or updating its row. Nothing is
 // committed: the caller commits after success and rolls back after failure.
-TReturnBoolean SalvarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid,
-                                data::Connection *aConector);
+TReturnBoolean SalvarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector);

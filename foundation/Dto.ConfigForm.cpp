@@ -1,6 +1,7 @@
 #include "Dto.ConfigForm.h"
 
-namespace {
+namespace
+{
 const bool registered = TDtoClasses::Register<TConfigFormDto>();
 }
 

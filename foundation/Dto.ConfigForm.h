@@ -3,7 +3,8 @@
 
 #include "uDTO.h"
 
-class TConfigFormDto : public TDto {
+class TConfigFormDto : public TDto
+{
 public:
     TConfigFormDto();
 

@@ -2,15 +2,16 @@
 
 #include <QThread>
 
-namespace blo {
+namespace blo
+{
 
-namespace {
+namespace
+{
 
 bool Selectable(const TBaseField &f)
 {
-    return !f.FieldName().isEmpty() &&
-           (f.KeyField() == TKeyField::AutoInc || f.KeyField() == TKeyField::PrimaryKey ||
-            f.KeyField() == TKeyField::Normal);
+    return !f.FieldName().isEmpty() && (f.KeyField() == TKeyField::AutoInc || f.KeyField() == TKeyField::PrimaryKey ||
+                                        f.KeyField() == TKeyField::Normal);
 }
 
 bool IsKey(const TBaseField &f)
@@ -93,8 +94,7 @@ QVariant FilterValue(const TBaseField &aFilter)
     return v;
 }
 
-QString Condition(const data::Connection &aConector, const QString &aFieldName, const QVariant &aValue,
-                  QString &aError)
+QString Condition(const data::Connection &aConector, const QString &aFieldName, const QVariant &aValue, QString &aError)
 {
     if (aValue.metaType() == QMetaType::fromType<Currency>())
         return QStringLiteral(" = ") + aValue.value<Currency>().ToSql();
@@ -116,9 +116,8 @@ QString Condition(const data::Connection &aConector, const QString &aFieldName, 
         return QStringLiteral(" = ") + aConector.Quote(aValue.toString());
     case QMetaType::Double:
     case QMetaType::Float:
-        return QStringLiteral(" = ") +
-               QString::number(aValue.toDouble(), 'g', QLocale::FloatingPointShortest).replace(QLatin1Char(','),
-                                                                                               QLatin1Char('.'));
+        return QStringLiteral(" = ") + QString::number(aValue.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                           .replace(QLatin1Char(','), QLatin1Char('.'));
     default:
         aError = QStringLiteral("O filtro do campo %1 tem um valor de tipo não suportado (%2).")
                      .arg(aFieldName, QString::fromLatin1(aValue.metaType().name()));
@@ -126,8 +125,7 @@ QString Condition(const data::Connection &aConector, const QString &aFieldName, 
     }
 }
 
-bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilters, QStringList &aLines,
-                QString &aError)
+bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilters, QStringList &aLines, QString &aError)
 {
     QStringList where{QStringLiteral("WHERE")};
     for (int i = 0; i < aFilters.size(); ++i) {
@@ -186,8 +184,8 @@ TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
                 if (f.KeyField() == TKeyField::AutoInc &&
                     (f.FieldType() == TFieldType::Integer || f.FieldType() == TFieldType::Int64)) {
                     // A fresh key for each attempt; another workstation may take it first.
-                    const data::Rows id = aConector.Query(QStringLiteral("SELECT getId(\"") + table +
-                                                          QStringLiteral("\") AS id"));
+                    const data::Rows id =
+                        aConector.Query(QStringLiteral("SELECT getId(\"") + table + QStringLiteral("\") AS id"));
                     f.SetValueBySQL(id.IsEmpty() ? QVariant() : id.Value(0, QStringLiteral("id")));
                 } else if (f.IsNull()) {
                     continue;

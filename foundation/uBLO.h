@@ -16,7 +16,8 @@
 #include <QVariant>
 
 // The record-class-independent work of TBLO<T>.
-namespace blo {
+namespace blo
+{
 
 using TFiltro = QPair<QString, QVariant>;
 
@@ -47,7 +48,8 @@ constexpr int kInsertPauseMs = 500;
 
 } // namespace blo
 
-template <class T> class TBLO {
+template <class T> class TBLO
+{
 public:
     using TFiltro = blo::TFiltro;
 

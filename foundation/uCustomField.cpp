@@ -2,9 +2,13 @@
 
 #include "uDTO.h"
 
+#include "Arredondamento.h"
+
 #include <QLocale>
 
-TBaseField::TBaseField(TDto *aParent) : fParent(aParent) {}
+TBaseField::TBaseField(TDto *aParent) : fParent(aParent)
+{
+}
 
 bool TBaseField::ParentExcluded() const
 {
@@ -17,15 +21,17 @@ void TBaseField::ParentChangeState() const
         fParent->ChangeState();
 }
 
-namespace fieldvalue {
+namespace fieldvalue
+{
 
-namespace {
+namespace
+{
 
 [[noreturn]] void CannotConvert(const QVariant &in, const char *target)
 {
     throw EDtoInvalidCast(QStringLiteral("Não foi possível converter o valor \"%1\" (%2) para %3.")
-                              .arg(in.toString(), QString::fromLatin1(in.metaType().name() ? in.metaType().name()
-                                                                                            : "nulo"),
+                              .arg(in.toString(),
+                                   QString::fromLatin1(in.metaType().name() ? in.metaType().name() : "nulo"),
                                    QString::fromLatin1(target)));
 }
 
@@ -42,14 +48,38 @@ void EnumNotNumeric()
     throw EDtoConvertError(QStringLiteral("ENUMERATOR: O valor informado não é um inteiro"));
 }
 
-QVariant ToVariant(const QString &v) { return v; }
-QVariant ToVariant(qint32 v) { return v; }
-QVariant ToVariant(qint64 v) { return QVariant(qlonglong(v)); }
-QVariant ToVariant(const Currency &v) { return QVariant::fromValue(v); }
-QVariant ToVariant(bool v) { return v; }
-QVariant ToVariant(const QDate &v) { return v; }
-QVariant ToVariant(const QTime &v) { return v; }
-QVariant ToVariant(const QDateTime &v) { return v; }
+QVariant ToVariant(const QString &v)
+{
+    return v;
+}
+QVariant ToVariant(qint32 v)
+{
+    return v;
+}
+QVariant ToVariant(qint64 v)
+{
+    return QVariant(qlonglong(v));
+}
+QVariant ToVariant(const Currency &v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant ToVariant(bool v)
+{
+    return v;
+}
+QVariant ToVariant(const QDate &v)
+{
+    return v;
+}
+QVariant ToVariant(const QTime &v)
+{
+    return v;
+}
+QVariant ToVariant(const QDateTime &v)
+{
+    return v;
+}
 
 QString ToSQL(const QString &v)
 {
@@ -58,10 +88,22 @@ QString ToSQL(const QString &v)
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
-QString ToSQL(qint32 v) { return QString::number(v); }
-QString ToSQL(qint64 v) { return QString::number(v); }
-QString ToSQL(const Currency &v) { return v.ToSql(); }
-QString ToSQL(bool v) { return v ? QStringLiteral("'S'") : QStringLiteral("'N'"); }
+QString ToSQL(qint32 v)
+{
+    return QString::number(v);
+}
+QString ToSQL(qint64 v)
+{
+    return QString::number(v);
+}
+QString ToSQL(const Currency &v)
+{
+    return v.ToSql();
+}
+QString ToSQL(bool v)
+{
+    return v ? QStringLiteral("'S'") : QStringLiteral("'N'");
+}
 // A date of no day (0) has no SQL date: it is written as NULL.
 QString ToSQL(const QDate &v)
 {
@@ -70,8 +112,7 @@ QString ToSQL(const QDate &v)
 }
 QString ToSQL(const QTime &v)
 {
-    return QLatin1Char('\'') + (v.isValid() ? v : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss")) +
-           QLatin1Char('\'');
+    return QLatin1Char('\'') + (v.isValid() ? v : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
 }
 QString ToSQL(const QDateTime &v)
 {
@@ -79,16 +120,34 @@ QString ToSQL(const QDateTime &v)
                        : QStringLiteral("NULL");
 }
 
-QString ToText(const QString &v) { return v; }
-QString ToText(qint32 v) { return QString::number(v); }
-QString ToText(qint64 v) { return QString::number(v); }
+QString ToText(const QString &v)
+{
+    return v;
+}
+QString ToText(qint32 v)
+{
+    return QString::number(v);
+}
+QString ToText(qint64 v)
+{
+    return QString::number(v);
+}
 QString ToText(const Currency &v)
 {
     return v.ToSql().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
-QString ToText(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
-QString ToText(const QDate &v) { return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString ToText(const QTime &v) { return (v.isValid() ? v : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss")); }
+QString ToText(bool v)
+{
+    return v ? QStringLiteral("S") : QStringLiteral("N");
+}
+QString ToText(const QDate &v)
+{
+    return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+QString ToText(const QTime &v)
+{
+    return (v.isValid() ? v : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss"));
+}
 QString ToText(const QDateTime &v)
 {
     return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
@@ -239,22 +298,7 @@ void FromVariant(const QVariant &in, QDateTime &out)
 
 Currency RoundABNT(const Currency &v, int decimals)
 {
-    if (decimals >= 4)
-        return v;
-    if (decimals < 0)
-        decimals = 0;
-    qint64 factor = 1;
-    for (int i = decimals; i < 4; ++i)
-        factor *= 10;
-    const qint64 raw = v.Raw();
-    const qint64 abs = raw < 0 ? -raw : raw;
-    qint64 kept = abs / factor;
-    const qint64 rest = abs % factor;
-    const qint64 half = factor / 2;
-    // Above one half rounds up, below down, exactly one half to the even digit.
-    if (rest > half || (rest == half && kept % 2 != 0))
-        ++kept;
-    return Currency::FromRaw((raw < 0 ? -kept : kept) * factor);
+    return Currency::FromRaw(br::ArredondarABNT(v.Raw(), qMax(0, decimals)));
 }
 
 } // namespace fieldvalue
@@ -273,12 +317,12 @@ TIntegerField::TIntegerField(TDto *aParent, const QString &aFieldName, const QSt
     fMaxSize = 9;
 }
 
-namespace {
+namespace
+{
 TKeyField RefusePrimaryKey(TKeyField aKeyField, const char *className)
 {
     if (aKeyField == TKeyField::PrimaryKey)
-        throw EDtoNotImplemented(QString::fromLatin1(className) +
-                                 QStringLiteral(" não pode ser TKeyField.PrimaryKey"));
+        throw EDtoNotImplemented(QString::fromLatin1(className) + QStringLiteral(" não pode ser TKeyField.PrimaryKey"));
     return aKeyField;
 }
 } // namespace

@@ -26,7 +26,8 @@ using TUpdateDataSetField =
     std::function<void(qint64 aRegId, const QString &aFieldName, const QVariant &aValue, const QString &enumToString)>;
 
 // Errors of the record objects, after the kinds the callers tell apart.
-class EDtoError : public std::runtime_error {
+class EDtoError : public std::runtime_error
+{
 public:
     explicit EDtoError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString Message() const { return m_message; }
@@ -34,17 +35,21 @@ public:
 private:
     QString m_message;
 };
-class EDtoConvertError : public EDtoError {
+class EDtoConvertError : public EDtoError
+{
     using EDtoError::EDtoError;
 };
-class EDtoInvalidCast : public EDtoError {
+class EDtoInvalidCast : public EDtoError
+{
     using EDtoError::EDtoError;
 };
-class EDtoNotImplemented : public EDtoError {
+class EDtoNotImplemented : public EDtoError
+{
     using EDtoError::EDtoError;
 };
 
-class TBaseField {
+class TBaseField
+{
 public:
     explicit TBaseField(TDto *aParent);
     virtual ~TBaseField() = default;
@@ -104,7 +109,8 @@ protected:
 
 // Conversions of each value type: variant, SQL literal, display text, and the
 // conversion of a value read from a query or a JSON text.
-namespace fieldvalue {
+namespace fieldvalue
+{
 
 QVariant ToVariant(const QString &v);
 QVariant ToVariant(qint32 v);
@@ -210,7 +216,8 @@ Currency RoundABNT(const Currency &v, int decimals);
 
 } // namespace fieldvalue
 
-template <class T> class TCustomField : public TBaseField {
+template <class T> class TCustomField : public TBaseField
+{
 public:
     TCustomField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, const T &aDefaultValueField,
                  TKeyField aKeyField)
@@ -325,7 +332,8 @@ protected:
     T fDefaultValue = fieldvalue::Empty<T>();
 };
 
-class TStringField : public TCustomField<QString> {
+class TStringField : public TCustomField<QString>
+{
 public:
     TStringField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, qint32 aMaxSize,
                  const QString &aDefaultValueField, TKeyField aKeyField);
@@ -335,7 +343,8 @@ protected:
     TStringField(const TStringField &) = default;
 };
 
-class TIntegerField : public TCustomField<qint32> {
+class TIntegerField : public TCustomField<qint32>
+{
 public:
     TIntegerField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, qint32 aDefaultValueField,
                   TKeyField aKeyField);
@@ -345,7 +354,8 @@ protected:
     TIntegerField(const TIntegerField &) = default;
 };
 
-class TCurrencyField : public TCustomField<Currency> {
+class TCurrencyField : public TCustomField<Currency>
+{
 public:
     // A currency amount cannot be a key given by the program.
     TCurrencyField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, qint16 aQtdeDecimals,
@@ -356,7 +366,8 @@ protected:
     TCurrencyField(const TCurrencyField &) = default;
 };
 
-class TBooleanField : public TCustomField<bool> {
+class TBooleanField : public TCustomField<bool>
+{
 public:
     TBooleanField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, bool aDefaultValueField,
                   TKeyField aKeyField);
@@ -366,7 +377,8 @@ protected:
     TBooleanField(const TBooleanField &) = default;
 };
 
-class TDateField : public TCustomField<QDate> {
+class TDateField : public TCustomField<QDate>
+{
 public:
     TDateField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, const QDate &aDefaultValueField,
                TKeyField aKeyField);

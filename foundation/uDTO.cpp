@@ -20,7 +20,9 @@ TDto::~TDto()
         delete p.Field;
 }
 
-void TDto::CalcFields(data::DataSet *) const {}
+void TDto::CalcFields(data::DataSet *) const
+{
+}
 
 QString TDto::ToString() const
 {
@@ -93,7 +95,8 @@ void TDto::MarkStored()
     fState = TState::Ready;
 }
 
-namespace {
+namespace
+{
 
 // A JSON string literal for any text: quotes, backslashes, line breaks, tabs
 // and other control characters escaped as JSON requires.
@@ -201,9 +204,9 @@ void TDto::FromJSON(const QString &aJson)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(aJson.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw EDtoConvertError(QStringLiteral("O texto não é um objeto JSON válido: ") +
-                               (error.error != QJsonParseError::NoError ? error.errorString()
-                                                                        : QStringLiteral("esperado um objeto")));
+        throw EDtoConvertError(
+            QStringLiteral("O texto não é um objeto JSON válido: ") +
+            (error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("esperado um objeto")));
     const QJsonObject object = doc.object();
     for (const TPublished &p : fPublished) {
         TBaseField &f = *p.Field;
@@ -218,7 +221,8 @@ void TDto::FromJSON(const QString &aJson)
     }
 }
 
-namespace {
+namespace
+{
 QHash<QString, TDtoClasses::Factory> &Factories()
 {
     static QHash<QString, TDtoClasses::Factory> factories;

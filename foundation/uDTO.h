@@ -13,7 +13,8 @@
 #include <functional>
 #include <initializer_list>
 
-namespace data {
+namespace data
+{
 class DataSet;
 }
 
@@ -22,7 +23,8 @@ enum class TState { New, Insert, Ready, Update, Delete, Excluded };
 // The calculated-field routine of the in-memory table that mirrors records.
 using TCalcFieldEvent = std::function<void(data::DataSet *DataSet)>;
 
-class TDto {
+class TDto
+{
 public:
     // A published field object: the property's name and the field it holds.
     struct TPublished {
@@ -81,7 +83,8 @@ private:
 
 // Record classes by name: each registers a factory for its parameterless
 // constructor.
-class TDtoClasses {
+class TDtoClasses
+{
 public:
     using Factory = std::function<TDto *()>;
     static void Register(const QString &aClassName, Factory aFactory);

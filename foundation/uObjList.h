@@ -13,13 +13,15 @@ enum class TOrdem { Crescente, Decrecente };
 enum class TDirection { FromBeginning, FromEnd };
 
 // An index outside a list.
-class EArgumentOutOfRange : public std::out_of_range {
+class EArgumentOutOfRange : public std::out_of_range
+{
 public:
     EArgumentOutOfRange() : std::out_of_range("Argumento fora do intervalo") {}
 };
 
 // A list operation that the list refuses.
-class EListaRecusada : public std::runtime_error {
+class EListaRecusada : public std::runtime_error
+{
 public:
     explicit EListaRecusada(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString Message() const { return m_message; }
@@ -28,7 +30,8 @@ private:
     QString m_message;
 };
 
-template <class T> class TObjLst {
+template <class T> class TObjLst
+{
 public:
     explicit TObjLst(bool AOwnsObjects = true) : fOwnsObjects(AOwnsObjects) {}
     virtual ~TObjLst() { ClearItems(); }

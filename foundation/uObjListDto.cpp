@@ -6,7 +6,8 @@
 
 #include <QLocale>
 
-namespace {
+namespace
+{
 
 const QString kCalc = QStringLiteral("_calc");
 
@@ -87,7 +88,8 @@ data::FieldDef ColumnOf(const TBaseField &f)
 
 } // namespace
 
-class TObjLstDtoMirror::ListaGuard {
+class TObjLstDtoMirror::ListaGuard
+{
 public:
     explicit ListaGuard(TObjLstDtoMirror &m) : m_mirror(m), m_before(m.fOrigemOperacao)
     {
@@ -360,7 +362,8 @@ QString TObjLstDtoMirror::ValueText(const QVariant &v)
     }
 }
 
-namespace {
+namespace
+{
 template <class V> int Cmp(const V &a, const V &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);

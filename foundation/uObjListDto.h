@@ -12,13 +12,15 @@
 #include <QLocale>
 #include <memory>
 
-namespace data {
+namespace data
+{
 class MemTable;
 class DataSource;
 } // namespace data
 
 // The table side of a mirrored list, independent of the record class.
-class TObjLstDtoMirror {
+class TObjLstDtoMirror
+{
 public:
     virtual ~TObjLstDtoMirror();
 
@@ -76,7 +78,8 @@ private:
     std::unique_ptr<TDto> fSample;
 };
 
-template <class T> class TObjLstDto : public TObjLst<T>, public TObjLstDtoMirror {
+template <class T> class TObjLstDto : public TObjLst<T>, public TObjLstDtoMirror
+{
     using Base = TObjLst<T>;
 
 public:

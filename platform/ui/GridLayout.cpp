@@ -6,9 +6,11 @@
 #include <QTableView>
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 constexpr int kVersion = 1;
 
@@ -125,11 +127,13 @@ QString SaveGridLayout(const QTableView &view, int nameRole)
     const QAbstractItemModel *model = view.model();
     const int count = model ? model->columnCount() : 0;
     const int sortSection = header->sortIndicatorSection();
-    const bool sorted = (view.isSortingEnabled() || header->isSortIndicatorShown()) && sortSection >= 0 &&
-                        sortSection < count;
+    const bool sorted =
+        (view.isSortingEnabled() || header->isSortIndicatorShown()) && sortSection >= 0 && sortSection < count;
 
-    QStringList lines{QStringLiteral("[Grid]"), QStringLiteral("Name=") + view.objectName(),
-                      QStringLiteral("Version=%1").arg(kVersion), QStringLiteral("Columns=%1").arg(count),
+    QStringList lines{QStringLiteral("[Grid]"),
+                      QStringLiteral("Name=") + view.objectName(),
+                      QStringLiteral("Version=%1").arg(kVersion),
+                      QStringLiteral("Columns=%1").arg(count),
                       QStringLiteral("SortColumn=") + (sorted ? ColumnName(*model, sortSection, nameRole) : QString()),
                       QStringLiteral("SortOrder=") + (header->sortIndicatorOrder() == Qt::DescendingOrder
                                                           ? QStringLiteral("Descending")

@@ -9,7 +9,8 @@
 
 class QTableView;
 
-namespace ui {
+namespace ui
+{
 
 // The role under which a model's header gives a column's field name.
 constexpr int kColumnNameRole = Qt::UserRole + 1;

@@ -7,9 +7,11 @@
 
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
-class BusinessObject : public ::testing::Test {
+class BusinessObject : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -58,10 +60,9 @@ TConfigFormDto *NewLayout(const QString &form, const QString &config)
 TEST_F(BusinessObject, DefaultSelectListsOnlyStoredColumns)
 {
     TBLO<TProbeDto> blo(conn.get());
-    EXPECT_EQ(blo.GetDefaultSelect(),
-              QStringList({"SELECT", "  probe.id,", "  probe.nome,", "  probe.qtd,", "  probe.total,", "  probe.valor,",
-                           "  probe.ativo,", "  probe.dia,", "  probe.hora,", "  probe.momento,", "  probe.cor",
-                           "FROM probe"}));
+    EXPECT_EQ(blo.GetDefaultSelect(), QStringList({"SELECT", "  probe.id,", "  probe.nome,", "  probe.qtd,",
+                                                   "  probe.total,", "  probe.valor,", "  probe.ativo,", "  probe.dia,",
+                                                   "  probe.hora,", "  probe.momento,", "  probe.cor", "FROM probe"}));
     TConfigFormBlo cfg(conn.get());
     const QStringList sql = cfg.GetDefaultSelect();
     EXPECT_EQ(sql.at(1), "  a.nomeExibicao AS operador,");
@@ -195,7 +196,8 @@ TEST_F(BusinessObject, SelectsReadEveryKindAndQuoteEveryValue)
     TBLO<TProbeDto> blo(conn.get());
     QStringList sql = blo.GetDefaultSelect();
     sql[sql.size() - 2] += ", grupos.grupo";
-    sql << "LEFT JOIN grupos ON grupos.idGrupo = probe.idGrupo" << "ORDER BY probe.id";
+    sql << "LEFT JOIN grupos ON grupos.idGrupo = probe.idGrupo"
+        << "ORDER BY probe.id";
     TReturnObjLstDto<TProbeDto> all = blo.GetList(sql);
     ASSERT_FALSE(all.HasError) << all.Mensage.toStdString();
     ASSERT_EQ(all.Value->Count(), 3);
@@ -241,7 +243,8 @@ TEST_F(BusinessObject, SelectsReadEveryKindAndQuoteEveryValue)
     filtro.Dia->SetValue(QDate(2023, 4, 3));
     filtro.Ativo->SetValue(true);
     filtro.Qtd->SetValue(12);
-    TReturnObjLstDto<TProbeDto> byFields = blo.SelectBy(QList<const TBaseField *>{filtro.Dia, filtro.Ativo, filtro.Qtd});
+    TReturnObjLstDto<TProbeDto> byFields =
+        blo.SelectBy(QList<const TBaseField *>{filtro.Dia, filtro.Ativo, filtro.Qtd});
     ASSERT_FALSE(byFields.HasError) << byFields.Mensage.toStdString();
     EXPECT_EQ(byFields.Value->Count(), 1);
     byFields.FreeAndClear();

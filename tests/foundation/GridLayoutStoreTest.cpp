@@ -10,7 +10,8 @@
 
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 // A list form's grid: four named columns.
 struct Grid {
@@ -53,7 +54,8 @@ struct Grid {
     }
 };
 
-class GridLayoutStore : public ::testing::Test {
+class GridLayoutStore : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -101,7 +103,8 @@ TEST_F(GridLayoutStore, LayoutIsSavedPerOperatorAndFormAndRestored)
     r = SalvarLayoutGrid(7, "frmPessoas", &saved.view, conn.get());
     ASSERT_FALSE(r.HasError) << r.Mensage.toStdString();
     EXPECT_EQ(Inserts(), inserts + 1);
-    const data::Rows row = conn->Query("SELECT idConfigForm, modulo, idOperador, form, objeto, config FROM config_form");
+    const data::Rows row =
+        conn->Query("SELECT idConfigForm, modulo, idOperador, form, objeto, config FROM config_form");
     ASSERT_EQ(row.Data.size(), 1);
     EXPECT_EQ(row.Data[0].mid(1, 4), QVariantList({"LRVT", 7, "frmPessoas", "gvPessoas"}));
     const QString config = row.Data[0][5].toString();

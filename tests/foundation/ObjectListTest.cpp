@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A record class whose texts sit on either side of the memo threshold.
-class TTextosDto : public TDto {
+class TTextosDto : public TDto
+{
 public:
     TTextosDto()
     {

@@ -4,7 +4,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct CallbackLog {
     QList<QVariant> Values;
@@ -47,9 +48,10 @@ TEST(RecordObjects, NewRecordAndTheStateMachine)
     // ChangeState moves only New and Ready; SetForDeleting leaves New and Excluded alone.
     struct Case {
         TState from, changed, deleting;
-    } cases[] = {{TState::New, TState::Insert, TState::New},         {TState::Insert, TState::Insert, TState::Delete},
-                 {TState::Ready, TState::Update, TState::Delete},    {TState::Update, TState::Update, TState::Delete},
-                 {TState::Delete, TState::Delete, TState::Delete},   {TState::Excluded, TState::Excluded, TState::Excluded}};
+    } cases[] = {
+        {TState::New, TState::Insert, TState::New},       {TState::Insert, TState::Insert, TState::Delete},
+        {TState::Ready, TState::Update, TState::Delete},  {TState::Update, TState::Update, TState::Delete},
+        {TState::Delete, TState::Delete, TState::Delete}, {TState::Excluded, TState::Excluded, TState::Excluded}};
     for (const Case &c : cases) {
         TProbeDto a, b;
         auto bring = [](TProbeDto &x, TState s) {
@@ -177,7 +179,10 @@ TEST(RecordObjects, NullClearAndConversionErrors)
     const struct {
         QVariant in;
         bool out;
-    } booleans[] = {{QVariant("s"), true}, {QVariant("S"), true}, {QVariant("N"), false}, {QVariant("x"), false},
+    } booleans[] = {{QVariant("s"), true},
+                    {QVariant("S"), true},
+                    {QVariant("N"), false},
+                    {QVariant("x"), false},
                     {QVariant(true), true}};
     for (const auto &b : booleans) {
         r.Ativo->SetValueBySQL(b.in);

@@ -1,6 +1,7 @@
 #include "RecordProbe.h"
 
-namespace {
+namespace
+{
 const bool registered = TDtoClasses::Register<TProbeDto>();
 
 void CreateGetId(data::Connection &c)

@@ -7,13 +7,15 @@
 
 #include <QObject>
 
-namespace probe {
+namespace probe
+{
 Q_NAMESPACE
 enum class TCor { Azul, Verde, Vermelho };
 Q_ENUM_NS(TCor)
 } // namespace probe
 
-class TProbeDto : public TDto {
+class TProbeDto : public TDto
+{
 public:
     TProbeDto();
 
