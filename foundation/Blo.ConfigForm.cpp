@@ -1,5 +1,6 @@
 #include "Blo.ConfigForm.h"
 
+#include "DatasetModel.h"
 #include "GridLayout.h"
 
 #if __has_include("UGlobais.h")
@@ -9,6 +10,9 @@ static const QString CodigoModulo = QStringLiteral("LRVT");
 #endif
 
 #include <QTableView>
+
+// Layouts name the columns of the list forms' grids by their fields.
+static_assert(ui::kColumnNameRole == data::DatasetModel::FieldNameRole);
 
 QStringList TConfigFormBlo::GetDefaultSelect()
 {
