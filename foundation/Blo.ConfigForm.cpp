@@ -1,5 +1,6 @@
 #include "Blo.ConfigForm.h"
 
+#include "DataSource.h"
 #include "DatasetModel.h"
 #include "GridLayout.h"
 
