@@ -104,6 +104,7 @@ TEST(ObjectList, RecordsAndRowsFollowEachOther)
     EXPECT_EQ(t.FieldByName("cor")->AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("cor_calc")->AsString(), "Verde");
     EXPECT_TRUE(t.FieldByName("dia")->IsNull()) << "a zero date leaves its column empty";
+    EXPECT_EQ(t.FieldByName("rotulo")->AsString(), "UM") << "the record class's calculated fields";
 
     // The record changes: its row changes.
     a->Nome->SetValue("UM");

@@ -1,5 +1,7 @@
 #include "RecordProbe.h"
 
+#include "DataSet.h"
+
 namespace
 {
 const bool registered = TDtoClasses::Register<TProbeDto>();
@@ -49,6 +51,11 @@ TProbeDto::TProbeDto()
              {"Cor", Cor},
              {"Grupo", Grupo},
              {"Rotulo", Rotulo}});
+}
+
+void TProbeDto::CalcFields(data::DataSet *DataSet) const
+{
+    DataSet->FieldByName("rotulo")->SetValue(DataSet->FieldByName("nome")->AsString().toUpper());
 }
 
 void CreateProbeSchema(data::Connection &c)

@@ -22,6 +22,8 @@ public:
     static QString StaticClassName() { return QStringLiteral("TProbeDto"); }
     QString ClassName() const override { return StaticClassName(); }
     QString GetTableName() const override { return QStringLiteral("probe"); }
+    // The label shown in a mirrored grid: the name in capitals.
+    void CalcFields(data::DataSet *DataSet) const override;
 
     TIntegerField *Id;
     TStringField *Nome;
