@@ -104,6 +104,13 @@ private:
 
 TObjLstDtoMirror::~TObjLstDtoMirror()
 {
+    // The list behind the handlers is gone by now.
+    if (fFDM) {
+        fFDM->BeforePost = nullptr;
+        fFDM->BeforeDelete = nullptr;
+        fFDM->OnUpdateRecord = nullptr;
+        fFDM->OnCalcFields = nullptr;
+    }
     delete fDS;
     delete fFDM;
 }
@@ -223,8 +230,10 @@ void TObjLstDtoMirror::RemoveRow(const TDto &aRecord)
 
 void TObjLstDtoMirror::EmptyTable()
 {
-    if (fFDM)
-        fFDM->EmptyDataSet();
+    if (!fFDM)
+        return;
+    ListaGuard guard(*this);
+    fFDM->EmptyDataSet();
 }
 
 int TObjLstDtoMirror::TableRecNo() const
