@@ -1,5 +1,5 @@
 // A record class with a field of every kind, over table `probe`, and the
-// database pieces the record-object tests share.
+// database objects the record-object tests share.
 #pragma once
 
 #include "TestDatabase.h"
