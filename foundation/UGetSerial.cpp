@@ -182,7 +182,8 @@ QString GravarLog(const QString &aTexto, bool aExibir, const QString &aArquivo, 
 {
     auto show = [&] {
         if (aExibir)
-            ExibirMensagem(QString(aTexto).replace(QStringLiteral(": "), QStringLiteral(": \r")), TituloAplicacao(), 48);
+            ExibirMensagem(QString(aTexto).replace(QStringLiteral(": "), QStringLiteral(": \r")), TituloAplicacao(),
+                           48);
     };
     const QString folder = PastaLog();
     if (!QDir().mkpath(folder)) {
@@ -202,8 +203,8 @@ QString GravarLog(const QString &aTexto, bool aExibir, const QString &aArquivo, 
                QStringLiteral("  ") + aTexto;
     }
     QFile file(path);
-    const QIODevice::OpenMode mode = aModo == 1 ? QIODevice::WriteOnly | QIODevice::Truncate
-                                                : QIODevice::WriteOnly | QIODevice::Append;
+    const QIODevice::OpenMode mode =
+        aModo == 1 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
     if (file.open(mode))
         file.write((line + QStringLiteral("\r\n")).toLocal8Bit()); // a failed write is not the caller's problem
     show();

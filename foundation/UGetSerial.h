@@ -15,7 +15,8 @@ extern QString ArquivoConfig;
 extern int ChaveCripto;
 
 // The serial number of one physical disk.
-class THDDSerial : public QObject {
+class THDDSerial : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int Driver READ Driver WRITE SetDriver)
 public:

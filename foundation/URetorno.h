@@ -49,10 +49,10 @@ struct TReturnDate {
     }
 };
 
-namespace retorno_detail {
+namespace retorno_detail
+{
 // Releases a value that is an object instance (a pointer); plain values stay.
-template <class T>
-void Release(T &value)
+template <class T> void Release(T &value)
 {
     if constexpr (std::is_pointer_v<T>) {
         delete value;
@@ -62,8 +62,7 @@ void Release(T &value)
 } // namespace retorno_detail
 
 // T is a plain record (a look-up's data) or a pointer to an object (a record object).
-template <class T>
-struct TReturnCustom {
+template <class T> struct TReturnCustom {
     bool HasError = true;
     T Value{};
     QString Mensage;
@@ -82,8 +81,7 @@ struct TReturnCustom {
 };
 
 // S qualifies the outcome, usually an enumeration.
-template <class T, class S>
-struct TReturnCustomStatus {
+template <class T, class S> struct TReturnCustomStatus {
     bool HasError = true;
     T Value{};
     S Status{};
@@ -105,8 +103,7 @@ struct TReturnCustomStatus {
 };
 
 // Value is a list made by the operation, or none.
-template <class T>
-struct TReturnList {
+template <class T> struct TReturnList {
     bool HasError = true;
     QList<T> *Value = nullptr;
     QString Mensage;
@@ -131,12 +128,10 @@ struct TReturnList {
     }
 };
 
-template <class T>
-class TObjLstDto;
+template <class T> class TObjLstDto;
 
 // Value is an object list of record objects, or none.
-template <class T>
-struct TReturnObjLstDto {
+template <class T> struct TReturnObjLstDto {
     bool HasError = true;
     TObjLstDto<T> *Value = nullptr;
     QString Mensage;

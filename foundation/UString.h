@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 

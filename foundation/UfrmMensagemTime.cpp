@@ -13,7 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QLabel *Picture(QWidget *parent, const char *name, const QPixmap &pixmap)
 {
@@ -126,14 +127,22 @@ void TfrmMensagemTime::SetMensagem(const QString &v)
 QLabel *TfrmMensagemTime::PictureOf(TTipoPelumi p) const
 {
     switch (p) {
-    case tpelCheck: return imgPelumiCheck;
-    case tpelAlerta: return imgPelumiAlerta;
-    case tpelAnota: return imgPelumiAnota;
-    case tpelBlock: return imgPelumiBlock;
-    case tpelSurpresa: return imgPelumiSurpresa;
-    case tpelConvida: return imgPelumiConvida;
-    case tpelAnalisa: return imgPelumiAnalisa;
-    case tpelNenhum: break;
+    case tpelCheck:
+        return imgPelumiCheck;
+    case tpelAlerta:
+        return imgPelumiAlerta;
+    case tpelAnota:
+        return imgPelumiAnota;
+    case tpelBlock:
+        return imgPelumiBlock;
+    case tpelSurpresa:
+        return imgPelumiSurpresa;
+    case tpelConvida:
+        return imgPelumiConvida;
+    case tpelAnalisa:
+        return imgPelumiAnalisa;
+    case tpelNenhum:
+        break;
     }
     return nullptr;
 }
@@ -182,10 +191,17 @@ void TfrmMensagemTime::showEvent(QShowEvent *event)
     adjustSize();
 
     switch (m_tipo) {
-    case tmtPergunta: TControleHelper::SetFocusSeguro(BtnCancel); break;
-    case tmtPerguntaAutomatico: TControleHelper::SetFocusSeguro(BtnOk); break;
-    case tmtAvisoAutomatico: TControleHelper::SetFocusSeguro(BtnSair); break;
-    case tmtAviso: break;
+    case tmtPergunta:
+        TControleHelper::SetFocusSeguro(BtnCancel);
+        break;
+    case tmtPerguntaAutomatico:
+        TControleHelper::SetFocusSeguro(BtnOk);
+        break;
+    case tmtAvisoAutomatico:
+        TControleHelper::SetFocusSeguro(BtnSair);
+        break;
+    case tmtAviso:
+        break;
     }
     QDialog::showEvent(event);
 }

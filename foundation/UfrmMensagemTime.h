@@ -12,7 +12,8 @@ enum TTipoMensagem { tmtAviso, tmtPergunta, tmtPerguntaAutomatico, tmtAvisoAutom
 
 enum TTipoPelumi { tpelNenhum, tpelCheck, tpelAlerta, tpelAnota, tpelBlock, tpelSurpresa, tpelConvida, tpelAnalisa };
 
-class TfrmMensagemTime : public QDialog {
+class TfrmMensagemTime : public QDialog
+{
     Q_OBJECT
     Q_PROPERTY(int Intervalo READ Intervalo WRITE SetIntervalo)
     Q_PROPERTY(QString Mensagem READ Mensagem WRITE SetMensagem)
@@ -41,8 +42,8 @@ public:
     QLabel *lMensagem;
     QLabel *imgAviso;
     QLabel *imgPergunta;
-    QLabel *imgPelumiCheck, *imgPelumiAlerta, *imgPelumiAnota, *imgPelumiBlock, *imgPelumiSurpresa,
-        *imgPelumiConvida, *imgPelumiAnalisa;
+    QLabel *imgPelumiCheck, *imgPelumiAlerta, *imgPelumiAnota, *imgPelumiBlock, *imgPelumiSurpresa, *imgPelumiConvida,
+        *imgPelumiAnalisa;
     QWidget *lcMensagem;
     QWidget *lcPergunta;
     QPushButton *BtnSair;

@@ -37,17 +37,17 @@ QString FormatarDataHora(const QDateTime &aValor, const QString &aFormato)
         if (lc == QLatin1Char('y')) {
             out += n <= 2 ? two(d.year() % 100) : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
         } else if (lc == QLatin1Char('d')) {
-            out += n == 1 ? QString::number(d.day())
-                 : n == 2 ? two(d.day())
-                 : n == 3 ? locale.dayName(d.dayOfWeek(), QLocale::ShortFormat)
-                          : locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            out += n == 1   ? QString::number(d.day())
+                   : n == 2 ? two(d.day())
+                   : n == 3 ? locale.dayName(d.dayOfWeek(), QLocale::ShortFormat)
+                            : locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
         } else if (lc == QLatin1Char('m') && afterHour && n <= 2) {
             out += n == 1 ? QString::number(t.minute()) : two(t.minute());
         } else if (lc == QLatin1Char('m')) {
-            out += n == 1 ? QString::number(d.month())
-                 : n == 2 ? two(d.month())
-                 : n == 3 ? locale.monthName(d.month(), QLocale::ShortFormat)
-                          : locale.monthName(d.month(), QLocale::LongFormat);
+            out += n == 1   ? QString::number(d.month())
+                   : n == 2 ? two(d.month())
+                   : n == 3 ? locale.monthName(d.month(), QLocale::ShortFormat)
+                            : locale.monthName(d.month(), QLocale::LongFormat);
         } else if (lc == QLatin1Char('h')) {
             out += n == 1 ? QString::number(t.hour()) : two(t.hour());
         } else if (lc == QLatin1Char('n')) {

@@ -4,14 +4,15 @@
 #include <QFile>
 #include <stdexcept>
 
-namespace os {
+namespace os
+{
 
 QString FileMd5(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                                     .arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString()).toStdString());
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&f))
         throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path).toStdString());

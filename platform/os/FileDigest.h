@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace os {
+namespace os
+{
 
 // The MD5 of the file as 32 upper-case hexadecimal digits; throws
 // std::runtime_error when the file cannot be read.

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QSysInfo>
 
-namespace os {
+namespace os
+{
 
 static QString ReadFirstLine(const QString &path)
 {
@@ -27,9 +28,8 @@ static QString TrimControls(const QString &s)
 
 static bool IsPhysicalDisk(const QDir &block, const QString &name)
 {
-    static const QStringList virtualPrefixes = {QStringLiteral("loop"), QStringLiteral("ram"),
-                                                QStringLiteral("zram"), QStringLiteral("dm-"),
-                                                QStringLiteral("md"),   QStringLiteral("nbd"),
+    static const QStringList virtualPrefixes = {QStringLiteral("loop"), QStringLiteral("ram"), QStringLiteral("zram"),
+                                                QStringLiteral("dm-"),  QStringLiteral("md"),  QStringLiteral("nbd"),
                                                 QStringLiteral("sr"),   QStringLiteral("fd")};
     for (const QString &p : virtualPrefixes)
         if (name.startsWith(p))

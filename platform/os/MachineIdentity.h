@@ -5,14 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace os {
+namespace os
+{
 
 // Where the identity is read from; tests point these at a fixture tree.
 struct IdentitySources {
-    QString SysBlock = QStringLiteral("/sys/block");        // one folder per block device
-    QString UdevData = QStringLiteral("/run/udev/data");    // udev's "b<major>:<minor>" files
-    QStringList MachineIdFiles = {QStringLiteral("/etc/machine-id"),
-                                  QStringLiteral("/var/lib/dbus/machine-id")};
+    QString SysBlock = QStringLiteral("/sys/block");     // one folder per block device
+    QString UdevData = QStringLiteral("/run/udev/data"); // udev's "b<major>:<minor>" files
+    QStringList MachineIdFiles = {QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")};
 };
 
 // The serial of physical disk number `drive` (0 the first, in name order;

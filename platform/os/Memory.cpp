@@ -4,7 +4,8 @@
 #include <malloc.h>
 #endif
 
-namespace os {
+namespace os
+{
 
 void TrimWorkingSet()
 {

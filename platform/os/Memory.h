@@ -1,7 +1,8 @@
 // Gives unused heap memory back to the system.
 #pragma once
 
-namespace os {
+namespace os
+{
 
 // Best effort; failures are ignored.
 void TrimWorkingSet();

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace os {
+namespace os
+{
 
 static QString &OverrideFolder()
 {

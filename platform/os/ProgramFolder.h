@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace os {
+namespace os
+{
 
 // The folder with a trailing '/'.
 QString ProgramFolder();

@@ -6,28 +6,31 @@
 #include <stdexcept>
 #include <zlib.h>
 
-namespace os {
+namespace os
+{
 
-namespace {
+namespace
+{
 
 constexpr qint32 MaxNameLength = 4096;
 constexpr qint64 BlockSize = 1 << 20;
 
 [[noreturn]] void Corrupt(const QString &package, const QString &detail)
 {
-    throw std::runtime_error(QStringLiteral("O pacote de atualização \"%1\" está corrompido: %2.")
-                                 .arg(package, detail).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("O pacote de atualização \"%1\" está corrompido: %2.").arg(package, detail).toStdString());
 }
 
 // Reads the decompressed bytes of a package file in order.
-class InflateReader {
+class InflateReader
+{
 public:
-    explicit InflateReader(const QString &path)
-        : m_path(path), m_file(path)
+    explicit InflateReader(const QString &path) : m_path(path), m_file(path)
     {
         if (!m_file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("Não foi possível ler o pacote de atualização \"%1\": %2")
-                                         .arg(path, m_file.errorString()).toStdString());
+                                         .arg(path, m_file.errorString())
+                                         .toStdString());
         m_in.resize(64 * 1024);
         if (inflateInit(&m_zs) != Z_OK)
             throw std::runtime_error("zlib: inflateInit");
@@ -45,7 +48,8 @@ public:
                 const qint64 got = m_file.read(m_in.data(), m_in.size());
                 if (got < 0)
                     throw std::runtime_error(QStringLiteral("Não foi possível ler o pacote de atualização \"%1\": %2")
-                                                 .arg(m_path, m_file.errorString()).toStdString());
+                                                 .arg(m_path, m_file.errorString())
+                                                 .toStdString());
                 if (got == 0)
                     Corrupt(m_path, QStringLiteral("o arquivo termina antes do fim dos dados compactados"));
                 m_zs.next_in = reinterpret_cast<Bytef *>(m_in.data());
@@ -111,8 +115,7 @@ QString StoredName(InflateReader &r)
 }
 
 // One pass over the package; `sink(name, reader, size)` consumes the file's data.
-template <class Sink>
-int Walk(const QString &packagePath, Sink sink, const std::function<void(int, int)> &progress)
+template <class Sink> int Walk(const QString &packagePath, Sink sink, const std::function<void(int, int)> &progress)
 {
     InflateReader r(packagePath);
     const qint32 count = r.ReadInt();
@@ -170,8 +173,8 @@ void WritePackage(const QString &path, const QList<PackageFile> &files)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(ZlibCompress(PackagePayload(files))) < 0)
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                     .arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, f.errorString()).toStdString());
 }
 
 int UnpackPackage(const QString &packagePath, const QString &targetFolder,
@@ -179,29 +182,36 @@ int UnpackPackage(const QString &packagePath, const QString &targetFolder,
 {
     QByteArray block(BlockSize, Qt::Uninitialized);
     // First pass: check every length against what the stream really holds.
-    Walk(packagePath, [&](const QString &, InflateReader &r, qint32 size) {
-        for (qint64 left = size; left > 0;) {
-            const qint64 n = std::min(left, BlockSize);
-            r.ReadExactly(block.data(), n);
-            left -= n;
-        }
-    }, {});
+    Walk(packagePath,
+         [&](const QString &, InflateReader &r, qint32 size) {
+             for (qint64 left = size; left > 0;) {
+                 const qint64 n = std::min(left, BlockSize);
+                 r.ReadExactly(block.data(), n);
+                 left -= n;
+             }
+         },
+         {});
 
     const QDir dir(targetFolder);
-    return Walk(packagePath, [&](const QString &name, InflateReader &r, qint32 size) {
-        QFile out(dir.filePath(name));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                         .arg(out.fileName(), out.errorString()).toStdString());
-        for (qint64 left = size; left > 0;) {
-            const qint64 n = std::min(left, BlockSize);
-            r.ReadExactly(block.data(), n);
-            if (out.write(block.constData(), n) != n)
+    return Walk(
+        packagePath,
+        [&](const QString &name, InflateReader &r, qint32 size) {
+            QFile out(dir.filePath(name));
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                             .arg(out.fileName(), out.errorString()).toStdString());
-            left -= n;
-        }
-    }, progress);
+                                             .arg(out.fileName(), out.errorString())
+                                             .toStdString());
+            for (qint64 left = size; left > 0;) {
+                const qint64 n = std::min(left, BlockSize);
+                r.ReadExactly(block.data(), n);
+                if (out.write(block.constData(), n) != n)
+                    throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                                 .arg(out.fileName(), out.errorString())
+                                                 .toStdString());
+                left -= n;
+            }
+        },
+        progress);
 }
 
 } // namespace os

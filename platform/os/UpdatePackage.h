@@ -8,7 +8,8 @@
 #include <QString>
 #include <functional>
 
-namespace os {
+namespace os
+{
 
 struct PackageFile {
     QString Name;

@@ -5,7 +5,8 @@
 
 #include <QFileInfo>
 
-namespace os {
+namespace os
+{
 
 QString FileVersion()
 {

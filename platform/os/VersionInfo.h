@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace os {
+namespace os
+{
 
 // The value of a key ("FileVersion", "ProductVersion", "COD", "ProductName",
 // "InternalName", "OriginalFilename") for the file; empty when the file is not

@@ -1,0 +1,6 @@
+// Declaration of table `acervo`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaAcervo();

@@ -1,0 +1,29 @@
+#include "UDefAcessoMenusLRVT.h"
+
+#include "UTabela.h"
+
+TTabela *GetTabelaAcessoMenus()
+{
+    auto *t = new TTabela(1);
+    t->Nome = "acesso_menu";
+    t->AddCampo("idOperador", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("modulo", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::Nulo, true, "");
+    t->AddCampo("menu", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::Nulo, true, "");
+    t->AddCampo("keyForm", TTipo::tpString, 250, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->ChavesEstrangeiras.append(GetChaveFkMenusOperadores1());
+    return t;
+}
+
+TChaveEstrangeira *GetChaveFkMenusOperadores1()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk_menus_operadores1";
+    fk->TabelaMestre = "acesso_operadores";
+    fk->TabelaDetalhe = "acesso_menu";
+    fk->OnDelete = TOption::Cascade;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idOperador";
+    fk->Par->CampoDetalhe = "idOperador";
+    return fk;
+}

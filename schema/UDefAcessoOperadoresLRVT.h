@@ -1,0 +1,6 @@
+// Declaration of table `acesso_operadores`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaAcessoOperadores();

@@ -1,0 +1,8 @@
+// Declaration of table `aditivos`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaAditivos();
+TChaveEstrangeira *GetChaveFkAditivosPessoas1();

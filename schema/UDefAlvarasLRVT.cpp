@@ -1,0 +1,45 @@
+#include "UDefAlvarasLRVT.h"
+
+#include "UTabela.h"
+
+TTabela *GetTabelaAlvaras()
+{
+    auto *t = new TTabela(1);
+    t->Nome = "alvaras";
+    t->AddCampo("idAlvara", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
+    t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
+    t->AddCampo("tipoAlvara", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::NaoNulo, false,
+                "0: Bombeiro; 1: Vigilancia Sanitaria; 2: AMA; 3: SEMACE; 4: IBAMA; 5: Prefeitura;");
+    t->AddCampo("comunicado", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
+    t->AddCampo("status", TTipo::tpInteger, 1, 0, "0", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
+    t->AddCampo("tipoLicenca", TTipo::tpInteger, 1, 0, "0", false, TObrigatoriedade::NaoNulo, false,
+                "0: Licença Prévia; 1: Licença Instalação; 2: Licença de Operação/Renovação; 3: Licença de "
+                "Operação/Regularização; 4: Declaração de Isenção;");
+    t->AddCampo("dtProtocolo", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("dtEmissao", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("dtValidade", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("pedidoIsencao", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false,
+                "0: Sim; 1: Não;");
+    t->AddCampo("dtProtocoloIsencao", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("statusIsencao", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "0: Deferido; 1: Indeferido;");
+    t->AddCampo("declaracaoInatividade", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false,
+                "0: Sim; 1: Não;");
+    t->AddCampo("termoTRC", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
+    t->ChavesEstrangeiras.append(GetChaveFkAlvarasPessoas());
+    return t;
+}
+
+TChaveEstrangeira *GetChaveFkAlvarasPessoas()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk_alvaras_pessoas";
+    fk->TabelaMestre = "pessoas";
+    fk->TabelaDetalhe = "alvaras";
+    fk->OnDelete = TOption::Cascade;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idPessoa";
+    fk->Par->CampoDetalhe = "idPessoa";
+    return fk;
+}

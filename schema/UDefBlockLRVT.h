@@ -1,0 +1,6 @@
+// Declaration of table `block`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaBlock();

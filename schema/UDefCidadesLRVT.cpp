@@ -1,0 +1,56 @@
+#include "UDefCidadesLRVT.h"
+
+#include <QFile>
+
+#include "UDefApoio.h"
+#include "UTabela.h"
+
+TTabela *GetTabelaCidades()
+{
+    auto *t = new TTabela(2);
+    t->Nome = "cidades";
+    t->AddCampo("codCidade", TTipo::tpString, 7, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("uf", TTipo::tpString, 2, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("cidade", TTipo::tpString, 40, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->Extras.append(GetExtraCidadesCidade());
+    t->Extras.append(GetExtraCidadesCarga());
+    return t;
+}
+
+// Two municipalities have names longer than the old 30 characters.
+TExtras *GetExtraCidadesCidade()
+{
+    TExtras *e =
+        NovoExtra(TOrdemExecucao::oeDepoisDasFK,
+                  ConsultaColuna("IF(CHARACTER_MAXIMUM_LENGTH < 40, 1, 0) AS Desatualizado", "cidades", "cidade"),
+                  "Desatualizado", "1");
+    AddScript(e, {"ALTER TABLE `:schema`.`cidades`",
+                  "  MODIFY `cidade` VARCHAR(40) CHARACTER SET utf8 COLLATE utf8_general_ci DEFAULT NULL"});
+    return e;
+}
+
+QStringList LinhasCidadesSql()
+{
+    QFile arquivo(":/schema/cidades.sql");
+    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList linhas;
+    for (const QString &linha : QString::fromUtf8(arquivo.readAll()).split('\n')) {
+        // A blank line would be an empty statement, which the server refuses.
+        if (!linha.trimmed().isEmpty())
+            linhas.append(linha.trimmed());
+    }
+    return linhas;
+}
+
+// The seed: one script per statement of cidades.sql, run while the table is
+// empty. The rows are counted rather than read from the table statistics,
+// which are an estimate that may still say 0 just after a load.
+TExtras *GetExtraCidadesCarga()
+{
+    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, {"SELECT COUNT(*) AS TABLE_ROWS", "FROM `:schema`.`cidades`"},
+                           "TABLE_ROWS", "0");
+    for (const QString &linha : LinhasCidadesSql())
+        AddScript(e, {linha});
+    return e;
+}

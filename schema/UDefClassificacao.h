@@ -1,0 +1,6 @@
+// Declaration of table `classificacao`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaClassificacao();

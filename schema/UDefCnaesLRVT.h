@@ -1,0 +1,6 @@
+// Declaration of table `cnaes`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaCnaes();

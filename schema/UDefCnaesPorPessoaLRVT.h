@@ -1,0 +1,9 @@
+// Declaration of table `cnaes_por_pessoa`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaCnaesPorPessoa();
+TChaveEstrangeira *GetChaveFkCnaesCnaesPorPessoa();
+TChaveEstrangeira *GetChaveFkPessoasCnaesPorPessoa();

@@ -1,0 +1,6 @@
+// Declaration of table `comunicados`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaComunicado();

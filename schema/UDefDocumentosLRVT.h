@@ -1,0 +1,9 @@
+// Declaration of table `documentos`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaDocumentos();
+TChaveEstrangeira *GetChaveFkDocumentosPessoas1();
+TChaveEstrangeira *GetChaveFkDocumentosDocumentostipo();

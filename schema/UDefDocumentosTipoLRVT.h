@@ -1,0 +1,6 @@
+// Declaration of table `documentos_tipo`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaDocumentosTipo();

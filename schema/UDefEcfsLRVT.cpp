@@ -1,0 +1,33 @@
+#include "UDefEcfsLRVT.h"
+
+#include "UTabela.h"
+
+TTabela *GetTabelaEcfs()
+{
+    auto *t = new TTabela(1);
+    t->Nome = "ecfs";
+    t->AddCampo("idPessoa", TTipo::tpInteger, 10, 0, "", true, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("codCaixa", TTipo::tpInteger, 10, 0, "", true, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("numSerie", TTipo::tpString, 20, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("marca", TTipo::tpString, 30, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("modelo", TTipo::tpString, 50, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("idCredenciada", TTipo::tpInteger, 10, 0, "", true, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("dtLacracao", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("dtBaixa", TTipo::tpDate, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->ChavesEstrangeiras.append(GetChaveFkPessoasEcf1());
+    return t;
+}
+
+TChaveEstrangeira *GetChaveFkPessoasEcf1()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk_pessoas_ecf1";
+    fk->TabelaMestre = "pessoas";
+    fk->TabelaDetalhe = "ecfs";
+    fk->OnDelete = TOption::NoAction;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idPessoa";
+    fk->Par->CampoDetalhe = "idPessoa";
+    return fk;
+}

@@ -1,0 +1,6 @@
+// Declaration of table `empresa`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaEmpresa();

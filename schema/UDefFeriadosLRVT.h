@@ -1,0 +1,6 @@
+// Declaration of table `feriados`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaFeriados();

@@ -1,0 +1,6 @@
+// Declaration of table `impostos`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaImpostos();

@@ -1,0 +1,9 @@
+// Declaration of table `impostos_por_regime`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaImpostosPorRegime();
+TChaveEstrangeira *GetChaveFkImpostosImpostosPorRegime();
+TChaveEstrangeira *GetChaveFkImpostosRegimesFiscais();

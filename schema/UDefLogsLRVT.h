@@ -1,0 +1,6 @@
+// Declaration of table `logs`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaLogs();

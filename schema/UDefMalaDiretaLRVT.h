@@ -1,0 +1,6 @@
+// Declaration of table `mala_direta`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaMalaDireta();

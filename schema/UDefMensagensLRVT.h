@@ -1,0 +1,6 @@
+// Declaration of table `mensagens`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaMensagens();

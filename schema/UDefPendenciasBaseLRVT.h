@@ -1,0 +1,6 @@
+// Declaration of table `pendencias_base`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaPendenciasBase();

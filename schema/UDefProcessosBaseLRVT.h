@@ -1,0 +1,6 @@
+// Declaration of table `processos_base`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaProcessosBase();

@@ -1,0 +1,8 @@
+// Declaration of table `processos_itens`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaProcessosItens();
+TChaveEstrangeira *GetChaveFk1ProcessosItensProcessos();

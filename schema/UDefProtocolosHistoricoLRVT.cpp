@@ -1,0 +1,48 @@
+#include "UDefProtocolosHistoricoLRVT.h"
+
+#include "UTabela.h"
+
+TTabela *GetTabelaProtocolosHistorico()
+{
+    auto *t = new TTabela(1);
+    t->Nome = "protocolos_historico";
+    t->AddCampo("idProtocolosHistorico", TTipo::tpBigInt, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
+    t->AddCampo("idProtocolo", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
+    t->AddCampo("idOperador", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
+    t->AddCampo("dtHrRegistro", TTipo::tpTimeStampUp, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("tipo", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false,
+                "1: Criacao; 2: Conferencia1; 3: Conferencia2; 4: NaCentral; 5: SaiuParaEntrega; 6: Entregue; 7: "
+                "Recusado; 8: Fechado; 9: NaoEncontrado");
+    t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->ChavesEstrangeiras.append(GetChaveFk1ProtocolosProtocolosHistorico());
+    t->ChavesEstrangeiras.append(GetChaveFkOperadoresProtocolosHistorico());
+    return t;
+}
+
+TChaveEstrangeira *GetChaveFk1ProtocolosProtocolosHistorico()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk1_protocolos_protocolosHistorico";
+    fk->TabelaMestre = "protocolos";
+    fk->TabelaDetalhe = "protocolos_historico";
+    fk->OnDelete = TOption::Cascade;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idProtocolo";
+    fk->Par->CampoDetalhe = "idProtocolo";
+    return fk;
+}
+
+TChaveEstrangeira *GetChaveFkOperadoresProtocolosHistorico()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk_operadores_protocolosHistorico";
+    fk->TabelaMestre = "acesso_operadores";
+    fk->TabelaDetalhe = "protocolos_historico";
+    fk->OnDelete = TOption::NoAction;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idOperador";
+    fk->Par->CampoDetalhe = "idOperador";
+    return fk;
+}

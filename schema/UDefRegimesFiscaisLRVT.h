@@ -1,0 +1,6 @@
+// Declaration of table `regimes_fiscais`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaRegimesFiscais();

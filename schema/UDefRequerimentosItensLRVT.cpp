@@ -1,0 +1,29 @@
+#include "UDefRequerimentosItensLRVT.h"
+
+#include "UTabela.h"
+
+TTabela *GetTabelaRequerimentosItens()
+{
+    auto *t = new TTabela(1);
+    t->Nome = "requerimentos_itens";
+    t->AddCampo("idRequerimento", TTipo::tpBigInt, 0, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("idItem", TTipo::tpInteger, 0, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
+    t->AddCampo("idDocumento", TTipo::tpBigInt, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    t->ChavesEstrangeiras.append(GetChaveFk1RequerimentosItensRequerimentos());
+    return t;
+}
+
+TChaveEstrangeira *GetChaveFk1RequerimentosItensRequerimentos()
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = "fk1_requerimentosItens_requerimentos";
+    fk->TabelaMestre = "requerimentos";
+    fk->TabelaDetalhe = "requerimentos_itens";
+    fk->OnDelete = TOption::Cascade;
+    fk->OnUpdate = TOption::Cascade;
+    fk->AddPar();
+    fk->Par->CampoMestre = "idRequerimento";
+    fk->Par->CampoDetalhe = "idRequerimento";
+    return fk;
+}

@@ -1,0 +1,6 @@
+// Declaration of table `requerimentos`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaRequerimentos();

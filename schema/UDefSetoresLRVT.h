@@ -1,0 +1,6 @@
+// Declaration of table `setores`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaSetores();

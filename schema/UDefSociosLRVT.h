@@ -1,0 +1,9 @@
+// Declaration of table `socios`.
+#pragma once
+
+class TTabela;
+class TChaveEstrangeira;
+
+TTabela *GetTabelaSocios();
+TChaveEstrangeira *GetChaveFkSociosPessoas1();
+TChaveEstrangeira *GetChaveFkSociosPessoas2();

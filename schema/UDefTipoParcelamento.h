@@ -1,0 +1,6 @@
+// Declaration of table `tipo_parcelamento`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaTipoParcelamento();

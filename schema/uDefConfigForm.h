@@ -1,0 +1,6 @@
+// Declaration of table `config_form`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaConfigForm();

@@ -1,0 +1,10 @@
+// Readable QString values in test failures.
+#pragma once
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
