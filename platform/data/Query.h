@@ -5,7 +5,9 @@
 // matched by key, and DELETE by key.
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
+#include "DataSource.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -13,9 +15,6 @@
 struct st_mysql_res;
 
 namespace data {
-
-class Connection;
-class DataSource;
 
 class Param {
 public:

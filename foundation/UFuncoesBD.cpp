@@ -1,0 +1,259 @@
+#include "UFuncoesBD.h"
+#include "UMensagemBD.h"
+
+#include "Connection.h"
+#include "Query.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+std::runtime_error Erro(const QString &texto)
+{
+    return std::runtime_error(texto.toStdString());
+}
+
+// The three-line text of GetConfig and SetConfig.
+void AbrirConfig(data::Query &q, data::Connection &c, const QString &grupo, const QString &chave)
+{
+    q.SetConnection(&c);
+    q.SetSQL({QStringLiteral("SELECT * FROM configuracoes"), QStringLiteral("WHERE grupo= ") + c.Quote(grupo),
+              QStringLiteral("  AND chave= ") + c.Quote(chave)});
+    q.Open();
+}
+
+} // namespace
+
+QString MensagemErro(const std::exception &e)
+{
+    if (auto db = dynamic_cast<const data::DbError *>(&e))
+        return db->Message();
+    if (auto de = dynamic_cast<const data::DataError *>(&e))
+        return de->Message();
+    return QString::fromUtf8(e.what());
+}
+
+QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &Padrao, data::Connection &Conexao)
+{
+    try {
+        data::Query q;
+        AbrirConfig(q, Conexao, Grupo.toUpper(), Chave.toUpper().left(50));
+        if (q.IsEmpty())
+            return Padrao;
+        data::Field *valor = q.FieldByName(QStringLiteral("valor"));
+        if (valor->IsNull() || valor->AsString().isEmpty())
+            return Padrao;
+        return valor->Value();
+    } catch (const std::exception &e) {
+        throw Erro(QStringLiteral("Erro GetConfig.\r") + MensagemErro(e));
+    }
+}
+
+void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor, data::Connection &Conexao, bool Commit)
+{
+    try {
+        const QString grupo = Grupo.toUpper();
+        const QString chave = Chave.toUpper().left(50);
+        data::Query q;
+        AbrirConfig(q, Conexao, grupo, chave);
+        q.Edit(); // an empty result becomes an insert
+        q.FieldByName(QStringLiteral("grupo"))->SetAsString(grupo);
+        q.FieldByName(QStringLiteral("chave"))->SetAsString(chave);
+        // The column takes no NULL: a null value is stored as the empty text,
+        // which GetConfig reads as "use the default".
+        data::Field *valor = q.FieldByName(QStringLiteral("valor"));
+        if (Valor.isValid() && !Valor.isNull())
+            valor->SetValue(Valor.metaType().id() == QMetaType::Bool ? QVariant(Valor.toBool() ? "True" : "False") : Valor);
+        else
+            valor->SetAsString(QString());
+        q.Post();
+        if (Commit)
+            Conexao.Commit();
+    } catch (const std::exception &e) {
+        throw Erro(QStringLiteral("Erro SetConfig.\r") + MensagemErro(e));
+    }
+}
+
+bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit)
+{
+    const bool conectada = Conexao.Connected();
+    if (!conectada)
+        Conexao.Connect();
+    try {
+        // The statement runs as written: no parameter markers are read in it.
+        Conexao.Exec(SQL);
+        if (Commit || !conectada)
+            Conexao.Commit();
+    } catch (...) {
+        if (!conectada)
+            Conexao.Disconnect();
+        throw;
+    }
+    if (!conectada)
+        Conexao.Disconnect();
+    return true;
+}
+
+bool sttSalvar(data::DataSet &Query)
+{
+    if (!Query.Editing())
+        return true;
+    try {
+        for (const auto &f : Query.Fields()) {
+            if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue()
+                && !(f->AutoIncrement() && f->ServerGenerates())) {
+                ubd::Mensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
+                              QStringLiteral("Ação cancelada"), 16);
+                return false;
+            }
+        }
+        Query.Post();
+        return true;
+    } catch (const data::AbortError &) {
+        return false;
+    } catch (const std::exception &e) {
+        TratarErroGravacao(MensagemErro(e));
+        return false;
+    }
+}
+
+void TratarErroGravacao(const QString &Mensagem)
+{
+    if (Mensagem.contains(QLatin1String("Duplicate entry")) || Mensagem.contains(QLatin1String("duplicate entry"))) {
+        ubd::Mensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
+        return;
+    }
+    const int pos = int(Mensagem.indexOf(QLatin1String("is not a valid date"), 0, Qt::CaseInsensitive));
+    if (pos >= 0) {
+        QString texto = Mensagem;
+        texto.replace(pos, int(qstrlen("is not a valid date")), QStringLiteral("não é uma data válida."));
+        ubd::Mensagem(texto, QStringLiteral("Registro"), 16);
+        return;
+    }
+    throw Erro(QStringLiteral("Erro em sttSalvar.\r") + Mensagem);
+}
+
+bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
+{
+    try {
+        if (!Query.Active() || Query.IsEmpty()) {
+            ubd::Mensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            return false;
+        }
+        if (Confirmar && ubd::Mensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"), 36) != ui::IdYes)
+            return false;
+        Query.Delete();
+    } catch (const data::AbortError &) {
+        return false;
+    } catch (const data::DbError &e) {
+        // 1451: another record refers to this one.
+        if (e.Code() == 1451)
+            ubd::Mensagem(QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
+                          QStringLiteral("Apagar registro"), 16);
+        else
+            ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(), QStringLiteral("Apagar registro"), 16);
+        return false;
+    } catch (const std::exception &e) {
+        ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e), QStringLiteral("Apagar registro"), 16);
+        return false;
+    }
+    // The record is gone; reading the query again is a courtesy to the grid.
+    try {
+        Query.Refresh();
+    } catch (const std::exception &) {
+    }
+    return true;
+}
+
+void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
+{
+    const QStringList guardado = Query.SQL();
+    try {
+        QStringList linhas = guardado;
+        while (linhas.size() < 9)
+            linhas << QString();
+        linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
+        Query.SetSQL(linhas);
+        if (Reabrir)
+            Query.Open();
+    } catch (...) {
+        // The query goes back to what it showed, and the caller learns why the filter failed.
+        Query.SetSQL(guardado);
+        if (Reabrir)
+            Query.Open();
+        throw;
+    }
+}
+
+void SQLRemoveWhere(data::Query &Query, bool Reabrir)
+{
+    try {
+        Query.Close();
+        if (Query.SQL().size() > 5)
+            Query.SetSQLLine(5, QString());
+        if (Reabrir)
+            Query.Open();
+    } catch (const std::exception &e) {
+        throw Erro(QStringLiteral("SQLRemoveWhere\r") + MensagemErro(e));
+    }
+}
+
+void SQLRemoveWhere(data::Query &Query)
+{
+    SQLRemoveWhere(Query, false);
+}
+
+QString DataSQL(const QDate &Data, const QTime &Hora)
+{
+    if (!Hora.isValid() || Hora == QTime(0, 0))
+        return QLatin1Char('\'') + Data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + Hora.toString(QStringLiteral("HH:mm:ss"))
+        + QLatin1Char('\'');
+}
+
+QString GetNomeTabela(const data::Query &Query)
+{
+    // "FROM" followed by any white space (blanks or tabs) and the table's name.
+    static const QRegularExpression from(QStringLiteral("^\\s*from\\s+`?([^\\s`]+)`?"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &linha : Query.SQL()) {
+        const auto m = from.match(linha);
+        if (m.hasMatch())
+            return m.captured(1).section(QLatin1Char('.'), -1).toLower();
+    }
+    return Query.UpdatingTable().toLower();
+}
+
+QString GetCampoAutoInc(const data::DataSet &Query)
+{
+    for (const auto &f : Query.Fields())
+        if ((f->AutoIncrement() && !f->ServerGenerates() && f->InKey()) || f->AutoGenerateValue())
+            return f->FieldName();
+    return {};
+}
+
+qint64 GetProximoId(data::Query &Query)
+{
+    data::Query q;
+    q.SetConnection(Query.GetConnection());
+    data::Connection *c = Query.GetConnection();
+    if (!c)
+        throw Erro(QStringLiteral("%1: Connection is not defined").arg(Query.Name()));
+    q.SetSQL({QStringLiteral("SELECT getId(") + c->Quote(GetNomeTabela(Query)) + QStringLiteral(") AS id")});
+    q.Open();
+    return q.FieldByName(QStringLiteral("id"))->AsLargeInt();
+}
+
+void SetIdAutoInc(data::Query &Query)
+{
+    try {
+        const QString campo = GetCampoAutoInc(Query);
+        if (Query.State() != data::DataSetState::Insert)
+            return;
+        data::Field *f = Query.FieldByName(campo);
+        if (f->IsNull() || f->AsLargeInt() < 0)
+            f->SetAsLargeInt(GetProximoId(Query));
+    } catch (const std::exception &e) {
+        ubd::Mensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+    }
+}

@@ -1,0 +1,70 @@
+// Program update and the workstation lock.
+//
+// The lock is this machine's row in table `block`: while it exists other
+// workstations are refused. It is taken atomically across connections (a
+// server-side named lock around the check and the insert) and an error
+// always means "not allowed".
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace data
+{
+class Connection;
+}
+class TJanelaDownload;
+
+enum class TTipoAtualizador { Manual, Automatica };
+
+enum TSituacaoAtualizacao { saSemAtualizacao, saAtualizacaoPendente, saAtualizando, saAtualizacaoConcluida };
+
+struct TRetornoAtualizacao {
+    TSituacaoAtualizacao Situacao = saSemAtualizacao;
+    QString Mensagem;
+};
+
+class TAtualizador
+{
+public:
+    TAtualizador();
+    ~TAtualizador();
+    TAtualizador(const TAtualizador &) = delete;
+    TAtualizador &operator=(const TAtualizador &) = delete;
+
+    data::Connection *Conector = nullptr;
+    qint32 VersaoBD = 0;
+
+    // Throws "TAtualizador.Execute: \r" + the cause after releasing the lock.
+    TRetornoAtualizacao Execute(TTipoAtualizador Tipo);
+
+    // True when this machine holds the lock afterwards (taken now or before).
+    bool BloquearConexoes();
+    // True when no other machine holds the lock. An error refuses, except a
+    // database that has no `block` table yet (nobody can hold the lock there).
+    bool ChecaPermissaoConexao();
+    // Removes this machine's row; the connection is left closed in every case.
+    bool LiberaConexoes();
+    // Ends the other sessions on this database. The own session is never
+    // killed; when ManterConexao is false it is closed normally afterwards.
+    void MatarConexoes(bool ManterConexao);
+
+    // Where the package is downloaded: the temporary folder, "Atualizador",
+    // the module code and ".zlib".
+    QString ArquivoDownload() const { return m_arquivo; }
+    // The wait window of the last download (none before one started).
+    TJanelaDownload *JanelaEspera() const { return m_janela.get(); }
+
+    // The program folder as the updater receives it: no blanks, no colons,
+    // no backslashes.
+    static QString CodificarPasta(const QString &pasta);
+
+private:
+    TRetornoAtualizacao Executar(TTipoAtualizador Tipo);
+    bool DecidirBloqueio();
+    void IniciarAtualizador();
+
+    QString m_arquivo;
+    QString m_md5;
+    std::unique_ptr<TJanelaDownload> m_janela;
+};

@@ -1,0 +1,277 @@
+#include "UBackupRestore.h"
+
+#include "Connection.h"
+#include "Prompt.h"
+#include "UConfig.h"
+#include "UFerramentaMySQL.h"
+#include "UMensagem.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+const QStringList kNomesDump = {QStringLiteral("mysqldump"), QStringLiteral("mariadb-dump")};
+const QStringList kNomesCliente = {QStringLiteral("mysql"), QStringLiteral("mariadb")};
+
+QString PrimeiroExecutavel(const QString &pasta, const QStringList &nomes)
+{
+    for (const QString &n : nomes) {
+        const QFileInfo fi(QDir(pasta).filePath(n));
+        if (fi.isFile() && fi.isExecutable())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+// A folder holding both tools, searched recursively (the tools shipped beside the program).
+QString ProcurarEm(const QString &raiz)
+{
+    if (!QFileInfo(raiz).isDir())
+        return QString();
+    if (!PrimeiroExecutavel(raiz, kNomesDump).isEmpty())
+        return raiz;
+    QDirIterator it(raiz, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pasta = it.next();
+        if (!PrimeiroExecutavel(pasta, kNomesDump).isEmpty())
+            return pasta;
+    }
+    return QString();
+}
+
+QString ComBarra(const QString &pasta)
+{
+    QString p = QDir::cleanPath(pasta);
+    return p.endsWith(u'/') ? p : p + u'/';
+}
+
+} // namespace
+
+TReturnString TMySQL::Find()
+{
+    TReturnString r;
+    r.Clear();
+    QString pasta;
+    for (const QString &n : kNomesDump) {
+        const QString exe = QStandardPaths::findExecutable(n);
+        if (!exe.isEmpty()) {
+            pasta = QFileInfo(exe).absolutePath();
+            break;
+        }
+    }
+    if (pasta.isEmpty())
+        pasta = ProcurarEm(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Dados")));
+    if (pasta.isEmpty() || ClientTool(ComBarra(pasta)).isEmpty()) {
+        r.Mensage = QStringLiteral(
+            "Não foi possivel fazer um Backup a partir desse terminal.\rO MySQL não está instalado nessa máquina.");
+        return r;
+    }
+    r.HasError = false;
+    r.Value = ComBarra(pasta);
+    return r;
+}
+
+QString TMySQL::DumpTool(const QString &folder)
+{
+    return PrimeiroExecutavel(folder, kNomesDump);
+}
+
+QString TMySQL::ClientTool(const QString &folder)
+{
+    return PrimeiroExecutavel(folder, kNomesCliente);
+}
+
+// ---------------------------------------------------------------- TBackup
+
+TBackup::TBackup()
+{
+    Clear();
+}
+
+void TBackup::Clear()
+{
+    Conector = nullptr;
+    HostName.clear();
+    Usuario.clear();
+    Senha.clear();
+    Porta = 0;
+    DataBase.clear();
+    Local.clear();
+    Mensage.clear();
+}
+
+void TBackup::Preencher()
+{
+    if (!Conector)
+        return;
+    if (HostName.isEmpty())
+        HostName = Conector->Param(QStringLiteral("Server"));
+    if (Usuario.isEmpty())
+        Usuario = Conector->Param(QStringLiteral("User_Name"));
+    if (Senha.isEmpty())
+        Senha = Conector->Param(QStringLiteral("Password"));
+    if (Porta < 1) {
+        bool ok = false;
+        Porta = Conector->Param(QStringLiteral("Port")).toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value")
+                                            .arg(Conector->Param(QStringLiteral("Port")))
+                                            .toStdString());
+    }
+    if (DataBase.isEmpty())
+        DataBase = Conector->Param(QStringLiteral("Database"));
+}
+
+QString TBackup::NomeProposto() const
+{
+    return DataBase.toUpper() + QDateTime::currentDateTime().toString(QStringLiteral(" yyyyMMdd hhmmss")) +
+           QStringLiteral(".sql");
+}
+
+bool TBackup::Execute(bool aMsg)
+{
+    Mensage.clear();
+    const TReturnString ferramentas = TMySQL::Find();
+    if (ferramentas.HasError) {
+        if (aMsg)
+            ExibirMensagem(
+                QStringLiteral(
+                    "Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."),
+                QStringLiteral("Backup"), 64);
+        // so that closing the program stops trying
+        if (ConfigIni)
+            ConfigIni->SetBackupAutomatico(false);
+        Mensage = ferramentas.Mensage;
+        return false;
+    }
+    Preencher();
+
+    if (Local.isEmpty()) {
+        ui::PromptRequest req;
+        req.Kind = ui::PromptKind::SaveFile;
+        req.Caption = QStringLiteral("Backup do Banco de dados");
+        req.Filter = QStringLiteral("Backup|*.sql");
+        req.Value = NomeProposto();
+        const ui::PromptAnswer a = ui::Prompts().Ask(req);
+        if (a.Button != ui::IdOk || a.Value.isEmpty())
+            return false;
+        Local = a.Value;
+        if (QFileInfo(Local).suffix().isEmpty())
+            Local += QStringLiteral(".sql");
+    }
+
+    const QFileInfo alvo(Local);
+    QDir().mkdir(alvo.absolutePath());
+
+    // The dump goes to a file beside the target and replaces it only when the tool succeeded.
+    QTemporaryFile parcial(alvo.absolutePath() + u'/' + alvo.fileName() + QStringLiteral(".XXXXXX.parcial"));
+    if (!parcial.open()) {
+        Mensage = QStringLiteral("Não foi possível gravar em ") + alvo.absolutePath() + QStringLiteral(": ") +
+                  parcial.errorString();
+        return false;
+    }
+    parcial.close();
+
+    TExecucaoFerramenta e;
+    e.Programa = TMySQL::DumpTool(ferramentas.Value);
+    e.Senha = Senha;
+    e.PastaTrabalho = QDir::tempPath();
+    e.Argumentos = {QStringLiteral("--host=") + HostName,
+                    QStringLiteral("--port=") + QString::number(Porta),
+                    QStringLiteral("--user=") + Usuario,
+                    QStringLiteral("-B"),
+                    QStringLiteral("--opt"),
+                    QStringLiteral("-v"),
+                    QStringLiteral("--routines"),
+                    QStringLiteral("--triggers"),
+                    QStringLiteral("--events"),
+                    QStringLiteral("--result-file=") + parcial.fileName(),
+                    QStringLiteral("--"),
+                    DataBase};
+    const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
+    if (!r.Ok) {
+        Mensage = r.Erro;
+        return false; // the temporary file goes with `parcial`
+    }
+    std::error_code erro;
+    std::filesystem::rename(std::filesystem::path(parcial.fileName().toStdString()),
+                            std::filesystem::path(alvo.absoluteFilePath().toStdString()), erro);
+    if (erro) {
+        Mensage = QStringLiteral("Não foi possível gravar ") + Local + QStringLiteral(": ") +
+                  QString::fromStdString(erro.message());
+        return false;
+    }
+    parcial.setAutoRemove(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- TRestore
+
+TRestore::TRestore()
+{
+    Clear();
+}
+
+void TRestore::Clear()
+{
+    Conector = nullptr;
+    Arquivo.clear();
+    Mensage.clear();
+}
+
+QString TRestore::SelecionaArquivo()
+{
+    ui::PromptRequest req;
+    req.Kind = ui::PromptKind::OpenFile;
+    req.Caption = QStringLiteral("Restore do Banco de dados");
+    req.Filter = QStringLiteral("Restore|*.sql");
+    const ui::PromptAnswer a = ui::Prompts().Ask(req);
+    if (a.Button == ui::IdOk && !a.Value.isEmpty())
+        Arquivo = a.Value;
+    else
+        return QString();
+    return Arquivo;
+}
+
+bool TRestore::Execute()
+{
+    Mensage.clear();
+    const TReturnString ferramentas = TMySQL::Find();
+    if (ferramentas.HasError) {
+        ExibirMensagem(ferramentas.Mensage, QStringLiteral("Backup"), 16);
+        Mensage = ferramentas.Mensage;
+        return false;
+    }
+    if (Arquivo.isEmpty() || !QFileInfo(Arquivo).isFile()) {
+        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), QStringLiteral("Retore"), 16);
+        Mensage = QStringLiteral("Selecione um backup para restaurar.");
+        return false;
+    }
+    if (!Conector) {
+        Mensage = QStringLiteral("Conexão não informada.");
+        return false;
+    }
+    TExecucaoFerramenta e;
+    e.Programa = TMySQL::ClientTool(ferramentas.Value);
+    e.Senha = Conector->Param(QStringLiteral("Password"));
+    e.PastaTrabalho = QDir::tempPath();
+    e.Entrada = Arquivo;
+    e.Argumentos = {QStringLiteral("--host=") + Conector->Param(QStringLiteral("Server")),
+                    QStringLiteral("--port=") + Conector->Param(QStringLiteral("Port")),
+                    QStringLiteral("--user=") + Conector->Param(QStringLiteral("User_Name")),
+                    QStringLiteral("--database=") + Conector->Param(QStringLiteral("Database"))};
+    const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
+    if (!r.Ok)
+        Mensage = r.Erro;
+    return r.Ok;
+}

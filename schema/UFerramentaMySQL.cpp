@@ -1,0 +1,83 @@
+#include "UFerramentaMySQL.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryFile>
+
+namespace
+{
+
+// Option-file value in double quotes, with the escapes the client library reads back.
+QString ValorOpcao(const QString &valor)
+{
+    QString s;
+    for (const QChar c : valor) {
+        if (c == u'\\')
+            s += QStringLiteral("\\\\");
+        else if (c == u'"')
+            s += QStringLiteral("\\\"");
+        else if (c == u'\n')
+            s += QStringLiteral("\\n");
+        else if (c == u'\r')
+            s += QStringLiteral("\\r");
+        else if (c == u'\t')
+            s += QStringLiteral("\\t");
+        else
+            s += c;
+    }
+    return u'"' + s + u'"';
+}
+
+QString LinhasDeErro(const QByteArray &saida)
+{
+    // With -v the dump tool also writes its progress ("-- ...") to the error channel.
+    QStringList erros;
+    for (const QString &linha : QString::fromUtf8(saida).split(u'\n')) {
+        const QString l = linha.trimmed();
+        if (!l.isEmpty() && !l.startsWith(QStringLiteral("--")))
+            erros << l;
+    }
+    return erros.join(u'\n');
+}
+
+} // namespace
+
+TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
+{
+    TResultadoFerramenta r;
+    QTemporaryFile opcoes(QDir::tempPath() + QStringLiteral("/mysqlopt-XXXXXX.cnf"));
+    if (!opcoes.open()) {
+        r.Erro = QStringLiteral("Não foi possível criar o arquivo de opções do MySQL: ") + opcoes.errorString();
+        return r;
+    }
+    opcoes.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    opcoes.write((QStringLiteral("[client]\npassword=") + ValorOpcao(e.Senha) + u'\n').toUtf8());
+    opcoes.flush();
+
+    QProcess p;
+    p.setProgram(e.Programa);
+    p.setArguments(QStringList{QStringLiteral("--defaults-extra-file=") + opcoes.fileName()} + e.Argumentos);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("MYSQL_PWD"));
+    p.setProcessEnvironment(env);
+    if (!e.PastaTrabalho.isEmpty())
+        p.setWorkingDirectory(e.PastaTrabalho);
+    if (!e.Entrada.isEmpty())
+        p.setStandardInputFile(e.Entrada);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForStarted(-1)) {
+        r.Erro = QStringLiteral("Não foi possível executar ") + e.Programa + QStringLiteral(": ") + p.errorString();
+        return r;
+    }
+    p.waitForFinished(-1);
+    r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.Ok) {
+        r.Erro = LinhasDeErro(p.readAllStandardError());
+        if (r.Erro.isEmpty())
+            r.Erro = e.Programa + QStringLiteral(" terminou com o código ") + QString::number(p.exitCode());
+    }
+    return r;
+}

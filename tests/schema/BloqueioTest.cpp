@@ -1,0 +1,146 @@
+#include "Connection.h"
+#include "TestDatabase.h"
+#include "UAmbienteAtualizacao.h"
+#include "UAtualizacao.h"
+
+#include <atomic>
+#include <barrier>
+#include <gtest/gtest.h>
+#include <thread>
+
+using testsupport::TestDatabase;
+
+namespace
+{
+
+thread_local QString t_maquina; // each thread plays one workstation
+
+class Bloqueio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AmbienteAtualizacao().SerialMaquina = [] { return t_maquina; };
+        auto c = db.Connect();
+        c->Exec("CREATE TABLE block (serial VARCHAR(50) NOT NULL PRIMARY KEY) ENGINE=InnoDB");
+        c->Commit();
+    }
+    void TearDown() override
+    {
+        RestaurarAmbienteAtualizacao();
+        t_maquina.clear();
+    }
+    QStringList Linhas()
+    {
+        auto c = db.Connect();
+        QStringList s;
+        for (const QVariantList &l : c->Query("SELECT serial FROM block ORDER BY serial").Data)
+            s << l[0].toString();
+        return s;
+    }
+
+    TestDatabase db{"blk"};
+};
+
+} // namespace
+
+TEST_F(Bloqueio, SecondMachineIsRefusedUntilTheFirstReleases)
+{
+    auto ca = db.Connect(), cb = db.Connect();
+    TAtualizador a, b;
+    a.Conector = ca.get();
+    b.Conector = cb.get();
+
+    t_maquina = "MAQ-A";
+    EXPECT_TRUE(a.ChecaPermissaoConexao());
+    EXPECT_TRUE(a.BloquearConexoes());
+    EXPECT_TRUE(a.BloquearConexoes()); // taking it again keeps it
+    EXPECT_TRUE(a.ChecaPermissaoConexao());
+
+    t_maquina = "MAQ-B";
+    EXPECT_FALSE(b.BloquearConexoes());
+    EXPECT_FALSE(b.ChecaPermissaoConexao());
+    EXPECT_TRUE(b.LiberaConexoes()); // nothing of B's to remove...
+    EXPECT_FALSE(cb->Connected());   // ...and the connection is left closed
+    EXPECT_EQ(Linhas(), QStringList{"MAQ-A"});
+
+    t_maquina = "MAQ-A";
+    EXPECT_TRUE(a.LiberaConexoes());
+    EXPECT_FALSE(ca->Connected());
+    EXPECT_TRUE(Linhas().isEmpty());
+
+    t_maquina = "MAQ-B";
+    cb->Connect();
+    EXPECT_TRUE(b.ChecaPermissaoConexao());
+    EXPECT_TRUE(b.BloquearConexoes());
+    EXPECT_EQ(Linhas(), QStringList{"MAQ-B"});
+}
+
+TEST_F(Bloqueio, OnlyOneOfTwoMachinesTakingItAtOnceGetsIt)
+{
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        std::barrier largada(2);
+        std::atomic<int> vencedores{0};
+        auto maquina = [&](const QString &nome) {
+            t_maquina = nome;
+            auto c = db.Connect();
+            TAtualizador at;
+            at.Conector = c.get();
+            largada.arrive_and_wait();
+            if (at.BloquearConexoes())
+                ++vencedores;
+        };
+        std::thread t1(maquina, QStringLiteral("MAQ-1")), t2(maquina, QStringLiteral("MAQ-2"));
+        t1.join();
+        t2.join();
+        ASSERT_EQ(vencedores.load(), 1) << "round " << rodada;
+        ASSERT_EQ(Linhas().size(), 1);
+        auto c = db.Connect();
+        c->Exec("DELETE FROM block");
+        c->Commit();
+    }
+}
+
+TEST_F(Bloqueio, ErrorsRefuseButAMissingTableDoesNot)
+{
+    t_maquina = "MAQ-A";
+    TAtualizador at;
+    EXPECT_FALSE(at.ChecaPermissaoConexao()); // no connection at all
+    EXPECT_FALSE(at.BloquearConexoes());
+
+    auto fechada = db.Connect();
+    fechada->Disconnect();
+    at.Conector = fechada.get();
+    EXPECT_FALSE(at.ChecaPermissaoConexao());
+    EXPECT_FALSE(at.BloquearConexoes());
+
+    TestDatabase vazio("blkv"); // a database whose schema was not created yet
+    auto cv = vazio.Connect();
+    at.Conector = cv.get();
+    EXPECT_TRUE(at.ChecaPermissaoConexao());
+    EXPECT_FALSE(at.BloquearConexoes());
+}
+
+TEST_F(Bloqueio, MatarConexoesEndsOnlyOtherSessionsOnThisDatabase)
+{
+    TestDatabase outro("blko");
+    auto propria = db.Connect();
+    auto mesmaBase = db.Connect();
+    auto outraBase = outro.Connect();
+    auto semBase = TestDatabase::ConnectServer();
+    for (data::Connection *c : {mesmaBase.get(), outraBase.get(), semBase.get()})
+        c->SetAutoReconnect(false); // a killed session must show as such
+
+    TAtualizador at;
+    at.Conector = propria.get();
+    at.MatarConexoes(true);
+
+    EXPECT_THROW(mesmaBase->Scalar("SELECT 1"), data::DbError);
+    EXPECT_EQ(outraBase->Scalar("SELECT 1").toInt(), 1);
+    EXPECT_EQ(semBase->Scalar("SELECT 1").toInt(), 1);
+    EXPECT_EQ(propria->Scalar("SELECT 1").toInt(), 1);
+
+    at.MatarConexoes(false); // the own session is closed, not killed
+    EXPECT_FALSE(propria->Connected());
+    EXPECT_EQ(outraBase->Scalar("SELECT 1").toInt(), 1);
+}
