@@ -1,0 +1,105 @@
+#include "CategoryButtons.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+TButtonItem::TButtonItem(QWidget *parent)
+    : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setAutoRaise(true);
+}
+
+void TButtonItem::SetHint(const QString &hint)
+{
+    m_hint = hint;
+    setToolTip(hint);
+}
+
+void TButtonItem::SetAction(QAction *act)
+{
+    m_action = act;
+    if (act) {
+        setDefaultAction(act);
+        setToolTip(m_hint); // the category's own hint stays
+    }
+}
+
+TButtonCategory::TButtonCategory(QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(this))
+    , m_buttons(new QGridLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    QFont f = m_caption->font();
+    f.setBold(true);
+    m_caption->setFont(f);
+    layout->addWidget(m_caption);
+    layout->addLayout(m_buttons);
+}
+
+QString TButtonCategory::Caption() const { return m_caption->text(); }
+void TButtonCategory::SetCaption(const QString &caption) { m_caption->setText(caption); }
+
+void TButtonCategory::SetColor(int cor)
+{
+    m_color = cor;
+    update();
+}
+
+void TButtonCategory::SetGradientColor(int cor)
+{
+    m_gradientColor = cor;
+    update();
+}
+
+TButtonItem *TButtonCategory::AddButton()
+{
+    auto *b = new TButtonItem(this);
+    const int n = int(m_items.size());
+    m_buttons->addWidget(b, n / 4, n % 4);
+    m_items.append(b);
+    return b;
+}
+
+void TButtonCategory::paintEvent(QPaintEvent *)
+{
+    const QColor cor = CorParaQColor(m_color);
+    if (!cor.isValid())
+        return;
+    QPainter p(this);
+    const QColor fim = CorParaQColor(m_gradientColor);
+    if (m_gradientColor == clNone || !fim.isValid()) {
+        p.fillRect(rect(), cor);
+    } else {
+        QLinearGradient g(rect().topLeft(), rect().topRight());
+        g.setColorAt(0, cor);
+        g.setColorAt(1, fim);
+        p.fillRect(rect(), g);
+    }
+}
+
+TCategoryButtons::TCategoryButtons(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addStretch(1);
+}
+
+void TCategoryButtons::AddCategory(TButtonCategory *category)
+{
+    m_layout->insertWidget(m_layout->count() - 1, category);
+    m_categories.append(category);
+}
+
+void TCategoryButtons::ClearCategories()
+{
+    qDeleteAll(m_categories);
+    m_categories.clear();
+}

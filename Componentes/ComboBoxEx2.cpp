@@ -1,0 +1,158 @@
+#include "ComboBoxEx2.h"
+
+#include "UString.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+TComboBoxEx2::TComboBoxEx2(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false); // a fixed list: the operator picks, never types
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_silent)
+            Q_EMIT Change();
+    });
+}
+
+QStringList TComboBoxEx2::Items() const
+{
+    QStringList r;
+    for (int i = 0; i < count(); ++i)
+        r << itemText(i);
+    return r;
+}
+
+void TComboBoxEx2::SetItems(const QStringList &items)
+{
+    const bool antes = m_silent;
+    m_silent = true;
+    QComboBox::clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    m_silent = antes;
+}
+
+void TComboBoxEx2::SetItemIndex(int index)
+{
+    const bool antes = m_silent;
+    m_silent = !m_activeChangeIndex;
+    setCurrentIndex(index);
+    m_silent = antes;
+}
+
+QString TComboBoxEx2::CodeOf(const QString &item)
+{
+    return ExtrairCodigo(item);
+}
+
+QVariant TComboBoxEx2::GetCode() const
+{
+    const QString t = currentText();
+    if (!t.contains(QLatin1Char(']')))
+        return -1;
+    return CodeOf(t);
+}
+
+QString TComboBoxEx2::GetText() const
+{
+    const QString t = currentText();
+    QString r = t.trimmed();
+    const int abre = int(t.indexOf(QLatin1Char('[')));
+    const int fecha = int(t.indexOf(QLatin1Char(']')));
+    if (abre == 0) {
+        if (fecha >= 0)
+            r = t.mid(fecha + 1);
+    } else if (abre < 0) {
+        if (r.startsWith(QLatin1Char('-')))
+            r.remove(0, 1);
+    } else if (fecha > abre) {
+        r = t.left(abre) + t.mid(fecha + 1); // code written behind the text
+    }
+    return r.trimmed();
+}
+
+void TComboBoxEx2::SetIndexByCode(const QVariant &value, int defaultIndex)
+{
+    if (!value.isValid() || value.isNull()) {
+        SetItemIndex(defaultIndex);
+        return;
+    }
+    const QString codigo = value.toString();
+    for (int i = 0; i < count(); ++i) {
+        if (CodeOf(itemText(i)) == codigo) {
+            SetItemIndex(i);
+            return;
+        }
+    }
+    SetItemIndex(defaultIndex);
+}
+
+void TComboBoxEx2::Clear()
+{
+    const bool antes = m_silent;
+    m_silent = true;
+    QComboBox::clear();
+    setCurrentIndex(-1);
+    m_silent = antes;
+}
+
+void TComboBoxEx2::showPopup()
+{
+    m_index = currentIndex();
+    m_activeIndexOld = m_activeChangeIndex;
+    m_activeChangeIndex = false;
+    SetItemIndex(-1);
+    m_popupOpen = true;
+    QComboBox::showPopup();
+}
+
+void TComboBoxEx2::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!m_popupOpen)
+        return;
+    m_popupOpen = false;
+    // Closed without a choice: the former selection comes back, silently. A
+    // choice the operator made is applied by the list after this and fires
+    // the change event as usual.
+    if (currentIndex() < 0 && m_index >= 0)
+        SetItemIndex(m_index);
+    if (m_activeIndexOld)
+        m_activeChangeIndex = true;
+}
+
+void TComboBoxEx2::focusInEvent(QFocusEvent *e)
+{
+    QComboBox::focusInEvent(e);
+    // Entering with a click would open the list twice: the list drops on
+    // entering only when the mouse is elsewhere (tab, code).
+    if (m_autoDrop && !m_mouseOver && e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                showPopup();
+        });
+}
+
+void TComboBoxEx2::wheelEvent(QWheelEvent *e)
+{
+    if (m_useMouseWheel || (view() && view()->isVisible())) {
+        QComboBox::wheelEvent(e);
+        return;
+    }
+    e->accept(); // handled: the selection stays
+}
+
+void TComboBoxEx2::enterEvent(QEnterEvent *e)
+{
+    m_mouseOver = true;
+    QComboBox::enterEvent(e);
+}
+
+void TComboBoxEx2::leaveEvent(QEvent *e)
+{
+    m_mouseOver = false;
+    QComboBox::leaveEvent(e);
+}

@@ -1,0 +1,65 @@
+// The drop-down list of choice items ("[code] text"): finds and selects items
+// by their bracketed code, and a selection set from code fires the change
+// event only when ActiveChangeIndex is on. The list opens with no item
+// highlighted and, closed without a choice, gives the former selection back.
+#pragma once
+
+#include <QComboBox>
+
+class TComboBoxEx2 : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBoxEx2(QWidget *parent = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList &items);
+
+    int ItemIndex() const { return currentIndex(); }
+    // The item-index setter: silent unless ActiveChangeIndex is on.
+    void SetItemIndex(int index);
+
+    bool ActiveChangeIndex() const { return m_activeChangeIndex; }
+    void SetActiveChangeIndex(bool on) { m_activeChangeIndex = on; }
+    bool AutoDrop() const { return m_autoDrop; }
+    void SetAutoDrop(bool on) { m_autoDrop = on; }
+    bool UseMouseWheel() const { return m_useMouseWheel; }
+    void SetUseMouseWheel(bool on) { m_useMouseWheel = on; }
+
+    // The code of the current text as text, or the integer -1 when it has no "]".
+    QVariant GetCode() const;
+    // The current text without its code.
+    QString GetText() const;
+    // Selects the first item whose code equals the value's text; defaultIndex
+    // when none does or the value is null.
+    void SetIndexByCode(const QVariant &value, int defaultIndex);
+    // Empties text and items without firing the change event.
+    void Clear();
+
+    // The code of an item: between the first "[" and the first "]" (from the
+    // start without "["); empty when there is no "]".
+    static QString CodeOf(const QString &item);
+
+    void showPopup() override;
+    void hidePopup() override;
+
+Q_SIGNALS:
+    // The editor's change event: the operator's choices and, with
+    // ActiveChangeIndex on, selections set from code.
+    void Change();
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+
+private:
+    bool m_activeChangeIndex = false;
+    bool m_autoDrop = false;
+    bool m_useMouseWheel = false;
+    bool m_mouseOver = false;
+    bool m_silent = false;
+    bool m_popupOpen = false;
+    int m_index = -1;          // the selection when the list opened
+    bool m_activeIndexOld = false;
+};

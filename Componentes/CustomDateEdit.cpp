@@ -1,0 +1,92 @@
+#include "CustomDateEdit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TCustomDateEdit::TCustomDateEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_dropButton(new QAction(this))
+{
+    m_dropButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    addAction(m_dropButton, QLineEdit::TrailingPosition);
+    connect(m_dropButton, &QAction::triggered, this, &TCustomDateEdit::OpenCalendar);
+    SetKind(TDateEditKind::Date);
+}
+
+QString TCustomDateEdit::Format(TDateEditKind kind)
+{
+    return kind == TDateEditKind::Date ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+}
+
+void TCustomDateEdit::SetKind(TDateEditKind kind)
+{
+    const QDateTime atual = TypedDateTime();
+    m_kind = kind;
+    setInputMask(kind == TDateEditKind::Date ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/9999 99:99:99;_"));
+    ShowDateTime(atual);
+}
+
+QDateTime TCustomDateEdit::TypedDateTime() const
+{
+    const QString t = displayText();
+    if (m_kind == TDateEditKind::Date) {
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    }
+    return QDateTime::fromString(t, Format(m_kind));
+}
+
+void TCustomDateEdit::ShowDateTime(const QDateTime &value)
+{
+    setText(value.isValid() ? value.toString(Format(m_kind)) : QString());
+}
+
+QFrame *TCustomDateEdit::Popup()
+{
+    if (m_popup)
+        return m_popup;
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    m_calendar = new QCalendarWidget(m_popup);
+    auto *hoje = new QPushButton(QStringLiteral("Hoje"), m_popup);
+    hoje->setObjectName(QStringLiteral("btnToday"));
+    auto *agora = new QPushButton(QStringLiteral("Agora"), m_popup);
+    agora->setObjectName(QStringLiteral("btnNow"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(hoje);
+    botoes->addWidget(agora);
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->addWidget(m_calendar);
+    layout->addLayout(botoes);
+    auto escolher = [this](const QDateTime &v) {
+        m_popup->hide();
+        Q_EMIT Picked(v);
+    };
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this, escolher](QDate d) {
+        const QDateTime atual = TypedDateTime();
+        escolher(QDateTime(d, atual.isValid() ? atual.time() : QTime(0, 0)));
+    });
+    connect(hoje, &QPushButton::clicked, this,
+            [escolher] { escolher(QDateTime(QDate::currentDate(), QTime(0, 0))); });
+    connect(agora, &QPushButton::clicked, this, [escolher] {
+        const QDateTime agora = QDateTime::currentDateTime();
+        escolher(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));
+    });
+    return m_popup;
+}
+
+void TCustomDateEdit::OpenCalendar()
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    QFrame *p = Popup();
+    const QDateTime atual = TypedDateTime();
+    m_calendar->setSelectedDate(atual.isValid() ? atual.date() : QDate::currentDate());
+    p->adjustSize();
+    p->move(mapToGlobal(QPoint(0, height())));
+    p->show();
+}

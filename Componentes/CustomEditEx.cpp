@@ -1,0 +1,227 @@
+#include "CustomEditEx.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+
+TCustomEditEx::TCustomEditEx(QWidget *parent)
+    : QLineEdit(parent)
+    , m_decimalSeparator(QLocale().decimalPoint().at(0))
+{
+}
+
+void TCustomEditEx::SetColorReadOnly(int cor)
+{
+    m_colorReadOnly = cor;
+    if (isReadOnly())
+        PaintState();
+}
+
+void TCustomEditEx::SetColor(int cor)
+{
+    m_color = cor;
+    m_colorOriginal = cor;
+    if (!hasFocus())
+        PaintState();
+}
+
+void TCustomEditEx::SetReadOnlyEx(bool on)
+{
+    setReadOnly(on);
+    PaintState();
+}
+
+void TCustomEditEx::PaintState()
+{
+    PintarFundo(this, isReadOnly() ? m_colorReadOnly : m_colorOriginal);
+}
+
+bool TCustomEditEx::WholeTextSelected() const
+{
+    const QString t = text();
+    return !t.isEmpty() && selectedText() == t;
+}
+
+bool TCustomEditEx::AcceptDigit(QChar c, const TEstadoDigito &estado) const
+{
+    return RegraDigitoSimples(c, estado, m_decimalSeparator);
+}
+
+bool TCustomEditEx::AcceptTyped(QChar c) const
+{
+    if (m_numbersOnly && !AcceptDigit(c, {text(), WholeTextSelected()}))
+        return false;
+    if (m_noEspecialChar && CaracterEspecial(c))
+        return false;
+    return true;
+}
+
+QString TCustomEditEx::FilterPaste(const QString &texto) const
+{
+    QString r;
+    if (!m_numbersOnly && !m_noEspecialChar) {
+        r = texto;
+    } else {
+        // Each character is judged against the text as it stands before the paste.
+        const TEstadoDigito estado{text(), WholeTextSelected()};
+        for (QChar c : texto) {
+            if (m_numbersOnly && (c.unicode() < 32 || !AcceptDigit(c, estado)))
+                continue;
+            if (m_noEspecialChar && CaracterEspecial(c))
+                continue;
+            r += c;
+        }
+    }
+    return m_upperCase && echoMode() == QLineEdit::Normal ? r.toUpper() : r;
+}
+
+void TCustomEditEx::InsertPasted(const QString &texto)
+{
+    if (isReadOnly())
+        return;
+    BeforeInput();
+    const QString filtrado = InterceptsPaste() ? FilterPaste(texto) : texto;
+    if (!filtrado.isEmpty() || hasSelectedText())
+        insert(filtrado);
+}
+
+void TCustomEditEx::Paste()
+{
+    InsertPasted(QApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+QMenu *TCustomEditEx::CreateContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!InterceptsPaste())
+        return menu;
+    const QString colar = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste") || (!colar.isEmpty() && a->text().contains(colar))) {
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, &TCustomEditEx::Paste);
+        }
+    }
+    return menu;
+}
+
+void TCustomEditEx::keyPressEvent(QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Paste) && InterceptsPaste()) {
+        Paste();
+        e->accept();
+        return;
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).isPrint()) {
+        BeforeInput();
+        if (m_filterTyping && !AcceptTyped(t.at(0))) {
+            e->accept();
+            return;
+        }
+        if (m_upperCase && echoMode() == QLineEdit::Normal && t.toUpper() != t) {
+            QKeyEvent maiuscula(e->type(), e->key(), e->modifiers(), t.toUpper(), e->isAutoRepeat(),
+                                ushort(e->count()));
+            QLineEdit::keyPressEvent(&maiuscula);
+            e->setAccepted(maiuscula.isAccepted());
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TCustomEditEx::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (!e->commitString().isEmpty() && (m_filterTyping || m_upperCase)) {
+        QString aceito;
+        for (QChar c : e->commitString())
+            if (!m_filterTyping || AcceptTyped(c))
+                aceito += c;
+        if (m_upperCase && echoMode() == QLineEdit::Normal)
+            aceito = aceito.toUpper();
+        QInputMethodEvent filtrado(e->preeditString(), e->attributes());
+        filtrado.setCommitString(aceito, e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&filtrado);
+        return;
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
+void TCustomEditEx::DoEnter()
+{
+    m_colorOriginal = m_color;
+    m_oldText = text();
+    m_alterado = false;
+    if (!isReadOnly() && m_colorSelection != clDefault)
+        PintarFundo(this, m_colorSelection);
+    if (SelectAllOnEnter())
+        selectAll();
+}
+
+void TCustomEditEx::DoExit()
+{
+    m_alterado = text() != m_oldText;
+    PaintState();
+}
+
+void TCustomEditEx::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() != Qt::PopupFocusReason)
+        DoEnter();
+}
+
+void TCustomEditEx::focusOutEvent(QFocusEvent *e)
+{
+    if (e->reason() != Qt::PopupFocusReason)
+        DoExit();
+    QLineEdit::focusOutEvent(e);
+}
+
+void TCustomEditEx::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::MiddleButton && InterceptsPaste()) {
+        QClipboard *cb = QApplication::clipboard();
+        if (cb->supportsSelection() && !isReadOnly()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(e->position().toPoint()));
+            InsertPasted(cb->text(QClipboard::Selection));
+        }
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        if (SelectAllOnClick())
+            selectAll();
+        Q_EMIT Click();
+    }
+}
+
+void TCustomEditEx::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu *menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void TCustomEditEx::dropEvent(QDropEvent *e)
+{
+    if (InterceptsPaste() && e->mimeData()->hasText()) {
+        if (!isReadOnly()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(e->position().toPoint()));
+            InsertPasted(e->mimeData()->text());
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return;
+    }
+    QLineEdit::dropEvent(e);
+}

@@ -1,0 +1,26 @@
+// A data-aware multi-line text edit: shows the field's text and writes the
+// operator's changes back when left or before the dataset posts.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace data {
+class DataSource;
+class FieldLink;
+}
+
+class TDBMemoEx : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TDBMemoEx(QWidget *parent = nullptr);
+    void SetDataSource(data::DataSource *source);
+    void SetDataField(const QString &name);
+    data::FieldLink *Link() const { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    data::FieldLink *m_link;
+    bool m_showing = false;
+};

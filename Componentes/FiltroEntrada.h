@@ -1,0 +1,42 @@
+// The input filters of the edit controls: which characters count as digits
+// and which as punctuation, and the digit rules that decide whether a typed or
+// pasted character may enter a numeric text.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Control characters that every filter lets through: select all, copy,
+// backspace, tab, Enter, paste, cut, Esc.
+bool CaracterDeControle(QChar c);
+// "0" to "9", "-" and the control's decimal separator.
+bool CaracterNumerico(QChar c, QChar separadorDecimal);
+// The printable ASCII characters that are neither letters, digits nor the
+// blank, and four Latin-1 marks (diaeresis, ordinal indicators, acute accent).
+bool CaracterEspecial(QChar c);
+
+// What a digit rule looks at besides the character.
+struct TEstadoDigito {
+    QString Texto;             // the text the character would enter
+    bool TudoSelecionado = false; // the whole (non-empty) text is selected
+};
+
+// The plain rule (text edits without limits).
+bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDecimal);
+
+// The full rule of the data-aware edit, which knows its decimals and limits.
+struct TLimitesNumericos {
+    int Decimais = 2;
+    double MinValue = 0;
+    double MaxValue = 0;
+};
+bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal,
+                         const TLimitesNumericos &limites);
+
+// The text behind the first "," (empty when there is none).
+QString ParteDecimal(const QString &texto);
+
+// Removes punctuation from a text (blanks and accented letters stay).
+QString SemCaracteresEspeciais(const QString &texto);
+// Keeps only the ASCII letters and the digits.
+QString SoLetrasEDigitos(const QString &texto);

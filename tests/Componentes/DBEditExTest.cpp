@@ -1,0 +1,261 @@
+#include "BalloonHint.h"
+#include "Connection.h"
+#include "DBButtonEditEx.h"
+#include "DBEditEx.h"
+#include "DBMaskEdit.h"
+#include "DataSource.h"
+#include "Janela.h"
+#include "MemTable.h"
+#include "Query.h"
+#include "TestDatabase.h"
+
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+// A field of the given name, type and size.
+inline data::FieldDef Campo(const char *nome, data::FieldType tipo, int tamanho = 0)
+{
+    data::FieldDef d;
+    d.Name = QString::fromLatin1(nome);
+    d.Type = tipo;
+    d.Size = tamanho;
+    return d;
+}
+
+// A record with a number of each kind, a text and a masked postal code.
+struct Registro {
+    MemTable t;
+    DataSource ds{&t};
+
+    Registro()
+    {
+        t.AddField(Campo("qtd", FieldType::Integer));
+        t.AddField(Campo("valor", FieldType::Currency));
+        t.AddField(Campo("nome", FieldType::String, 30));
+        FieldDef cep = Campo("cep", FieldType::String, 8);
+        cep.EditMask = QStringLiteral("00\\.000\\-999;0;_");
+        t.AddField(cep);
+        t.CreateDataSet();
+        t.Append();
+        t.FieldByName("qtd")->SetAsInteger(7);
+        t.FieldByName("valor")->SetAsString(QStringLiteral("10,5"));
+        t.Post();
+    }
+};
+
+} // namespace
+
+TEST(DBEditEx, NumericColumnFiltersAsDigitsOnly)
+{
+    Registro r;
+    Janela j;
+    auto *e = j.Add(new TDBEditEx);
+    e->SetDataSource(&r.ds);
+    e->SetDataField(QStringLiteral("qtd"));
+    j.Show();
+    EXPECT_EQ(e->text(), QStringLiteral("7"));
+    Janela::Enter(e);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("7")) << "a numeric column selects its text on entry";
+    QTest::keyClicks(e, QStringLiteral("1a2"));
+    EXPECT_EQ(e->text(), QStringLiteral("12"));
+    EXPECT_TRUE(e->NumbersOnly());
+    j.Leave();
+    EXPECT_EQ(r.t.FieldByName("qtd")->AsInteger(), 12) << "written back on leaving";
+}
+
+TEST(DBEditEx, FullDigitRule)
+{
+    struct Caso {
+        const char *nome;
+        int decimais;
+        double min, max;
+        QString inicial;
+        bool tudo;
+        QString teclas, esperado;
+    };
+    const Caso casos[] = {
+        {"decimals complete refuse a digit", 2, 0, 0, "12,34", false, "5", "12,34"},
+        {"anywhere the caret stands", 2, 0, 0, "12,34", false, "\x01", "12,34"},
+        {"unless the whole text is selected", 2, 0, 0, "12,34", true, "5", "5"},
+        {"no comma without decimals", 0, 0, 0, "12", false, ",", "12"},
+        {"no minus when only positives fit", 2, 0, 100, "", false, "-1", "1"},
+        {"minus at the start without limits", 2, 0, 0, "", false, "-1", "-1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Registro r;
+        Janela j;
+        auto *e = j.Add(new TDBEditEx);
+        e->SetDataSource(&r.ds);
+        e->SetDataField(QStringLiteral("valor"));
+        e->SetDecimais(c.decimais);
+        e->SetMinValue(c.min);
+        e->SetMaxValue(c.max);
+        j.Show();
+        Janela::Enter(e);
+        e->setText(c.inicial);
+        if (c.tudo)
+            e->selectAll();
+        else
+            e->end(false);
+        if (QString(c.teclas) == QLatin1String("\x01")) {
+            e->home(false);
+            QTest::keyClick(e, Qt::Key_9);
+        } else {
+            QTest::keyClicks(e, c.teclas);
+        }
+        EXPECT_EQ(e->text(), c.esperado);
+    }
+
+    // Backspace still works when the decimals are complete.
+    Registro r;
+    Janela j;
+    auto *e = j.Add(new TDBEditEx);
+    e->SetDataSource(&r.ds);
+    e->SetDataField(QStringLiteral("valor"));
+    j.Show();
+    Janela::Enter(e);
+    e->setText(QStringLiteral("12,34"));
+    e->end(false);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, Qt::Key_7);
+    EXPECT_EQ(e->text(), QStringLiteral("12,37"));
+}
+
+TEST(DBEditEx, LimitsCorrectTheTextWarnAndKeepTheFocus)
+{
+    struct Caso {
+        QString digitado, corrigido, aviso;
+    };
+    const Caso casos[] = {
+        {"1000", "999", "O Valor não pode ser superior a 999"},
+        {"0", "1", "O Valor não pode ser inferior a 1"},
+        {"", "1", "O Valor não pode ser inferior a 1"},
+        {"abc", "1", "O Valor não pode ser inferior a 1"}, // no number counts as 0
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        Registro r;
+        Janela j;
+        auto *d = j.Add(new TDBEditEx);
+        d->SetDataSource(&r.ds);
+        d->SetDataField(QStringLiteral("nome")); // a text column: letters reach the check
+        d->SetDecimais(0);
+        d->SetMinValue(1);
+        d->SetMaxValue(999);
+        j.Show();
+        Janela::Enter(d);
+        d->setText(c.digitado);
+        j.Leave();
+        QApplication::processEvents();
+        EXPECT_EQ(d->text(), c.corrigido);
+        EXPECT_TRUE(d->hasFocus()) << "the focus stays in the control";
+        EXPECT_EQ(d->selectedText(), c.corrigido);
+        EXPECT_TRUE(Balao().isVisible());
+        EXPECT_EQ(Balao().Title(), QStringLiteral("Alerta"));
+        EXPECT_EQ(Balao().Description(), c.aviso);
+        EXPECT_EQ(Balao().Tip(), d->mapToGlobal(QPoint(d->width() / 2, d->height())));
+        EXPECT_TRUE(r.t.FieldByName("nome")->IsNull()) << "nothing is written in that pass";
+        Balao().hide();
+    }
+}
+
+TEST(DBEditEx, DecimalsFollowTheLimits)
+{
+    TDBEditEx e;
+    EXPECT_EQ(e.Decimais(), 2);
+    e.SetMaxValue(1.125);
+    EXPECT_EQ(e.Decimais(), 3);
+    e.SetMinValue(-0.5);
+    e.SetDecimais(1);
+    EXPECT_DOUBLE_EQ(e.MaxValue(), 1.1);
+    EXPECT_DOUBLE_EQ(e.MinValue(), -0.5);
+    e.SetDecimais(0);
+    EXPECT_DOUBLE_EQ(e.MaxValue(), 1.0);
+    EXPECT_DOUBLE_EQ(e.MinValue(), 0.0) << "-0,5 cut to no decimals";
+}
+
+TEST(DBButtonEditEx, NumericColumnFiltersAndPasteLeavesClipboard)
+{
+    Registro r;
+    Janela j;
+    auto *e = j.Add(new TDBButtonEditEx);
+    e->SetDataSource(&r.ds);
+    e->SetDataField(QStringLiteral("qtd"));
+    j.Show();
+    Janela::Enter(e);
+    QApplication::clipboard()->setText(QStringLiteral("4x2"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("42"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4x2"));
+    j.Leave();
+    EXPECT_EQ(r.t.FieldByName("qtd")->AsInteger(), 42);
+}
+
+TEST(DBMaskEditEx, FieldMaskAndPasteOfLettersAndDigits)
+{
+    Registro r;
+    Janela j;
+    auto *e = j.Add(new TDBMaskEditEx);
+    e->SetDataSource(&r.ds);
+    e->SetDataField(QStringLiteral("cep"));
+    j.Show();
+    EXPECT_EQ(e->inputMask(), QStringLiteral("99.999-000;_"));
+    Janela::Enter(e);
+    e->home(false);
+    QApplication::clipboard()->setText(QStringLiteral("12.345-67"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->displayText(), QStringLiteral("12.345-67_"));
+    EXPECT_EQ(e->StoredText(), QStringLiteral("1234567"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.345-67"));
+    j.Leave();
+    EXPECT_EQ(r.t.FieldByName("cep")->AsString(), QStringLiteral("1234567"));
+
+    r.t.Edit();
+    r.t.FieldByName("cep")->SetAsString(QStringLiteral("60000000"));
+    r.t.Post();
+    EXPECT_EQ(e->displayText(), QStringLiteral("60.000-000"));
+}
+
+// Clearing a numeric edit reaches the database: NULL where the column takes
+// it, zero where it does not.
+TEST(DBEditEx, ClearedNumberStoresNullOrZero)
+{
+    testsupport::TestDatabase db;
+    auto conn = db.Connect();
+    conn->Exec("CREATE TABLE itens (id INT PRIMARY KEY, qtd INT NOT NULL, valor DECIMAL(12,2) NULL) ENGINE=InnoDB");
+    conn->Exec("INSERT INTO itens VALUES (1, 5, 10.50)");
+    conn->Commit();
+    Query q;
+    q.setObjectName("zqItens");
+    q.SetConnection(conn.get());
+    q.SetSQLText("SELECT id, qtd, valor FROM itens");
+    q.Open();
+    DataSource ds(&q);
+
+    Janela j;
+    auto *qtd = j.Add(new TDBEditEx);
+    qtd->SetDataSource(&ds);
+    qtd->SetDataField(QStringLiteral("qtd"));
+    auto *valor = j.Add(new TDBEditEx);
+    valor->SetDataSource(&ds);
+    valor->SetDataField(QStringLiteral("valor"));
+    j.Show();
+    EXPECT_EQ(valor->text(), QStringLiteral("10,5"));
+    for (TDBEditEx *e : {qtd, valor}) {
+        Janela::Enter(e);
+        QTest::keyClick(e, Qt::Key_Delete); // the whole text is selected
+        EXPECT_TRUE(e->text().isEmpty());
+        j.Leave();
+    }
+    q.Post();
+    conn->Commit();
+    const data::Rows linhas = conn->Query("SELECT qtd, valor FROM itens WHERE id = 1");
+    ASSERT_EQ(linhas.Data.size(), 1);
+    EXPECT_EQ(linhas.Value(0, "qtd").toInt(), 0);
+    EXPECT_FALSE(linhas.Value(0, "valor").isValid()) << "NULL";
+}

@@ -1,0 +1,212 @@
+#include "BalloonHint.h"
+#include "EditEx.h"
+#include "EditNumericEx.h"
+#include "Janela.h"
+#include "SpinEditEx.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(EditEx, FocusColoursChangedFlagAndUpperCase)
+{
+    Janela j;
+    auto *e = j.Add(new TEditEx);
+    e->setText(QStringLiteral("velho"));
+    j.Show();
+    const QColor normal = Fundo(e);
+
+    Janela::Enter(e);
+    EXPECT_EQ(Fundo(e), QColor(0xFF, 0xFF, 0xE1)); // 0xE1FFFF stored blue-green-red
+    EXPECT_EQ(e->OldText(), QStringLiteral("velho"));
+    EXPECT_FALSE(e->Alterado());
+    Digitar(e, QStringLiteral("ação"));
+    EXPECT_EQ(e->text(), QStringLiteral("AÇÃO")); // the whole text was selected on entry
+    j.Leave();
+    EXPECT_TRUE(e->Alterado());
+    EXPECT_EQ(Fundo(e), normal);
+
+    Janela::Enter(e);
+    j.Leave();
+    EXPECT_FALSE(e->Alterado()) << "left with the text it had on entry";
+
+    e->SetReadOnlyEx(true);
+    EXPECT_EQ(Fundo(e), QColor(0xD7, 0xE4, 0xF2)); // 15918295
+    Janela::Enter(e);
+    EXPECT_EQ(Fundo(e), QColor(0xD7, 0xE4, 0xF2)) << "a read-only edit keeps its colour when entered";
+    j.Leave();
+    EXPECT_EQ(Fundo(e), QColor(0xD7, 0xE4, 0xF2));
+
+    // No selection colour: the marker for the platform's default paints none.
+    e->SetReadOnlyEx(false);
+    e->SetColorSelection(clDefault);
+    Janela::Enter(e);
+    EXPECT_EQ(Fundo(e), normal);
+}
+
+TEST(EditEx, TypingFilters)
+{
+    struct Caso {
+        const char *nome;
+        bool numeros, especiais;
+        QString inicial;
+        bool selecionarTudo;
+        QString teclas, esperado;
+    };
+    const Caso casos[] = {
+        {"letter refused by digits only", true, false, "", false, "1a2", "12"},
+        {"second comma refused", true, false, "1,5", false, ",7", "1,57"},
+        {"minus refused inside a number", true, false, "12", false, "-", "12"},
+        {"minus accepted over a fully selected number", true, false, "12", true, "-3", "-3"},
+        {"minus accepted into an empty text", true, false, "", false, "-4,5", "-4,5"},
+        {"punctuation refused, blanks and accents kept", false, true, "", false, "a#b. é,ç!", "AB ÉÇ"},
+        {"both filters: the comma is punctuation too", true, true, "", false, "1.2,3", "123"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Janela j;
+        auto *e = j.Add(new TEditEx);
+        e->SetNumbersOnly(c.numeros);
+        e->SetNoEspecialChar(c.especiais);
+        j.Show();
+        Janela::Enter(e);
+        e->setText(c.inicial);
+        if (c.selecionarTudo)
+            e->selectAll();
+        else
+            e->end(false);
+        Digitar(e, c.teclas);
+        EXPECT_EQ(e->text(), c.esperado);
+    }
+}
+
+TEST(EditEx, EnterIsNeverRefused)
+{
+    Janela j;
+    auto *e = j.Add(new TEditEx);
+    e->SetNumbersOnly(true);
+    e->SetNoEspecialChar(true);
+    j.Show();
+    Janela::Enter(e);
+    QSignalSpy enter(e, &QLineEdit::returnPressed);
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(enter.count(), 1);
+}
+
+// Every way of pasting goes through the filters, and the clipboard keeps what
+// the operator copied.
+TEST(EditEx, PasteIsFilteredWhateverTheWayAndLeavesTheClipboardAlone)
+{
+    QClipboard *cb = QApplication::clipboard();
+    const QString copiado = QStringLiteral("a1-b2,c");
+    // Each character is judged against the text before the paste; the comma
+    // is the locale's decimal separator.
+    const QString esperado = QStringLiteral("1-2,");
+
+    struct Via {
+        const char *nome;
+        std::function<void(TEditEx *)> colar;
+    };
+    const Via vias[] = {
+        {"Ctrl+V", [](TEditEx *e) { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](TEditEx *e) { QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"context menu",
+         [](TEditEx *e) {
+             std::unique_ptr<QMenu> menu(e->CreateContextMenu());
+             QAction *colar = nullptr;
+             for (QAction *a : menu->actions())
+                 if (a->objectName() == QLatin1String("edit-paste") || a->text().contains(QLatin1String("Paste")))
+                     colar = a;
+             ASSERT_NE(colar, nullptr);
+             colar->trigger();
+         }},
+        {"drop",
+         [&copiado](TEditEx *e) {
+             QMimeData dados;
+             dados.setText(copiado);
+             QDragEnterEvent entra(QPoint(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &entra);
+             QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &drop);
+         }},
+    };
+    for (const Via &v : vias) {
+        SCOPED_TRACE(v.nome);
+        Janela j;
+        auto *e = j.Add(new TEditEx);
+        e->SetNumbersOnly(true);
+        j.Show();
+        Janela::Enter(e);
+        cb->setText(copiado);
+        v.colar(e);
+        EXPECT_EQ(e->text(), esperado);
+        EXPECT_EQ(cb->text(), copiado);
+    }
+
+    // Middle click pastes the selection where the platform keeps one.
+    if (cb->supportsSelection()) {
+        Janela j;
+        auto *e = j.Add(new TEditEx);
+        e->SetNumbersOnly(true);
+        j.Show();
+        cb->setText(copiado, QClipboard::Selection);
+        QTest::mouseClick(e, Qt::MiddleButton, {}, QPoint(2, 2));
+        EXPECT_EQ(e->text(), esperado);
+        EXPECT_EQ(cb->text(QClipboard::Selection), copiado);
+    }
+}
+
+TEST(EditEx, PasteWithoutDigitFilterDropsPunctuationOnly)
+{
+    Janela j;
+    auto *e = j.Add(new TEditEx);
+    e->SetNoEspecialChar(true);
+    j.Show();
+    Janela::Enter(e);
+    QApplication::clipboard()->setText(QStringLiteral("Rua #1, nº 2. Ação"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("RUA 1 N 2 AÇÃO")); // º is an ordinal mark, not a letter
+}
+
+TEST(EditNumericEx, DecimalCommaAndPunctuationOnlyWhenTyped)
+{
+    Janela j;
+    auto *e = j.Add(new TEditNumericEx);
+    e->SetNoEspecialChar(true);
+    j.Show();
+    e->SetValue(1234.5);
+    EXPECT_EQ(e->text(), QStringLiteral("1234,5"));
+    Janela::Enter(e);
+    e->clear();
+    QTest::keyClicks(e, QStringLiteral("12#,34"));
+    EXPECT_EQ(e->text(), QStringLiteral("1234")) << "punctuation, the comma included, is refused when typed";
+    EXPECT_DOUBLE_EQ(e->Value(), 1234.0);
+    e->setText(QStringLiteral("12,34"));
+    EXPECT_DOUBLE_EQ(e->Value(), 12.34);
+    e->clear();
+    EXPECT_DOUBLE_EQ(e->Value(), 0.0);
+    EXPECT_TRUE(e->IsEmpty());
+}
+
+TEST(SpinEditEx, ValueFromCodeIsSilentUnlessAsked)
+{
+    TSpinEditEx s;
+    QSignalSpy mudou(&s, &TSpinEditEx::Change);
+    s.SetValue(5);
+    EXPECT_EQ(s.Value(), 5);
+    EXPECT_EQ(mudou.count(), 0);
+    s.SetActiveChangeValue(true);
+    s.SetValue(6);
+    EXPECT_EQ(mudou.count(), 1);
+    s.stepUp(); // the operator's own change
+    EXPECT_EQ(mudou.count(), 2);
+
+    s.SetReadOnlyEx(true);
+    EXPECT_EQ(s.buttonSymbols(), QAbstractSpinBox::NoButtons);
+    EXPECT_EQ(Fundo(&s), QColor(0xD7, 0xE4, 0xF2));
+    s.SetReadOnlyEx(false);
+    EXPECT_EQ(s.buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+}
