@@ -4,11 +4,7 @@
 #include "DatasetModel.h"
 #include "GridLayout.h"
 
-#if __has_include("UGlobais.h")
 #include "UGlobais.h"
-#else
-static const QString CodigoModulo = QStringLiteral("LRVT");
-#endif
 
 #include <QTableView>
 
