@@ -1,5 +1,7 @@
 #include "ComboBoxEx2.h"
 
+#include "UString.h"
+
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QTimer>
@@ -43,12 +45,7 @@ void TComboBoxEx2::SetItemIndex(int index)
 
 QString TComboBoxEx2::CodeOf(const QString &item)
 {
-    const int fecha = int(item.indexOf(QLatin1Char(']')));
-    if (fecha < 0)
-        return {};
-    const int abre = int(item.indexOf(QLatin1Char('[')));
-    const int inicio = abre < 0 || abre > fecha ? 0 : abre + 1;
-    return item.mid(inicio, fecha - inicio);
+    return ExtrairCodigo(item);
 }
 
 QVariant TComboBoxEx2::GetCode() const

@@ -78,7 +78,7 @@ QString TCustomEditEx::FilterPaste(const QString &texto) const
             r += c;
         }
     }
-    return m_upperCase ? r.toUpper() : r;
+    return m_upperCase && echoMode() == QLineEdit::Normal ? r.toUpper() : r;
 }
 
 void TCustomEditEx::InsertPasted(const QString &texto)

@@ -25,9 +25,8 @@ function(office_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
-# office_folder_library(NAME DEPS ...): a folder's library from every .cpp in it
-# (not its subfolders); dependencies that are not built (yet) are skipped.
-function(office_folder_library name)
+# The folder's sources and the dependencies that are built (others are skipped).
+macro(_office_folder_parts)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(deps)
@@ -36,18 +35,16 @@ function(office_folder_library name)
       list(APPEND deps ${d})
     endif()
   endforeach()
+endmacro()
+
+# office_folder_library(NAME DEPS ...): a folder's library from every .cpp in it (not its subfolders).
+function(office_folder_library name)
+  _office_folder_parts(${ARGN})
   office_library(${name} SOURCES ${sources} DEPS ${deps})
 endfunction()
 
 # office_folder_test(NAME DEPS ...): the folder's test executable from every .cpp in it.
 function(office_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(deps)
-  foreach(d ${ARG_DEPS})
-    if(TARGET ${d} OR d MATCHES "::")
-      list(APPEND deps ${d})
-    endif()
-  endforeach()
+  _office_folder_parts(${ARGN})
   office_test(${name} SOURCES ${sources} DEPS ${deps})
 endfunction()

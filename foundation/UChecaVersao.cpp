@@ -1,13 +1,16 @@
 #include "UChecaVersao.h"
+#include "UCripto.h"
 #include "UFuncoesBD.h"
-#include "UMensagemBD.h"
+#include "UGetSerial.h"
+#include "UMensagem.h"
 
 #include "Connection.h"
 #include "Query.h"
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 
 // Both server checks use a connection of their own, so the program's
 // connection and its handlers stay untouched.
@@ -28,7 +31,8 @@ std::unique_ptr<data::Connection> SegundaConexao(const data::Connection &c)
 bool SemEsquema(const std::exception &e)
 {
     const QString m = MensagemErro(e);
-    return m.contains(QLatin1String("1146")) || m.contains(QLatin1String("doesn't exist")) || m.contains(QLatin1String("Unknown database"));
+    return m.contains(QLatin1String("1146")) || m.contains(QLatin1String("doesn't exist")) ||
+           m.contains(QLatin1String("Unknown database"));
 }
 
 } // namespace
@@ -70,13 +74,14 @@ bool ChecaVersaoMySQL(data::Connection &Conexao)
     c->Disconnect();
     const QList<int> versao = r.IsEmpty() ? QList<int>() : NumerosVersao(r.Data[0][0].toString());
     if (versao.isEmpty()) {
-        ubd::Mensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"), 16);
         return false;
     }
     if (CompararNumerosVersao(versao, {5, 5, 0, 0}) >= 0)
         return true;
-    ubd::Mensagem(QStringLiteral("A versão atual do mysql é inferior a 5.5, por favor instale a versão 5.5 ou superior."),
-                  QStringLiteral("Versão"), 16);
+    ExibirMensagem(
+        QStringLiteral("A versão atual do mysql é inferior a 5.5, por favor instale a versão 5.5 ou superior."),
+        QStringLiteral("Versão"), 16);
     return false;
 }
 
@@ -85,9 +90,11 @@ bool GrantPermiteAtualizar(const QString &Linha)
     const QString g = Linha.toUpper();
     if (g.contains(QLatin1String("GRANT ALL PRIVILEGES")))
         return true;
-    static const char *const necessarios[] = {"ALTER", "ALTER ROUTINE", "CREATE", "CREATE ROUTINE", "CREATE TEMPORARY TABLES",
-                                              "CREATE VIEW", "DELETE", "DROP", "EXECUTE", "INDEX", "INSERT", "LOCK TABLES",
-                                              "SELECT", "SHOW VIEW", "TRIGGER", "UPDATE"};
+    static const char *const necessarios[] = {
+        "ALTER",       "ALTER ROUTINE", "CREATE", "CREATE ROUTINE", "CREATE TEMPORARY TABLES",
+        "CREATE VIEW", "DELETE",        "DROP",   "EXECUTE",        "INDEX",
+        "INSERT",      "LOCK TABLES",   "SELECT", "SHOW VIEW",      "TRIGGER",
+        "UPDATE"};
     for (const char *p : necessarios)
         if (!g.contains(QLatin1String(p)))
             return false;
@@ -102,7 +109,8 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao)
     const data::Rows r = c->Query(QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
     c->Disconnect();
     if (r.IsEmpty()) {
-        ubd::Mensagem(QStringLiteral("Não foi possível recuperar a permissão do usuário do MySQL."), QStringLiteral("MySQL"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível recuperar a permissão do usuário do MySQL."),
+                       QStringLiteral("MySQL"), 16);
         return false;
     }
     for (const QVariantList &linha : r.Data)
@@ -111,7 +119,8 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao)
     return false;
 }
 
-int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, int VersaoBDSistema, const QString &VersaoPrograma)
+int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, int VersaoBDSistema,
+                       const QString &VersaoPrograma)
 {
     bool secundario = false;
     int versaoBD = 0;
@@ -137,30 +146,44 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
             return VersaoAtualizar;
         }
         const QString gravada = GetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), QString(), Conexao).toString();
-        const QString programa = VersaoPrograma.isEmpty() ? QCoreApplication::applicationVersion() : VersaoPrograma;
+        const QString programa =
+            VersaoPrograma.isEmpty() ? GetVersaoArquivo(QCoreApplication::applicationFilePath()) : VersaoPrograma;
         if (gravada.trimmed().isEmpty()) {
             resposta = atualizar();
         } else {
-            const int cmp = CompararNumerosVersao(NumerosVersao(programa), NumerosVersao(gravada));
+            const int cmp = CompararVersoes(programa, gravada);
             if (cmp == 0) {
                 resposta = VersaoIgual;
-            } else if (cmp > 0) {
+            } else if (cmp == 1) {
                 resposta = atualizar();
             } else {
-                ubd::Mensagem(QStringLiteral("A Versão atual do Sistema(") + programa + QStringLiteral(")") + QStringLiteral("\r")
-                                  + QStringLiteral("é diferente da Versão do Banco de Dados(") + gravada + QStringLiteral(").")
-                                  + QStringLiteral("\r")
-                                  + QStringLiteral("O Uso poderá provocar instabilidade em algumas partes do sistema."),
-                              QStringLiteral("Versão"), 48);
+                ExibirMensagem(QStringLiteral("A Versão atual do Sistema(") + programa + QStringLiteral(")") +
+                                   QStringLiteral("\r") + QStringLiteral("é diferente da Versão do Banco de Dados(") +
+                                   gravada + QStringLiteral(").") + QStringLiteral("\r") +
+                                   QStringLiteral("O Uso poderá provocar instabilidade em algumas partes do sistema."),
+                               QStringLiteral("Versão"), 48);
                 resposta = VersaoBancoMaisNova;
             }
         }
     } catch (const std::exception &e) {
         // A failed check is not a reason to upgrade: say what went wrong.
-        ubd::Mensagem(QStringLiteral("Não foi possível verificar a versão do banco de dados.\r") + MensagemErro(e),
-                      QStringLiteral("Versão"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível verificar a versão do banco de dados.\r") + MensagemErro(e),
+                       QStringLiteral("Versão"), 16);
         resposta = VersaoErro;
     }
     Conexao.Disconnect();
     return resposta;
+}
+
+QString GerarCodigoAcesso(const QDate &Data)
+{
+    const QDate dia = Data.isValid() ? Data : QDate::currentDate();
+    // The day's date through the program's keyed substitution (access-code
+    // alphabet, keyed by the day of the month), each character read as a digit.
+    const QString alfabeto = AlfabetoCripto(4);
+    const QString cifrado = SubstituirCripto(dia.toString(QStringLiteral("ddMMyyyy")), dia.day(), 4);
+    qint64 codigo = 0;
+    for (QChar c : cifrado)
+        codigo = codigo * 10 + std::max<qsizetype>(0, alfabeto.indexOf(c)) % 10;
+    return QString::number(codigo);
 }

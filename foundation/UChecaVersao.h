@@ -3,10 +3,12 @@
 // database records.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 class Connection;
 }
 
@@ -19,17 +21,21 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao);
 
 // The answers of ChecaVersaoSistema.
 enum ResultadoVersao {
-    VersaoErro = -1,       // the check failed; the reason was shown (or the connection was refused)
-    VersaoIgual = 0,       // the database records this program's version
-    VersaoAtualizar = 1,   // the schema must be created or upgraded
+    VersaoErro = -1,         // the check failed; the reason was shown (or the connection was refused)
+    VersaoIgual = 0,         // the database records this program's version
+    VersaoAtualizar = 1,     // the schema must be created or upgraded
     VersaoBancoMaisNova = 2, // the database records a newer program (warning shown)
-    VersaoAguardar = 3     // a secondary server whose schema is older: wait for the main server
+    VersaoAguardar = 3       // a secondary server whose schema is older: wait for the main server
 };
 // Reconnects the program's connection (its after-connect handlers run), reads
 // the recorded versions from configuracoes and compares them; disconnects at the end.
-// VersaoPrograma empty: the application's version.
+// VersaoPrograma empty: the FileVersion of the running program.
 int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, int VersaoBDSistema,
                        const QString &VersaoPrograma = QString());
+
+// The access code of a day (an invalid date: today) that the main menu asks
+// before opening the settings form: a decimal number as text, never stored.
+QString GerarCodigoAcesso(const QDate &Data = QDate());
 
 // Helpers of the checks, public for their tests.
 // The version numbers at the start of a server's version text ("10.11.6-MariaDB" gives {10, 11, 6}).

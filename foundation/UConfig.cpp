@@ -9,10 +9,9 @@
 #include <QDir>
 #include <QFile>
 
-#if __has_include("UGetSerial.h")
+#include "ProgramFolder.h"
 #include "UGetSerial.h"
-#define UCONFIG_GLOBAIS_DO_PROGRAMA 1
-#endif
+#include "VersionInfo.h"
 
 TConfigIni *ConfigIni = nullptr;
 
@@ -325,8 +324,6 @@ int gChaveOrigem = 0;
 bool gOrigemDefinida = false;
 
 // The module code of the program's version information.
-const char *const kCodigoModulo = "LRVT";
-
 QString RecusarConstrucao()
 {
     Falhar(QStringLiteral("Para obter um TConfigIni invoque o método GetIntance"));
@@ -357,8 +354,7 @@ void TConfigIni::SetSincronizar(bool valor)
 
 QString TConfigIni::ArquivoPadrao()
 {
-    const QString pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(pasta).filePath(L(kCodigoModulo) + QStringLiteral(".cfg"));
+    return QDir(os::ProgramFolder()).filePath(os::ModuleCode() + QStringLiteral(".cfg"));
 }
 
 std::unique_ptr<TConfigIni> TConfigIni::Abrir(const QString &arquivo, int chave)
@@ -380,14 +376,12 @@ TConfigIni *TConfigIni::GetInstance()
     try {
         QString arquivo = gArquivoOrigem;
         int chave = gChaveOrigem;
-#ifdef UCONFIG_GLOBAIS_DO_PROGRAMA
         if (!gOrigemDefinida) {
             if (ArquivoConfig.isEmpty())
                 ArquivoConfig = ArquivoPadrao();
             arquivo = ArquivoConfig;
             chave = ChaveCripto;
         }
-#endif
         gInstancia = Abrir(arquivo, chave);
     } catch (const std::exception &e) {
         Falhar(QStringLiteral("TConfigIni.GetInstance: ") + QString::fromUtf8(e.what()));

@@ -1,3 +1,4 @@
+#include "ProgramFolder.h"
 #include "UCripto.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ QByteArray LerSegredo()
     if (!env.isEmpty())
         return env;
     if (QCoreApplication::instance()) {
-        QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("escritorio.chave")));
+        QFile f(QDir(os::ProgramFolder()).filePath(QStringLiteral("escritorio.chave")));
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray conteudo = f.readAll().trimmed();
             if (!conteudo.isEmpty())

@@ -1,5 +1,5 @@
 #include "UFuncoesBD.h"
-#include "UMensagemBD.h"
+#include "UMensagem.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -7,7 +7,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 std::runtime_error Erro(const QString &texto)
 {
@@ -50,7 +51,8 @@ QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &P
     }
 }
 
-void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor, data::Connection &Conexao, bool Commit)
+void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor, data::Connection &Conexao,
+               bool Commit)
 {
     try {
         const QString grupo = Grupo.toUpper();
@@ -64,7 +66,8 @@ void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor
         // which GetConfig reads as "use the default".
         data::Field *valor = q.FieldByName(QStringLiteral("valor"));
         if (Valor.isValid() && !Valor.isNull())
-            valor->SetValue(Valor.metaType().id() == QMetaType::Bool ? QVariant(Valor.toBool() ? "True" : "False") : Valor);
+            valor->SetValue(Valor.metaType().id() == QMetaType::Bool ? QVariant(Valor.toBool() ? "True" : "False")
+                                                                     : Valor);
         else
             valor->SetAsString(QString());
         q.Post();
@@ -101,10 +104,10 @@ bool sttSalvar(data::DataSet &Query)
         return true;
     try {
         for (const auto &f : Query.Fields()) {
-            if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue()
-                && !(f->AutoIncrement() && f->ServerGenerates())) {
-                ubd::Mensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
-                              QStringLiteral("Ação cancelada"), 16);
+            if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue() &&
+                !(f->AutoIncrement() && f->ServerGenerates())) {
+                ExibirMensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
+                               QStringLiteral("Ação cancelada"), 16);
                 return false;
             }
         }
@@ -121,14 +124,14 @@ bool sttSalvar(data::DataSet &Query)
 void TratarErroGravacao(const QString &Mensagem)
 {
     if (Mensagem.contains(QLatin1String("Duplicate entry")) || Mensagem.contains(QLatin1String("duplicate entry"))) {
-        ubd::Mensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
+        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
         return;
     }
     const int pos = int(Mensagem.indexOf(QLatin1String("is not a valid date"), 0, Qt::CaseInsensitive));
     if (pos >= 0) {
         QString texto = Mensagem;
         texto.replace(pos, int(qstrlen("is not a valid date")), QStringLiteral("não é uma data válida."));
-        ubd::Mensagem(texto, QStringLiteral("Registro"), 16);
+        ExibirMensagem(texto, QStringLiteral("Registro"), 16);
         return;
     }
     throw Erro(QStringLiteral("Erro em sttSalvar.\r") + Mensagem);
@@ -138,10 +141,11 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 {
     try {
         if (!Query.Active() || Query.IsEmpty()) {
-            ubd::Mensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
             return false;
         }
-        if (Confirmar && ubd::Mensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"), 36) != ui::IdYes)
+        if (Confirmar && ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"),
+                                        QStringLiteral("Apagar registro"), 36) != 6)
             return false;
         Query.Delete();
     } catch (const data::AbortError &) {
@@ -149,13 +153,16 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
     } catch (const data::DbError &e) {
         // 1451: another record refers to this one.
         if (e.Code() == 1451)
-            ubd::Mensagem(QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
-                          QStringLiteral("Apagar registro"), 16);
+            ExibirMensagem(
+                QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
+                QStringLiteral("Apagar registro"), 16);
         else
-            ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(), QStringLiteral("Apagar registro"), 16);
+            ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(),
+                           QStringLiteral("Apagar registro"), 16);
         return false;
     } catch (const std::exception &e) {
-        ubd::Mensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e), QStringLiteral("Apagar registro"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e),
+                       QStringLiteral("Apagar registro"), 16);
         return false;
     }
     // The record is gone; reading the query again is a courtesy to the grid.
@@ -180,8 +187,13 @@ void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
     } catch (...) {
         // The query goes back to what it showed, and the caller learns why the filter failed.
         Query.SetSQL(guardado);
-        if (Reabrir)
-            Query.Open();
+        if (Reabrir) {
+            try {
+                Query.Open();
+            } catch (const std::exception &) {
+                // The filter's own error is the one to report.
+            }
+        }
         throw;
     }
 }
@@ -208,14 +220,15 @@ QString DataSQL(const QDate &Data, const QTime &Hora)
 {
     if (!Hora.isValid() || Hora == QTime(0, 0))
         return QLatin1Char('\'') + Data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    return QLatin1Char('\'') + Data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + Hora.toString(QStringLiteral("HH:mm:ss"))
-        + QLatin1Char('\'');
+    return QLatin1Char('\'') + Data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           Hora.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
 }
 
 QString GetNomeTabela(const data::Query &Query)
 {
     // "FROM" followed by any white space (blanks or tabs) and the table's name.
-    static const QRegularExpression from(QStringLiteral("^\\s*from\\s+`?([^\\s`]+)`?"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("^\\s*from\\s+`?([^\\s`]+)`?"),
+                                         QRegularExpression::CaseInsensitiveOption);
     for (const QString &linha : Query.SQL()) {
         const auto m = from.match(linha);
         if (m.hasMatch())
@@ -254,6 +267,6 @@ void SetIdAutoInc(data::Query &Query)
         if (f->IsNull() || f->AsLargeInt() < 0)
             f->SetAsLargeInt(GetProximoId(Query));
     } catch (const std::exception &e) {
-        ubd::Mensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
     }
 }

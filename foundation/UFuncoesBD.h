@@ -10,7 +10,8 @@
 #include <QTime>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 class Connection;
 class DataSet;
 class Query;
@@ -20,7 +21,8 @@ class Query;
 // Errors are raised as "Erro GetConfig.\r" / "Erro SetConfig.\r" + message.
 QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &Padrao, data::Connection &Conexao);
 // Writes the value (inserting the row when missing); commits when Commit is set.
-void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor, data::Connection &Conexao, bool Commit = false);
+void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor, data::Connection &Conexao,
+               bool Commit = false);
 
 // Runs one statement; commits when asked. A connection that was closed is
 // opened for the statement and closed again; its write is committed first,

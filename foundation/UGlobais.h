@@ -4,6 +4,8 @@
 // configuration ConfigIni in UConfig.
 #pragma once
 
+#include "VersionInfo.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -43,6 +45,7 @@ extern int VersaoBDSistema;       // sum of the versions of every declared table
 extern uint8_t TipoProcessoAtual; // 0 processes, 1 pending items, 2 obligations
 extern uint8_t EstagioVersao;     // 0 alpha, 1 beta, 2 production
 
-inline const QString CodigoModulo = QStringLiteral("LRVT");
+// The module code of the program file ("COD" of its version information).
+inline const QString CodigoModulo = os::ModuleCode();
 // `tipoProcesso` codes of `processos`, indexed by TipoProcessoAtual.
 inline const std::array<QString, 3> TiposProcesso = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};

@@ -1,6 +1,6 @@
 #include "UMDI.h"
 
-#include "Prompt.h"
+#include "UMensagem.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -16,12 +16,7 @@ constexpr const char *PropriedadeLiberado = "TMDILiberado";
 
 void Mensagem(const QString &texto, int flags)
 {
-    ui::PromptRequest r;
-    r.Kind = ui::PromptKind::Message;
-    r.Text = texto;
-    r.Caption = QStringLiteral("MDI");
-    r.Flags = flags;
-    ui::Prompts().Ask(r);
+    ExibirMensagem(texto, QStringLiteral("MDI"), flags);
 }
 
 void RestauraCursor()

@@ -1,3 +1,4 @@
+#include "ProgramFolder.h"
 #include "UAmbienteAtualizacao.h"
 
 #include "UGetSerial.h"
@@ -42,7 +43,7 @@ QByteArray ChavePublicaPadrao()
 {
     QByteArray texto = qgetenv("ESCRITORIO_CHAVE_ATUALIZACAO");
     if (texto.isEmpty()) {
-        QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("atualizacao.pub")));
+        QFile f(QDir(os::ProgramFolder()).filePath(QStringLiteral("atualizacao.pub")));
         if (f.open(QIODevice::ReadOnly))
             texto = f.readAll();
     }

@@ -1,3 +1,4 @@
+#include "ProgramFolder.h"
 #include "UAtualizacao.h"
 
 #include "Connection.h"
@@ -359,7 +360,7 @@ void TAtualizador::IniciarAtualizador()
         u'@' + arquivoSenha,
         banco,
         QString::number(ChaveCripto),
-        CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/'))};
+        CodificarPasta(QDir::toNativeSeparators(os::ProgramFolder()))};
     if (!QProcess::startDetached(programa, argumentos, pasta)) {
         QFile::remove(arquivoSenha);
         throw std::runtime_error(

@@ -1,3 +1,4 @@
+#include "ProgramFolder.h"
 #include "UBackupRestore.h"
 
 #include "Connection.h"
@@ -70,7 +71,7 @@ TReturnString TMySQL::Find()
         }
     }
     if (pasta.isEmpty())
-        pasta = ProcurarEm(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Dados")));
+        pasta = ProcurarEm(QDir(os::ProgramFolder()).filePath(QStringLiteral("Dados")));
     if (pasta.isEmpty() || ClientTool(ComBarra(pasta)).isEmpty()) {
         r.Mensage = QStringLiteral(
             "Não foi possivel fazer um Backup a partir desse terminal.\rO MySQL não está instalado nessa máquina.");

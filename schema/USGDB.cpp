@@ -1,10 +1,11 @@
 #include "USGDB.h"
 
 #include "Connection.h"
+#include "ProgramFolder.h"
+#include "UBackupRestore.h"
+#include "UConfig.h"
+#include "UGetSerial.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -50,9 +51,24 @@ bool ErroIgnoravel(const data::DbError &e)
     }
 }
 
-QString PastaDoPrograma(const QString &nome)
+// The dump before an upgrade, when the local configuration asks for automatic
+// backups. A dump that fails stops the upgrade: nothing has been changed yet,
+// and the operator asked not to upgrade unguarded. Without the tools the
+// backup engine has said so and switched automatic backups off; then the
+// upgrade goes on.
+void BackupAutomatico(const TPedidoBackup &p)
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(nome);
+    if (!ConfigIni || !ConfigIni->BackupAutomatico())
+        return;
+    TBackup b;
+    b.HostName = p.Host;
+    b.Porta = p.Porta;
+    b.Usuario = p.Usuario;
+    b.Senha = p.Senha;
+    b.DataBase = p.Schema;
+    b.Local = p.Arquivo;
+    if (!b.Execute(true) && ConfigIni->BackupAutomatico())
+        Lancar(QStringLiteral("Não foi possível fazer o backup do banco de dados antes de atualizá-lo.\r") + b.Mensage);
 }
 
 } // namespace
@@ -182,6 +198,7 @@ QString TMysql::Substituir(const QString &sql) const
 
 void TMysql::Status(const QString &texto) const
 {
+    AtualizaStatus(texto);
     if (FOpcoes.Status)
         FOpcoes.Status(texto);
 }
@@ -256,11 +273,12 @@ void TMysql::Rodar(const QString &sql)
 
 void TMysql::GravarLogFalha(const QString &arquivo, const QString &erro, const QString &sql) const
 {
-    const QString pasta = FOpcoes.PastaLog.isEmpty() ? PastaDoPrograma(QStringLiteral("Log")) : FOpcoes.PastaLog;
-    QDir().mkpath(pasta);
-    QFile f(QDir(pasta).filePath(arquivo));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write((QStringLiteral("Erro: ") + erro + QStringLiteral("\rSQL: \r") + sql).toUtf8());
+    try {
+        // Overwritten each time: the file holds the latest failure only.
+        GravarLog(QStringLiteral("Erro: ") + erro + QStringLiteral("\rSQL: \r") + sql, false, arquivo, 1);
+    } catch (...) {
+        // No log folder: the run's own error still reaches the operator.
+    }
 }
 
 void TMysql::Falha(const char *arquivoLog, const QString &prefixo, const QString &erro, const QString &sql) const
@@ -332,18 +350,16 @@ void TMysql::CriarDB(const QString &Nome)
 
 QString TMysql::ArquivoBackup() const
 {
-    QString versao = FOpcoes.VersaoPrograma.isEmpty() ? QCoreApplication::applicationVersion() : FOpcoes.VersaoPrograma;
+    const QString versao =
+        FOpcoes.VersaoPrograma.isEmpty() ? GetVersaoArquivo(os::ProgramFile()) : FOpcoes.VersaoPrograma;
     const QString build = versao.section(QLatin1Char('.'), 3);
-    const QString pasta =
-        FOpcoes.PastaBackup.isEmpty() ? PastaDoPrograma(QStringLiteral("Backup")) : FOpcoes.PastaBackup;
-    return QDir(pasta).filePath(FSchema + QStringLiteral("_v") + build + QStringLiteral(".sql"));
+    return os::ProgramFolder() + QStringLiteral("Backup/") + FSchema + QStringLiteral("_v") + build +
+           QStringLiteral(".sql");
 }
 
 void TMysql::CriaBackup()
 {
     try {
-        if (!FOpcoes.Backup)
-            return;
         const QString arquivo = ArquivoBackup();
         if (QFileInfo::exists(arquivo))
             return; // one backup per build and schema
@@ -354,7 +370,10 @@ void TMysql::CriaBackup()
         p.Porta = FConexao->Param(QStringLiteral("Port")).toInt();
         p.Usuario = FConexao->Param(QStringLiteral("User_Name"));
         p.Senha = FConexao->Param(QStringLiteral("Password"));
-        FOpcoes.Backup(p);
+        if (FOpcoes.Backup)
+            FOpcoes.Backup(p);
+        else
+            BackupAutomatico(p);
     } catch (const std::exception &e) {
         Lancar(QStringLiteral("TMysql.CriaBackup:\r") + Texto(e));
     }

@@ -28,17 +28,18 @@ struct TPedidoBackup {
 };
 
 // Settings of one schema run that come from outside the declarations.
+// Progress texts always go to the start-up status line (AtualizaStatus);
+// failure logs go to "Log" and dumps to "Backup" in the program folder.
 struct TOpcoesSGDB {
-    // Progress texts for the start-up status line.
+    // Also receives every progress text.
     std::function<void(const QString &)> Status;
-    // Makes the dump of an existing schema before it is upgraded (when the
-    // local configuration asks for automatic backups); none: no backup.
+    // Makes the dump of an existing schema before it is upgraded; none: the
+    // backup engine's dump, when the local configuration asks for automatic
+    // backups.
     std::function<void(const TPedidoBackup &)> Backup;
     // Each statement as it ran (placeholder replaced); for diagnostics.
     std::function<void(const QString &)> Executado;
-    QString PastaLog;       // failure logs; empty: "Log" beside the program
-    QString PastaBackup;    // pre-upgrade dumps; empty: "Backup" beside the program
-    QString VersaoPrograma; // file version; empty: the application's version
+    QString VersaoPrograma; // file version; empty: the program file's FileVersion
 };
 
 class ISGDB

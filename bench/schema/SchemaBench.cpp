@@ -5,7 +5,6 @@
 #include "UDefLarvanto.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace schemabench
@@ -25,12 +24,10 @@ int RodarSchema(const QString &schema, bool verbose)
 {
     data::Connection conexao;
     Preencher(conexao, schema);
-    QTemporaryDir log;
     TDefLarvanto def(&conexao, false);
     int executados = 0;
     QElapsedTimer t;
     t.start();
-    def.DadosTabela->Opcoes.PastaLog = log.path();
     def.DadosTabela->Opcoes.Executado = [&](const QString &) { ++executados; };
     if (verbose)
         def.DadosTabela->Opcoes.Status = [&](const QString &s) {

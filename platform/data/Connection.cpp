@@ -1,14 +1,15 @@
 #include "Connection.h"
 
-#include <mysql.h>
 #include <errmsg.h>
+#include <mysql.h>
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-namespace data {
+namespace data
+{
 
 DbError::DbError(unsigned code, const QString &message)
     : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
@@ -31,7 +32,9 @@ QVariant Rows::Value(int row, const QString &column) const
     return Data[row][c];
 }
 
-Connection::Connection(QObject *parent) : QObject(parent) {}
+Connection::Connection(QObject *parent) : QObject(parent)
+{
+}
 
 Connection::~Connection()
 {
@@ -89,7 +92,8 @@ void Connection::ApplySessionSettings()
 {
     mysql_autocommit(m_mysql, 0);
     Exec(QStringLiteral("SET NAMES utf8mb4"));
-    Exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
+    Exec(QStringLiteral(
+        "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
     Exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
 }
 
@@ -135,14 +139,14 @@ void Connection::Rollback()
 bool Connection::IsConnectionLost(unsigned code)
 {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* connection killed */
-        || code == 4031 /* idle timeout */ || code == 1053 /* server shutdown */;
+           || code == 4031 /* idle timeout */ || code == 1053 /* server shutdown */;
 }
 
 static bool IsReadOnly(const QByteArray &sql)
 {
     const QByteArray head = sql.trimmed().left(8).toUpper();
-    return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") || head.startsWith("EXPLAIN")
-        || head.startsWith("SET ");
+    return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") ||
+           head.startsWith("EXPLAIN") || head.startsWith("SET ");
 }
 
 void Connection::MarkWrite(const QByteArray &sql)
@@ -175,7 +179,10 @@ void Connection::Lost(unsigned code, const QString &text)
             Q_EMIT ConnectionRestored();
     }
     if (hadWrites)
-        throw DbError(code, QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") + text);
+        throw DbError(
+            code,
+            QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") +
+                text);
     throw DbError(code, text);
 }
 
@@ -246,7 +253,8 @@ static QVariant Convert(const MYSQL_FIELD &f, const char *v, unsigned long len)
     }
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP: {
-        const QDateTime dt = QDateTime::fromString(QString::fromLatin1(raw.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime dt =
+            QDateTime::fromString(QString::fromLatin1(raw.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
     }
     case MYSQL_TYPE_TIME:
@@ -311,7 +319,8 @@ Rows Connection::Query(const QString &sql)
     if (!res) {
         if (mysql_field_count(m_mysql) != 0)
             Fail();
-        while (mysql_next_result(m_mysql) == 0) {}
+        while (mysql_next_result(m_mysql) == 0) {
+        }
         return {};
     }
     Rows rows = ReadRows(res);
@@ -370,14 +379,29 @@ static QByteArray EscapeBytes(st_mysql *m_mysql, const QByteArray &in)
         for (char c : in) {
             const char *rep = nullptr;
             switch (c) {
-            case '\0': rep = "\\0"; break;
-            case '\n': rep = "\\n"; break;
-            case '\r': rep = "\\r"; break;
-            case '\\': rep = "\\\\"; break;
-            case '\'': rep = "\\'"; break;
-            case '"': rep = "\\\""; break;
-            case '\032': rep = "\\Z"; break;
-            default: break;
+            case '\0':
+                rep = "\\0";
+                break;
+            case '\n':
+                rep = "\\n";
+                break;
+            case '\r':
+                rep = "\\r";
+                break;
+            case '\\':
+                rep = "\\\\";
+                break;
+            case '\'':
+                rep = "\\'";
+                break;
+            case '"':
+                rep = "\\\"";
+                break;
+            case '\032':
+                rep = "\\Z";
+                break;
+            default:
+                break;
             }
             if (rep) {
                 out[n++] = rep[0];

@@ -11,10 +11,12 @@
 struct st_mysql;
 struct st_mysql_res;
 
-namespace data {
+namespace data
+{
 
 // A server or client error, with the server's code and text.
-class DbError : public std::runtime_error {
+class DbError : public std::runtime_error
+{
 public:
     DbError(unsigned code, const QString &message);
     unsigned Code() const { return m_code; }
@@ -35,7 +37,8 @@ struct Rows {
     bool IsEmpty() const { return Data.isEmpty(); }
 };
 
-class Connection : public QObject {
+class Connection : public QObject
+{
     Q_OBJECT
 public:
     explicit Connection(QObject *parent = nullptr);

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // a / b rounded half to even, b > 0 or b < 0.
 qint64 DivRoundEven(__int128 a, __int128 b)

@@ -6,7 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 
-class Currency {
+class Currency
+{
 public:
     static constexpr qint64 Scale = 10000;
 
@@ -50,8 +51,16 @@ public:
     Currency operator*(Currency o) const;
     Currency operator/(Currency o) const; // division by zero throws std::domain_error
     constexpr Currency operator*(qint64 n) const { return FromRaw(m_raw * n); }
-    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency &operator+=(Currency o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Currency &operator-=(Currency o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     Currency &operator*=(Currency o) { return *this = *this * o; }
 
     friend constexpr bool operator==(Currency a, Currency b) { return a.m_raw == b.m_raw; }

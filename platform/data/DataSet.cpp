@@ -6,18 +6,19 @@
 #include <algorithm>
 #include <numeric>
 
-namespace data {
+namespace data
+{
 
 void Abort()
 {
     throw AbortError();
 }
 
-namespace {
+namespace
+{
 
 // Restores a value when the scope ends (handlers may throw).
-template <typename T>
-struct Restore {
+template <typename T> struct Restore {
     T &ref;
     T old;
     Restore(T &r, T v) : ref(r), old(r) { ref = v; }
@@ -73,7 +74,9 @@ int CompareValues(const QVariant &a, const QVariant &b, FieldType t, bool nocase
 
 } // namespace
 
-DataSet::DataSet(QObject *parent) : QObject(parent) {}
+DataSet::DataSet(QObject *parent) : QObject(parent)
+{
+}
 
 DataSet::~DataSet()
 {
@@ -230,7 +233,8 @@ void DataSet::SetFieldValue(Field *f, const QVariant &value)
     if (f->m_def.ReadOnly)
         throw DataError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
     if (f->DataType() == FieldType::String && f->Size() > 0 && v.toString().size() > f->Size())
-        throw DataError(QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(f->DisplayLabel()).arg(f->Size()));
+        throw DataError(
+            QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(f->DisplayLabel()).arg(f->Size()));
     m_buffer[size_t(f->Index())] = v;
     m_assigned[size_t(f->Index())] = true;
     FieldChanged(f);
@@ -324,16 +328,11 @@ void DataSet::Close()
 
 void DataSet::Refresh()
 {
+    // Rows kept in memory are already current: show them again.
     CheckActive();
     CheckBrowseMode();
-    const Bookmark b = GetBookmark();
-    const int recNo = RecNo();
-    Close();
-    Open();
-    if (BookmarkValid(b))
-        GotoBookmark(b);
-    else if (recNo > 0 && RecordCount() > 0)
-        SetRecNo(std::min(recNo, RecordCount()));
+    SortRows();
+    NotifyDataChanged();
 }
 
 // --- navigation --------------------------------------------------------------
@@ -367,11 +366,13 @@ void DataSet::SetCursor(int row)
 void DataSet::Scrolled(int)
 {
     Call(AfterScroll, *this);
-    NotifyDataChanged();
-    if (m_disableCount == 0)
-        for (DataSource *s : std::as_const(m_sources))
-            if (s && s->Enabled())
-                Q_EMIT s->Scrolled();
+    if (m_disableCount > 0) {
+        m_changedWhileDisabled = true;
+        return;
+    }
+    for (DataSource *s : std::as_const(m_sources))
+        if (s && s->Enabled())
+            Q_EMIT s->Scrolled();
 }
 
 void DataSet::First()
@@ -454,9 +455,12 @@ bool DataSet::MatchRow(int row, const std::vector<Field *> &fields, const QVaria
         }
         if (!stored.isValid())
             return false;
-        const bool text = f->DataType() == FieldType::String || f->DataType() == FieldType::Memo || (o & (CaseInsensitive | PartialKey));
+        const bool text = f->DataType() == FieldType::String || f->DataType() == FieldType::Memo ||
+                          (o & (CaseInsensitive | PartialKey));
         if (text) {
-            QString a = stored.metaType().id() == QMetaType::QString ? stored.toString() : QString::fromUtf8(CanonicalText(f->DataType(), stored));
+            QString a = stored.metaType().id() == QMetaType::QString
+                            ? stored.toString()
+                            : QString::fromUtf8(CanonicalText(f->DataType(), stored));
             QString b = key.toString();
             if (o & CaseInsensitive) {
                 a = Upper(a);
@@ -597,7 +601,8 @@ void DataSet::LoadBuffer()
     if (m_cur < 0)
         return;
     for (const auto &f : m_fields)
-        m_buffer[size_t(f->Index())] = f->Kind() == FieldKind::Calculated ? CalcValue(m_cur, f.get()) : StoredValue(m_cur, f.get());
+        m_buffer[size_t(f->Index())] =
+            f->Kind() == FieldKind::Calculated ? CalcValue(m_cur, f.get()) : StoredValue(m_cur, f.get());
 }
 
 void DataSet::StartEdit(DataSetState st, bool append)
@@ -699,7 +704,8 @@ void DataSet::Post()
                 Q_EMIT s->UpdateData();
     Call(BeforePost, *this);
     for (const auto &f : m_fields)
-        if (f->Kind() == FieldKind::Data && f->Required() && !f->AutoIncrement() && !m_buffer[size_t(f->Index())].isValid())
+        if (f->Kind() == FieldKind::Data && f->Required() && !f->AutoIncrement() &&
+            !m_buffer[size_t(f->Index())].isValid())
             throw DataError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     const bool inserting = m_state == DataSetState::Insert;
     RunWrite(inserting ? UpdateKind::Insert : UpdateKind::Modify);
@@ -782,6 +788,7 @@ void DataSet::Delete()
     m_bof = m_cur <= 0;
     m_eof = m_store.Count() == 0;
     NotifyState();
+    NotifyDataChanged();
     Call(AfterDelete, *this);
     Scrolled(m_cur);
 }
@@ -810,6 +817,9 @@ void DataSet::EnableControls()
         m_changedWhileDisabled = false;
         NotifyState();
         NotifyDataChanged();
+        for (DataSource *s : std::as_const(m_sources))
+            if (s && s->Enabled())
+                Q_EMIT s->Scrolled();
     }
 }
 

@@ -12,7 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace data {
+namespace data
+{
 
 class DataSource;
 
@@ -27,7 +28,8 @@ enum LocateOption { LocateNone = 0, CaseInsensitive = 1, PartialKey = 2 };
 using LocateOptions = int;
 
 // A dataset's own errors (closed dataset, wrong state, missing field, bad value).
-class DataError : public std::runtime_error {
+class DataError : public std::runtime_error
+{
 public:
     explicit DataError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString Message() const { return m_message; }
@@ -37,7 +39,8 @@ private:
 };
 
 // A silent cancel: thrown by handlers to stop an operation without a message.
-class AbortError : public std::runtime_error {
+class AbortError : public std::runtime_error
+{
 public:
     AbortError() : std::runtime_error("Operation aborted") {}
 };
@@ -46,7 +49,8 @@ public:
 // A bookmark names a row whatever its position (0 is no row).
 using Bookmark = quint32;
 
-class DataSet : public QObject {
+class DataSet : public QObject
+{
     Q_OBJECT
 public:
     explicit DataSet(QObject *parent = nullptr);
@@ -74,7 +78,8 @@ public:
     void Close();
     bool Active() const { return m_state != DataSetState::Inactive; }
     void SetActive(bool on) { on ? Open() : Close(); }
-    // Reads the rows again, staying on the same record (by key) when it is still there.
+    // Shows the rows again; a query reads them again from the server, staying
+    // on the same record (by key) when it is still there.
     virtual void Refresh();
     DataSetState State() const { return m_state; }
     bool Editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
@@ -198,13 +203,11 @@ private:
     QVariant StoredValue(int row, const Field *f) const;
     QVariant CalcValue(int row, const Field *f) const;
     void ComputeCalc(int row) const;
-    void CheckNotEditing(const char *op) const;
     void StartEdit(DataSetState st, bool append);
     void LoadBuffer();
     void WriteBufferToStore(bool inserted);
     void Scrolled(int previous);
     void SortRows();
-    void PlaceRow(int row);
     int CompareRows(int a, int b) const;
     bool MatchRow(int row, const std::vector<Field *> &fields, const QVariantList &values, LocateOptions o) const;
     void SetCursor(int row);
@@ -215,20 +218,24 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     RowStore m_store;
     DataSetState m_state = DataSetState::Inactive;
-    int m_cur = -1;   // row index in current order
+    int m_cur = -1; // row index in current order
     int m_insertAt = -1;
     bool m_eof = true, m_bof = true;
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_assigned;
     QString m_indexFieldNames;
-    struct SortKey { Field *field; bool desc; bool nocase; };
+    struct SortKey {
+        Field *field;
+        bool desc;
+        bool nocase;
+    };
     std::vector<SortKey> m_sortKeys;
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
     QList<DataSource *> m_sources;
     // Calculated fields: values per row, computed when first read.
     mutable QHash<quint32, std::vector<QVariant>> m_calc; // by row id
-    mutable int m_accessRow = -1; // >= 0: the store row read by WithRow and calculations
+    mutable int m_accessRow = -1;                         // >= 0: the store row read by WithRow and calculations
     mutable bool m_inCalc = false;
     bool m_inCalcBuffer = false;
     bool m_hasCalc = false;

@@ -1,9 +1,12 @@
 #include "DataSource.h"
 #include "DataSet.h"
 
-namespace data {
+namespace data
+{
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent) : QObject(parent)
+{
+}
 
 DataSource::DataSource(DataSet *dataSet, QObject *parent) : QObject(parent)
 {

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QPointer>
 
-namespace data {
+namespace data
+{
 
 class DataSet;
 class Field;
 
-class DataSource : public QObject {
+class DataSource : public QObject
+{
     Q_OBJECT
 public:
     explicit DataSource(QObject *parent = nullptr);
@@ -31,10 +33,11 @@ public:
 Q_SIGNALS:
     // The dataset opened or closed.
     void ActiveChanged(bool active);
-    // The rows or the current record changed as a whole (open, scroll, refresh,
-    // post, cancel, delete, sort).
+    // The rows or the values changed (open, close, refresh, insert, post,
+    // cancel, sort): whatever shows data reads it again.
     void DataChanged();
-    // The current record moved (after DataChanged).
+    // The current record moved to another row (navigation, Locate, delete);
+    // the rows themselves did not change.
     void Scrolled();
     // One field of the current record changed (null: several).
     void RecordChanged(data::Field *field);

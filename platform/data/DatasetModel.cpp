@@ -2,7 +2,8 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
-namespace data {
+namespace data
+{
 
 DatasetModel::DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
 {
@@ -11,6 +12,7 @@ DatasetModel::DatasetModel(DataSource *source, QObject *parent) : QAbstractTable
         connect(source, &DataSource::ActiveChanged, this, &DatasetModel::Rebuild);
         connect(source, &DataSource::StateChanged, this, &DatasetModel::Rebuild);
         connect(source, &DataSource::RecordChanged, this, &DatasetModel::RowChanged);
+        connect(source, &DataSource::Scrolled, this, [this] { Q_EMIT CurrentRowChanged(CurrentRow()); });
     }
     Rebuild();
 }

@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <functional>
 
-namespace data {
+namespace data
+{
 
 class DataSource;
 class DataSet;
 class Field;
 
-class DatasetModel : public QAbstractTableModel {
+class DatasetModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     // Extra roles: the field of a column and the raw value of a cell.
@@ -43,6 +45,10 @@ public:
 
     // The current record's row (-1 when none).
     int CurrentRow() const;
+
+Q_SIGNALS:
+    // The dataset's current record moved: a grid selects this row.
+    void CurrentRowChanged(int row);
 
 private:
     void Rebuild();

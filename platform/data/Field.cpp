@@ -4,10 +4,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 const QDateTime &ZeroDate()
 {
@@ -93,7 +96,9 @@ QString FormatNumber(double v, const QString &format)
 
 } // namespace
 
-Field::Field(DataSet *owner, const FieldDef &def) : m_owner(owner), m_def(def) {}
+Field::Field(DataSet *owner, const FieldDef &def) : m_owner(owner), m_def(def)
+{
+}
 
 QString Field::Name() const
 {
@@ -111,21 +116,41 @@ int Field::DisplayWidth() const
     if (m_def.DisplayWidth > 0)
         return m_def.DisplayWidth;
     switch (m_def.Type) {
-    case FieldType::String: return m_def.Size > 0 ? m_def.Size : 20;
-    case FieldType::Integer: return 10;
-    case FieldType::LargeInt: return 15;
-    case FieldType::Boolean: return 5;
-    case FieldType::Date: return 10;
-    case FieldType::Time: return 8;
-    case FieldType::DateTime: return 18;
-    default: return 10;
+    case FieldType::String:
+        return m_def.Size > 0 ? m_def.Size : 20;
+    case FieldType::Integer:
+        return 10;
+    case FieldType::LargeInt:
+        return 15;
+    case FieldType::Boolean:
+        return 5;
+    case FieldType::Date:
+        return 10;
+    case FieldType::Time:
+        return 8;
+    case FieldType::DateTime:
+        return 18;
+    default:
+        return 10;
     }
 }
 
-QVariant Field::Value() const { return m_owner->FieldValue(this); }
-void Field::SetValue(const QVariant &value) { m_owner->SetFieldValue(this, value); }
-QVariant Field::OldValue() const { return m_owner->FieldOldValue(this); }
-bool Field::Modified() const { return m_owner->FieldModified(this); }
+QVariant Field::Value() const
+{
+    return m_owner->FieldValue(this);
+}
+void Field::SetValue(const QVariant &value)
+{
+    m_owner->SetFieldValue(this, value);
+}
+QVariant Field::OldValue() const
+{
+    return m_owner->FieldOldValue(this);
+}
+bool Field::Modified() const
+{
+    return m_owner->FieldModified(this);
+}
 
 QVariant Field::Coerce(const QVariant &value) const
 {
@@ -203,9 +228,11 @@ QVariant Field::Coerce(const QVariant &value) const
             const QString t = text.trimmed().toUpper();
             if (t.isEmpty())
                 return {};
-            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T"))
+            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") ||
+                t == QLatin1String("T"))
                 return true;
-            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") || t == QLatin1String("F"))
+            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") ||
+                t == QLatin1String("F"))
                 return false;
             Invalid(text, "boolean value");
         }
@@ -270,7 +297,8 @@ QString Field::AsString() const
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldType::DateTime: {
         const QDateTime d = v.toDateTime();
-        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy")) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case FieldType::Time:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -360,9 +388,12 @@ QDateTime Field::AsDateTime() const
     if (!v.isValid())
         return ZeroDate();
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(ZeroDate().date(), v.toTime());
-    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(ZeroDate().date(), v.toTime());
+    case QMetaType::QDateTime:
+        return v.toDateTime();
     case QMetaType::QString: {
         const QDateTime d = ParseDateTime(v.toString());
         if (!d.isValid())
@@ -382,7 +413,8 @@ bool Field::AsBoolean() const
         return false;
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toUpper();
-        return t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T");
+        return t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") ||
+               t == QLatin1String("T");
     }
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().Raw() != 0;
@@ -416,7 +448,8 @@ QString Field::DisplayText() const
     case FieldType::Date:
     case FieldType::DateTime:
         if (!m_def.DisplayFormat.isEmpty())
-            return AsDateTime().toString(QString(m_def.DisplayFormat).replace(QLatin1String("nn"), QLatin1String("mm"))
+            return AsDateTime().toString(QString(m_def.DisplayFormat)
+                                             .replace(QLatin1String("nn"), QLatin1String("mm"))
                                              .replace(QLatin1String("mm/"), QLatin1String("MM/"))
                                              .replace(QLatin1String("/mm"), QLatin1String("/MM")));
         return AsString();
@@ -455,6 +488,89 @@ QByteArray CanonicalText(FieldType type, const QVariant &value)
     }
 }
 
+namespace
+{
+
+// Digits at p[0..n) as a number; -1 when any is not a digit.
+inline int Digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+// With TZ unset, glibc reads /etc/localtime again on every local-time
+// conversion (a stat per date-time value read). Naming the same zone file
+// once keeps the zone and drops the cost.
+const bool TimeZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
+// "yyyy-MM-dd" without the cost of a format parser (grids read many).
+inline QDate FastDate(const char *p, int n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    return QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+}
+
+inline QTime FastTime(const char *p, int n)
+{
+    if (n < 8 || p[2] != ':' || p[5] != ':')
+        return {};
+    return QTime(Digits(p, 2), Digits(p + 3, 2), Digits(p + 6, 2));
+}
+
+// Exact decimal text ("-1234.5678") straight from the bytes.
+inline bool FastCurrency(const char *p, int n, qint64 &raw)
+{
+    int i = 0;
+    bool neg = false;
+    if (i < n && (p[i] == '-' || p[i] == '+'))
+        neg = p[i++] == '-';
+    qint64 units = 0, frac = 0;
+    int fd = 0;
+    bool dot = false, any = false;
+    int round = 0;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '.' && !dot) {
+            dot = true;
+            continue;
+        }
+        const unsigned d = unsigned(c - '0');
+        if (d > 9)
+            return false;
+        any = true;
+        if (!dot) {
+            if (units > (std::numeric_limits<qint64>::max() / Currency::Scale) / 10)
+                return false;
+            units = units * 10 + d;
+        } else if (fd < 4) {
+            frac = frac * 10 + d;
+            ++fd;
+        } else if (fd == 4) {
+            round = d >= 5 ? 1 : 0;
+            ++fd;
+        }
+    }
+    for (int k = std::min(fd, 4); k < 4; ++k)
+        frac *= 10;
+    raw = units * Currency::Scale + frac + round;
+    if (neg)
+        raw = -raw;
+    return any;
+}
+
+} // namespace
+
 QVariant FromCanonical(FieldType type, const char *bytes, int length)
 {
     if (!bytes)
@@ -468,25 +584,29 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length)
         return QByteArray::fromRawData(bytes, length).toDouble();
     case FieldType::Bcd:
     case FieldType::Currency: {
+        qint64 raw = 0;
+        if (FastCurrency(bytes, length, raw))
+            return QVariant::fromValue(Currency::FromRaw(raw));
         const auto c = Currency::Parse(QString::fromLatin1(bytes, length));
         return c ? QVariant::fromValue(*c) : QVariant();
     }
     case FieldType::Boolean:
         return length > 0 && !(length == 1 && bytes[0] == '0');
     case FieldType::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(bytes, std::min(length, 10)), QStringLiteral("yyyy-MM-dd"));
+        // The server's zero date reads as no date.
+        const QDate d = FastDate(bytes, length);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {
-        const QTime t = QTime::fromString(QString::fromLatin1(bytes, std::min(length, 8)), QStringLiteral("HH:mm:ss"));
+        const QTime t = FastTime(bytes, length);
         return t.isValid() ? QVariant(t) : QVariant();
     }
     case FieldType::DateTime: {
-        QString s = QString::fromLatin1(bytes, std::min(length, 19));
-        if (s.size() == 10)
-            s += QLatin1String(" 00:00:00");
-        const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QDate d = FastDate(bytes, length);
+        if (!d.isValid())
+            return {};
+        const QTime t = length >= 19 && bytes[10] == ' ' ? FastTime(bytes + 11, length - 11) : QTime(0, 0);
+        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
     }
     case FieldType::Blob:
         return QByteArray(bytes, length);

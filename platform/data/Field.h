@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 
 class DataSet;
 
@@ -29,30 +30,37 @@ enum class FieldType {
 };
 
 enum class FieldKind {
-    Data,         // stored in the record (a column of the result, or of the table)
-    Calculated,   // computed by OnCalcFields, never stored
-    InternalCalc  // computed by the program but kept in the record (in-memory tables)
+    Data,        // stored in the record (a column of the result, or of the table)
+    Calculated,  // computed by OnCalcFields, never stored
+    InternalCalc // computed by the program but kept in the record (in-memory tables)
 };
 
 // Everything that describes a field; persistent fields are declared with it
 // before the dataset opens.
 struct FieldDef {
+    FieldDef() = default;
+    FieldDef(const QString &name, FieldType type = FieldType::String, int size = 0, FieldKind kind = FieldKind::Data)
+        : Name(name), Type(type), Size(size), Kind(kind)
+    {
+    }
+
     QString Name;
     FieldType Type = FieldType::String;
-    int Size = 0;                 // characters for texts, 0: default (20)
+    int Size = 0; // characters for texts, 0: default (20)
     FieldKind Kind = FieldKind::Data;
-    QString DisplayLabel;         // empty: the name
-    int DisplayWidth = 0;         // 0: from the size
+    QString DisplayLabel; // empty: the name
+    int DisplayWidth = 0; // 0: from the size
     bool Visible = true;
     bool Required = false;
     bool ReadOnly = false;
     QString EditMask;
     QString DisplayFormat;
-    bool IsCurrency = false;      // shown as a money amount
-    int Precision = 0;            // decimals of Bcd and Float columns
+    bool IsCurrency = false; // shown as a money amount
+    int Precision = 0;       // decimals of Bcd and Float columns
 };
 
-class Field {
+class Field
+{
 public:
     Field(DataSet *owner, const FieldDef &def);
 
@@ -153,7 +161,7 @@ private:
     QString m_originTable, m_originColumn;
     bool m_inKey = false, m_autoInc = false, m_serverGenerates = false;
     bool m_autoGenerate = false, m_updatable = false;
-    bool m_persistent = true; // declared by the program, kept across close
+    bool m_persistent = true;   // declared by the program, kept across close
     bool m_metaApplied = false; // key and auto-increment flags read once from the metadata
 };
 

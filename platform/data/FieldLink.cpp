@@ -2,9 +2,12 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
-namespace data {
+namespace data
+{
 
-FieldLink::FieldLink(QObject *parent) : QObject(parent) {}
+FieldLink::FieldLink(QObject *parent) : QObject(parent)
+{
+}
 
 FieldLink::~FieldLink() = default;
 
@@ -15,6 +18,7 @@ void FieldLink::SetDataSource(DataSource *source)
     m_source = source;
     if (source) {
         connect(source, &DataSource::DataChanged, this, &FieldLink::Refresh);
+        connect(source, &DataSource::Scrolled, this, &FieldLink::Refresh);
         connect(source, &DataSource::ActiveChanged, this, &FieldLink::Refresh);
         connect(source, &DataSource::StateChanged, this, &FieldLink::UpdateEditable);
         connect(source, &DataSource::RecordChanged, this, [this](Field *f) {

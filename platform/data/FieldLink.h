@@ -9,13 +9,15 @@
 #include <QVariant>
 #include <functional>
 
-namespace data {
+namespace data
+{
 
 class DataSource;
 class DataSet;
 class Field;
 
-class FieldLink : public QObject {
+class FieldLink : public QObject
+{
     Q_OBJECT
 public:
     explicit FieldLink(QObject *parent = nullptr);

@@ -1,8 +1,11 @@
 #include "MemTable.h"
 
-namespace data {
+namespace data
+{
 
-MemTable::MemTable(QObject *parent) : DataSet(parent) {}
+MemTable::MemTable(QObject *parent) : DataSet(parent)
+{
+}
 
 void MemTable::CreateDataSet()
 {

@@ -4,9 +4,11 @@
 
 #include "DataSet.h"
 
-namespace data {
+namespace data
+{
 
-class MemTable : public DataSet {
+class MemTable : public DataSet
+{
     Q_OBJECT
 public:
     explicit MemTable(QObject *parent = nullptr);

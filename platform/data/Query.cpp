@@ -4,9 +4,13 @@
 
 #include <mysql.h>
 
-namespace data {
+#include <cstring>
 
-namespace {
+namespace data
+{
+
+namespace
+{
 
 QString Ident(const QString &name)
 {
@@ -148,8 +152,10 @@ QString BaseTableOf(const QString &sql)
             ++depth;
         else if (c == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && (c == QLatin1Char('f') || c == QLatin1Char('F')) && (i == 0 || !IsIdentChar(sql[i - 1]))
-                 && sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0 && i + 4 < n && sql[i + 4].isSpace()) {
+        else if (depth == 0 && (c == QLatin1Char('f') || c == QLatin1Char('F')) &&
+                 (i == 0 || !IsIdentChar(sql[i - 1])) &&
+                 sql.mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0 && i + 4 < n &&
+                 sql[i + 4].isSpace()) {
             int j = i + 4;
             while (j < n && sql[j].isSpace())
                 ++j;
@@ -165,7 +171,9 @@ QString BaseTableOf(const QString &sql)
 
 } // namespace
 
-Query::Query(QObject *parent) : DataSet(parent) {}
+Query::Query(QObject *parent) : DataSet(parent)
+{
+}
 
 Query::~Query() = default;
 
@@ -281,19 +289,29 @@ void Query::SetMasterSource(DataSource *master)
 {
     QObject::disconnect(m_masterLink);
     QObject::disconnect(m_masterLink2);
+    QObject::disconnect(m_masterLink3);
     m_master = master;
     if (master) {
         m_masterLink = connect(master, &DataSource::DataChanged, this, [this] { MasterChanged(); });
         m_masterLink2 = connect(master, &DataSource::ActiveChanged, this, [this] { MasterChanged(); });
+        m_masterLink3 = connect(master, &DataSource::Scrolled, this, [this] { MasterChanged(); });
     }
 }
 
 void Query::ApplyMasterParams()
 {
+    m_rangeValues.clear();
     if (!m_master || !m_master->GetDataSet())
         return;
     DataSet *ms = m_master->GetDataSet();
     QStringList names = m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!m_detailFields.isEmpty()) {
+        for (const QString &n : names) {
+            Field *f = ms->FindField(n.trimmed());
+            m_rangeValues << (f && ms->Active() ? f->Value() : QVariant());
+        }
+        return;
+    }
     if (names.isEmpty())
         for (const auto &p : m_params)
             if (ms->FindField(p->Name()))
@@ -313,8 +331,9 @@ void Query::MasterChanged()
     std::vector<QVariant> before;
     for (const auto &p : m_params)
         before.push_back(p->Value());
+    const QList<QVariant> rangeBefore = m_rangeValues;
     ApplyMasterParams();
-    bool changed = false;
+    bool changed = rangeBefore != m_rangeValues;
     for (size_t i = 0; i < m_params.size(); ++i)
         if (before[i] != m_params[i]->Value() || before[i].isValid() != m_params[i]->Value().isValid())
             changed = true;
@@ -331,14 +350,33 @@ void Query::DoOpen()
     ApplyMasterParams();
     MYSQL_RES *res = Conn().OpenResult(BoundSQL(), true);
     if (!res)
-        throw DataError(QStringLiteral("%1: Cannot open dataset: the command does not return a result set").arg(Name()));
+        throw DataError(
+            QStringLiteral("%1: Cannot open dataset: the command does not return a result set").arg(Name()));
     try {
         BuildFields(res);
         const int columns = int(mysql_num_fields(res));
         Store().Reset(columns);
         MYSQL *my = Conn().Handle();
-        while (MYSQL_ROW row = mysql_fetch_row(res))
-            Store().Append(row, mysql_fetch_lengths(res));
+        // Detail by index: the columns and values a row must match.
+        std::vector<std::pair<int, QByteArray>> range;
+        bool nothing = false;
+        const QStringList detail = m_detailFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int i = 0; i < detail.size() && i < m_rangeValues.size(); ++i) {
+            Field *f = FieldByName(detail[i].trimmed());
+            if (!m_rangeValues[i].isValid())
+                nothing = true;
+            else
+                range.emplace_back(ColumnOf(f), CanonicalText(f->DataType(), f->Coerce(m_rangeValues[i])));
+        }
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long *lengths = mysql_fetch_lengths(res);
+            bool keep = !nothing;
+            for (const auto &[col, value] : range)
+                keep = keep && row[col] && lengths[col] == size_t(value.size()) &&
+                       memcmp(row[col], value.constData(), lengths[col]) == 0;
+            if (keep)
+                Store().Append(row, lengths);
+        }
         if (mysql_errno(my)) {
             const DbError err(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
             throw err;
@@ -369,7 +407,7 @@ void Query::BuildFields(MYSQL_RES *res)
         const bool updatable = !column.isEmpty() && !base.isEmpty() && table.compare(base, Qt::CaseInsensitive) == 0;
         Field *f = FindField(name);
         if (f && f->Kind() == FieldKind::Calculated)
-            f = nullptr;
+            continue; // the program computes it; the column of the same name is not shown
         if (!f) {
             if (anyPersistent && !m_defaultForUndeclared)
                 continue;
@@ -378,8 +416,8 @@ void Query::BuildFields(MYSQL_RES *res)
             def.Type = TypeOf(m);
             def.Size = def.Type == FieldType::String ? CharLength(m) : 0;
             def.Precision = int(m.decimals);
-            def.Required = updatable && (m.flags & NOT_NULL_FLAG) && (m.flags & NO_DEFAULT_VALUE_FLAG)
-                && !(m.flags & AUTO_INCREMENT_FLAG);
+            def.Required = updatable && (m.flags & NOT_NULL_FLAG) && (m.flags & NO_DEFAULT_VALUE_FLAG) &&
+                           !(m.flags & AUTO_INCREMENT_FLAG);
             f = AddDefaultField(def);
             bound.push_back(false);
         }
@@ -409,7 +447,9 @@ void Query::BuildFields(MYSQL_RES *res)
     }
 }
 
-void Query::DoClose() {}
+void Query::DoClose()
+{
+}
 
 void Query::Refresh()
 {
@@ -430,7 +470,8 @@ void Query::Refresh()
         Open();
         bool found = false;
         if (hadRow && !keyNames.isEmpty())
-            found = Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
+            found =
+                Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
         if (!found && recNo > 0 && RecordCount() > 0)
             SetRecNo(std::min(recNo, RecordCount()));
     } catch (...) {
@@ -476,8 +517,9 @@ QString Query::KeyWhere() const
                                 : Ident(f->OriginColumn()) + QStringLiteral(" IS NULL"));
     }
     if (parts.isEmpty())
-        throw DataError(QStringLiteral("%1: não é possível gravar em %2: a consulta não traz a chave primária da tabela.")
-                            .arg(Name(), UpdatingTable()));
+        throw DataError(
+            QStringLiteral("%1: não é possível gravar em %2: a consulta não traz a chave primária da tabela.")
+                .arg(Name(), UpdatingTable()));
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -501,7 +543,8 @@ void Query::ApplyInsert()
         cols << Ident(f->OriginColumn());
         vals << Literal(f.get(), v);
     }
-    Conn().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Ident(table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+    Conn().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(Ident(table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
     if (generated)
         Buffer()[size_t(generated->Index())] = generated->Coerce(qint64(Conn().LastInsertId()));
     if (m_refreshAfterPost) {
@@ -535,14 +578,17 @@ void Query::ApplyUpdate()
     if (sets.isEmpty())
         return;
     const QString where = KeyWhere();
-    const quint64 matched = Conn().Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Ident(UpdatingTable()), sets.join(QStringLiteral(", ")), where));
+    const quint64 matched = Conn().Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                            .arg(Ident(UpdatingTable()), sets.join(QStringLiteral(", ")), where));
     if (matched == 0)
-        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).").arg(Name(), UpdatingTable()));
+        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
+                            .arg(Name(), UpdatingTable()));
     if (m_refreshAfterPost) {
         QStringList parts;
         for (const auto &f : Fields())
             if (f->InKey() && f->Updatable())
-                parts << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), Buffer()[size_t(f->Index())]);
+                parts << Ident(f->OriginColumn()) + QStringLiteral(" = ") +
+                             Literal(f.get(), Buffer()[size_t(f->Index())]);
         ReadBack(keyChanged ? parts.join(QStringLiteral(" AND ")) : where);
     }
 }
@@ -551,7 +597,8 @@ void Query::ApplyDelete()
 {
     const quint64 n = Conn().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Ident(UpdatingTable()), KeyWhere()));
     if (n == 0)
-        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).").arg(Name(), UpdatingTable()));
+        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
+                            .arg(Name(), UpdatingTable()));
 }
 
 void Query::ReadBack(const QString &where)
@@ -565,7 +612,9 @@ void Query::ReadBack(const QString &where)
         }
     if (fields.empty())
         return;
-    MYSQL_RES *res = Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), Ident(UpdatingTable()), where), false);
+    MYSQL_RES *res = Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                           .arg(cols.join(QStringLiteral(", ")), Ident(UpdatingTable()), where),
+                                       false);
     if (!res)
         return;
     if (MYSQL_ROW row = mysql_fetch_row(res)) {

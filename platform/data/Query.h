@@ -14,9 +14,11 @@
 
 struct st_mysql_res;
 
-namespace data {
+namespace data
+{
 
-class Param {
+class Param
+{
 public:
     explicit Param(const QString &name) : m_name(name) {}
     const QString &Name() const { return m_name; }
@@ -39,7 +41,8 @@ private:
     QVariant m_value;
 };
 
-class Query : public DataSet {
+class Query : public DataSet
+{
     Q_OBJECT
 public:
     explicit Query(QObject *parent = nullptr);
@@ -87,6 +90,10 @@ public:
     // Master fields to follow, separated by ';' (empty: every parameter that
     // has a field of the same name in the master).
     void SetMasterFields(const QString &names) { m_masterFields = names; }
+    // Detail by index: without parameters, only the rows whose detail fields
+    // (separated by ';') equal the master fields are kept ("idEmpresa" for
+    // master field "idPessoa").
+    void SetDetailFields(const QString &names) { m_detailFields = names; }
 
     // Refresh keeps the current record when its key is still present.
     void Refresh() override;
@@ -117,7 +124,10 @@ private:
     bool m_refreshAfterPost = true;
     QPointer<DataSource> m_master;
     QString m_masterFields;
-    QMetaObject::Connection m_masterLink, m_masterLink2;
+    QString m_detailFields;
+    QList<QByteArray> m_range; // master values of the detail fields, as stored text
+    QList<QVariant> m_rangeValues;
+    QMetaObject::Connection m_masterLink, m_masterLink2, m_masterLink3;
     std::vector<int> m_resultColumn; // store column -> result column
     int m_persistentCount = 0;       // fields declared before the first open
     bool m_persistentKnown = false;

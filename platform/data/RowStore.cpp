@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 constexpr size_t ChunkSize = 1 << 20;
 

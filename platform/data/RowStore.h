@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-namespace data {
+namespace data
+{
 
 struct Cell {
     const char *Data = nullptr; // null for NULL
@@ -16,7 +17,8 @@ struct Cell {
     bool IsNull() const { return Data == nullptr; }
 };
 
-class RowStore {
+class RowStore
+{
 public:
     RowStore() = default;
     RowStore(const RowStore &) = delete;

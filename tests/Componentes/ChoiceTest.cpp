@@ -148,3 +148,18 @@ TEST(CheckListBoxEx, IndexByValue)
     EXPECT_EQ(l.ItemIndex(), 1);
     EXPECT_EQ(l.GetItems(), (QStringList{"ICMS", "PIS"}));
 }
+
+TEST(ComboBoxEx2, AutoDropOpensTheListWhenEnteredByKeyboard)
+{
+    Janela j;
+    auto *c = j.Add(new TComboBoxEx2);
+    c->SetItems(Esferas);
+    c->SetAutoDrop(true);
+    j.Show();
+    Janela::Enter(c);
+    QApplication::processEvents();
+    EXPECT_TRUE(c->view()->isVisible());
+    c->hidePopup();
+    j.Leave();
+    EXPECT_TRUE(c->AutoDrop()) << "AutoDrop keeps its value across entering and leaving";
+}

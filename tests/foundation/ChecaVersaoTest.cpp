@@ -12,7 +12,8 @@ using namespace data;
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 TEST(ChecaVersao, VersionTextsOfServers)
 {
@@ -38,12 +39,25 @@ TEST(ChecaVersao, VersionTextsOfServers)
 
 TEST(ChecaVersao, GrantRows)
 {
-    const QString todos = "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER, CREATE TEMPORARY TABLES, "
-                          "LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, CREATE ROUTINE, ALTER ROUTINE, TRIGGER ON `db`.* TO `u`@`%`";
+    const QString todos =
+        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER, CREATE TEMPORARY TABLES, "
+        "LOCK TABLES, EXECUTE, CREATE VIEW, SHOW VIEW, CREATE ROUTINE, ALTER ROUTINE, TRIGGER ON `db`.* TO `u`@`%`";
     EXPECT_TRUE(GrantPermiteAtualizar(todos));
     EXPECT_FALSE(GrantPermiteAtualizar(QString(todos).replace(", TRIGGER", "")));
     EXPECT_TRUE(GrantPermiteAtualizar("grant all privileges on `db`.* to `u`@`localhost`"));
     EXPECT_FALSE(GrantPermiteAtualizar("GRANT USAGE ON *.* TO `u`@`localhost`"));
+}
+
+TEST(ChecaVersao, AccessCodeOfADay)
+{
+    const QString a = GerarCodigoAcesso(QDate(2024, 3, 5));
+    EXPECT_FALSE(a.isEmpty());
+    bool numero = false;
+    a.toLongLong(&numero);
+    EXPECT_TRUE(numero) << a.toStdString();
+    EXPECT_EQ(GerarCodigoAcesso(QDate(2024, 3, 5)), a);
+    EXPECT_NE(GerarCodigoAcesso(QDate(2024, 3, 6)), a);
+    EXPECT_EQ(GerarCodigoAcesso(), GerarCodigoAcesso(QDate::currentDate()));
 }
 
 // Accounts the server knows by name and host, as an office's installation creates them.

@@ -1,4 +1,5 @@
 #include "UFuncoesBD.h"
+#include "UMensagem.h"
 
 #include "Connection.h"
 #include "Query.h"
@@ -11,7 +12,8 @@ using namespace data;
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 struct FuncoesBD : ::testing::Test {
     TestDatabase db;
@@ -110,7 +112,7 @@ TEST_F(FuncoesBD, SttSalvarChecksRequiredFieldsAndTranslatesErrors)
     q->FieldByName("nome")->SetDisplayLabel("Nome do setor");
     prompts.ExpectMessage("O campo Nome do setor está vazio!");
     EXPECT_FALSE(sttSalvar(*q));
-    EXPECT_EQ(prompts.Shown().last().Caption, "Ação cancelada");
+    EXPECT_EQ(prompts.Shown().last().Caption, LegendaComTitulo("Ação cancelada"));
     EXPECT_EQ(prompts.Shown().last().Flags, 16);
     EXPECT_EQ(q->State(), DataSetState::Insert);
 
@@ -143,7 +145,7 @@ TEST_F(FuncoesBD, TratarErroGravacaoTranslatesInvalidDates)
     ScriptedPrompts prompts;
     prompts.ExpectMessage("'31/02/2024' não é uma data válida.");
     TratarErroGravacao("'31/02/2024' Is Not A Valid Date");
-    EXPECT_EQ(prompts.Shown().last().Caption, "Registro");
+    EXPECT_EQ(prompts.Shown().last().Caption, LegendaComTitulo("Registro"));
     prompts.ExpectMessage("Já existe");
     TratarErroGravacao("duplicate entry '1' for key 'PRIMARY'");
     EXPECT_THROW(TratarErroGravacao("outro"), std::runtime_error);
@@ -251,7 +253,7 @@ TEST_F(FuncoesBD, NewKeysComeFromGetId)
     q->FieldByName("idSetor")->SetAsInteger(7);
     q->FieldByName("nome")->SetAsString("Sete");
     q->Post();
-    EXPECT_EQ(prompts.Shown().last().Caption, "zqSetores");
+    EXPECT_EQ(prompts.Shown().last().Caption, LegendaComTitulo("zqSetores"));
     EXPECT_EQ(id->AsInteger(), 7);
 }
 

@@ -8,7 +8,6 @@
 #include "UDefLarvanto.h"
 #include "UGlobais.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace schematest;
@@ -30,12 +29,12 @@ std::unique_ptr<data::Connection> ConexaoDoPrograma(const QString &schema)
 }
 
 // Runs the system's schema on the schema; answers the statements it ran.
-QStringList CriarBD(const QString &schema, const QString &pastaLog)
+QStringList CriarBD(const QString &schema)
 {
+    PastaDoPrograma pasta;
     auto conexao = ConexaoDoPrograma(schema);
     TDefLarvanto def(conexao.get(), false);
     QStringList executados;
-    def.DadosTabela->Opcoes.PastaLog = pastaLog;
     def.DadosTabela->Opcoes.Executado = [&](const QString &s) { executados << s; };
     def.CriarBD();
     EXPECT_EQ(def.DadosTabela, nullptr) << "released after a successful run";
@@ -50,7 +49,7 @@ public:
     {
         if (!s_banco) {
             s_banco = std::make_unique<BancoDescartavel>("office");
-            s_primeiraExecucao = CriarBD(s_banco->Nome(), s_log.path());
+            s_primeiraExecucao = CriarBD(s_banco->Nome());
         }
         return s_banco->Nome();
     }
@@ -60,7 +59,6 @@ public:
 private:
     static inline std::unique_ptr<BancoDescartavel> s_banco;
     static inline QStringList s_primeiraExecucao;
-    static inline QTemporaryDir s_log;
 };
 
 [[maybe_unused]] const auto *registro = ::testing::AddGlobalTestEnvironment(new SchemaCompleto);
@@ -120,8 +118,7 @@ TEST(SchemaCatalogo, SecondRunExecutesNoStatement)
 {
     const QString schema = SchemaCompleto::Nome();
     ASSERT_FALSE(SchemaCompleto::PrimeiraExecucao().isEmpty());
-    QTemporaryDir log;
-    const QStringList executados = CriarBD(schema, log.path());
+    const QStringList executados = CriarBD(schema);
     EXPECT_TRUE(executados.isEmpty()) << executados.mid(0, 5).join("\n").toStdString();
 }
 
@@ -167,11 +164,10 @@ TEST(SchemaCatalogo, FailedRunLeavesTheManagerToTheCaller)
 TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
 {
     BancoDescartavel banco("office_antigo");
-    QTemporaryDir log;
+    PastaDoPrograma pasta;
     {
         TDB antigo;
         Apontar(antigo, banco.Nome());
-        antigo.Opcoes.PastaLog = log.path();
         auto conexao = ConexaoDoPrograma(banco.Nome());
         // The older program had none of today's extras.
         for (TTabela *t : TodasAsTabelas(conexao.get())) {
@@ -195,7 +191,7 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
     c->Exec("INSERT INTO `" + banco.Nome() + "`.configuracoes VALUES ('G', 'C', 'mantido')");
     c->Commit();
 
-    const QStringList executados = CriarBD(banco.Nome(), log.path());
+    const QStringList executados = CriarBD(banco.Nome());
     EXPECT_FALSE(executados.isEmpty());
 
     const QList<TTabela *> tabelas = TodasAsTabelas();
@@ -210,5 +206,5 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
               "mantido");
 
     // And now it is current.
-    EXPECT_TRUE(CriarBD(banco.Nome(), log.path()).isEmpty());
+    EXPECT_TRUE(CriarBD(banco.Nome()).isEmpty());
 }

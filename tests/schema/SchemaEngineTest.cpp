@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace schematest;
@@ -19,7 +18,7 @@ namespace
 // A manager on the private server with its log folder, status texts and the
 // statements it ran captured.
 struct Execucao {
-    QTemporaryDir pasta;
+    PastaDoPrograma pasta;
     QStringList status;
     QStringList executados;
     QList<TPedidoBackup> backups;
@@ -28,19 +27,13 @@ struct Execucao {
     Execucao(const QString &schema, const QList<TTabela *> &tabelas)
     {
         Apontar(db, schema);
-        db.Opcoes.PastaLog = pasta.filePath("Log");
-        db.Opcoes.PastaBackup = pasta.filePath("Backup");
         db.Opcoes.VersaoPrograma = "1.2.10.141";
         db.Opcoes.Status = [this](const QString &s) { status << s; };
         db.Opcoes.Executado = [this](const QString &s) { executados << s; };
         for (TTabela *t : tabelas)
             db.AddTabela(t);
     }
-    QString Log(const QString &arquivo) const
-    {
-        QFile f(QDir(pasta.filePath("Log")).filePath(arquivo));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString Log(const QString &arquivo) const { return pasta.Ler("Log/" + arquivo); }
 };
 
 void ConfereDeclaracoes(const QString &schema, const QList<TTabela *> &tabelas)
@@ -115,15 +108,14 @@ TEST(SchemaEngine, OlderDatabaseIsBroughtToTheCurrentDeclarationsAndThenLeftAlon
     // The existing schema was handed to the backup once, under the build's name.
     ASSERT_EQ(e.backups.size(), 1);
     EXPECT_EQ(e.backups[0].Schema, banco.Nome());
-    EXPECT_EQ(e.backups[0].Arquivo, QDir(e.pasta.filePath("Backup")).filePath(banco.Nome() + "_v141.sql"));
+    EXPECT_EQ(e.backups[0].Arquivo, e.pasta.Caminho("Backup/" + banco.Nome() + "_v141.sql"));
     EXPECT_EQ(e.backups[0].Porta, testsupport::TestServer().Port);
 
     // Up to date now: a further run executes nothing, and a backup file of
     // this build already there is not made again.
     Execucao outra(banco.Nome(), DeclaracoesAtuais());
-    QDir().mkpath(outra.pasta.filePath("Backup"));
-    QFile(QDir(outra.pasta.filePath("Backup")).filePath(banco.Nome() + "_v141.sql")).open(QIODevice::WriteOnly);
-    outra.db.Opcoes.PastaBackup = outra.pasta.filePath("Backup");
+    QDir().mkpath(outra.pasta.Caminho("Backup"));
+    QFile(outra.pasta.Caminho("Backup/" + banco.Nome() + "_v141.sql")).open(QIODevice::WriteOnly);
     outra.db.Opcoes.Backup = [&](const TPedidoBackup &p) { outra.backups << p; };
     outra.db.CriarDB();
     EXPECT_TRUE(outra.executados.isEmpty()) << outra.executados.join("\n").toStdString();

@@ -3,9 +3,9 @@
 #include "SchemaDeclaracoesTeste.h"
 #include "SchemaTestSupport.h"
 #include "TestDatabase.h"
+#include "UConfig.h"
 #include "UDB.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace schematest;
@@ -15,14 +15,13 @@ namespace
 {
 
 struct Manager {
-    QTemporaryDir pasta;
+    PastaDoPrograma pasta;
     QStringList status;
     QStringList executados;
     TDB db;
     explicit Manager(const QString &schema)
     {
         Apontar(db, schema);
-        db.Opcoes.PastaLog = pasta.path();
         db.Opcoes.Status = [this](const QString &s) { status << s; };
         db.Opcoes.Executado = [this](const QString &s) { executados << s; };
     }
@@ -233,7 +232,6 @@ TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
 {
     TestDatabase banco("run_bkp");
     Manager m(banco.Name());
-    m.db.Opcoes.PastaBackup = m.pasta.path();
     m.db.Opcoes.Backup = [](const TPedidoBackup &) { throw std::runtime_error("disco cheio"); };
     m.db.AddTabela(TabelaSimples("a", 1));
     try {
@@ -243,4 +241,25 @@ TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
         EXPECT_EQ(QString::fromUtf8(e.what()), "TDB.CriarDB:\rTMysql.CriarDB\rTMysql.CriaBackup:\rdisco cheio");
     }
     EXPECT_TRUE(m.executados.isEmpty());
+}
+
+TEST(SchemaRun, AutomaticBackupDumpsTheSchemaBeforeTheUpgradeWhenConfigured)
+{
+    TestDatabase banco("run_dump");
+    banco.Connect()->Exec("CREATE TABLE antiga (id INT PRIMARY KEY) ENGINE=InnoDB");
+    for (const bool automatico : {false, true}) {
+        Manager m(banco.Name());
+        auto cfg = TConfigIni::Abrir(m.pasta.Caminho("LRVT.cfgx"), 0);
+        cfg->SetBackupAutomatico(automatico);
+        ConfigIni = cfg.get();
+        m.db.Opcoes.VersaoPrograma = "2.0.0.7";
+        m.db.AddTabela(TabelaSimples("a", 1));
+        m.db.CriarDB();
+        ConfigIni = nullptr;
+        const QString dump = m.pasta.Ler("Backup/" + banco.Name() + "_v7.sql");
+        if (automatico)
+            EXPECT_TRUE(dump.contains("CREATE TABLE `antiga`")) << dump.left(300).toStdString();
+        else
+            EXPECT_TRUE(dump.isEmpty());
+    }
 }

@@ -1,10 +1,13 @@
 #include "SchemaTestSupport.h"
 
 #include "Connection.h"
+#include "ProgramFolder.h"
 #include "TestDatabase.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace schematest
@@ -29,6 +32,27 @@ BancoDescartavel::~BancoDescartavel()
     } catch (const std::exception &e) {
         ADD_FAILURE() << "could not drop " << m_nome.toStdString() << ": " << e.what();
     }
+}
+
+PastaDoPrograma::PastaDoPrograma() : m_anterior(os::ProgramFolder())
+{
+    os::SetProgramFolder(m_dir.path());
+}
+
+PastaDoPrograma::~PastaDoPrograma()
+{
+    os::SetProgramFolder(m_anterior);
+}
+
+QString PastaDoPrograma::Caminho(const QString &relativo) const
+{
+    return QDir(m_dir.path()).filePath(relativo);
+}
+
+QString PastaDoPrograma::Ler(const QString &relativo) const
+{
+    QFile f(Caminho(relativo));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 void Apontar(TDB &db, const QString &schema)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace data
 {
@@ -27,6 +28,25 @@ public:
 
 private:
     QString m_nome;
+};
+
+// A temporary program folder ("Log" and "Backup" live in it) for as long as
+// the object lives.
+class PastaDoPrograma
+{
+public:
+    PastaDoPrograma();
+    ~PastaDoPrograma();
+    PastaDoPrograma(const PastaDoPrograma &) = delete;
+    PastaDoPrograma &operator=(const PastaDoPrograma &) = delete;
+    // A path inside the folder.
+    QString Caminho(const QString &relativo) const;
+    // A file's text, empty when it does not exist.
+    QString Ler(const QString &relativo) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_anterior;
 };
 
 // Points the manager at the private server and the given schema.

@@ -1,13 +1,14 @@
+#include "MemTable.h"
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "FieldLink.h"
-#include "MemTable.h"
 
 #include <gtest/gtest.h>
 
 using namespace data;
 
-namespace {
+namespace
+{
 
 // The shape of an object list's table: hidden key, an enum's text and code.
 std::unique_ptr<MemTable> Table()
@@ -72,6 +73,10 @@ TEST(MemTable, KeepsRowsWithTheDatasetInterface)
     EXPECT_THROW(t->FieldByName("nome")->SetAsString("nome longo demais"), DataError);
     t->Cancel();
 
+    t->Refresh(); // rows kept in memory stay
+    EXPECT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Bruno");
+
     t->SetIndexFieldNames("valor:D");
     t->First();
     EXPECT_EQ(t->FieldByName("nome")->AsString(), "Carla");
@@ -90,8 +95,9 @@ TEST(MemTable, HandlersSeeEveryWriteAndCanRefuseIt)
     std::vector<UpdateKind> seen;
     t->OnUpdateRecord = [&](DataSet &ds, UpdateKind k, UpdateAction &) {
         seen.push_back(k);
-        if (k == UpdateKind::Modify)
+        if (k == UpdateKind::Modify) {
             EXPECT_NE(ds.FieldByName("nome")->OldValue(), ds.FieldByName("nome")->Value());
+        }
     };
     t->BeforeDelete = [](DataSet &ds) {
         if (ds.FieldByName("nome")->AsString() == "Fixo")

@@ -1,6 +1,6 @@
+#include "Query.h"
 #include "Connection.h"
 #include "DataSource.h"
-#include "Query.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@
 using namespace data;
 using testsupport::TestDatabase;
 
-namespace {
+namespace
+{
 
 // A table whose keys the program hands out (like the catalogue's), plus a
 // server-generated one, on a database of its own.
@@ -22,9 +23,11 @@ struct QueryFixture : ::testing::Test {
         conn->Exec("CREATE TABLE setores (idSetor BIGINT NOT NULL PRIMARY KEY, nome VARCHAR(30) NOT NULL, "
                    "valor DECIMAL(12,2) NULL, dtCad DATE NULL, obs TEXT NULL, "
                    "dtHr TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP) ENGINE=InnoDB");
-        conn->Exec("CREATE TABLE notas (id INT AUTO_INCREMENT PRIMARY KEY, idSetor BIGINT NOT NULL, texto VARCHAR(200), "
-                   "FOREIGN KEY (idSetor) REFERENCES setores (idSetor)) ENGINE=InnoDB");
-        conn->Exec("INSERT INTO setores (idSetor, nome, valor) VALUES (1, 'Fiscal', 10.50), (2, 'contábil', 0), (3, 'Pessoal', NULL)");
+        conn->Exec(
+            "CREATE TABLE notas (id INT AUTO_INCREMENT PRIMARY KEY, idSetor BIGINT NOT NULL, texto VARCHAR(200), "
+            "FOREIGN KEY (idSetor) REFERENCES setores (idSetor)) ENGINE=InnoDB");
+        conn->Exec("INSERT INTO setores (idSetor, nome, valor) VALUES (1, 'Fiscal', 10.50), (2, 'contábil', 0), (3, "
+                   "'Pessoal', NULL)");
         conn->Commit();
     }
 
@@ -166,7 +169,8 @@ TEST_F(QueryFixture, AppendEditDeleteWriteTheBaseTableByKey)
     EXPECT_FALSE(q->FieldByName("valor")->Modified());
     q->Post();
     conn->Commit();
-    EXPECT_EQ(Db("SELECT CONCAT(nome, '|', obs) FROM setores WHERE idSetor = 1").toString(), "Fiscal 2|da outra estação");
+    EXPECT_EQ(Db("SELECT CONCAT(nome, '|', obs) FROM setores WHERE idSetor = 1").toString(),
+              "Fiscal 2|da outra estação");
     EXPECT_EQ(q->FieldByName("obs")->AsString(), "da outra estação"); // the row was read back
     EXPECT_EQ(afterPost, 2);
 
@@ -277,7 +281,8 @@ TEST_F(QueryFixture, EditOfAnEmptyResultInserts)
 
 TEST_F(QueryFixture, TextsRoundTripThroughPostsAndParameters)
 {
-    const QStringList texts = {"'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- ", ":id"};
+    const QStringList texts = {
+        "'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- ", ":id"};
     auto q = Setores();
     q->Open();
     for (const QString &t : texts) {
@@ -322,6 +327,20 @@ TEST_F(QueryFixture, DetailFollowsTheMastersCurrentRecord)
     master->Next();
     EXPECT_EQ(detail.RecordCount(), 1);
     EXPECT_EQ(detail.FieldByName("texto")->AsString(), "c");
+
+    // A detail kept by its index on the master's key, without parameters.
+    Query porIndice;
+    porIndice.SetConnection(conn.get());
+    porIndice.SetSQL({"SELECT n.*", "", "FROM notas n", "", "", "", "ORDER BY n.id", "", ""});
+    porIndice.SetMasterSource(&ds);
+    porIndice.SetMasterFields("idSetor");
+    porIndice.SetDetailFields("idSetor");
+    porIndice.Open();
+    EXPECT_EQ(porIndice.RecordCount(), 1);
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    EXPECT_EQ(porIndice.RecordCount(), 2);
+    master->Last();
 
     // A server-generated key comes back after the insert.
     detail.Append();

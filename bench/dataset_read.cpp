@@ -1,0 +1,163 @@
+// Opens a 100,000-row, 10-column query and reads every value, against the
+// command-line client reading the same rows to /dev/null on the same server.
+// Prints the time ratio and the memory the rows took per row, against the
+// bytes of the row values themselves.
+#include "Connection.h"
+#include "Query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int Rows = 100000;
+
+long StatusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QString Env(const char *name, const char *fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+const char *Select =
+    "SELECT id, codigo, nome, email, cidade, valor, quantidade, dtCadastro, dtHrAlteracao, obs FROM bench_linhas";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString host = Env("OFFICE_TEST_DB_HOST", "127.0.0.1");
+    const QString port = Env("OFFICE_TEST_DB_PORT", "3306");
+    const QString user = Env("OFFICE_TEST_DB_USER", "root");
+    const QString pass = Env("OFFICE_TEST_DB_PASSWORD", "");
+    const QString dbName = QStringLiteral("bench_dataset_read");
+
+    data::Connection setup;
+    setup.SetParam("Server", host);
+    setup.SetParam("Port", port);
+    setup.SetParam("User_Name", user);
+    setup.SetParam("Password", pass);
+    setup.Connect();
+    setup.Exec("DROP DATABASE IF EXISTS " + dbName);
+    setup.Exec("CREATE DATABASE " + dbName + " CHARACTER SET utf8mb4");
+    setup.Exec("USE " + dbName);
+    setup.Exec("CREATE TABLE bench_linhas (id BIGINT PRIMARY KEY, codigo INT NOT NULL, nome VARCHAR(60) NOT NULL, "
+               "email VARCHAR(80), cidade VARCHAR(40), valor DECIMAL(12,2), quantidade INT, dtCadastro DATE, "
+               "dtHrAlteracao DATETIME, obs VARCHAR(100)) ENGINE=InnoDB");
+    setup.Exec(QStringLiteral(
+                   "INSERT INTO bench_linhas SELECT seq, seq * 7 %% 100000, CONCAT('Cliente número ', seq), "
+                   "CONCAT('cliente', seq, '@exemplo.com.br'), ELT(1 + seq %% 4, 'Fortaleza', 'São Paulo', 'Recife', "
+                   "'Natal'), "
+                   "(seq %% 100000) / 100, seq %% 50, DATE('2020-01-01') + INTERVAL (seq %% 1500) DAY, "
+                   "TIMESTAMP('2024-01-01 08:00:00') + INTERVAL seq MINUTE, IF(seq %% 3 = 0, NULL, 'observação curta') "
+                   "FROM seq_1_to_%1")
+                   .arg(Rows)
+                   .replace("%%", "%"));
+    setup.Commit();
+    const double rawBytes =
+        setup
+            .Scalar(QStringLiteral(
+                "SELECT SUM(LENGTH(id) + LENGTH(codigo) + LENGTH(nome) + IFNULL(LENGTH(email), 0) + "
+                "IFNULL(LENGTH(cidade), 0) + "
+                "IFNULL(LENGTH(valor), 0) + IFNULL(LENGTH(quantidade), 0) + IFNULL(LENGTH(dtCadastro), 0) + "
+                "IFNULL(LENGTH(dtHrAlteracao), 0) + IFNULL(LENGTH(obs), 0)) FROM bench_linhas"))
+            .toDouble();
+
+    // Reference: the client tool, streaming the rows to /dev/null.
+    auto reference = [&] {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QStringList args = {"--no-defaults", "--batch", "--quick", "-h", host, "-P", port, "-u", user,
+                            dbName,          "-e",      Select};
+        if (!pass.isEmpty())
+            args.insert(1, "--password=" + pass);
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("mysql"), args);
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::fprintf(stderr, "mysql falhou: %s\n", p.readAllStandardError().constData());
+            std::exit(1);
+        }
+        return t.nsecsElapsed() / 1e9;
+    };
+
+    data::Connection conn;
+    conn.SetParam("Server", host);
+    conn.SetParam("Port", port);
+    conn.SetParam("User_Name", user);
+    conn.SetParam("Password", pass);
+    conn.SetParam("Database", dbName);
+    conn.Connect();
+
+    long rssBefore = 0, peakDuring = 0;
+    double openSecs = 1e9;
+    auto ours = [&] {
+        data::Query q;
+        q.SetConnection(&conn);
+        q.SetSQL({Select});
+        rssBefore = StatusKb("VmRSS:");
+        ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        q.Open();
+        openSecs = std::min(openSecs, t.nsecsElapsed() / 1e9);
+        qint64 check = 0;
+        const int n = q.FieldCount();
+        for (q.First(); !q.Eof(); q.Next())
+            for (int i = 0; i < n; ++i)
+                check += q.FieldAt(i)->Value().isValid();
+        const double secs = t.nsecsElapsed() / 1e9;
+        peakDuring = StatusKb("VmHWM:");
+        if (q.RecordCount() != Rows || check == 0) {
+            std::fprintf(stderr, "leitura incompleta: %d linhas\n", q.RecordCount());
+            std::exit(1);
+        }
+        return secs;
+    };
+
+    // Best of three of each, interleaved, after one warm-up of the server's cache.
+    reference();
+    double bestRef = 1e9, bestOurs = 1e9;
+    long memDelta = 0;
+    for (int i = 0; i < 3; ++i) {
+        bestRef = std::min(bestRef, reference());
+        bestOurs = std::min(bestOurs, ours());
+        memDelta = std::max(memDelta, peakDuring - rssBefore);
+    }
+    // The reading session's open transaction holds the table's metadata lock.
+    conn.Disconnect();
+    setup.Exec("DROP DATABASE " + dbName);
+
+    const double perRow = memDelta * 1024.0 / Rows;
+    const double rawPerRow = rawBytes / Rows;
+    std::printf("open (read from the server into the dataset) %.3fs, the rest converting every value\n", openSecs);
+    std::printf("rows=%d columns=10 raw_bytes_per_row=%.1f memory_per_row=%.1f memory_ratio=%.2f (target <= 3) "
+                "time_ratio target <= 2\n",
+                Rows, rawPerRow, perRow, perRow / rawPerRow);
+    std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs,
+                bestRef, StatusKb("VmHWM:") / 1024);
+    return 0;
+}
