@@ -4,7 +4,6 @@
 
 #include "ProgramFolder.h"
 #include "UAtualizacao.h"
-#include "UBackupRestore.h"
 #include "uCfgToCfgx.h"
 #include "UChecaVersao.h"
 #include "UConfig.h"
@@ -67,21 +66,6 @@ bool BancoExiste(const data::Connection &c)
                             .toInt() > 0;
     servidor.Disconnect();
     return existe;
-}
-
-// The dump made before an existing schema is upgraded.
-void FazerBackup(const TPedidoBackup &p)
-{
-    TBackup b;
-    b.HostName = p.Host;
-    b.Porta = p.Porta;
-    b.Usuario = p.Usuario;
-    b.Senha = p.Senha;
-    b.DataBase = p.Schema;
-    b.Local = p.Arquivo;
-    if (!b.Execute(true))
-        throw std::runtime_error(
-            (QStringLiteral("O backup anterior à atualização falhou.\r") + b.Mensage).toStdString());
 }
 
 } // namespace
@@ -154,10 +138,7 @@ void TDM1::ChkBanco()
         TDefLarvanto esquema(FDConnection, ConfigIni->Sincronizar(), false);
         esquema.DadosTabela->Opcoes.Status = AtualizaStatus;
         esquema.DadosTabela->Opcoes.VersaoPrograma = versao;
-        esquema.DadosTabela->Opcoes.PastaBackup = os::ProgramFolder() + QStringLiteral("Backup");
-        esquema.DadosTabela->Opcoes.PastaLog = PastaLog();
-        if (ConfigIni->BackupAutomatico())
-            esquema.DadosTabela->Opcoes.Backup = FazerBackup;
+        // The engine dumps an existing schema first when automatic backups are on.
 
         // A server without the database: the schema run creates it.
         const int r = BancoExiste(*FDConnection) ? ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao)
