@@ -218,6 +218,27 @@ TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
     }
 }
 
+// Appends "WHERE key AND key ..." to the statement and runs it; on success
+// the statement text goes to aSql and r reports success.
+static bool RunWhereKeys(data::Connection &aConector, const QString &table, QStringList &lines,
+                         const QStringList &keys, QString &aSql, TReturnBoolean &r)
+{
+    lines.append(QStringLiteral("WHERE"));
+    lines.append(keys.first());
+    for (int i = 1; i < keys.size(); ++i)
+        lines.append(QStringLiteral("AND ") + keys[i]);
+    const QString statement = lines.join(QLatin1Char('\n'));
+    try {
+        aConector.Exec(statement);
+    } catch (const std::exception &e) {
+        r = Failed(table + QStringLiteral(": ") + ErrorText(e));
+        return false;
+    }
+    aSql = statement + QLatin1Char('\n');
+    r = Succeeded();
+    return true;
+}
+
 TReturnBoolean Update(data::Connection &aConector, TDto &aRecord, QString &aSql)
 {
     const QString table = aRecord.GetTableName();
@@ -244,22 +265,14 @@ TReturnBoolean Update(data::Connection &aConector, TDto &aRecord, QString &aSql)
     }
     if (keys.isEmpty())
         return Failed(table + QStringLiteral(": Não existem existem campos primários"));
+    TReturnBoolean r;
     QStringList lines{QStringLiteral("UPDATE ") + table, QStringLiteral("SET"), assignments.first()};
     for (int i = 1; i < assignments.size(); ++i)
         lines.append(QLatin1Char(',') + assignments[i]);
-    lines.append(QStringLiteral("WHERE"));
-    lines.append(keys.first());
-    for (int i = 1; i < keys.size(); ++i)
-        lines.append(QStringLiteral("AND ") + keys[i]);
-    const QString statement = lines.join(QLatin1Char('\n'));
-    try {
-        aConector.Exec(statement);
-    } catch (const std::exception &e) {
-        return Failed(table + QStringLiteral(": ") + ErrorText(e));
-    }
+    if (!RunWhereKeys(aConector, table, lines, keys, aSql, r))
+        return r;
     aRecord.MarkStored();
-    aSql = statement + QLatin1Char('\n');
-    return Succeeded();
+    return r;
 }
 
 TReturnBoolean Delete(data::Connection &aConector, TDto &aRecord, QString &aSql)
@@ -277,18 +290,12 @@ TReturnBoolean Delete(data::Connection &aConector, TDto &aRecord, QString &aSql)
     }
     if (keys.isEmpty())
         return Failed(table + QStringLiteral(": Não existem campos primários"));
-    QStringList lines{QStringLiteral("DELETE FROM ") + table, QStringLiteral("WHERE"), keys.first()};
-    for (int i = 1; i < keys.size(); ++i)
-        lines.append(QStringLiteral("AND ") + keys[i]);
-    const QString statement = lines.join(QLatin1Char('\n'));
-    try {
-        aConector.Exec(statement);
-    } catch (const std::exception &e) {
-        return Failed(table + QStringLiteral(": ") + ErrorText(e));
-    }
+    QStringList lines{QStringLiteral("DELETE FROM ") + table};
+    TReturnBoolean r;
+    if (!RunWhereKeys(aConector, table, lines, keys, aSql, r))
+        return r;
     aRecord.MarkExcluded();
-    aSql = statement + QLatin1Char('\n');
-    return Succeeded();
+    return r;
 }
 
 } // namespace blo
