@@ -10,21 +10,13 @@
 #include "TestDatabase.h"
 
 #include <QClipboard>
+#include "CampoTeste.h"
+
 #include <gtest/gtest.h>
 
 using namespace data;
 
 namespace {
-
-// A field of the given name, type and size.
-inline data::FieldDef Campo(const char *nome, data::FieldType tipo, int tamanho = 0)
-{
-    data::FieldDef d;
-    d.Name = QString::fromLatin1(nome);
-    d.Type = tipo;
-    d.Size = tamanho;
-    return d;
-}
 
 // A record with a number of each kind, a text and a masked postal code.
 struct Registro {
