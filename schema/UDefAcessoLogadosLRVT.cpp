@@ -1,4 +1,5 @@
 #include "UDefAcessoLogadosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -17,14 +18,6 @@ TTabela *GetTabelaAcessoLogados()
 
 TChaveEstrangeira *GetChaveFkLoginsOperadores1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_logins_operadores1";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "acesso_logados";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_logins_operadores1", "acesso_operadores", "acesso_logados", TOption::Cascade, TOption::Cascade,
+                     {{"idOperador", "idOperador"}});
 }

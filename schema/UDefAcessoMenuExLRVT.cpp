@@ -1,4 +1,5 @@
 #include "UDefAcessoMenuExLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -17,14 +18,6 @@ TTabela *GetTabelaAcessoMenuEx()
 
 TChaveEstrangeira *GetChaveFkMenusexOperadores1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_menusex_operadores1";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "acesso_menuex";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_menusex_operadores1", "acesso_operadores", "acesso_menuex", TOption::Cascade, TOption::Cascade,
+                     {{"idOperador", "idOperador"}});
 }

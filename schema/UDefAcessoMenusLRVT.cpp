@@ -1,4 +1,5 @@
 #include "UDefAcessoMenusLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaAcessoMenus()
 
 TChaveEstrangeira *GetChaveFkMenusOperadores1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_menus_operadores1";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "acesso_menu";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_menus_operadores1", "acesso_operadores", "acesso_menu", TOption::Cascade, TOption::Cascade,
+                     {{"idOperador", "idOperador"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefAditivosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -18,14 +19,6 @@ TTabela *GetTabelaAditivos()
 
 TChaveEstrangeira *GetChaveFkAditivosPessoas1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_aditivos_pessoas1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "aditivos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idEmpresa";
-    return fk;
+    return NovaChave("fk_aditivos_pessoas1", "pessoas", "aditivos", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idEmpresa"}});
 }

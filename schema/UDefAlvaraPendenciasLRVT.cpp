@@ -1,4 +1,5 @@
 #include "UDefAlvaraPendenciasLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaAlvaraPendencias()
 
 TChaveEstrangeira *GetChaveFkAlvarasPendenciasAlvaras()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_alvaras_pendencias_alvaras";
-    fk->TabelaMestre = "alvaras";
-    fk->TabelaDetalhe = "alvaras_pendencias";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idAlvara";
-    fk->Par->CampoDetalhe = "idAlvara";
-    return fk;
+    return NovaChave("fk_alvaras_pendencias_alvaras", "alvaras", "alvaras_pendencias", TOption::Cascade,
+                     TOption::Cascade, {{"idAlvara", "idAlvara"}});
 }

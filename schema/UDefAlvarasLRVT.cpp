@@ -1,4 +1,5 @@
 #include "UDefAlvarasLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -32,14 +33,6 @@ TTabela *GetTabelaAlvaras()
 
 TChaveEstrangeira *GetChaveFkAlvarasPessoas()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_alvaras_pessoas";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "alvaras";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_alvaras_pessoas", "pessoas", "alvaras", TOption::Cascade, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }

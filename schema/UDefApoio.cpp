@@ -21,3 +21,20 @@ QStringList ConsultaColuna(const QString &expressao, const QString &tabela, cons
     return {"SELECT " + expressao, "FROM information_schema.`COLUMNS`", "WHERE TABLE_SCHEMA = ':schema'",
             "  AND TABLE_NAME = '" + tabela + "'", "  AND COLUMN_NAME = '" + coluna + "'"};
 }
+
+TChaveEstrangeira *NovaChave(const QString &nome, const QString &mestre, const QString &detalhe, TOption onDelete,
+                             TOption onUpdate, const QList<QPair<QString, QString>> &pares)
+{
+    auto *fk = new TChaveEstrangeira;
+    fk->Nome = nome;
+    fk->TabelaMestre = mestre;
+    fk->TabelaDetalhe = detalhe;
+    fk->OnDelete = onDelete;
+    fk->OnUpdate = onUpdate;
+    for (const auto &par : pares) {
+        fk->AddPar();
+        fk->Par->CampoMestre = par.first;
+        fk->Par->CampoDetalhe = par.second;
+    }
+    return fk;
+}

@@ -17,3 +17,13 @@ void AddScript(TExtras *extra, const QStringList &linhas);
 // "SELECT <expressao>" for `tabela`.`coluna`. The engine works on the
 // information_schema connection, so the schema is named by the placeholder.
 QStringList ConsultaColuna(const QString &expressao, const QString &tabela, const QString &coluna);
+
+#include "UChaveEstrangeira.h"
+
+#include <QList>
+#include <QPair>
+
+// A foreign key of `detalhe` to `mestre` with its actions and column pairs
+// (master column, detail column), in order.
+TChaveEstrangeira *NovaChave(const QString &nome, const QString &mestre, const QString &detalhe, TOption onDelete,
+                             TOption onUpdate, const QList<QPair<QString, QString>> &pares);

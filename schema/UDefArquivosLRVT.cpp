@@ -1,4 +1,5 @@
 #include "UDefArquivosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaArquivos()
 
 TChaveEstrangeira *GetChaveFkArquivoProcessosHistorico()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_arquivo_processosHistorico";
-    fk->TabelaMestre = "processos_historico";
-    fk->TabelaDetalhe = "arquivos";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProcessoHistorico";
-    fk->Par->CampoDetalhe = "idProcessoHistorico";
-    return fk;
+    return NovaChave("fk_arquivo_processosHistorico", "processos_historico", "arquivos", TOption::Cascade,
+                     TOption::Cascade, {{"idProcessoHistorico", "idProcessoHistorico"}});
 }

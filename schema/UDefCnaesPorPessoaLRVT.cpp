@@ -1,4 +1,5 @@
 #include "UDefCnaesPorPessoaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -18,28 +19,12 @@ TTabela *GetTabelaCnaesPorPessoa()
 
 TChaveEstrangeira *GetChaveFkCnaesCnaesPorPessoa()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_cnaes_cnaesPorPessoa";
-    fk->TabelaMestre = "cnaes";
-    fk->TabelaDetalhe = "cnaes_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idCnae";
-    fk->Par->CampoDetalhe = "idCnae";
-    return fk;
+    return NovaChave("fk_cnaes_cnaesPorPessoa", "cnaes", "cnaes_por_pessoa", TOption::Cascade, TOption::Cascade,
+                     {{"idCnae", "idCnae"}});
 }
 
 TChaveEstrangeira *GetChaveFkPessoasCnaesPorPessoa()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoas_cnaesPorPessoa";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "cnaes_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoas_cnaesPorPessoa", "pessoas", "cnaes_por_pessoa", TOption::Cascade, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }

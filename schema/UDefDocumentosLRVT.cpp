@@ -1,4 +1,5 @@
 #include "UDefDocumentosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -23,28 +24,12 @@ TTabela *GetTabelaDocumentos()
 
 TChaveEstrangeira *GetChaveFkDocumentosPessoas1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_documentos_pessoas1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "documentos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idEmpresa";
-    return fk;
+    return NovaChave("fk_documentos_pessoas1", "pessoas", "documentos", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idEmpresa"}});
 }
 
 TChaveEstrangeira *GetChaveFkDocumentosDocumentostipo()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_documentos_documentostipo";
-    fk->TabelaMestre = "documentos_tipo";
-    fk->TabelaDetalhe = "documentos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idDocumentoTipo";
-    fk->Par->CampoDetalhe = "idDocumentoTipo";
-    return fk;
+    return NovaChave("fk_documentos_documentostipo", "documentos_tipo", "documentos", TOption::NoAction,
+                     TOption::Cascade, {{"idDocumentoTipo", "idDocumentoTipo"}});
 }

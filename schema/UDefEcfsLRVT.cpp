@@ -1,4 +1,5 @@
 #include "UDefEcfsLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -20,14 +21,6 @@ TTabela *GetTabelaEcfs()
 
 TChaveEstrangeira *GetChaveFkPessoasEcf1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoas_ecf1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "ecfs";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoas_ecf1", "pessoas", "ecfs", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefFaturamentoMensalLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -22,14 +23,6 @@ TTabela *GetTabelaFaturamentoMensal()
 
 TChaveEstrangeira *GetChaveFk1FaturamentoMensalPessoas()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_faturamentoMensal_pessoas";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "faturamento_mensal";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idEmpresa";
-    return fk;
+    return NovaChave("fk1_faturamentoMensal_pessoas", "pessoas", "faturamento_mensal", TOption::NoAction,
+                     TOption::Cascade, {{"idPessoa", "idEmpresa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefImpostosPorPessoaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,12 @@ TTabela *GetTabelaImpostosPorPessoa()
 
 TChaveEstrangeira *GetChaveFkImpostosImpostosPorPessoa()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_impostos_impostosPorPessoa";
-    fk->TabelaMestre = "impostos";
-    fk->TabelaDetalhe = "impostos_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idImposto";
-    fk->Par->CampoDetalhe = "idImposto";
-    return fk;
+    return NovaChave("fk_impostos_impostosPorPessoa", "impostos", "impostos_por_pessoa", TOption::Cascade,
+                     TOption::Cascade, {{"idImposto", "idImposto"}});
 }
 
 TChaveEstrangeira *GetChaveFkPessoaImpostosPorPessoa()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoa_impostosPorPessoa";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "impostos_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoa_impostosPorPessoa", "pessoas", "impostos_por_pessoa", TOption::Cascade,
+                     TOption::Cascade, {{"idPessoa", "idPessoa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefImpostosPorRegimeLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,12 @@ TTabela *GetTabelaImpostosPorRegime()
 
 TChaveEstrangeira *GetChaveFkImpostosImpostosPorRegime()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_impostos_impostosPorRegime";
-    fk->TabelaMestre = "impostos";
-    fk->TabelaDetalhe = "impostos_por_regime";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idImposto";
-    fk->Par->CampoDetalhe = "idImposto";
-    return fk;
+    return NovaChave("fk_impostos_impostosPorRegime", "impostos", "impostos_por_regime", TOption::Cascade,
+                     TOption::Cascade, {{"idImposto", "idImposto"}});
 }
 
 TChaveEstrangeira *GetChaveFkImpostosRegimesFiscais()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_impostos_regimesFiscais";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "impostos_por_regime";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscal";
-    return fk;
+    return NovaChave("fk_impostos_regimesFiscais", "regimes_fiscais", "impostos_por_regime", TOption::Cascade,
+                     TOption::Cascade, {{"idRegimeFiscal", "idRegimeFiscal"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefLaudoPAFEcfLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaLaudoPAFEcf()
 
 TChaveEstrangeira *GetChaveFkPessoasPAFEcf1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoas_PAFEcf1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "laudo_paf_ecfs";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoas_PAFEcf1", "pessoas", "laudo_paf_ecfs", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefObrigacoesPorPessoaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,12 @@ TTabela *GetTabelaObrigacoesPorPessoa()
 
 TChaveEstrangeira *GetChaveFkObrigacoesPorPessoaProcessosBase()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_obrigacoes_por_pessoa_processos_base";
-    fk->TabelaMestre = "processos_base";
-    fk->TabelaDetalhe = "obrigacoes_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProcessoBase";
-    fk->Par->CampoDetalhe = "idProcessoBase";
-    return fk;
+    return NovaChave("fk_obrigacoes_por_pessoa_processos_base", "processos_base", "obrigacoes_por_pessoa",
+                     TOption::Cascade, TOption::Cascade, {{"idProcessoBase", "idProcessoBase"}});
 }
 
 TChaveEstrangeira *GetChaveFkObrigacoesPorPessoaPessoa()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_obrigacoes_por_pessoa_pessoa";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "obrigacoes_por_pessoa";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_obrigacoes_por_pessoa_pessoa", "pessoas", "obrigacoes_por_pessoa", TOption::Cascade,
+                     TOption::Cascade, {{"idPessoa", "idPessoa"}});
 }

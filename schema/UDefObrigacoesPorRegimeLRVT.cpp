@@ -1,4 +1,5 @@
 #include "UDefObrigacoesPorRegimeLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,12 @@ TTabela *GetTabelaObrigacoesPorRegime()
 
 TChaveEstrangeira *GetChaveFkObrigacoesPorRegimeProcessosBase()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_obrigacoes_por_regime_processos_base";
-    fk->TabelaMestre = "processos_base";
-    fk->TabelaDetalhe = "obrigacoes_por_regime";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProcessoBase";
-    fk->Par->CampoDetalhe = "idProcessoBase";
-    return fk;
+    return NovaChave("fk_obrigacoes_por_regime_processos_base", "processos_base", "obrigacoes_por_regime",
+                     TOption::Cascade, TOption::Cascade, {{"idProcessoBase", "idProcessoBase"}});
 }
 
 TChaveEstrangeira *GetChaveFkObrigacoesPorRegimeRegimesFiscais()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_obrigacoes_por_regime_regimesFiscais";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "obrigacoes_por_regime";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscal";
-    return fk;
+    return NovaChave("fk_obrigacoes_por_regime_regimesFiscais", "regimes_fiscais", "obrigacoes_por_regime",
+                     TOption::Cascade, TOption::Cascade, {{"idRegimeFiscal", "idRegimeFiscal"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefParcelamentosDebitosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -20,14 +21,7 @@ TTabela *GetTabelaParcelamentosDebitos()
 
 TChaveEstrangeira *GetChaveFk1ParcelamentosImpostosParcelamentosDebitos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_parcelamentos_impostos_parcelamentos_debitos";
-    fk->TabelaMestre = "parcelamentos_impostos";
-    fk->TabelaDetalhe = "parcelamentos_debitos";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idParcelamentoImposto";
-    fk->Par->CampoDetalhe = "idParcelamentoImposto";
-    return fk;
+    return NovaChave("fk1_parcelamentos_impostos_parcelamentos_debitos", "parcelamentos_impostos",
+                     "parcelamentos_debitos", TOption::Cascade, TOption::Cascade,
+                     {{"idParcelamentoImposto", "idParcelamentoImposto"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefParcelamentosImpostosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -18,28 +19,12 @@ TTabela *GetTabelaParcelamentosImpostos()
 
 TChaveEstrangeira *GetChaveFk1ParcelamentosParcelamentosImpostos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_parcelamentos_parcelamentos_impostos";
-    fk->TabelaMestre = "parcelamentos";
-    fk->TabelaDetalhe = "parcelamentos_impostos";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idParcelamento";
-    fk->Par->CampoDetalhe = "idParcelamento";
-    return fk;
+    return NovaChave("fk1_parcelamentos_parcelamentos_impostos", "parcelamentos", "parcelamentos_impostos",
+                     TOption::Cascade, TOption::Cascade, {{"idParcelamento", "idParcelamento"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ImpostosParcelamentosImpostos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_impostos_parcelamentos_impostos";
-    fk->TabelaMestre = "impostos";
-    fk->TabelaDetalhe = "parcelamentos_impostos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idImposto";
-    fk->Par->CampoDetalhe = "idImposto";
-    return fk;
+    return NovaChave("fk1_impostos_parcelamentos_impostos", "impostos", "parcelamentos_impostos", TOption::NoAction,
+                     TOption::Cascade, {{"idImposto", "idImposto"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefParcelamentosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -22,28 +23,12 @@ TTabela *GetTabelaParcelamentos()
 
 TChaveEstrangeira *GetChaveFk1PessoaParcelamentos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_pessoa_parcelamentos";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "parcelamentos";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk1_pessoa_parcelamentos", "pessoas", "parcelamentos", TOption::Cascade, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }
 
 TChaveEstrangeira *GetChaveFk1TipoParcelamentoParcelamentos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_tipo_parcelamento_parcelamentos";
-    fk->TabelaMestre = "tipo_parcelamento";
-    fk->TabelaDetalhe = "parcelamentos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idTipoParcelamento";
-    fk->Par->CampoDetalhe = "idTipoParcelamento";
-    return fk;
+    return NovaChave("fk1_tipo_parcelamento_parcelamentos", "tipo_parcelamento", "parcelamentos", TOption::NoAction,
+                     TOption::Cascade, {{"idTipoParcelamento", "idTipoParcelamento"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefParcelamentosParcelaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -26,42 +27,19 @@ TTabela *GetTabelaParcelamentosParcela()
 
 TChaveEstrangeira *GetChaveFk1ParcelamentosImpostosParcelamentosParcela()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_parcelamentos_impostos_parcelamentos_parcela";
-    fk->TabelaMestre = "parcelamentos_impostos";
-    fk->TabelaDetalhe = "parcelamentos_parcela";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idParcelamentoImposto";
-    fk->Par->CampoDetalhe = "idParcelamentoImposto";
-    return fk;
+    return NovaChave("fk1_parcelamentos_impostos_parcelamentos_parcela", "parcelamentos_impostos",
+                     "parcelamentos_parcela", TOption::Cascade, TOption::Cascade,
+                     {{"idParcelamentoImposto", "idParcelamentoImposto"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ParcelamentosParcelaAcervo()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_parcelamentosParcela_acervo";
-    fk->TabelaMestre = "acervo";
-    fk->TabelaDetalhe = "parcelamentos_parcela";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "codAcervo";
-    fk->Par->CampoDetalhe = "codAcervo";
-    return fk;
+    return NovaChave("fk1_parcelamentosParcela_acervo", "acervo", "parcelamentos_parcela", TOption::NoAction,
+                     TOption::Cascade, {{"codAcervo", "codAcervo"}});
 }
 
 TChaveEstrangeira *GetChaveFk1FuncionarioParcelamentosParcela()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_funcionario_parcelamentosParcela";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "parcelamentos_parcela";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperadorBaixa";
-    return fk;
+    return NovaChave("fk1_funcionario_parcelamentosParcela", "acesso_operadores", "parcelamentos_parcela",
+                     TOption::NoAction, TOption::Cascade, {{"idOperador", "idOperadorBaixa"}});
 }

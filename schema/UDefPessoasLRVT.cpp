@@ -78,72 +78,32 @@ TTabela *GetTabelaPessoas()
 
 TChaveEstrangeira *GetChaveFkClientesCidades1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_Clientes_Cidades1";
-    fk->TabelaMestre = "cidades";
-    fk->TabelaDetalhe = "pessoas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "codCidade";
-    fk->Par->CampoDetalhe = "codCidade";
-    return fk;
+    return NovaChave("fk_Clientes_Cidades1", "cidades", "pessoas", TOption::NoAction, TOption::Cascade,
+                     {{"codCidade", "codCidade"}});
 }
 
 TChaveEstrangeira *GetChaveFkClientesRegimeFiscal1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_Clientes_RegimeFiscal1";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "pessoas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscalFederal";
-    return fk;
+    return NovaChave("fk_Clientes_RegimeFiscal1", "regimes_fiscais", "pessoas", TOption::NoAction, TOption::Cascade,
+                     {{"idRegimeFiscal", "idRegimeFiscalFederal"}});
 }
 
 TChaveEstrangeira *GetChaveFkClientesRegimeFiscal2()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_Clientes_RegimeFiscal2";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "pessoas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscalEstadual";
-    return fk;
+    return NovaChave("fk_Clientes_RegimeFiscal2", "regimes_fiscais", "pessoas", TOption::NoAction, TOption::Cascade,
+                     {{"idRegimeFiscal", "idRegimeFiscalEstadual"}});
 }
 
 TChaveEstrangeira *GetChaveFkClientesRegimeFiscal3()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_Clientes_RegimeFiscal3";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "pessoas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscalMunicipal";
-    return fk;
+    return NovaChave("fk_Clientes_RegimeFiscal3", "regimes_fiscais", "pessoas", TOption::NoAction, TOption::Cascade,
+                     {{"idRegimeFiscal", "idRegimeFiscalMunicipal"}});
 }
 
 TChaveEstrangeira *GetChaveFkClientesRegimeFiscal4()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_Clientes_RegimeFiscal4";
-    fk->TabelaMestre = "regimes_fiscais";
-    fk->TabelaDetalhe = "pessoas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRegimeFiscal";
-    fk->Par->CampoDetalhe = "idRegimeFiscalPessoal";
-    return fk;
+    return NovaChave("fk_Clientes_RegimeFiscal4", "regimes_fiscais", "pessoas", TOption::NoAction, TOption::Cascade,
+                     {{"idRegimeFiscal", "idRegimeFiscalPessoal"}});
 }
 
 // Client tables created with the old 15-character complement are widened.

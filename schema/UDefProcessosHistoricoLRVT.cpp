@@ -1,4 +1,5 @@
 #include "UDefProcessosHistoricoLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -20,28 +21,12 @@ TTabela *GetTabelaProcessosHistorico()
 
 TChaveEstrangeira *GetChaveFkProcessosHistoricoProcessos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_processosHistorico_processos";
-    fk->TabelaMestre = "processos";
-    fk->TabelaDetalhe = "processos_historico";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProcesso";
-    fk->Par->CampoDetalhe = "idProcesso";
-    return fk;
+    return NovaChave("fk_processosHistorico_processos", "processos", "processos_historico", TOption::Cascade,
+                     TOption::Cascade, {{"idProcesso", "idProcesso"}});
 }
 
 TChaveEstrangeira *GetChaveFkProcessosHistoricoOperadores()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_processosHistorico_operadores";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "processos_historico";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_processosHistorico_operadores", "acesso_operadores", "processos_historico", TOption::NoAction,
+                     TOption::Cascade, {{"idOperador", "idOperador"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProcessosItensLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -19,14 +20,6 @@ TTabela *GetTabelaProcessosItens()
 
 TChaveEstrangeira *GetChaveFk1ProcessosItensProcessos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_processosItens_processos";
-    fk->TabelaMestre = "processos";
-    fk->TabelaDetalhe = "processos_itens";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProcesso";
-    fk->Par->CampoDetalhe = "idProcesso";
-    return fk;
+    return NovaChave("fk1_processosItens_processos", "processos", "processos_itens", TOption::Cascade, TOption::Cascade,
+                     {{"idProcesso", "idProcesso"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProcessosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -20,28 +21,12 @@ TTabela *GetTabelaProcessos()
 
 TChaveEstrangeira *GetChaveFk1ProcessosOperadores()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_processos_operadores";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "processos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idCriador";
-    return fk;
+    return NovaChave("fk1_processos_operadores", "acesso_operadores", "processos", TOption::NoAction, TOption::Cascade,
+                     {{"idOperador", "idCriador"}});
 }
 
 TChaveEstrangeira *GetChaveFk2ProcessosOperadores()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk2_processos_operadores";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "processos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idProprietario";
-    return fk;
+    return NovaChave("fk2_processos_operadores", "acesso_operadores", "processos", TOption::NoAction, TOption::Cascade,
+                     {{"idOperador", "idProprietario"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProtocolosHistoricoLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -21,28 +22,12 @@ TTabela *GetTabelaProtocolosHistorico()
 
 TChaveEstrangeira *GetChaveFk1ProtocolosProtocolosHistorico()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_protocolos_protocolosHistorico";
-    fk->TabelaMestre = "protocolos";
-    fk->TabelaDetalhe = "protocolos_historico";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProtocolo";
-    fk->Par->CampoDetalhe = "idProtocolo";
-    return fk;
+    return NovaChave("fk1_protocolos_protocolosHistorico", "protocolos", "protocolos_historico", TOption::Cascade,
+                     TOption::Cascade, {{"idProtocolo", "idProtocolo"}});
 }
 
 TChaveEstrangeira *GetChaveFkOperadoresProtocolosHistorico()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_operadores_protocolosHistorico";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "protocolos_historico";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_operadores_protocolosHistorico", "acesso_operadores", "protocolos_historico",
+                     TOption::NoAction, TOption::Cascade, {{"idOperador", "idOperador"}});
 }

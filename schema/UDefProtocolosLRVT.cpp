@@ -1,4 +1,5 @@
 #include "UDefProtocolosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -46,14 +47,6 @@ TTabela *GetTabelaProtocolos()
 
 TChaveEstrangeira *GetChaveFk1ProtocolosPessoas()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_protocolos_pessoas";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "protocolos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk1_protocolos_pessoas", "pessoas", "protocolos", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProtocolosParcelamentoHistoricoLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -21,28 +22,14 @@ TTabela *GetTabelaProtocolosParcelamentoHistorico()
 
 TChaveEstrangeira *GetChaveFkProtocolosParcelamentosProtocolosParcelamentosHistorico()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_protocolosParcelamentos_protocolosParcelamentosHistorico";
-    fk->TabelaMestre = "protocolos_parcelamentos";
-    fk->TabelaDetalhe = "protocolos_parcelamentos_historico";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProtocoloParcelamento";
-    fk->Par->CampoDetalhe = "idProtocoloParcelamento";
-    return fk;
+    return NovaChave("fk_protocolosParcelamentos_protocolosParcelamentosHistorico", "protocolos_parcelamentos",
+                     "protocolos_parcelamentos_historico", TOption::Cascade, TOption::Cascade,
+                     {{"idProtocoloParcelamento", "idProtocoloParcelamento"}});
 }
 
 TChaveEstrangeira *GetChaveFkOperadoresProtocolosParcelamentosHistorico()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_operadores_protocolosParcelamentosHistorico";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "protocolos_parcelamentos_historico";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk_operadores_protocolosParcelamentosHistorico", "acesso_operadores",
+                     "protocolos_parcelamentos_historico", TOption::NoAction, TOption::Cascade,
+                     {{"idOperador", "idOperador"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProtocolosParcelamentoLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,14 +16,6 @@ TTabela *GetTabelaProtocolosParcelamento()
 
 TChaveEstrangeira *GetChaveFk1ProtocolosParcelamentosPessoas()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_protocolos_parcelamentos_pessoas";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "protocolos_parcelamentos";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk1_protocolos_parcelamentos_pessoas", "pessoas", "protocolos_parcelamentos", TOption::NoAction,
+                     TOption::Cascade, {{"idPessoa", "idPessoa"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefProtocolosParcelamentosGuiaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,14 @@ TTabela *GetTabelaProtocolosParcelamentosGuia()
 
 TChaveEstrangeira *GetChaveFkProtocolosParcelamentosGuiaProtocolosParcelamentos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_protocolosParcelamentosGuia_protocolosParcelamentos";
-    fk->TabelaMestre = "protocolos_parcelamentos";
-    fk->TabelaDetalhe = "protocolos_parcelamentos_guia";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProtocoloParcelamento";
-    fk->Par->CampoDetalhe = "idProtocoloParcelamento";
-    return fk;
+    return NovaChave("fk_protocolosParcelamentosGuia_protocolosParcelamentos", "protocolos_parcelamentos",
+                     "protocolos_parcelamentos_guia", TOption::Cascade, TOption::Cascade,
+                     {{"idProtocoloParcelamento", "idProtocoloParcelamento"}});
 }
 
 TChaveEstrangeira *GetChaveFkProtocolosParcelamentosGuiaParcelamentosParcela()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_protocolosParcelamentosGuia_parcelamentosParcela";
-    fk->TabelaMestre = "parcelamentos_parcela";
-    fk->TabelaDetalhe = "protocolos_parcelamentos_guia";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idParcelamentoParcela";
-    fk->Par->CampoDetalhe = "idParcelamentoParcela";
-    return fk;
+    return NovaChave("fk_protocolosParcelamentosGuia_parcelamentosParcela", "parcelamentos_parcela",
+                     "protocolos_parcelamentos_guia", TOption::Cascade, TOption::Cascade,
+                     {{"idParcelamentoParcela", "idParcelamentoParcela"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefRequerimentosHistoricoLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -20,28 +21,12 @@ TTabela *GetTabelaRequerimentosHistorico()
 
 TChaveEstrangeira *GetChaveFk1RequerimentosHistoricoRequerimentos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_requerimentosHistorico_requerimentos";
-    fk->TabelaMestre = "requerimentos";
-    fk->TabelaDetalhe = "requerimentos_historico";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRequerimento";
-    fk->Par->CampoDetalhe = "idRequerimento";
-    return fk;
+    return NovaChave("fk1_requerimentosHistorico_requerimentos", "requerimentos", "requerimentos_historico",
+                     TOption::Cascade, TOption::Cascade, {{"idRequerimento", "idRequerimento"}});
 }
 
 TChaveEstrangeira *GetChaveFk1RequerimentosHistoricoOperadores()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_requerimentosHistorico_operadores";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "requerimentos_historico";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idOperador";
-    return fk;
+    return NovaChave("fk1_requerimentosHistorico_operadores", "acesso_operadores", "requerimentos_historico",
+                     TOption::NoAction, TOption::Cascade, {{"idOperador", "idOperador"}});
 }

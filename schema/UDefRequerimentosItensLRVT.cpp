@@ -1,4 +1,5 @@
 #include "UDefRequerimentosItensLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaRequerimentosItens()
 
 TChaveEstrangeira *GetChaveFk1RequerimentosItensRequerimentos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_requerimentosItens_requerimentos";
-    fk->TabelaMestre = "requerimentos";
-    fk->TabelaDetalhe = "requerimentos_itens";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idRequerimento";
-    fk->Par->CampoDetalhe = "idRequerimento";
-    return fk;
+    return NovaChave("fk1_requerimentosItens_requerimentos", "requerimentos", "requerimentos_itens", TOption::Cascade,
+                     TOption::Cascade, {{"idRequerimento", "idRequerimento"}});
 }

@@ -18,16 +18,8 @@ TTabela *GetTabelaSenhas()
 
 TChaveEstrangeira *GetChaveFkPessoasSenhas1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoas_senhas1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "senhas";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoas_senhas1", "pessoas", "senhas", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }
 
 // The stored passwords are enciphered texts (base64 of nonce, tag and text,

@@ -1,4 +1,5 @@
 #include "UDefSetoresPorOperadorLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,14 +17,6 @@ TTabela *GetTabelaSetoresPorOperador()
 
 TChaveEstrangeira *GetChaveFkOperadoresSetores1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_operadores_setores1";
-    fk->TabelaMestre = "setores";
-    fk->TabelaDetalhe = "setores_por_operador";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idSetor";
-    fk->Par->CampoDetalhe = "idSetor";
-    return fk;
+    return NovaChave("fk_operadores_setores1", "setores", "setores_por_operador", TOption::NoAction, TOption::Cascade,
+                     {{"idSetor", "idSetor"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefSetoresPorPessoaLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -16,28 +17,12 @@ TTabela *GetTabelaSetoresPorPessoa()
 
 TChaveEstrangeira *GetChaveFkPessoasPessoa1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_pessoas_pessoa1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "setores_por_pessoa";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk_pessoas_pessoa1", "pessoas", "setores_por_pessoa", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }
 
 TChaveEstrangeira *GetChaveFkFuncionarioPessoa2()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_funcionario_Pessoa2";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "setores_por_pessoa";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idFuncionario";
-    return fk;
+    return NovaChave("fk_funcionario_Pessoa2", "acesso_operadores", "setores_por_pessoa", TOption::NoAction,
+                     TOption::Cascade, {{"idOperador", "idFuncionario"}});
 }

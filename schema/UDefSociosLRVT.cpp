@@ -1,4 +1,5 @@
 #include "UDefSociosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -23,28 +24,12 @@ TTabela *GetTabelaSocios()
 
 TChaveEstrangeira *GetChaveFkSociosPessoas1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_socios_pessoas1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "socios";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idEmpresa";
-    return fk;
+    return NovaChave("fk_socios_pessoas1", "pessoas", "socios", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idEmpresa"}});
 }
 
 TChaveEstrangeira *GetChaveFkSociosPessoas2()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_socios_pessoas2";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "socios";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idSocio";
-    return fk;
+    return NovaChave("fk_socios_pessoas2", "pessoas", "socios", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idSocio"}});
 }

@@ -1,4 +1,5 @@
 #include "UDefSociosLucrosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -19,28 +20,12 @@ TTabela *GetTabelaSociosLucros()
 
 TChaveEstrangeira *GetChaveFkSociosLucrosPessoas1()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_socios_lucros_pessoas1";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "socios_lucros";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idEmpresa";
-    return fk;
+    return NovaChave("fk_socios_lucros_pessoas1", "pessoas", "socios_lucros", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idEmpresa"}});
 }
 
 TChaveEstrangeira *GetChaveFkSociosLucrosPessoas2()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk_socios_lucros_pessoas2";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "socios_lucros";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idSocio";
-    return fk;
+    return NovaChave("fk_socios_lucros_pessoas2", "pessoas", "socios_lucros", TOption::NoAction, TOption::Cascade,
+                     {{"idPessoa", "idSocio"}});
 }

@@ -1,4 +1,5 @@
 #include "UdefImpostosGeradosLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -40,70 +41,30 @@ TTabela *GetTabelaImpostosGerados()
 
 TChaveEstrangeira *GetChaveFk1PessoaImpostosGerados()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_pessoa_impostosGerados";
-    fk->TabelaMestre = "pessoas";
-    fk->TabelaDetalhe = "impostos_gerados";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idPessoa";
-    fk->Par->CampoDetalhe = "idPessoa";
-    return fk;
+    return NovaChave("fk1_pessoa_impostosGerados", "pessoas", "impostos_gerados", TOption::Cascade, TOption::Cascade,
+                     {{"idPessoa", "idPessoa"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ImpostosImpostosGerados()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_impostos_impostosGerados";
-    fk->TabelaMestre = "impostos";
-    fk->TabelaDetalhe = "impostos_gerados";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idImposto";
-    fk->Par->CampoDetalhe = "idImposto";
-    return fk;
+    return NovaChave("fk1_impostos_impostosGerados", "impostos", "impostos_gerados", TOption::NoAction,
+                     TOption::Cascade, {{"idImposto", "idImposto"}});
 }
 
 TChaveEstrangeira *GetChaveFk1FuncionarioImpostosGerados()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_funcionario_impostosGerados";
-    fk->TabelaMestre = "acesso_operadores";
-    fk->TabelaDetalhe = "impostos_gerados";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idOperador";
-    fk->Par->CampoDetalhe = "idFuncionario";
-    return fk;
+    return NovaChave("fk1_funcionario_impostosGerados", "acesso_operadores", "impostos_gerados", TOption::NoAction,
+                     TOption::Cascade, {{"idOperador", "idFuncionario"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ImpostosGeradosAcervo()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_impostosGerados_acervo";
-    fk->TabelaMestre = "acervo";
-    fk->TabelaDetalhe = "impostos_gerados";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "codAcervo";
-    fk->Par->CampoDetalhe = "codAcervo";
-    return fk;
+    return NovaChave("fk1_impostosGerados_acervo", "acervo", "impostos_gerados", TOption::NoAction, TOption::Cascade,
+                     {{"codAcervo", "codAcervo"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ParcelamentosDebitosImpostosGerados()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_parcelamentos_debitos_impostosGerados";
-    fk->TabelaMestre = "parcelamentos_debitos";
-    fk->TabelaDetalhe = "impostos_gerados";
-    fk->OnDelete = TOption::NoAction;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idParcelamentoDebito";
-    fk->Par->CampoDetalhe = "idParcelamentoDebito";
-    return fk;
+    return NovaChave("fk1_parcelamentos_debitos_impostosGerados", "parcelamentos_debitos", "impostos_gerados",
+                     TOption::NoAction, TOption::Cascade, {{"idParcelamentoDebito", "idParcelamentoDebito"}});
 }

@@ -1,4 +1,5 @@
 #include "UdefImpostosGeradosPorProtocoloLRVT.h"
+#include "UDefApoio.h"
 
 #include "UTabela.h"
 
@@ -15,28 +16,13 @@ TTabela *GetTabelaImpostosGeradosPorProtocolo()
 
 TChaveEstrangeira *GetChaveFk1ImpostosGeradosPorProtocoloProtocolos()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_impostosGeradosPorProtocolo_protocolos";
-    fk->TabelaMestre = "protocolos";
-    fk->TabelaDetalhe = "impostosgerados_por_protocolo";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idProtocolo";
-    fk->Par->CampoDetalhe = "idProtocolo";
-    return fk;
+    return NovaChave("fk1_impostosGeradosPorProtocolo_protocolos", "protocolos", "impostosgerados_por_protocolo",
+                     TOption::Cascade, TOption::Cascade, {{"idProtocolo", "idProtocolo"}});
 }
 
 TChaveEstrangeira *GetChaveFk1ImpostosGeradosPorProtocoloImpostosGerados()
 {
-    auto *fk = new TChaveEstrangeira;
-    fk->Nome = "fk1_impostosGeradosPorProtocolo_impostosGerados";
-    fk->TabelaMestre = "impostos_gerados";
-    fk->TabelaDetalhe = "impostosgerados_por_protocolo";
-    fk->OnDelete = TOption::Cascade;
-    fk->OnUpdate = TOption::Cascade;
-    fk->AddPar();
-    fk->Par->CampoMestre = "idImpostoGerado";
-    fk->Par->CampoDetalhe = "idImpostoGerado";
-    return fk;
+    return NovaChave("fk1_impostosGeradosPorProtocolo_impostosGerados", "impostos_gerados",
+                     "impostosgerados_por_protocolo", TOption::Cascade, TOption::Cascade,
+                     {{"idImpostoGerado", "idImpostoGerado"}});
 }
