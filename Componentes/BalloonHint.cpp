@@ -7,10 +7,8 @@
 #include <QVBoxLayout>
 
 TBalloonHint::TBalloonHint(QWidget *parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint)
-    , m_title(new QLabel(this))
-    , m_description(new QLabel(this))
-    , m_timer(new QTimer(this))
+    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_title(new QLabel(this)), m_description(new QLabel(this)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("BalloonHint"));
     setFrameShape(QFrame::Box);
@@ -28,8 +26,14 @@ TBalloonHint::TBalloonHint(QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
 }
 
-QString TBalloonHint::Title() const { return m_title->text(); }
-QString TBalloonHint::Description() const { return m_description->text(); }
+QString TBalloonHint::Title() const
+{
+    return m_title->text();
+}
+QString TBalloonHint::Description() const
+{
+    return m_description->text();
+}
 
 void TBalloonHint::ShowAt(const QString &title, const QString &description, const QPoint &ponta, int hideAfterMs)
 {

@@ -8,7 +8,8 @@
 class QLabel;
 class QTimer;
 
-class TBalloonHint : public QFrame {
+class TBalloonHint : public QFrame
+{
     Q_OBJECT
 public:
     explicit TBalloonHint(QWidget *parent = nullptr);

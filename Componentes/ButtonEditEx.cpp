@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
 QIcon IconeDoTexto(const QString &texto, const QWidget *w)
 {
@@ -18,8 +19,7 @@ QIcon IconeDoTexto(const QString &texto, const QWidget *w)
 
 } // namespace
 
-TButtonEditEx::TButtonEditEx(QWidget *parent)
-    : TCustomEditEx(parent)
+TButtonEditEx::TButtonEditEx(QWidget *parent) : TCustomEditEx(parent)
 {
     AddButton(QStringLiteral("..."));
 }

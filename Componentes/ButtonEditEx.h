@@ -6,7 +6,8 @@
 
 class QAction;
 
-class TButtonEditEx : public TCustomEditEx {
+class TButtonEditEx : public TCustomEditEx
+{
     Q_OBJECT
 public:
     explicit TButtonEditEx(QWidget *parent = nullptr);

@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-TButtonItem::TButtonItem(QWidget *parent)
-    : QToolButton(parent)
+TButtonItem::TButtonItem(QWidget *parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setAutoRaise(true);
@@ -30,9 +29,7 @@ void TButtonItem::SetAction(QAction *act)
 }
 
 TButtonCategory::TButtonCategory(QWidget *parent)
-    : QWidget(parent)
-    , m_caption(new QLabel(this))
-    , m_buttons(new QGridLayout)
+    : QWidget(parent), m_caption(new QLabel(this)), m_buttons(new QGridLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -43,8 +40,14 @@ TButtonCategory::TButtonCategory(QWidget *parent)
     layout->addLayout(m_buttons);
 }
 
-QString TButtonCategory::Caption() const { return m_caption->text(); }
-void TButtonCategory::SetCaption(const QString &caption) { m_caption->setText(caption); }
+QString TButtonCategory::Caption() const
+{
+    return m_caption->text();
+}
+void TButtonCategory::SetCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+}
 
 void TButtonCategory::SetColor(int cor)
 {
@@ -84,9 +87,7 @@ void TButtonCategory::paintEvent(QPaintEvent *)
     }
 }
 
-TCategoryButtons::TCategoryButtons(QWidget *parent)
-    : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+TCategoryButtons::TCategoryButtons(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addStretch(1);

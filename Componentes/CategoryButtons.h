@@ -15,7 +15,8 @@ class QLabel;
 class QVBoxLayout;
 class QGridLayout;
 
-class TButtonItem : public QToolButton {
+class TButtonItem : public QToolButton
+{
     Q_OBJECT
 public:
     explicit TButtonItem(QWidget *parent = nullptr);
@@ -29,7 +30,8 @@ private:
     QPointer<QAction> m_action;
 };
 
-class TButtonCategory : public QWidget {
+class TButtonCategory : public QWidget
+{
     Q_OBJECT
 public:
     explicit TButtonCategory(QWidget *parent = nullptr);
@@ -54,7 +56,8 @@ private:
     int m_gradientColor = clDefault;
 };
 
-class TCategoryButtons : public QWidget {
+class TCategoryButtons : public QWidget
+{
     Q_OBJECT
 public:
     explicit TCategoryButtons(QWidget *parent = nullptr);

@@ -3,7 +3,8 @@
 
 #include "UTButtonCategory.h"
 
-class TCategoryButtonsEx : public TCategoryButtons {
+class TCategoryButtonsEx : public TCategoryButtons
+{
     Q_OBJECT
 public:
     using TCategoryButtons::TCategoryButtons;

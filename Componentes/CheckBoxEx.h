@@ -3,7 +3,8 @@
 
 #include <QCheckBox>
 
-class TCheckBoxEx : public QCheckBox {
+class TCheckBoxEx : public QCheckBox
+{
     Q_OBJECT
 public:
     using QCheckBox::QCheckBox;

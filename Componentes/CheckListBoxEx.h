@@ -3,7 +3,8 @@
 
 #include <QListWidget>
 
-class TCheckListBoxEx : public QListWidget {
+class TCheckListBoxEx : public QListWidget
+{
     Q_OBJECT
 public:
     using QListWidget::QListWidget;

@@ -7,8 +7,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-TComboBoxEx2::TComboBoxEx2(QWidget *parent)
-    : QComboBox(parent)
+TComboBoxEx2::TComboBoxEx2(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false); // a fixed list: the operator picks, never types
     connect(this, &QComboBox::currentIndexChanged, this, [this] {

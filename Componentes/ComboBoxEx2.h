@@ -6,7 +6,8 @@
 
 #include <QComboBox>
 
-class TComboBoxEx2 : public QComboBox {
+class TComboBoxEx2 : public QComboBox
+{
     Q_OBJECT
 public:
     explicit TComboBoxEx2(QWidget *parent = nullptr);
@@ -60,6 +61,6 @@ private:
     bool m_mouseOver = false;
     bool m_silent = false;
     bool m_popupOpen = false;
-    int m_index = -1;          // the selection when the list opened
+    int m_index = -1; // the selection when the list opened
     bool m_activeIndexOld = false;
 };

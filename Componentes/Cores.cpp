@@ -3,22 +3,32 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 // The few system colours the controls name, by their Windows index.
 QColor CorDoSistema(int indice)
 {
     const QPalette p = QApplication::palette();
     switch (indice) {
-    case 5: return p.color(QPalette::Base);            // window background
-    case 8: return p.color(QPalette::Text);            // window text
-    case 13: return p.color(QPalette::Highlight);
-    case 14: return p.color(QPalette::HighlightedText);
-    case 15: return p.color(QPalette::Button);         // button face
-    case 18: return p.color(QPalette::ButtonText);
-    case 23: return p.color(QPalette::ToolTipText);
-    case 24: return p.color(QPalette::ToolTipBase);    // tooltip background
-    default: return p.color(QPalette::Window);
+    case 5:
+        return p.color(QPalette::Base); // window background
+    case 8:
+        return p.color(QPalette::Text); // window text
+    case 13:
+        return p.color(QPalette::Highlight);
+    case 14:
+        return p.color(QPalette::HighlightedText);
+    case 15:
+        return p.color(QPalette::Button); // button face
+    case 18:
+        return p.color(QPalette::ButtonText);
+    case 23:
+        return p.color(QPalette::ToolTipText);
+    case 24:
+        return p.color(QPalette::ToolTipBase); // tooltip background
+    default:
+        return p.color(QPalette::Window);
     }
 }
 

@@ -14,7 +14,7 @@ constexpr int clNone = 0x1FFFFFFF;
 constexpr int clInfoBk = int(0xFF000018);
 constexpr int clBtnText = int(0xFF000012);
 constexpr int clWindow = int(0xFF000005);
-constexpr int CorSelecaoPadrao = 0xE1FFFF;  // pale yellow while focused
+constexpr int CorSelecaoPadrao = 0xE1FFFF;        // pale yellow while focused
 constexpr int CorSomenteLeituraPadrao = 15918295; // pale blue while read-only
 
 // The QColor of a stored colour; clDefault and clNone give an invalid QColor.

@@ -7,9 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TCustomDateEdit::TCustomDateEdit(QWidget *parent)
-    : QLineEdit(parent)
-    , m_dropButton(new QAction(this))
+TCustomDateEdit::TCustomDateEdit(QWidget *parent) : QLineEdit(parent), m_dropButton(new QAction(this))
 {
     m_dropButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     addAction(m_dropButton, QLineEdit::TrailingPosition);
@@ -26,7 +24,8 @@ void TCustomDateEdit::SetKind(TDateEditKind kind)
 {
     const QDateTime atual = TypedDateTime();
     m_kind = kind;
-    setInputMask(kind == TDateEditKind::Date ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/9999 99:99:99;_"));
+    setInputMask(kind == TDateEditKind::Date ? QStringLiteral("99/99/9999;_")
+                                             : QStringLiteral("99/99/9999 99:99:99;_"));
     ShowDateTime(atual);
 }
 
@@ -70,8 +69,7 @@ QFrame *TCustomDateEdit::Popup()
         const QDateTime atual = TypedDateTime();
         escolher(QDateTime(d, atual.isValid() ? atual.time() : QTime(0, 0)));
     });
-    connect(hoje, &QPushButton::clicked, this,
-            [escolher] { escolher(QDateTime(QDate::currentDate(), QTime(0, 0))); });
+    connect(hoje, &QPushButton::clicked, this, [escolher] { escolher(QDateTime(QDate::currentDate(), QTime(0, 0))); });
     connect(agora, &QPushButton::clicked, this, [escolher] {
         const QDateTime agora = QDateTime::currentDateTime();
         escolher(QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second())));

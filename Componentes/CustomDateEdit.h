@@ -12,7 +12,8 @@ class QFrame;
 
 enum class TDateEditKind { Date, DateTime };
 
-class TCustomDateEdit : public QLineEdit {
+class TCustomDateEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit TCustomDateEdit(QWidget *parent = nullptr);

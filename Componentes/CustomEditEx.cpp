@@ -10,9 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-TCustomEditEx::TCustomEditEx(QWidget *parent)
-    : QLineEdit(parent)
-    , m_decimalSeparator(QLocale().decimalPoint().at(0))
+TCustomEditEx::TCustomEditEx(QWidget *parent) : QLineEdit(parent), m_decimalSeparator(QLocale().decimalPoint().at(0))
 {
 }
 

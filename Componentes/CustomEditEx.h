@@ -12,7 +12,8 @@
 
 class QMenu;
 
-class TCustomEditEx : public QLineEdit {
+class TCustomEditEx : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit TCustomEditEx(QWidget *parent = nullptr);
@@ -48,10 +49,10 @@ Q_SIGNALS:
 
 protected:
     // What the control does with its own input, set by each control.
-    bool m_upperCase = false;      // typed and pasted letters become capitals
-    bool m_filterTyping = false;   // the filters apply to typed characters
-    bool m_filterPaste = false;    // the filters apply to pasted text
-    bool m_selectOnClick = true;   // a click selects the whole text
+    bool m_upperCase = false;    // typed and pasted letters become capitals
+    bool m_filterTyping = false; // the filters apply to typed characters
+    bool m_filterPaste = false;  // the filters apply to pasted text
+    bool m_selectOnClick = true; // a click selects the whole text
 
     // The digit rule of the control (the plain rule unless replaced).
     virtual bool AcceptDigit(QChar c, const TEstadoDigito &estado) const;

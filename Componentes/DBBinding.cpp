@@ -21,7 +21,8 @@ bool CampoNumerico(const data::Field *campo)
     }
 }
 
-namespace {
+namespace
+{
 
 // Shortest decimal text with the comma and no grouping: 12.5 gives "12,5".
 QString Numero(double v)

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 class Field;
 }
 

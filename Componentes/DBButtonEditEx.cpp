@@ -2,17 +2,24 @@
 
 #include "DBEditLink.h"
 
-TDBButtonEditEx::TDBButtonEditEx(QWidget *parent)
-    : TButtonEditEx(parent)
-    , m_bind(new TDBEditLink(this))
+TDBButtonEditEx::TDBButtonEditEx(QWidget *parent) : TButtonEditEx(parent), m_bind(new TDBEditLink(this))
 {
     m_filterTyping = true;
     m_filterPaste = true;
 }
 
-void TDBButtonEditEx::SetDataSource(data::DataSource *source) { m_bind->SetDataSource(source); }
-void TDBButtonEditEx::SetDataField(const QString &name) { m_bind->SetDataField(name); }
-data::Field *TDBButtonEditEx::Field() const { return m_bind->Field(); }
+void TDBButtonEditEx::SetDataSource(data::DataSource *source)
+{
+    m_bind->SetDataSource(source);
+}
+void TDBButtonEditEx::SetDataField(const QString &name)
+{
+    m_bind->SetDataField(name);
+}
+data::Field *TDBButtonEditEx::Field() const
+{
+    return m_bind->Field();
+}
 
 void TDBButtonEditEx::SetReadOnlyEx(bool on)
 {

@@ -5,12 +5,14 @@
 #include "ButtonEditEx.h"
 
 class TDBEditLink;
-namespace data {
+namespace data
+{
 class DataSource;
 class Field;
-}
+} // namespace data
 
-class TDBButtonEditEx : public TButtonEditEx {
+class TDBButtonEditEx : public TButtonEditEx
+{
     Q_OBJECT
 public:
     explicit TDBButtonEditEx(QWidget *parent = nullptr);

@@ -4,7 +4,8 @@
 #include "DataSource.h"
 #include "FieldLink.h"
 
-namespace {
+namespace
+{
 
 bool Iguais(const QVariant &a, const QVariant &b)
 {
@@ -13,9 +14,7 @@ bool Iguais(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-TDBCheckBoxEx::TDBCheckBoxEx(QWidget *parent)
-    : TCheckBoxEx(parent)
-    , m_link(new data::FieldLink(this))
+TDBCheckBoxEx::TDBCheckBoxEx(QWidget *parent) : TCheckBoxEx(parent), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;
@@ -33,5 +32,11 @@ TDBCheckBoxEx::TDBCheckBoxEx(QWidget *parent)
     });
 }
 
-void TDBCheckBoxEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
-void TDBCheckBoxEx::SetDataField(const QString &name) { m_link->SetFieldName(name); }
+void TDBCheckBoxEx::SetDataSource(data::DataSource *source)
+{
+    m_link->SetDataSource(source);
+}
+void TDBCheckBoxEx::SetDataField(const QString &name)
+{
+    m_link->SetFieldName(name);
+}

@@ -7,12 +7,14 @@
 
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 class DataSource;
 class FieldLink;
-}
+} // namespace data
 
-class TDBCheckBoxEx : public TCheckBoxEx {
+class TDBCheckBoxEx : public TCheckBoxEx
+{
     Q_OBJECT
 public:
     explicit TDBCheckBoxEx(QWidget *parent = nullptr);

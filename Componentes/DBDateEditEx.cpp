@@ -1,17 +1,15 @@
 #include "DBDateEditEx.h"
 
-#include "Field.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "Field.h"
 #include "FieldLink.h"
 
 #include <QAction>
 #include <QStyle>
 
 TDBDateEditEx::TDBDateEditEx(QWidget *parent)
-    : TCustomDateEdit(parent)
-    , m_link(new data::FieldLink(this))
-    , m_mark(new QAction(this))
+    : TCustomDateEdit(parent), m_link(new data::FieldLink(this)), m_mark(new QAction(this))
 {
     m_mark->setIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical));
     m_mark->setToolTip(InvalidText());
@@ -24,9 +22,9 @@ TDBDateEditEx::TDBDateEditEx(QWidget *parent)
         data::Field *f = m_link->GetField();
         if (f && f->DataType() == data::FieldType::DateTime)
             SetKind(TDateEditKind::DateTime);
-        ShowDateTime(v.isValid() ? (v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
-                                                                          : v.toDateTime())
-                                 : QDateTime());
+        ShowDateTime(v.isValid()
+                         ? (v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime())
+                         : QDateTime());
         Mark(false);
         m_showing = false;
     };
@@ -51,8 +49,14 @@ TDBDateEditEx::TDBDateEditEx(QWidget *parent)
     connect(this, &QLineEdit::returnPressed, this, &TDBDateEditEx::Store);
 }
 
-void TDBDateEditEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
-void TDBDateEditEx::SetDataField(const QString &name) { m_link->SetFieldName(name); }
+void TDBDateEditEx::SetDataSource(data::DataSource *source)
+{
+    m_link->SetDataSource(source);
+}
+void TDBDateEditEx::SetDataField(const QString &name)
+{
+    m_link->SetFieldName(name);
+}
 
 bool TDBDateEditEx::Blank() const
 {

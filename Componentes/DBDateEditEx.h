@@ -7,13 +7,15 @@
 
 #include "CustomDateEdit.h"
 
-namespace data {
+namespace data
+{
 class DataSource;
 class Field;
 class FieldLink;
-}
+} // namespace data
 
-class TDBDateEditEx : public TCustomDateEdit {
+class TDBDateEditEx : public TCustomDateEdit
+{
     Q_OBJECT
 public:
     explicit TDBDateEditEx(QWidget *parent = nullptr);

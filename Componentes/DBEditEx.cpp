@@ -9,7 +9,8 @@
 #include <QLocale>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 QString SemGrupos(double v, int decimais)
 {
@@ -38,18 +39,25 @@ double Truncar(double v, int n)
 
 } // namespace
 
-TDBEditEx::TDBEditEx(QWidget *parent)
-    : TCustomEditEx(parent)
-    , m_bind(new TDBEditLink(this))
+TDBEditEx::TDBEditEx(QWidget *parent) : TCustomEditEx(parent), m_bind(new TDBEditLink(this))
 {
     m_upperCase = true;
     m_filterTyping = true;
     m_filterPaste = true;
 }
 
-void TDBEditEx::SetDataSource(data::DataSource *source) { m_bind->SetDataSource(source); }
-void TDBEditEx::SetDataField(const QString &name) { m_bind->SetDataField(name); }
-data::Field *TDBEditEx::Field() const { return m_bind->Field(); }
+void TDBEditEx::SetDataSource(data::DataSource *source)
+{
+    m_bind->SetDataSource(source);
+}
+void TDBEditEx::SetDataField(const QString &name)
+{
+    m_bind->SetDataField(name);
+}
+data::Field *TDBEditEx::Field() const
+{
+    return m_bind->Field();
+}
 
 void TDBEditEx::SetReadOnlyEx(bool on)
 {
@@ -89,8 +97,14 @@ void TDBEditEx::BeforeInput()
         m_numbersOnly = true; // for good, as the column is numeric
 }
 
-bool TDBEditEx::SelectAllOnEnter() const { return m_bind->Numeric(); }
-bool TDBEditEx::SelectAllOnClick() const { return m_bind->Numeric(); }
+bool TDBEditEx::SelectAllOnEnter() const
+{
+    return m_bind->Numeric();
+}
+bool TDBEditEx::SelectAllOnClick() const
+{
+    return m_bind->Numeric();
+}
 
 void TDBEditEx::DoEnter()
 {

@@ -9,12 +9,14 @@
 #include "CustomEditEx.h"
 
 class TDBEditLink;
-namespace data {
+namespace data
+{
 class DataSource;
 class Field;
-}
+} // namespace data
 
-class TDBEditEx : public TCustomEditEx {
+class TDBEditEx : public TCustomEditEx
+{
     Q_OBJECT
 public:
     explicit TDBEditEx(QWidget *parent = nullptr);

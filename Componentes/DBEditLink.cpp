@@ -2,16 +2,13 @@
 
 #include "DBBinding.h"
 #include "DataSet.h"
-#include "Field.h"
 #include "DataSource.h"
+#include "Field.h"
 #include "FieldLink.h"
 
 #include <QLineEdit>
 
-TDBEditLink::TDBEditLink(QLineEdit *edit)
-    : QObject(edit)
-    , m_edit(edit)
-    , m_link(new data::FieldLink(this))
+TDBEditLink::TDBEditLink(QLineEdit *edit) : QObject(edit), m_edit(edit), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_edit->setText(ToText ? ToText(v) : TextoDoCampo(Field(), v));

@@ -7,13 +7,15 @@
 #include <functional>
 
 class QLineEdit;
-namespace data {
+namespace data
+{
 class DataSource;
 class Field;
 class FieldLink;
-}
+} // namespace data
 
-class TDBEditLink : public QObject {
+class TDBEditLink : public QObject
+{
     Q_OBJECT
 public:
     // `paraTexto` and `doTexto` convert between the field's value and the text

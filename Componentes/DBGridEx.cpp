@@ -8,8 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
-TDBGridEx::TDBGridEx(QWidget *parent)
-    : QTableView(parent)
+TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new TDBGridExDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,9 +98,7 @@ QString TDBGridEx::CellText(const QModelIndex &index) const
     return index.data(Qt::DisplayRole).toString();
 }
 
-TDBGridExDelegate::TDBGridExDelegate(TDBGridEx *grid)
-    : QStyledItemDelegate(grid)
-    , m_grid(grid)
+TDBGridExDelegate::TDBGridExDelegate(TDBGridEx *grid) : QStyledItemDelegate(grid), m_grid(grid)
 {
 }
 
@@ -116,9 +113,10 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->setClipRect(option.rect);
         const QRect texto = option.rect.adjusted(2, 2, -2, 0);
         const QVariant alinhamento = index.data(Qt::TextAlignmentRole);
-        const int flags = Qt::TextSingleLine
-            | (alinhamento.isValid() ? (alinhamento.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft))
-            | Qt::AlignTop;
+        const int flags =
+            Qt::TextSingleLine |
+            (alinhamento.isValid() ? (alinhamento.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft)) |
+            Qt::AlignTop;
         painter->drawText(texto, flags, m_grid->CellText(index));
         painter->restore();
     } catch (...) {

@@ -10,12 +10,14 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-namespace data {
+namespace data
+{
 class DataSource;
 class DatasetModel;
-}
+} // namespace data
 
-class TDBGridEx : public QTableView {
+class TDBGridEx : public QTableView
+{
     Q_OBJECT
 public:
     explicit TDBGridEx(QWidget *parent = nullptr);
@@ -40,7 +42,8 @@ private:
 };
 
 // Paints the cells of a TDBGridEx.
-class TDBGridExDelegate : public QStyledItemDelegate {
+class TDBGridExDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     explicit TDBGridExDelegate(TDBGridEx *grid);

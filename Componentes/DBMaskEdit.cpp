@@ -4,9 +4,7 @@
 #include "DBEditLink.h"
 #include "Field.h"
 
-TDBMaskEditEx::TDBMaskEditEx(QWidget *parent)
-    : TCustomEditEx(parent)
-    , m_bind(new TDBEditLink(this))
+TDBMaskEditEx::TDBMaskEditEx(QWidget *parent) : TCustomEditEx(parent), m_bind(new TDBEditLink(this))
 {
     m_filterPaste = true;
     m_bind->ToText = [this](const QVariant &v) {
@@ -16,9 +14,18 @@ TDBMaskEditEx::TDBMaskEditEx(QWidget *parent)
     m_bind->FromText = [this](const QString &, bool *ok) { return ValorDoTexto(Field(), StoredText(), ok); };
 }
 
-void TDBMaskEditEx::SetDataSource(data::DataSource *source) { m_bind->SetDataSource(source); }
-void TDBMaskEditEx::SetDataField(const QString &name) { m_bind->SetDataField(name); }
-data::Field *TDBMaskEditEx::Field() const { return m_bind->Field(); }
+void TDBMaskEditEx::SetDataSource(data::DataSource *source)
+{
+    m_bind->SetDataSource(source);
+}
+void TDBMaskEditEx::SetDataField(const QString &name)
+{
+    m_bind->SetDataField(name);
+}
+data::Field *TDBMaskEditEx::Field() const
+{
+    return m_bind->Field();
+}
 
 void TDBMaskEditEx::SetReadOnlyEx(bool on)
 {

@@ -7,12 +7,14 @@
 #include "EditMask.h"
 
 class TDBEditLink;
-namespace data {
+namespace data
+{
 class DataSource;
 class Field;
-}
+} // namespace data
 
-class TDBMaskEditEx : public TCustomEditEx {
+class TDBMaskEditEx : public TCustomEditEx
+{
     Q_OBJECT
 public:
     explicit TDBMaskEditEx(QWidget *parent = nullptr);

@@ -4,9 +4,7 @@
 #include "DataSource.h"
 #include "FieldLink.h"
 
-TDBMemoEx::TDBMemoEx(QWidget *parent)
-    : QPlainTextEdit(parent)
-    , m_link(new data::FieldLink(this))
+TDBMemoEx::TDBMemoEx(QWidget *parent) : QPlainTextEdit(parent), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;
@@ -21,8 +19,14 @@ TDBMemoEx::TDBMemoEx(QWidget *parent)
     });
 }
 
-void TDBMemoEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
-void TDBMemoEx::SetDataField(const QString &name) { m_link->SetFieldName(name); }
+void TDBMemoEx::SetDataSource(data::DataSource *source)
+{
+    m_link->SetDataSource(source);
+}
+void TDBMemoEx::SetDataField(const QString &name)
+{
+    m_link->SetFieldName(name);
+}
 
 void TDBMemoEx::focusOutEvent(QFocusEvent *e)
 {

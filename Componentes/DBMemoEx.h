@@ -4,12 +4,14 @@
 
 #include <QPlainTextEdit>
 
-namespace data {
+namespace data
+{
 class DataSource;
 class FieldLink;
-}
+} // namespace data
 
-class TDBMemoEx : public QPlainTextEdit {
+class TDBMemoEx : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit TDBMemoEx(QWidget *parent = nullptr);

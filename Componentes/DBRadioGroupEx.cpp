@@ -4,9 +4,7 @@
 #include "DataSource.h"
 #include "FieldLink.h"
 
-TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent)
-    : TRadioGroupEx(parent)
-    , m_link(new data::FieldLink(this))
+TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent) : TRadioGroupEx(parent), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;
@@ -23,5 +21,11 @@ TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent)
     });
 }
 
-void TDBRadioGroupEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
-void TDBRadioGroupEx::SetDataField(const QString &name) { m_link->SetFieldName(name); }
+void TDBRadioGroupEx::SetDataSource(data::DataSource *source)
+{
+    m_link->SetDataSource(source);
+}
+void TDBRadioGroupEx::SetDataField(const QString &name)
+{
+    m_link->SetFieldName(name);
+}

@@ -3,12 +3,14 @@
 
 #include "RadioGroupEX.h"
 
-namespace data {
+namespace data
+{
 class DataSource;
 class FieldLink;
-}
+} // namespace data
 
-class TDBRadioGroupEx : public TRadioGroupEx {
+class TDBRadioGroupEx : public TRadioGroupEx
+{
     Q_OBJECT
 public:
     explicit TDBRadioGroupEx(QWidget *parent = nullptr);

@@ -1,13 +1,11 @@
 #include "DBTextEx.h"
 
-#include "Field.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "Field.h"
 #include "FieldLink.h"
 
-TDBTextEx::TDBTextEx(QWidget *parent)
-    : QLabel(parent)
-    , m_link(new data::FieldLink(this))
+TDBTextEx::TDBTextEx(QWidget *parent) : QLabel(parent), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         data::Field *f = m_link->GetField();
@@ -15,5 +13,11 @@ TDBTextEx::TDBTextEx(QWidget *parent)
     };
 }
 
-void TDBTextEx::SetDataSource(data::DataSource *source) { m_link->SetDataSource(source); }
-void TDBTextEx::SetDataField(const QString &name) { m_link->SetFieldName(name); }
+void TDBTextEx::SetDataSource(data::DataSource *source)
+{
+    m_link->SetDataSource(source);
+}
+void TDBTextEx::SetDataField(const QString &name)
+{
+    m_link->SetFieldName(name);
+}

@@ -3,12 +3,14 @@
 
 #include <QLabel>
 
-namespace data {
+namespace data
+{
 class DataSource;
 class FieldLink;
-}
+} // namespace data
 
-class TDBTextEx : public QLabel {
+class TDBTextEx : public QLabel
+{
     Q_OBJECT
 public:
     explicit TDBTextEx(QWidget *parent = nullptr);

@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
+namespace
+{
 
 // The parts of the text dd/mm/yyyy hh:nn:ss: start and length.
 struct Parte {
@@ -14,8 +15,7 @@ constexpr Parte Dia{0, 2}, Mes{3, 2}, Ano{6, 4}, Hora{11, 2}, Minutos{14, 2}, Se
 
 } // namespace
 
-TDateEditEx::TDateEditEx(QWidget *parent)
-    : TCustomDateEdit(parent)
+TDateEditEx::TDateEditEx(QWidget *parent) : TCustomDateEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this] {
         const QDateTime v = TypedDateTime();

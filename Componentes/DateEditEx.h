@@ -7,7 +7,8 @@
 #include "Cores.h"
 #include "CustomDateEdit.h"
 
-class TDateEditEx : public TCustomDateEdit {
+class TDateEditEx : public TCustomDateEdit
+{
     Q_OBJECT
 public:
     explicit TDateEditEx(QWidget *parent = nullptr);

@@ -1,7 +1,6 @@
 #include "EditEx.h"
 
-TEditEx::TEditEx(QWidget *parent)
-    : TCustomEditEx(parent)
+TEditEx::TEditEx(QWidget *parent) : TCustomEditEx(parent)
 {
     m_upperCase = true;
     m_filterTyping = true;

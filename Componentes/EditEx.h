@@ -4,7 +4,8 @@
 
 #include "CustomEditEx.h"
 
-class TEditEx : public TCustomEditEx {
+class TEditEx : public TCustomEditEx
+{
     Q_OBJECT
 public:
     explicit TEditEx(QWidget *parent = nullptr);

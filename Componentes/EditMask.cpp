@@ -2,7 +2,8 @@
 
 #include <QList>
 
-namespace {
+namespace
+{
 
 // Characters that a Qt mask reads as commands and must escape as literals.
 bool EspecialNoQt(QChar c)
@@ -81,8 +82,11 @@ TMascaraQt TraduzirMascara(const QString &mascara)
             if (i + 1 < m.size())
                 literal(m.at(++i));
             break;
-        case '!': break; // where blanks go: Qt has no such switch
-        case '>': q += QLatin1Char('>'); break;
+        case '!':
+            break; // where blanks go: Qt has no such switch
+        case '>':
+            q += QLatin1Char('>');
+            break;
         case '<':
             if (i + 1 < m.size() && m.at(i + 1) == QLatin1Char('>')) {
                 q += QLatin1Char('!');
@@ -91,17 +95,39 @@ TMascaraQt TraduzirMascara(const QString &mascara)
                 q += QLatin1Char('<');
             }
             break;
-        case 'L': q += QLatin1Char('A'); break;
-        case 'l': q += QLatin1Char('a'); break;
-        case 'A': q += QLatin1Char('N'); break;
-        case 'a': q += QLatin1Char('n'); break;
-        case 'C': q += QLatin1Char('X'); break;
-        case 'c': q += QLatin1Char('x'); break;
-        case '0': q += QLatin1Char('9'); break;
-        case '9': q += QLatin1Char('0'); break;
-        case '#': q += QLatin1Char('#'); break;
-        case '_': q += QLatin1Char(' '); break;
-        default: literal(c); break;
+        case 'L':
+            q += QLatin1Char('A');
+            break;
+        case 'l':
+            q += QLatin1Char('a');
+            break;
+        case 'A':
+            q += QLatin1Char('N');
+            break;
+        case 'a':
+            q += QLatin1Char('n');
+            break;
+        case 'C':
+            q += QLatin1Char('X');
+            break;
+        case 'c':
+            q += QLatin1Char('x');
+            break;
+        case '0':
+            q += QLatin1Char('9');
+            break;
+        case '9':
+            q += QLatin1Char('0');
+            break;
+        case '#':
+            q += QLatin1Char('#');
+            break;
+        case '_':
+            q += QLatin1Char(' ');
+            break;
+        default:
+            literal(c);
+            break;
         }
     }
     r.InputMask = q + QLatin1Char(';') + r.Blank;

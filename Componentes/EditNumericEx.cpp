@@ -3,8 +3,7 @@
 #include <QDoubleValidator>
 #include <QLocale>
 
-TEditNumericEx::TEditNumericEx(QWidget *parent)
-    : TCustomEditEx(parent)
+TEditNumericEx::TEditNumericEx(QWidget *parent) : TCustomEditEx(parent)
 {
     m_filterTyping = true; // only the punctuation filter: the number filter is the validator's
     auto *v = new QDoubleValidator(this);

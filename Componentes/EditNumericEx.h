@@ -5,7 +5,8 @@
 
 #include "CustomEditEx.h"
 
-class TEditNumericEx : public TCustomEditEx {
+class TEditNumericEx : public TCustomEditEx
+{
     Q_OBJECT
 public:
     explicit TEditNumericEx(QWidget *parent = nullptr);

@@ -3,7 +3,14 @@
 bool CaracterDeControle(QChar c)
 {
     switch (c.unicode()) {
-    case 1: case 3: case 8: case 9: case 13: case 22: case 24: case 27:
+    case 1:
+    case 3:
+    case 8:
+    case 9:
+    case 13:
+    case 22:
+    case 24:
+    case 27:
         return true;
     default:
         return false;
@@ -18,8 +25,8 @@ bool CaracterNumerico(QChar c, QChar separadorDecimal)
 bool CaracterEspecial(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126)
-        || u == 168 || u == 170 || u == 180 || u == 186;
+    return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126) || u == 168 ||
+           u == 170 || u == 180 || u == 186;
 }
 
 QString ParteDecimal(const QString &texto)
@@ -41,8 +48,7 @@ bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDec
     return true;
 }
 
-bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal,
-                         const TLimitesNumericos &limites)
+bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal, const TLimitesNumericos &limites)
 {
     if (CaracterDeControle(c))
         return true;
@@ -57,8 +63,7 @@ bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDe
     }
     // Once the decimals are complete, nothing more enters until the text is
     // replaced as a whole.
-    if (!estado.TudoSelecionado && limites.Decimais > 0
-        && ParteDecimal(estado.Texto).size() == limites.Decimais)
+    if (!estado.TudoSelecionado && limites.Decimais > 0 && ParteDecimal(estado.Texto).size() == limites.Decimais)
         return false;
     return true;
 }

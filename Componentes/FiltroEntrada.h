@@ -17,7 +17,7 @@ bool CaracterEspecial(QChar c);
 
 // What a digit rule looks at besides the character.
 struct TEstadoDigito {
-    QString Texto;             // the text the character would enter
+    QString Texto;                // the text the character would enter
     bool TudoSelecionado = false; // the whole (non-empty) text is selected
 };
 

@@ -3,7 +3,8 @@
 
 #include <QGroupBox>
 
-class TGroupBoxEx : public QGroupBox {
+class TGroupBoxEx : public QGroupBox
+{
     Q_OBJECT
 public:
     using QGroupBox::QGroupBox;

@@ -3,7 +3,8 @@
 
 #include <QListWidget>
 
-class TListBoxEx : public QListWidget {
+class TListBoxEx : public QListWidget
+{
     Q_OBJECT
 public:
     using QListWidget::QListWidget;

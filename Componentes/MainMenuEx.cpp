@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-TMainMenuEx::TMainMenuEx(QWidget *parent)
-    : QMenuBar(parent)
+TMainMenuEx::TMainMenuEx(QWidget *parent) : QMenuBar(parent)
 {
 }
 

@@ -7,7 +7,8 @@
 
 class TMenuItemEx;
 
-class TMainMenuEx : public QMenuBar {
+class TMainMenuEx : public QMenuBar
+{
     Q_OBJECT
 public:
     explicit TMainMenuEx(QWidget *parent = nullptr);
@@ -35,5 +36,4 @@ public:
 private:
     QStringList BuildList(bool enable) const;
     void Apply(TMenuItemEx *item, bool enable);
-
 };

@@ -3,7 +3,8 @@
 
 #include <QPlainTextEdit>
 
-class TMemoEx : public QPlainTextEdit {
+class TMemoEx : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     using QPlainTextEdit::QPlainTextEdit;

@@ -1,11 +1,11 @@
 #include "ProgressBarEx.h"
 
-namespace {
+namespace
+{
 constexpr int Escala = 10000; // the platform bar shows ten-thousandths of the range
 }
 
-TProgressBarEx::TProgressBarEx(QWidget *parent)
-    : QProgressBar(parent)
+TProgressBarEx::TProgressBarEx(QWidget *parent) : QProgressBar(parent)
 {
     setRange(0, Escala);
     Show();

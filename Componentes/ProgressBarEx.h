@@ -4,7 +4,8 @@
 
 #include <QProgressBar>
 
-class TProgressBarEx : public QProgressBar {
+class TProgressBarEx : public QProgressBar
+{
     Q_OBJECT
 public:
     explicit TProgressBarEx(QWidget *parent = nullptr);

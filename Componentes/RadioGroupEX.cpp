@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 
 TRadioGroupEx::TRadioGroupEx(QWidget *parent)
-    : QGroupBox(parent)
-    , m_group(new QButtonGroup(this))
-    , m_layout(new QVBoxLayout(this))
+    : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
 {
     setAutoFillBackground(false); // transparent over the form
     m_group->setExclusive(true);

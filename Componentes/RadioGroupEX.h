@@ -9,7 +9,8 @@ class QButtonGroup;
 class QRadioButton;
 class QVBoxLayout;
 
-class TRadioGroupEx : public QGroupBox {
+class TRadioGroupEx : public QGroupBox
+{
     Q_OBJECT
 public:
     explicit TRadioGroupEx(QWidget *parent = nullptr);

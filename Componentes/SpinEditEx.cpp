@@ -2,8 +2,7 @@
 
 #include <QFocusEvent>
 
-TSpinEditEx::TSpinEditEx(QWidget *parent)
-    : QDoubleSpinBox(parent)
+TSpinEditEx::TSpinEditEx(QWidget *parent) : QDoubleSpinBox(parent)
 {
     setDecimals(0);
     setRange(-2147483647.0, 2147483647.0);

@@ -6,7 +6,8 @@
 
 #include <QDoubleSpinBox>
 
-class TSpinEditEx : public QDoubleSpinBox {
+class TSpinEditEx : public QDoubleSpinBox
+{
     Q_OBJECT
 public:
     explicit TSpinEditEx(QWidget *parent = nullptr);

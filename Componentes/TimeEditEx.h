@@ -3,7 +3,8 @@
 
 #include <QTimeEdit>
 
-class TTimeEditEx : public QTimeEdit {
+class TTimeEditEx : public QTimeEdit
+{
     Q_OBJECT
 public:
     using QTimeEdit::QTimeEdit;

@@ -3,7 +3,8 @@
 
 #include <QTreeWidget>
 
-class TTreeViewEx : public QTreeWidget {
+class TTreeViewEx : public QTreeWidget
+{
     Q_OBJECT
 public:
     using QTreeWidget::QTreeWidget;

@@ -8,7 +8,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
-namespace {
+namespace
+{
 bool g_running = false; // the event loop of a download lets the operator ask for another
 }
 
@@ -21,8 +22,7 @@ void TBindStatusCallback::OnProgress(qint64 progress, qint64 progressMax)
     m_progress->SetPosition(double(progress));
 }
 
-TDownload::TDownload(QObject *owner)
-    : QObject(owner)
+TDownload::TDownload(QObject *owner) : QObject(owner)
 {
 }
 
@@ -76,8 +76,8 @@ bool TDownload::Execute()
 
     gravar();
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = gravou && resposta->error() == QNetworkReply::NoError
-        && (status == 0 || (status >= 200 && status < 300));
+    const bool ok =
+        gravou && resposta->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300));
     resposta->deleteLater();
     if (!ok) {
         destino.cancelWriting();

@@ -11,10 +11,10 @@
 class TProgressBarEx;
 
 // Refusals of the downloader ("Informe a URL", ...).
-class EDownloadError : public std::runtime_error {
+class EDownloadError : public std::runtime_error
+{
 public:
-    explicit EDownloadError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EDownloadError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString Message() const { return m_message; }
 
 private:
@@ -22,7 +22,8 @@ private:
 };
 
 // Receives the transfer's progress and shows it on the progress bar.
-class TBindStatusCallback {
+class TBindStatusCallback
+{
 public:
     TProgressBarEx *ProgressBar() const { return m_progress; }
     void SetProgressBar(TProgressBarEx *bar) { m_progress = bar; }
@@ -33,7 +34,8 @@ private:
     QPointer<TProgressBarEx> m_progress;
 };
 
-class TDownload : public QObject {
+class TDownload : public QObject
+{
     Q_OBJECT
 public:
     explicit TDownload(QObject *owner = nullptr);

@@ -2,8 +2,7 @@
 
 #include <QMenu>
 
-TMenuItemEx::TMenuItemEx(QObject *owner)
-    : QAction(owner)
+TMenuItemEx::TMenuItemEx(QObject *owner) : QAction(owner)
 {
     connect(this, &QAction::triggered, this, [this] {
         if (m_action)

@@ -8,7 +8,8 @@
 
 class QMenu;
 
-class TMenuItemEx : public QAction {
+class TMenuItemEx : public QAction
+{
     Q_OBJECT
 public:
     explicit TMenuItemEx(QObject *owner);

@@ -3,7 +3,8 @@
 
 #include "CategoryButtons.h"
 
-class TButtonCategoryEx : public TButtonCategory {
+class TButtonCategoryEx : public TButtonCategory
+{
     Q_OBJECT
 public:
     using TButtonCategory::TButtonCategory;

@@ -1,6 +1,10 @@
 # Shared settings for every target of the project.
+option(OFFICE_WERROR "Treat compiler warnings as errors" ON)
 function(office_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(OFFICE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endfunction()
@@ -25,14 +29,15 @@ function(office_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
-# The folder's sources and the dependencies that are built (others are skipped).
+# The folder's sources and its dependencies; a name that is not a target is a mistake
+# (a typo or a folder listed before it is built) and stops the configure.
 macro(_office_folder_parts)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(deps)
-  foreach(d ${ARG_DEPS})
-    if(TARGET ${d} OR d MATCHES "::")
-      list(APPEND deps ${d})
+  set(deps ${ARG_DEPS})
+  foreach(d ${deps})
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: dependency '${d}' is not a target")
     endif()
   endforeach()
 endmacro()

@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
 #include "UCripto.h"
+#include "ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -220,8 +220,8 @@ TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
 
 // Appends "WHERE key AND key ..." to the statement and runs it; on success
 // the statement text goes to aSql and r reports success.
-static bool RunWhereKeys(data::Connection &aConector, const QString &table, QStringList &lines,
-                         const QStringList &keys, QString &aSql, TReturnBoolean &r)
+static bool RunWhereKeys(data::Connection &aConector, const QString &table, QStringList &lines, const QStringList &keys,
+                         QString &aSql, TReturnBoolean &r)
 {
     lines.append(QStringLiteral("WHERE"));
     lines.append(keys.first());

@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
 #include "UAmbienteAtualizacao.h"
+#include "ProgramFolder.h"
 
 #include "UGetSerial.h"
 

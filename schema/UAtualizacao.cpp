@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
 #include "UAtualizacao.h"
+#include "ProgramFolder.h"
 
 #include "Connection.h"
 #include "UAmbienteAtualizacao.h"
@@ -352,15 +352,14 @@ void TAtualizador::IniciarAtualizador()
     senha.close();
 
     const QString banco = Conector->Param(QStringLiteral("Database"));
-    const QStringList argumentos = {
-        Conector->Param(QStringLiteral("Server")),
-        Conector->Param(QStringLiteral("Port")),
-        banco,
-        Conector->Param(QStringLiteral("User_Name")),
-        u'@' + arquivoSenha,
-        banco,
-        QString::number(ChaveCripto),
-        CodificarPasta(QDir::toNativeSeparators(os::ProgramFolder()))};
+    const QStringList argumentos = {Conector->Param(QStringLiteral("Server")),
+                                    Conector->Param(QStringLiteral("Port")),
+                                    banco,
+                                    Conector->Param(QStringLiteral("User_Name")),
+                                    u'@' + arquivoSenha,
+                                    banco,
+                                    QString::number(ChaveCripto),
+                                    CodificarPasta(QDir::toNativeSeparators(os::ProgramFolder()))};
     if (!QProcess::startDetached(programa, argumentos, pasta)) {
         QFile::remove(arquivoSenha);
         throw std::runtime_error(

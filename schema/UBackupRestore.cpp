@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
 #include "UBackupRestore.h"
+#include "ProgramFolder.h"
 
 #include "Connection.h"
 #include "Prompt.h"

@@ -8,7 +8,8 @@
 
 enum class TOption { NoAction, Cascade, SetNull, Restrict, SetDefault };
 
-class TChaveEstrangeira {
+class TChaveEstrangeira
+{
 public:
     TChaveEstrangeira() = default;
     ~TChaveEstrangeira();

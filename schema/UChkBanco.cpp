@@ -4,7 +4,6 @@
 
 #include "ProgramFolder.h"
 #include "UAtualizacao.h"
-#include "uCfgToCfgx.h"
 #include "UChecaVersao.h"
 #include "UConfig.h"
 #include "UCripto.h"
@@ -15,15 +14,18 @@
 #include "UMDI.h"
 #include "UMensagem.h"
 #include "UfrmSelecaoEmpresa.h"
+#include "uCfgToCfgx.h"
 
 #include "ComboBoxEx2.h"
 #include <QDialog>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A schema run that failed: shown with its own text, not as a connection error.
-class ErroEstrutura : public std::runtime_error {
+class ErroEstrutura : public std::runtime_error
+{
 public:
     explicit ErroEstrutura(const QString &m) : std::runtime_error(m.toStdString()) {}
 };
@@ -60,10 +62,11 @@ bool BancoExiste(const data::Connection &c)
     for (const char *p : {"Server", "Port", "User_Name", "Password"})
         servidor.SetParam(QLatin1String(p), c.Param(QLatin1String(p)));
     servidor.Connect();
-    const bool existe = servidor
-                            .Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
-                                    servidor.Quote(c.Param(QStringLiteral("Database"))))
-                            .toInt() > 0;
+    const bool existe =
+        servidor
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                    servidor.Quote(c.Param(QStringLiteral("Database"))))
+            .toInt() > 0;
     servidor.Disconnect();
     return existe;
 }
@@ -102,7 +105,8 @@ void TDM1::ChkBanco()
         // No file chosen: the default name in the program folder, in the format this
         // version writes (a new ".cfg" would be taken for an old file at the next start).
         if (ArquivoConfig.isEmpty())
-            ArquivoConfig = os::ProgramFolder() + codigo + (maior >= 2 ? QStringLiteral(".cfgx") : QStringLiteral(".cfg"));
+            ArquivoConfig =
+                os::ProgramFolder() + codigo + (maior >= 2 ? QStringLiteral(".cfgx") : QStringLiteral(".cfg"));
 
         TConfigIni::DeleteInstance();
         TConfigIni::DefinirOrigem(ArquivoConfig, ChaveCripto);
@@ -141,8 +145,9 @@ void TDM1::ChkBanco()
         // The engine dumps an existing schema first when automatic backups are on.
 
         // A server without the database: the schema run creates it.
-        const int r = BancoExiste(*FDConnection) ? ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao)
-                                                 : int(VersaoAtualizar);
+        const int r = BancoExiste(*FDConnection)
+                          ? ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao)
+                          : int(VersaoAtualizar);
         if (!ConexaoOK)
             return;
         if (r == VersaoErro) {

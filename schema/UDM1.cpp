@@ -34,7 +34,8 @@ TParametrosInstalacao TParametrosInstalacao::Ler()
     return p;
 }
 
-namespace {
+namespace
+{
 
 // Column kinds of the catalogue, by table and lower-case column name.
 using Catalogo = QHash<QString, QHash<QString, TCampo>>;
@@ -54,21 +55,32 @@ Catalogo LerCatalogo()
 data::FieldType TipoDaColuna(const TCampo &c)
 {
     switch (c.Tipo) {
-    case TTipo::tpInteger: return c.SemSinal ? data::FieldType::LargeInt : data::FieldType::Integer;
-    case TTipo::tpBigInt: return data::FieldType::LargeInt;
+    case TTipo::tpInteger:
+        return c.SemSinal ? data::FieldType::LargeInt : data::FieldType::Integer;
+    case TTipo::tpBigInt:
+        return data::FieldType::LargeInt;
     case TTipo::tpSmallInt:
     case TTipo::tpTinyInt:
-    case TTipo::tpBool: return data::FieldType::Integer;
-    case TTipo::tpFloat: return data::FieldType::Float;
-    case TTipo::tpDecimal: return data::FieldType::Bcd;
-    case TTipo::tpString: return data::FieldType::String;
+    case TTipo::tpBool:
+        return data::FieldType::Integer;
+    case TTipo::tpFloat:
+        return data::FieldType::Float;
+    case TTipo::tpDecimal:
+        return data::FieldType::Bcd;
+    case TTipo::tpString:
+        return data::FieldType::String;
     case TTipo::tpText:
-    case TTipo::tpMediumText: return data::FieldType::Memo;
-    case TTipo::tpLogBlob: return data::FieldType::Blob;
-    case TTipo::tpDate: return data::FieldType::Date;
-    case TTipo::tpTime: return data::FieldType::Time;
+    case TTipo::tpMediumText:
+        return data::FieldType::Memo;
+    case TTipo::tpLogBlob:
+        return data::FieldType::Blob;
+    case TTipo::tpDate:
+        return data::FieldType::Date;
+    case TTipo::tpTime:
+        return data::FieldType::Time;
     case TTipo::tpDateTime:
-    case TTipo::tpTimeStampUp: return data::FieldType::DateTime;
+    case TTipo::tpTimeStampUp:
+        return data::FieldType::DateTime;
     }
     return data::FieldType::String;
 }
@@ -294,9 +306,10 @@ void TDM1::FDConnectionLost()
 {
     if (FDConnection->Connected())
         return;
-    const int r = ExibirMensagem(QStringLiteral("Não foi possivel conectar com o servidor, verifique a sua conexão e "
-                                                "tente novamente.\r\rRepetir:  Reconectar\rCancelar: Finalizar Aplicação"),
-                                 QStringLiteral("CONEXÃO PERDIDA"), 5 | 64);
+    const int r =
+        ExibirMensagem(QStringLiteral("Não foi possivel conectar com o servidor, verifique a sua conexão e "
+                                      "tente novamente.\r\rRepetir:  Reconectar\rCancelar: Finalizar Aplicação"),
+                       QStringLiteral("CONEXÃO PERDIDA"), 5 | 64);
     if (r == 4) {
         FDConnection->Connect();
         return;

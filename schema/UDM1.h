@@ -17,17 +17,19 @@
 class TfrmSelecaoEmpresa;
 
 // Every shared dataset, in the module's order.
-#define DM1_CONSULTAS(X)                                                                                               \
-    X(Empresa) X(Setores) X(SetoresPorOperador) X(Cidades) X(Pessoas) X(SociosLucros) X(Socios) X(Cnaes)               \
-    X(CnaesPorPessoa) X(Impostos) X(ImpostosPorRegime) X(ImpostosPorPessoa) X(Senhas) X(Aditivos) X(Acervo)            \
-    X(Feriados) X(FaixaPreco) X(RegimesFiscais) X(ObrigacoesPorRegime) X(PendenciasBase) X(DocumentosTipos)            \
-    X(Documentos) X(MalaDireta) X(ObrigacoesPorPessoa) X(ProcessosItens) X(Arquivos) X(ProcessosHistorico)             \
-    X(Processos) X(ProcessosBase) X(SetoresPorPessoa) X(LaudoPAFECF) X(Ecfs) X(TipoParcelamento) X(Parcelamentos)      \
-    X(ParcelamentosImpostos) X(ParcelamentosDebitos) X(ImpostosGerados) X(Protocolos) X(ProtocolosHistorico)           \
-    X(ImpostosGeradosPorProtocolo) X(ProtocolosParcelamentos) X(ProtocolosParcelamentosHistorico)                      \
-    X(ProtocolosParcelamentosGuia) X(RequerimentosItens) X(Requerimentos) X(RequerimentosHistorico)                    \
-    X(FaturamentoMensal) X(AlvaraBombeiro) X(AlvaraVigilancia) X(AlvaraAMA) X(AlvaraSEMACE) X(AlvaraIBAMA)             \
-    X(AlvaraPrefeitura) X(ParcelamentosParcela) X(Classificacao)
+// clang-format off
+#define DM1_CONSULTAS(X) \
+    X(Empresa) X(Setores) X(SetoresPorOperador) X(Cidades) X(Pessoas) X(SociosLucros) X(Socios) \
+    X(Cnaes) X(CnaesPorPessoa) X(Impostos) X(ImpostosPorRegime) X(ImpostosPorPessoa) X(Senhas) X(Aditivos) \
+    X(Acervo) X(Feriados) X(FaixaPreco) X(RegimesFiscais) X(ObrigacoesPorRegime) X(PendenciasBase) \
+    X(DocumentosTipos) X(Documentos) X(MalaDireta) X(ObrigacoesPorPessoa) X(ProcessosItens) X(Arquivos) \
+    X(ProcessosHistorico) X(Processos) X(ProcessosBase) X(SetoresPorPessoa) X(LaudoPAFECF) X(Ecfs) \
+    X(TipoParcelamento) X(Parcelamentos) X(ParcelamentosImpostos) X(ParcelamentosDebitos) X(ImpostosGerados) \
+    X(Protocolos) X(ProtocolosHistorico) X(ImpostosGeradosPorProtocolo) X(ProtocolosParcelamentos) \
+    X(ProtocolosParcelamentosHistorico) X(ProtocolosParcelamentosGuia) X(RequerimentosItens) X(Requerimentos) \
+    X(RequerimentosHistorico) X(FaturamentoMensal) X(AlvaraBombeiro) X(AlvaraVigilancia) X(AlvaraAMA) \
+    X(AlvaraSEMACE) X(AlvaraIBAMA) X(AlvaraPrefeitura) X(ParcelamentosParcela) X(Classificacao)
+// clang-format on
 
 // The connection values a new configuration file starts from: installation
 // settings (ESCRITORIO_DB_HOST, _PORT, _NAME, _USER, _PASSWORD), with the
@@ -38,7 +40,8 @@ struct TParametrosInstalacao {
     static TParametrosInstalacao Ler();
 };
 
-class TDM1 : public QObject {
+class TDM1 : public QObject
+{
     Q_OBJECT
 public:
     explicit TDM1(QObject *parent = nullptr);
@@ -56,7 +59,10 @@ public:
     int PrimaryViolationCount = 0;
 
     // Every shared dataset, in order.
-    const QList<data::Query *> &Consultas() const { return FConsultas; }
+    const QList<data::Query *> &Consultas() const
+    {
+        return FConsultas;
+    }
     data::Query *Consulta(const QString &nome) const; // "zqPessoas"; null when unknown
     // A persistent field by its component name ("zqPessoasidPessoa"); null when unknown.
     data::Field *Campo(const QString &nomeComponente) const;
@@ -78,7 +84,10 @@ public:
 
     // Set once the lock check, the lost-connection prompt or the start-up asked
     // the program to end (the main block looks at it with ConexaoOK).
-    bool TerminacaoSolicitada() const { return FTerminar; }
+    bool TerminacaoSolicitada() const
+    {
+        return FTerminar;
+    }
 
     // For the start-up: the program's file version (empty: the executable's)
     // and how the configuration choice is shown (empty: modally).

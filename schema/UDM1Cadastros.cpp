@@ -1,7 +1,8 @@
 // Shared datasets of the office record, clients, partners, taxes and permits.
 #include "UDM1Consultas.h"
 
-namespace dm1 {
+namespace dm1
+{
 
 QStringList Sql(const QString &cabeca, const QString &colunas, const QString &from, const QString &juncoes,
                 const QString &where, const QString &orderBy)
@@ -17,7 +18,8 @@ QStringList Sql(const QString &cabeca, const QString &colunas, const QString &fr
             QString()};
 }
 
-namespace {
+namespace
+{
 
 DefConsulta Alvara(const char *nome, int tipo)
 {
@@ -118,22 +120,23 @@ std::vector<DefConsulta> ConsultasCadastros()
                  "",
                  Chave | Repetir,
                  {{"idSetor", "ID"}, {"nome", "Nome", Obrigatorio}}});
-    c.push_back({"SetoresPorOperador",
-                 Sql("SELECT se.*", ", o.nomeExibicao, s.nome, p.razaoSocial", "FROM setores_por_operador se",
-                     "JOIN acesso_operadores o ON o.idOperador = se.idOperador JOIN setores s ON s.idSetor = se.idSetor "
-                     "LEFT JOIN pessoas p ON p.idPessoa = se.idPessoa",
-                     "", "se.idOperador"),
-                 {"setores_por_operador", "acesso_operadores", "setores", "pessoas"},
-                 "",
-                 "",
-                 0,
-                 {{"idOperador", "Cód. Operador", Obrigatorio},
-                  {"nomeExibicao", "Operador"},
-                  {"idSetor", "Cód. Setor", Obrigatorio},
-                  {"nome", "Setor", Obrigatorio},
-                  {"idPessoa", "Cód. Pessoa"},
-                  {"razaoSocial", "Nome"},
-                  {"processos", "", Oculto}}});
+    c.push_back(
+        {"SetoresPorOperador",
+         Sql("SELECT se.*", ", o.nomeExibicao, s.nome, p.razaoSocial", "FROM setores_por_operador se",
+             "JOIN acesso_operadores o ON o.idOperador = se.idOperador JOIN setores s ON s.idSetor = se.idSetor "
+             "LEFT JOIN pessoas p ON p.idPessoa = se.idPessoa",
+             "", "se.idOperador"),
+         {"setores_por_operador", "acesso_operadores", "setores", "pessoas"},
+         "",
+         "",
+         0,
+         {{"idOperador", "Cód. Operador", Obrigatorio},
+          {"nomeExibicao", "Operador"},
+          {"idSetor", "Cód. Setor", Obrigatorio},
+          {"nome", "Setor", Obrigatorio},
+          {"idPessoa", "Cód. Pessoa"},
+          {"razaoSocial", "Nome"},
+          {"processos", "", Oculto}}});
     c.push_back({"Cidades",
                  Sql("SELECT c.*", "", "FROM cidades c", "", "", "c.codCidade"),
                  {"cidades"},
@@ -314,21 +317,22 @@ std::vector<DefConsulta> ConsultasCadastros()
                   {"idRegimeFiscal", "", Oculto | Obrigatorio},
                   {"Imposto", "", 0, "", "", Texto(40)},
                   {"Regime", "", 0, "", "", Texto(20)}}});
-    c.push_back({"ImpostosPorPessoa",
-                 Sql("SELECT ip.*", ", i.nome AS Imposto, i.diaBase, i.intervaloCompetencia, i.idSetor, i.tipoCompetencia",
-                     "FROM impostos_por_pessoa ip", "JOIN impostos i ON i.idImposto = ip.idImposto",
-                     "ip.idPessoa = :idPessoa", "ip.idImposto"),
-                 {"impostos_por_pessoa", "impostos"},
-                 "Pessoas",
-                 "idPessoa",
-                 0,
-                 {{"idImposto", "", Oculto | Obrigatorio},
-                  {"idPessoa", "", Oculto | Obrigatorio},
-                  {"Imposto", "", 0, "", "", Texto(40)},
-                  {"diaBase"},
-                  {"intervaloCompetencia", "", Oculto},
-                  {"idSetor", "", Oculto},
-                  {"tipoCompetencia", "", Oculto}}});
+    c.push_back(
+        {"ImpostosPorPessoa",
+         Sql("SELECT ip.*", ", i.nome AS Imposto, i.diaBase, i.intervaloCompetencia, i.idSetor, i.tipoCompetencia",
+             "FROM impostos_por_pessoa ip", "JOIN impostos i ON i.idImposto = ip.idImposto", "ip.idPessoa = :idPessoa",
+             "ip.idImposto"),
+         {"impostos_por_pessoa", "impostos"},
+         "Pessoas",
+         "idPessoa",
+         0,
+         {{"idImposto", "", Oculto | Obrigatorio},
+          {"idPessoa", "", Oculto | Obrigatorio},
+          {"Imposto", "", 0, "", "", Texto(40)},
+          {"diaBase"},
+          {"intervaloCompetencia", "", Oculto},
+          {"idSetor", "", Oculto},
+          {"tipoCompetencia", "", Oculto}}});
     c.push_back({"Senhas",
                  Sql("SELECT s.*", "", "FROM senhas s", "", "s.idPessoa = :idPessoa", "s.idPessoa"),
                  {"senhas"},
@@ -358,7 +362,10 @@ std::vector<DefConsulta> ConsultasCadastros()
                  "",
                  "",
                  0,
-                 {{"codAcervo", "Cod. Acervo", Obrigatorio}, {"descricao", "Descrição"}, {"ativo", "Ativo"}, {"tipo", "Tipo"}}});
+                 {{"codAcervo", "Cod. Acervo", Obrigatorio},
+                  {"descricao", "Descrição"},
+                  {"ativo", "Ativo"},
+                  {"tipo", "Tipo"}}});
     c.push_back({"Feriados",
                  Sql("SELECT f.*",
                      ", (SELECT c.uf FROM cidades c WHERE LEFT(c.codCidade, 2) = LEFT(f.codUfCid, 2) "
@@ -406,8 +413,8 @@ std::vector<DefConsulta> ConsultasCadastros()
                   {"desenvolvedora", "Desenvolvedora"},
                   {"dtValidade", "Dt. Validade", 0, MData}}});
     c.push_back({"Ecfs",
-                 Sql("SELECT e.*", ", p.razaoSocial", "FROM ecfs e", "LEFT JOIN pessoas p ON p.idPessoa = e.idCredenciada",
-                     "e.idPessoa = :idPessoa", "e.codCaixa"),
+                 Sql("SELECT e.*", ", p.razaoSocial", "FROM ecfs e",
+                     "LEFT JOIN pessoas p ON p.idPessoa = e.idCredenciada", "e.idPessoa = :idPessoa", "e.codCaixa"),
                  {"ecfs", "pessoas"},
                  "",
                  "",

@@ -8,9 +8,11 @@
 
 #include <QHash>
 
-namespace dm1 {
+namespace dm1
+{
 
-namespace {
+namespace
+{
 
 using Tabela = QHash<int, QString>;
 
@@ -23,7 +25,7 @@ const Tabela &StatusProcesso()
 
 const Tabela &StatusProtocolo()
 {
-    static const Tabela t = {{1, "Criação"},   {2, "Conferência 1"},     {3, "Conferência 2"},
+    static const Tabela t = {{1, "Criação"},    {2, "Conferência 1"},     {3, "Conferência 2"},
                              {4, "Na Central"}, {5, "Saiu Para Entrega"}, {6, "Entregue"},
                              {7, "Recusado"},   {8, "Fechado"},           {9, "Não Encontrado"}};
     return t;
@@ -117,14 +119,18 @@ void Calcular(const QString &nome, data::DataSet &ds)
     } else if (nome == QLatin1String("zqImpostosGerados")) {
         ds.FieldByName(QStringLiteral("CompInicioTexto"))
             ->SetAsString(MesAno(ds.FieldByName(QStringLiteral("competenciaInicio"))));
-        ds.FieldByName(QStringLiteral("CompFimTexto"))->SetAsString(MesAno(ds.FieldByName(QStringLiteral("competenciaFim"))));
+        ds.FieldByName(QStringLiteral("CompFimTexto"))
+            ->SetAsString(MesAno(ds.FieldByName(QStringLiteral("competenciaFim"))));
     } else if (nome == QLatin1String("zqFaturamentoMensal")) {
         ds.FieldByName(QStringLiteral("Lucro"))
-            ->SetAsCurrency(Soma(ds, {"vVendas", "vServicos"}) - ds.FieldByName(QStringLiteral("vCompras"))->AsCurrency());
-        ds.FieldByName(QStringLiteral("Competencia"))->SetAsString(MesAno(ds.FieldByName(QStringLiteral("mesCompetencia"))));
+            ->SetAsCurrency(Soma(ds, {"vVendas", "vServicos"}) -
+                            ds.FieldByName(QStringLiteral("vCompras"))->AsCurrency());
+        ds.FieldByName(QStringLiteral("Competencia"))
+            ->SetAsString(MesAno(ds.FieldByName(QStringLiteral("mesCompetencia"))));
         const bool verificar = ds.FieldByName(QStringLiteral("vContabilidade"))->AsCurrency() <
                                ds.FieldByName(QStringLiteral("vSefaz"))->AsCurrency();
-        ds.FieldByName(QStringLiteral("Situacao"))->SetAsString(verificar ? QStringLiteral("VERIFICAR") : QStringLiteral("OK"));
+        ds.FieldByName(QStringLiteral("Situacao"))
+            ->SetAsString(verificar ? QStringLiteral("VERIFICAR") : QStringLiteral("OK"));
     } else if (nome == QLatin1String("zqParcelamentosDebitos")) {
         ds.FieldByName(QStringLiteral("Total"))->SetAsCurrency(Soma(ds, {"valor", "vMulta", "vJuros", "vEncargos"}));
     } else if (nome == QLatin1String("zqProtocolosParcelamentosGuia")) {

@@ -3,11 +3,13 @@
 
 #include <QString>
 
-namespace data {
+namespace data
+{
 class DataSet;
 }
 
-namespace dm1 {
+namespace dm1
+{
 
 // Fills the calculated fields of the current record of dataset `nome` ("zqProtocolos").
 void Calcular(const QString &nome, data::DataSet &ds);

@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace dm1 {
+namespace dm1
+{
 
 enum FlagsCampo : unsigned {
     Oculto = 1,
@@ -20,9 +21,9 @@ enum FlagsCampo : unsigned {
 };
 
 enum FlagsConsulta : unsigned {
-    Chave = 1,     // key from getId before post, count reset after it
-    Repetir = 2,   // log and retry on "Duplicate entry"
-    Calculos = 4,  // calculated fields
+    Chave = 1,    // key from getId before post, count reset after it
+    Repetir = 2,  // log and retry on "Duplicate entry"
+    Calculos = 4, // calculated fields
 };
 
 // Kind of a field that is no plain table column.
@@ -30,7 +31,10 @@ struct Tipo {
     data::FieldType T = data::FieldType::Unknown;
     int Tamanho = 0;
 };
-inline constexpr Tipo Texto(int n) { return {data::FieldType::String, n}; }
+inline constexpr Tipo Texto(int n)
+{
+    return {data::FieldType::String, n};
+}
 inline constexpr Tipo Inteiro{data::FieldType::Integer, 0};
 inline constexpr Tipo Grande{data::FieldType::LargeInt, 0};
 inline constexpr Tipo Data{data::FieldType::Date, 0};
@@ -48,10 +52,10 @@ struct DefCampo {
 };
 
 struct DefConsulta {
-    const char *Nome;          // without "zq"
-    QStringList Sql;           // the nine lines
-    QStringList Tabelas;       // where the columns' kinds are looked up, in order
-    const char *Mestre = "";   // master dataset name without "zq"
+    const char *Nome;        // without "zq"
+    QStringList Sql;         // the nine lines
+    QStringList Tabelas;     // where the columns' kinds are looked up, in order
+    const char *Mestre = ""; // master dataset name without "zq"
     const char *CamposMestre = "";
     unsigned Flags = 0;
     std::vector<DefCampo> Campos;

@@ -1,7 +1,8 @@
 // Shared datasets of processes, obligations, documents and requests.
 #include "UDM1Consultas.h"
 
-namespace dm1 {
+namespace dm1
+{
 
 std::vector<DefConsulta> ConsultasProcessos()
 {
@@ -100,13 +101,14 @@ std::vector<DefConsulta> ConsultasProcessos()
                   {"idProcessoBase", "", Oculto},
                   {"praso", "", Oculto},
                   {"idProcesso", "", Oculto | Obrigatorio}}});
-    c.push_back({"Arquivos",
-                 Sql("SELECT a.*", "", "FROM arquivos a", "", "", "a.idArquivo"),
-                 {"arquivos"},
-                 "",
-                 "",
-                 Chave | Repetir,
-                 {{"idArquivo", "ID"}, {"nome", "Nome"}, {"conteudo", "", Oculto}, {"idProcessoHistorico", "", Oculto}}});
+    c.push_back(
+        {"Arquivos",
+         Sql("SELECT a.*", "", "FROM arquivos a", "", "", "a.idArquivo"),
+         {"arquivos"},
+         "",
+         "",
+         Chave | Repetir,
+         {{"idArquivo", "ID"}, {"nome", "Nome"}, {"conteudo", "", Oculto}, {"idProcessoHistorico", "", Oculto}}});
     c.push_back({"ProcessosHistorico",
                  Sql("SELECT h.*", ", o.login AS Operador, a.nome AS Arquivo", "FROM processos_historico h",
                      "JOIN acesso_operadores o ON o.idOperador = h.idOperador "
@@ -206,30 +208,31 @@ std::vector<DefConsulta> ConsultasProcessos()
                   {"descricao", "Descrição"},
                   {"idRequerimento", "", Oculto | Obrigatorio},
                   {"idDocumento", "", Oculto}}});
-    c.push_back({"Requerimentos",
-                 Sql("SELECT r.*",
-                     ", h.dtHrRegistro, h.idOperador, h.tipo, o.nomeExibicao AS Responsavel, p.razaoSocial AS nomeCliente",
-                     "FROM requerimentos r",
-                     "LEFT JOIN requerimentos_historico h ON h.idRequerimentoHistorico = "
-                     "(SELECT h2.idRequerimentoHistorico FROM requerimentos_historico h2 "
-                     "WHERE h2.idRequerimento = r.idRequerimento "
-                     "ORDER BY h2.dtHrRegistro DESC, h2.idRequerimentoHistorico DESC LIMIT 1) "
-                     "LEFT JOIN acesso_operadores o ON o.idOperador = h.idOperador "
-                     "LEFT JOIN pessoas p ON p.idPessoa = r.idPessoa",
-                     "", "r.idRequerimento"),
-                 {"requerimentos", "requerimentos_historico"},
-                 "",
-                 "",
-                 Chave | Repetir | Calculos,
-                 {{"idRequerimento", "ID"},
-                  {"descricao", "Descrição"},
-                  {"dtHrRegistro", "Dt. Hr. Registro"},
-                  {"Responsavel", "Responsável", 0, "", "", Texto(30)},
-                  {"TipoDesc", "", Oculto | Calculado, "", "", Texto(15)},
-                  {"nomeCliente", "Cliente", 0, "", "", Texto(45)},
-                  {"tipo", "", Oculto},
-                  {"idOperador", "", Oculto},
-                  {"idPessoa", "", Oculto}}});
+    c.push_back(
+        {"Requerimentos",
+         Sql("SELECT r.*",
+             ", h.dtHrRegistro, h.idOperador, h.tipo, o.nomeExibicao AS Responsavel, p.razaoSocial AS nomeCliente",
+             "FROM requerimentos r",
+             "LEFT JOIN requerimentos_historico h ON h.idRequerimentoHistorico = "
+             "(SELECT h2.idRequerimentoHistorico FROM requerimentos_historico h2 "
+             "WHERE h2.idRequerimento = r.idRequerimento "
+             "ORDER BY h2.dtHrRegistro DESC, h2.idRequerimentoHistorico DESC LIMIT 1) "
+             "LEFT JOIN acesso_operadores o ON o.idOperador = h.idOperador "
+             "LEFT JOIN pessoas p ON p.idPessoa = r.idPessoa",
+             "", "r.idRequerimento"),
+         {"requerimentos", "requerimentos_historico"},
+         "",
+         "",
+         Chave | Repetir | Calculos,
+         {{"idRequerimento", "ID"},
+          {"descricao", "Descrição"},
+          {"dtHrRegistro", "Dt. Hr. Registro"},
+          {"Responsavel", "Responsável", 0, "", "", Texto(30)},
+          {"TipoDesc", "", Oculto | Calculado, "", "", Texto(15)},
+          {"nomeCliente", "Cliente", 0, "", "", Texto(45)},
+          {"tipo", "", Oculto},
+          {"idOperador", "", Oculto},
+          {"idPessoa", "", Oculto}}});
     c.push_back({"RequerimentosHistorico",
                  Sql("SELECT rh.*", ", o.nomeExibicao", "FROM requerimentos_historico rh",
                      "JOIN acesso_operadores o ON o.idOperador = rh.idOperador", "rh.idRequerimento = :idRequerimento",

@@ -1,9 +1,11 @@
 // Shared datasets of generated taxes, installment plans and delivery protocols.
 #include "UDM1Consultas.h"
 
-namespace dm1 {
+namespace dm1
+{
 
-namespace {
+namespace
+{
 
 // The history row that gives a protocol its current state: the latest time
 // stamp, ties broken by the highest id.
@@ -26,23 +28,23 @@ std::vector<DefConsulta> ConsultasProtocolos()
                  "",
                  Chave | Repetir,
                  {{"idTipoParcelamento", "ID"}, {"descricao", "Descrição", Obrigatorio}}});
-    c.push_back({"Parcelamentos",
-                 Sql("SELECT p.*", ", t.descricao AS TipoParcelamento", "FROM parcelamentos p",
-                     "JOIN tipo_parcelamento t ON t.idTipoParcelamento = p.idTipoParcelamento", "p.idPessoa = :idPessoa",
-                     ""),
-                 {"parcelamentos"},
-                 "Pessoas",
-                 "idPessoa",
-                 Chave | Repetir | Calculos,
-                 {{"idParcelamento", "ID"},
-                  {"SituacaoParc", "Situação", Calculado, "", "", Texto(10)},
-                  {"idPessoa", "", Oculto | Obrigatorio},
-                  {"idTipoParcelamento", "", Oculto | Obrigatorio},
-                  {"dtParcelamento", "Dt. Parcelamento", Obrigatorio, MDataHora},
-                  {"codParcelamento", "Cód. Parcelamento"},
-                  {"tipoPagamento", "", Oculto},
-                  {"TipoParcelamento", "Tipo Parcelamento", 0, "", "", Texto(100)},
-                  {"situacao", "", Oculto}}});
+    c.push_back(
+        {"Parcelamentos",
+         Sql("SELECT p.*", ", t.descricao AS TipoParcelamento", "FROM parcelamentos p",
+             "JOIN tipo_parcelamento t ON t.idTipoParcelamento = p.idTipoParcelamento", "p.idPessoa = :idPessoa", ""),
+         {"parcelamentos"},
+         "Pessoas",
+         "idPessoa",
+         Chave | Repetir | Calculos,
+         {{"idParcelamento", "ID"},
+          {"SituacaoParc", "Situação", Calculado, "", "", Texto(10)},
+          {"idPessoa", "", Oculto | Obrigatorio},
+          {"idTipoParcelamento", "", Oculto | Obrigatorio},
+          {"dtParcelamento", "Dt. Parcelamento", Obrigatorio, MDataHora},
+          {"codParcelamento", "Cód. Parcelamento"},
+          {"tipoPagamento", "", Oculto},
+          {"TipoParcelamento", "Tipo Parcelamento", 0, "", "", Texto(100)},
+          {"situacao", "", Oculto}}});
     c.push_back({"ParcelamentosImpostos",
                  Sql("SELECT pi.*", ", i.nome AS Imposto", "FROM parcelamentos_impostos pi",
                      "JOIN impostos i ON i.idImposto = pi.idImposto", "pi.idParcelamento = :idParcelamento", ""),
@@ -74,47 +76,48 @@ std::vector<DefConsulta> ConsultasProtocolos()
                   {"vEncargos", "Encargos"},
                   {"Total", "", Calculado | Moeda, "", "", Valor},
                   {"idImpostoGerado", "", Oculto}}});
-    c.push_back({"ImpostosGerados",
-                 Sql("SELECT ig.*",
-                     ", i.nome AS imposto, f.nomeExibicao AS funcionario, p.razaoSocial, ob.nomeExibicao AS OperadorBaixa",
-                     "FROM impostos_gerados ig",
-                     "LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
-                     "LEFT JOIN acesso_operadores f ON f.idOperador = ig.idFuncionario "
-                     "LEFT JOIN pessoas p ON p.idPessoa = ig.idPessoa "
-                     "LEFT JOIN acesso_operadores ob ON ob.idOperador = ig.idOperadorBaixa",
-                     "", ""),
-                 {"impostos_gerados", "pessoas"},
-                 "",
-                 "",
-                 Chave | Repetir | Calculos,
-                 {{"idImpostoGerado", "ID"},
-                  {"imposto", "Imposto", 0, "", "", Texto(40)},
-                  {"codAcervo", "Cod. Acervo"},
-                  {"ocorrencia", "Ocorrência"},
-                  {"CompInicioTexto", "Inicio Comp.", Calculado, "", "", Texto(7)},
-                  {"CompFimTexto", "Fim Comp.", Calculado, "", "", Texto(7)},
-                  {"dtGeracao", "Dt. Geração", 0, MData2},
-                  {"dtVencimento", "Dt. Vencimento", 0, MData2},
-                  {"valor", "Valor", Moeda},
-                  {"dtPagamento", "Dt. Pagamento", 0, MData2},
-                  {"vMulta", "Val. Multa", Moeda},
-                  {"vJuros", "Val. Juros", Moeda},
-                  {"vEncargos", "Val. Encargos", Moeda},
-                  {"vPago", "Val. Pago", Moeda},
-                  {"funcionario", "Funcionário", 0, "", "", Texto(30)},
-                  {"OperadorBaixa", "Operador Baixa", 0, "", "", Texto(30)},
-                  {"idPessoa", "", Oculto | Obrigatorio},
-                  {"idImposto", "", Oculto},
-                  {"idFuncionario", "", Oculto},
-                  {"competenciaInicio", "Inicio Comp.", Oculto, MData2},
-                  {"competenciaFim", "Fim Comp.", Oculto, MData2},
-                  {"razaoSocial", "", Oculto},
-                  {"idOperadorBaixa", "", Oculto},
-                  {"obs", "", Oculto},
-                  {"idParcelamentoDebito", "", Oculto},
-                  {"dtBaixa", "", Oculto},
-                  {"enderecoGuia", "", Oculto},
-                  {"enderecoCompl", "", Oculto}}});
+    c.push_back(
+        {"ImpostosGerados",
+         Sql("SELECT ig.*",
+             ", i.nome AS imposto, f.nomeExibicao AS funcionario, p.razaoSocial, ob.nomeExibicao AS OperadorBaixa",
+             "FROM impostos_gerados ig",
+             "LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
+             "LEFT JOIN acesso_operadores f ON f.idOperador = ig.idFuncionario "
+             "LEFT JOIN pessoas p ON p.idPessoa = ig.idPessoa "
+             "LEFT JOIN acesso_operadores ob ON ob.idOperador = ig.idOperadorBaixa",
+             "", ""),
+         {"impostos_gerados", "pessoas"},
+         "",
+         "",
+         Chave | Repetir | Calculos,
+         {{"idImpostoGerado", "ID"},
+          {"imposto", "Imposto", 0, "", "", Texto(40)},
+          {"codAcervo", "Cod. Acervo"},
+          {"ocorrencia", "Ocorrência"},
+          {"CompInicioTexto", "Inicio Comp.", Calculado, "", "", Texto(7)},
+          {"CompFimTexto", "Fim Comp.", Calculado, "", "", Texto(7)},
+          {"dtGeracao", "Dt. Geração", 0, MData2},
+          {"dtVencimento", "Dt. Vencimento", 0, MData2},
+          {"valor", "Valor", Moeda},
+          {"dtPagamento", "Dt. Pagamento", 0, MData2},
+          {"vMulta", "Val. Multa", Moeda},
+          {"vJuros", "Val. Juros", Moeda},
+          {"vEncargos", "Val. Encargos", Moeda},
+          {"vPago", "Val. Pago", Moeda},
+          {"funcionario", "Funcionário", 0, "", "", Texto(30)},
+          {"OperadorBaixa", "Operador Baixa", 0, "", "", Texto(30)},
+          {"idPessoa", "", Oculto | Obrigatorio},
+          {"idImposto", "", Oculto},
+          {"idFuncionario", "", Oculto},
+          {"competenciaInicio", "Inicio Comp.", Oculto, MData2},
+          {"competenciaFim", "Fim Comp.", Oculto, MData2},
+          {"razaoSocial", "", Oculto},
+          {"idOperadorBaixa", "", Oculto},
+          {"obs", "", Oculto},
+          {"idParcelamentoDebito", "", Oculto},
+          {"dtBaixa", "", Oculto},
+          {"enderecoGuia", "", Oculto},
+          {"enderecoCompl", "", Oculto}}});
     std::vector<DefCampo> protocolo = {{"idProtocolo", "ID"},
                                        {"idPessoa", "", Oculto},
                                        {"RazaoSocial", "Razao Social", 0, "", "", Texto(45)},
@@ -167,21 +170,21 @@ std::vector<DefConsulta> ConsultasProtocolos()
                   {"tipo"},
                   {"TipoDesc", "", Calculado, "", "", Texto(20)},
                   {"nomeExibicao"}}});
-    c.push_back({"ImpostosGeradosPorProtocolo",
-                 Sql("SELECT ipp.*", ", ig.dtVencimento, ig.valor, i.nome AS imposto",
-                     "FROM impostosgerados_por_protocolo ipp",
-                     "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = ipp.idImpostoGerado "
-                     "LEFT JOIN impostos i ON i.idImposto = ig.idImposto",
-                     "ipp.idProtocolo = :idProtocolo", "ipp.idProtocolo, ipp.idImpostoGerado"),
-                 {"impostosgerados_por_protocolo", "impostos_gerados"},
-                 "Protocolos",
-                 "idProtocolo",
-                 0,
-                 {{"idProtocolo", "", Oculto | Obrigatorio},
-                  {"idImpostoGerado", "", Oculto | Obrigatorio},
-                  {"imposto", "Imposto", 0, "", "", Texto(40)},
-                  {"dtVencimento", "Dt. Vencimento"},
-                  {"valor", "Valor", Moeda}}});
+    c.push_back(
+        {"ImpostosGeradosPorProtocolo",
+         Sql("SELECT ipp.*", ", ig.dtVencimento, ig.valor, i.nome AS imposto", "FROM impostosgerados_por_protocolo ipp",
+             "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = ipp.idImpostoGerado "
+             "LEFT JOIN impostos i ON i.idImposto = ig.idImposto",
+             "ipp.idProtocolo = :idProtocolo", "ipp.idProtocolo, ipp.idImpostoGerado"),
+         {"impostosgerados_por_protocolo", "impostos_gerados"},
+         "Protocolos",
+         "idProtocolo",
+         0,
+         {{"idProtocolo", "", Oculto | Obrigatorio},
+          {"idImpostoGerado", "", Oculto | Obrigatorio},
+          {"imposto", "Imposto", 0, "", "", Texto(40)},
+          {"dtVencimento", "Dt. Vencimento"},
+          {"valor", "Valor", Moeda}}});
     c.push_back({"ProtocolosParcelamentos",
                  Sql("SELECT pp.*",
                      ", p.razaoSocial, p.cpfCnpj, o.login AS Responsavel, h.tipo AS statusAtual, "
@@ -205,22 +208,23 @@ std::vector<DefConsulta> ConsultasProtocolos()
                   {"ultimoRegistro", "", 0, "", "", DataHora},
                   {"Responsavel", "", 0, "", "", Texto(30)},
                   {"Situacao", "", Calculado, "", "", Texto(20)}}});
-    c.push_back({"ProtocolosParcelamentosHistorico",
-                 Sql("SELECT ph.*", ", o.nomeExibicao", "FROM protocolos_parcelamentos_historico ph",
-                     "LEFT JOIN acesso_operadores o ON o.idOperador = ph.idOperador",
-                     "ph.idProtocoloParcelamento = :idProtocoloParcelamento", "ph.idProtocoloParcelamentoHistorico DESC"),
-                 {"protocolos_parcelamentos_historico", "acesso_operadores"},
-                 "ProtocolosParcelamentos",
-                 "idProtocoloParcelamento",
-                 Chave | Repetir | Calculos,
-                 {{"idProtocoloParcelamentoHistorico"},
-                  {"idProtocoloParcelamento", "", Obrigatorio},
-                  {"idOperador", "", Obrigatorio},
-                  {"dtHrRegistro"},
-                  {"tipo"},
-                  {"descricao"},
-                  {"nomeExibicao"},
-                  {"TipoDesc", "", Calculado, "", "", Texto(20)}}});
+    c.push_back(
+        {"ProtocolosParcelamentosHistorico",
+         Sql("SELECT ph.*", ", o.nomeExibicao", "FROM protocolos_parcelamentos_historico ph",
+             "LEFT JOIN acesso_operadores o ON o.idOperador = ph.idOperador",
+             "ph.idProtocoloParcelamento = :idProtocoloParcelamento", "ph.idProtocoloParcelamentoHistorico DESC"),
+         {"protocolos_parcelamentos_historico", "acesso_operadores"},
+         "ProtocolosParcelamentos",
+         "idProtocoloParcelamento",
+         Chave | Repetir | Calculos,
+         {{"idProtocoloParcelamentoHistorico"},
+          {"idProtocoloParcelamento", "", Obrigatorio},
+          {"idOperador", "", Obrigatorio},
+          {"dtHrRegistro"},
+          {"tipo"},
+          {"descricao"},
+          {"nomeExibicao"},
+          {"TipoDesc", "", Calculado, "", "", Texto(20)}}});
     c.push_back({"ProtocolosParcelamentosGuia",
                  Sql("SELECT ppg.*",
                      ", pp.parcela, pp.dtVencimento, pp.valor, pp.vMulta, pp.vJuros, pi.idParcelamento, i.nome, "

@@ -8,7 +8,8 @@
 
 enum class TOrdemExecucao { oeAntesDasTabelas, oeDepoisDasTabelas, oeAntesDasFK, oeDepoisDasFK, oePorUltimo };
 
-class TExtras {
+class TExtras
+{
 public:
     explicit TExtras(bool aSincronizar) : Sincronizar(aSincronizar) {}
     ~TExtras();

@@ -6,7 +6,8 @@
 
 enum class TIndexKind { ikIndex, ikUnique };
 
-class TIndice {
+class TIndice
+{
 public:
     QString Nome;
     QString Tabela;

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-class TPar {
+class TPar
+{
 public:
     QString CampoMestre;
     QString CampoDetalhe;

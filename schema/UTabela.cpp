@@ -41,9 +41,9 @@ TTabela::~TTabela()
     DeleteDistinct(Extras);
 }
 
-TCampo *TTabela::AddCampo(const QString &Nome, TTipo Tipo, int32_t Tamanho, int8_t Decimais,
-                          const QString &ValorPadrao, bool SemSinal, TObrigatoriedade Obrigatoriedade,
-                          bool ChavePrimaria, const QString &Comentario)
+TCampo *TTabela::AddCampo(const QString &Nome, TTipo Tipo, int32_t Tamanho, int8_t Decimais, const QString &ValorPadrao,
+                          bool SemSinal, TObrigatoriedade Obrigatoriedade, bool ChavePrimaria,
+                          const QString &Comentario)
 {
     auto *c = new TCampo;
     c->Nome = Nome;

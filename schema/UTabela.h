@@ -11,7 +11,8 @@
 #include <QString>
 #include <cstdint>
 
-class TTabela {
+class TTabela
+{
 public:
     explicit TTabela(int32_t pVersao) : Versao(pVersao) {}
     ~TTabela();
@@ -26,9 +27,8 @@ public:
     QList<TChaveEstrangeira *> ChavesEstrangeiras;
     QList<TExtras *> Extras;
 
-    TCampo *AddCampo(const QString &Nome, TTipo Tipo, int32_t Tamanho, int8_t Decimais,
-                     const QString &ValorPadrao, bool SemSinal, TObrigatoriedade Obrigatoriedade,
-                     bool ChavePrimaria, const QString &Comentario);
+    TCampo *AddCampo(const QString &Nome, TTipo Tipo, int32_t Tamanho, int8_t Decimais, const QString &ValorPadrao,
+                     bool SemSinal, TObrigatoriedade Obrigatoriedade, bool ChavePrimaria, const QString &Comentario);
     // The column of that name (case-insensitive), or null.
     TCampo *Campo(const QString &nome) const;
 };

@@ -13,7 +13,8 @@ class QTimer;
 class TComboBoxEx2;
 class TIniFile;
 
-class TfrmSelecaoEmpresa : public QDialog {
+class TfrmSelecaoEmpresa : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmSelecaoEmpresa(QWidget *parent = nullptr);

@@ -23,10 +23,12 @@ TReturnString TCfgToCfgx::GetCfgx()
     try {
         const QString pastaLog = PastaLog();
         if (!QDir().mkpath(pastaLog))
-            throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pastaLog).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pastaLog).toStdString());
         const QString novo = fCfg + QLatin1Char('x');
         if (QFileInfo::exists(novo) && !QFile::remove(novo))
-            throw std::runtime_error(QStringLiteral("Não foi possível substituir o arquivo %1.").arg(novo).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível substituir o arquivo %1.").arg(novo).toStdString());
         if (!QFile::copy(fCfg, novo))
             throw std::runtime_error(QStringLiteral("Não foi possível copiar o arquivo %1.").arg(fCfg).toStdString());
         TIniFile ini(novo);

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-class TCfgToCfgx {
+class TCfgToCfgx
+{
 public:
     int fOldKey = 0;
     int fNewKey = 0;

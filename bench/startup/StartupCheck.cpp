@@ -16,12 +16,14 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QString Versao = QStringLiteral("2.0.0.10");
 
 // A benchmark never waits for input: every prompt is answered at once and logged.
-class RespostaImediata : public ui::PromptService {
+class RespostaImediata : public ui::PromptService
+{
 public:
     ui::PromptAnswer Ask(const ui::PromptRequest &r) override
     {
@@ -112,17 +114,20 @@ int main(int argc, char **argv)
         // Up to date, it neither reads the grants nor checks the tables: its only
         // information_schema query asks whether the database exists.
         const QString bloqueio = QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> 'bench';\n");
-        const QString consultas =
-            "SELECT VERSION() AS VersaoMySQL;\n" + bloqueio + cfg("MYSQL", "QTDESERV") +
-            "SELECT SUBSTRING(VERSION(), 1, 1) AS majorVersion;\n"
-            "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '" + banco + "';\n" + bloqueio +
-            cfg("MYSQL", "QTDESERV") + cfg("MYSQL", "IDSERV") + cfg("MYSQL", "VERSAO_BD") +
-            cfg(CodigoModulo.toUpper(), "VERSAOATUAL") + bloqueio + bloqueio +
-            "SELECT DATABASE();\n"
-            "SELECT GET_LOCK('block." + banco + "', 10);\n"
-            "DELETE FROM block WHERE serial = 'bench';\n"
-            "COMMIT;\n"
-            "SELECT RELEASE_LOCK('block." + banco + "');\n" + bloqueio;
+        const QString consultas = "SELECT VERSION() AS VersaoMySQL;\n" + bloqueio + cfg("MYSQL", "QTDESERV") +
+                                  "SELECT SUBSTRING(VERSION(), 1, 1) AS majorVersion;\n"
+                                  "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '" +
+                                  banco + "';\n" + bloqueio + cfg("MYSQL", "QTDESERV") + cfg("MYSQL", "IDSERV") +
+                                  cfg("MYSQL", "VERSAO_BD") + cfg(CodigoModulo.toUpper(), "VERSAOATUAL") + bloqueio +
+                                  bloqueio +
+                                  "SELECT DATABASE();\n"
+                                  "SELECT GET_LOCK('block." +
+                                  banco +
+                                  "', 10);\n"
+                                  "DELETE FROM block WHERE serial = 'bench';\n"
+                                  "COMMIT;\n"
+                                  "SELECT RELEASE_LOCK('block." +
+                                  banco + "');\n" + bloqueio;
         bench::Cliente("mysql", {"-N", banco}, consultas.toUtf8()); // warm-up
         const double referencia = Melhor(n, [&] { bench::Cliente("mysql", {"-N", banco}, consultas.toUtf8()); });
 

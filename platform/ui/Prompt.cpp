@@ -8,7 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace ui {
+namespace ui
+{
 
 static PromptService *g_service = nullptr;
 
@@ -40,9 +41,12 @@ QString QtFilter(const QString &filter)
 QString KindCaption(int flags)
 {
     switch (flags & 0xF0) {
-    case 16: return QStringLiteral("Erro");
-    case 32: return QStringLiteral("Confirme");
-    default: return QStringLiteral("Informação");
+    case 16:
+        return QStringLiteral("Erro");
+    case 32:
+        return QStringLiteral("Confirme");
+    default:
+        return QStringLiteral("Informação");
     }
 }
 
@@ -53,21 +57,46 @@ static PromptAnswer AskMessage(const PromptRequest &r)
     box.setWindowTitle(r.Caption.isEmpty() ? KindCaption(r.Flags) : r.Caption);
     box.setText(QString(r.Text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (r.Flags & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     // Windows button sets, in the order the buttons stand.
     QList<QPair<QString, int>> buttons;
     switch (r.Flags & 0x0F) {
-    case 1: buttons = {{QStringLiteral("OK"), IdOk}, {QStringLiteral("Cancelar"), IdCancel}}; break;
-    case 2: buttons = {{QStringLiteral("Anular"), IdAbort}, {QStringLiteral("Repetir"), IdRetry}, {QStringLiteral("Ignorar"), IdIgnore}}; break;
-    case 3: buttons = {{QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}, {QStringLiteral("Cancelar"), IdCancel}}; break;
-    case 4: buttons = {{QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}}; break;
-    case 5: buttons = {{QStringLiteral("Repetir"), IdRetry}, {QStringLiteral("Cancelar"), IdCancel}}; break;
-    default: buttons = {{QStringLiteral("OK"), IdOk}}; break;
+    case 1:
+        buttons = {{QStringLiteral("OK"), IdOk}, {QStringLiteral("Cancelar"), IdCancel}};
+        break;
+    case 2:
+        buttons = {{QStringLiteral("Anular"), IdAbort},
+                   {QStringLiteral("Repetir"), IdRetry},
+                   {QStringLiteral("Ignorar"), IdIgnore}};
+        break;
+    case 3:
+        buttons = {
+            {QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}, {QStringLiteral("Cancelar"), IdCancel}};
+        break;
+    case 4:
+        buttons = {{QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}};
+        break;
+    case 5:
+        buttons = {{QStringLiteral("Repetir"), IdRetry}, {QStringLiteral("Cancelar"), IdCancel}};
+        break;
+    default:
+        buttons = {{QStringLiteral("OK"), IdOk}};
+        break;
     }
     const int defaultIndex = (r.Flags & 0x300) >> 8;
     QList<QPushButton *> made;

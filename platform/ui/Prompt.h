@@ -9,7 +9,8 @@
 
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 enum class PromptKind {
     Message,      // message box: Flags carry the Windows icon and button set
@@ -26,26 +27,28 @@ enum PromptButton { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore =
 
 struct PromptRequest {
     PromptKind Kind = PromptKind::Message;
-    QString Text;     // message or prompt label
+    QString Text; // message or prompt label
     QString Caption;
-    int Flags = 0;    // Windows message-box flags (16 error, 32 question, 48 warning, 64 information; 0..5 buttons; +256 second default)
+    int Flags = 0; // Windows message-box flags (16 error, 32 question, 48 warning, 64 information; 0..5 buttons; +256
+                   // second default)
     bool Password = false;
     int MaxLength = 0; // input: longest text the field accepts (0: no limit)
-    QString Value;    // input: initial text; files: proposed name or folder
-    QString Filter;   // file dialogs: "Descrição|*.ext" or Qt filter text
-    QColor Color;     // colour dialog: initial colour
-    int Seconds = 0;  // timed message: countdown
-    int Tipo = 0;     // timed message: kind
+    QString Value;     // input: initial text; files: proposed name or folder
+    QString Filter;    // file dialogs: "Descrição|*.ext" or Qt filter text
+    QColor Color;      // colour dialog: initial colour
+    int Seconds = 0;   // timed message: countdown
+    int Tipo = 0;      // timed message: kind
 };
 
 struct PromptAnswer {
     int Button = IdCancel; // message: pressed button; others: IdOk when confirmed
     QString Value;         // input text or chosen path
     QColor Color;
-    bool Handled = true;   // false: the caller shows its own form (timed message)
+    bool Handled = true; // false: the caller shows its own form (timed message)
 };
 
-class PromptService {
+class PromptService
+{
 public:
     virtual ~PromptService() = default;
     virtual PromptAnswer Ask(const PromptRequest &request) = 0;
@@ -57,7 +60,8 @@ PromptService &Prompts();
 void SetPrompts(PromptService *service);
 
 // Qt dialogs owned by the active window.
-class QtPromptService : public PromptService {
+class QtPromptService : public PromptService
+{
 public:
     PromptAnswer Ask(const PromptRequest &request) override;
 };

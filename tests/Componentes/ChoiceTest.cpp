@@ -8,7 +8,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QStringList Esferas{QStringLiteral("[N] Nacional"), QStringLiteral("[E] Estadual"),
                           QStringLiteral("[M] Municipal")};

@@ -7,16 +7,17 @@
 #include "Janela.h"
 #include "MemTable.h"
 
-#include <QAction>
-#include <QRadioButton>
-#include <QImage>
 #include "CampoTeste.h"
+#include <QAction>
+#include <QImage>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 using namespace data;
 
-namespace {
+namespace
+{
 
 struct Tabela {
     MemTable t;

@@ -1,7 +1,7 @@
+#include "DBEditEx.h"
 #include "BalloonHint.h"
 #include "Connection.h"
 #include "DBButtonEditEx.h"
-#include "DBEditEx.h"
 #include "DBMaskEdit.h"
 #include "DataSource.h"
 #include "Janela.h"
@@ -9,14 +9,15 @@
 #include "Query.h"
 #include "TestDatabase.h"
 
-#include <QClipboard>
 #include "CampoTeste.h"
+#include <QClipboard>
 
 #include <gtest/gtest.h>
 
 using namespace data;
 
-namespace {
+namespace
+{
 
 // A record with a number of each kind, a text and a masked postal code.
 struct Registro {

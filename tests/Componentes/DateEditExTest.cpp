@@ -4,7 +4,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QDateTime Dt(const char *texto)
 {

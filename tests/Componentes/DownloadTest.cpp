@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A tiny HTTP server on 127.0.0.1: "/arquivo" serves the file, "/falta"
 // answers 404, "/cortado" promises more bytes than it sends and hangs up.
-class Servidor : public QTcpServer {
+class Servidor : public QTcpServer
+{
 public:
     QByteArray Arquivo;
 
@@ -40,8 +42,8 @@ private:
             return;
         const QByteArray caminho = pedido.split(' ').value(1);
         if (caminho == "/arquivo") {
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                     + QByteArray::number(Arquivo.size()) + "\r\nConnection: close\r\n\r\n");
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                     QByteArray::number(Arquivo.size()) + "\r\nConnection: close\r\n\r\n");
             s->write(Arquivo);
         } else if (caminho == "/cortado") {
             s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n");

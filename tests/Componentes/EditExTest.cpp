@@ -1,5 +1,5 @@
-#include "BalloonHint.h"
 #include "EditEx.h"
+#include "BalloonHint.h"
 #include "EditNumericEx.h"
 #include "Janela.h"
 #include "SpinEditEx.h"

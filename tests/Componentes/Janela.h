@@ -44,7 +44,10 @@ struct Janela {
     }
 };
 
-inline QColor Fundo(const QWidget *w) { return w->palette().color(QPalette::Base); }
+inline QColor Fundo(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
 
 // Types a text key by key, accented letters included (QTest only knows ASCII).
 inline void Digitar(QWidget *w, const QString &texto)

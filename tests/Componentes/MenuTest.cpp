@@ -8,7 +8,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // "&Cadastro" (Pessoas, Cnaes, Feriados) and "&MENU FISCAL" (LX), each child
 // bound to an action of its own.

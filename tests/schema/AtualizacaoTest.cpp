@@ -161,7 +161,7 @@ TEST(AtualizacaoPasta, ProgramFolderTravelsWithoutBlanksColonsOrBackslashes)
 TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
 {
     auto outraSessao = db.Connect();
-    outraSessao->SetAutoReconnect(false); // a killed session must show as such
+    outraSessao->SetAutoReconnect(false);        // a killed session must show as such
     c->SetParam("Password", "segredo de teste"); // what the updater must receive, never as an argument
     TAtualizador at;
     at.Conector = c.get();

@@ -16,7 +16,8 @@
 
 using namespace partida;
 
-namespace {
+namespace
+{
 
 // Shows the choice and confirms it at once (one file: the dialog would close itself).
 int ConfirmarSelecao(TfrmSelecaoEmpresa &f)
@@ -26,7 +27,8 @@ int ConfirmarSelecao(TfrmSelecaoEmpresa &f)
     return f.result();
 }
 
-class ChkBanco : public ::testing::Test {
+class ChkBanco : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -44,8 +46,9 @@ protected:
     static QString Valor(const QString &grupo, const QString &chave)
     {
         auto c = Conectar();
-        return c->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = %1 AND chave = %2")
-                             .arg(c->Quote(grupo), c->Quote(chave)))
+        return c
+            ->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = %1 AND chave = %2")
+                         .arg(c->Quote(grupo), c->Quote(chave)))
             .toString();
     }
     // Runs the start-up and answers the prompts given; returns their texts.
@@ -65,7 +68,8 @@ protected:
 };
 
 // A program folder and installation settings of its own, for starts from no file.
-class OutraInstalacao {
+class OutraInstalacao
+{
 public:
     OutraInstalacao(const QString &usuario, const QString &senha, int porta)
     {
@@ -151,7 +155,7 @@ TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)
     const QStringList m = Executar({"Versão atualizada.\rAguarde a atualização do servidor principal."});
     EXPECT_TRUE(m.value(0).startsWith("Banco Online")) << m.value(0).toStdString();
     EXPECT_FALSE(ConexaoOK);
-    EXPECT_TRUE(ConfigIni->Sincronizar()); // two servers: synchronisation on
+    EXPECT_TRUE(ConfigIni->Sincronizar());                    // two servers: synchronisation on
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3"); // nothing upgraded
     ApagarConfiguracao("MYSQL", "IDSERV");
     ApagarConfiguracao("MYSQL", "QTDESERV");

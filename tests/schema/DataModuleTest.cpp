@@ -16,9 +16,11 @@
 
 using namespace partida;
 
-namespace {
+namespace
+{
 
-class DataModule : public ::testing::Test {
+class DataModule : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -117,23 +119,24 @@ TEST_F(DataModule, PersistentFieldsCarryLabelsMasksAndFlags)
 TEST_F(DataModule, CalculatedFieldsTurnCodesIntoTexts)
 {
     const QString senha = Criptografar("segredo1", ChaveCripto, 2);
-    Rodar({"INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, senha) VALUES (901, 'Ana', 'ana', 'x')",
-           "INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (901, 'Cliente Um', 'J', 'A')",
-           "INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, competencia, tipo) VALUES "
-           "(901, 901, 901, '2026-01-01', 'M'), (902, 901, 901, '2026-01-01', 'M')",
-           // Two rows with the same time stamp: the higher id is the latest.
-           "INSERT INTO protocolos_historico (idProtocolosHistorico, idProtocolo, idOperador, dtHrRegistro, tipo) VALUES "
-           "(901, 901, 901, '2026-02-01 10:00:00', 1), (903, 901, 901, '2026-02-02 10:00:00', 6), "
-           "(902, 901, 901, '2026-02-02 10:00:00', 4)",
-           "INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (901, 'Ordinário')",
-           "INSERT INTO parcelamentos (idParcelamento, idPessoa, idTipoParcelamento, situacao, dtParcelamento) "
-           "VALUES (901, 901, 901, 'a', '2026-01-05 08:00:00'), (902, 901, 901, 'x', '2026-01-05 08:00:00')",
-           "INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, vSefaz, "
-           "vContabilidade) VALUES (901, '2026-03-01', 100.10, 250.25, 10.01, 50, 40)",
-           "INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (901, 'ISS', 3), (902, 'X', 5)",
-           "INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio) VALUES "
-           "(901, 901, 901, '2026-04-01')",
-           "INSERT INTO senhas (idPessoa, idSenha, descricao, senha) VALUES (901, 1, 'Portal', '" + senha + "')"});
+    Rodar(
+        {"INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, senha) VALUES (901, 'Ana', 'ana', 'x')",
+         "INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (901, 'Cliente Um', 'J', 'A')",
+         "INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, competencia, tipo) VALUES "
+         "(901, 901, 901, '2026-01-01', 'M'), (902, 901, 901, '2026-01-01', 'M')",
+         // Two rows with the same time stamp: the higher id is the latest.
+         "INSERT INTO protocolos_historico (idProtocolosHistorico, idProtocolo, idOperador, dtHrRegistro, tipo) VALUES "
+         "(901, 901, 901, '2026-02-01 10:00:00', 1), (903, 901, 901, '2026-02-02 10:00:00', 6), "
+         "(902, 901, 901, '2026-02-02 10:00:00', 4)",
+         "INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (901, 'Ordinário')",
+         "INSERT INTO parcelamentos (idParcelamento, idPessoa, idTipoParcelamento, situacao, dtParcelamento) "
+         "VALUES (901, 901, 901, 'a', '2026-01-05 08:00:00'), (902, 901, 901, 'x', '2026-01-05 08:00:00')",
+         "INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, vSefaz, "
+         "vContabilidade) VALUES (901, '2026-03-01', 100.10, 250.25, 10.01, 50, 40)",
+         "INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (901, 'ISS', 3), (902, 'X', 5)",
+         "INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio) VALUES "
+         "(901, 901, 901, '2026-04-01')",
+         "INSERT INTO senhas (idPessoa, idSenha, descricao, senha) VALUES (901, 1, 'Portal', '" + senha + "')"});
 
     dm->zqProtocolos->Open();
     ASSERT_TRUE(dm->zqProtocolos->Locate("idProtocolo", 901));
@@ -286,7 +289,8 @@ TEST_F(DataModule, LockHeldElsewhereRefusesTheConnection)
     ConexaoOK = true;
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.ExpectMessage("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
+        prompts.ExpectMessage(
+            "O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
         dm->FDConnection->Disconnect();
         dm->FDConnection->Connect();
         EXPECT_EQ(prompts.Shown().value(0).Caption.left(29), "Atualização do banco de dados");

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace partida {
+namespace partida
+{
 
-namespace {
+namespace
+{
 
 struct Estado {
     QTemporaryDir pasta;
@@ -84,7 +86,8 @@ void Configuracao(const QString &grupo, const QString &chave, const QString &val
 void ApagarConfiguracao(const QString &grupo, const QString &chave)
 {
     auto c = Conectar();
-    c->Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = %1 AND chave = %2").arg(c->Quote(grupo), c->Quote(chave)));
+    c->Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = %1 AND chave = %2")
+                .arg(c->Quote(grupo), c->Quote(chave)));
     c->Commit();
 }
 

@@ -12,7 +12,8 @@
 
 class TDM1;
 
-namespace partida {
+namespace partida
+{
 
 inline const QString VersaoTeste = QStringLiteral("2.0.0.10");
 

@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class SelecaoEmpresa : public ::testing::Test {
+class SelecaoEmpresa : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -103,8 +105,7 @@ TEST_F(SelecaoEmpresa, ConversionReEnciphersTheConnectionValues)
     const QString cfg = Criar(codigo + "_x.cfg",
                               "[Connection]\nDatabase=" + Criptografar("larvanto", velha, 2).toUtf8() +
                                   "\nHostName=" + Criptografar("servidor01", velha, 3).toUtf8() +
-                                  "\nPort=" + Criptografar("3306", velha, 2).toUtf8() +
-                                  "\n[InfoGeral]\nidCaixa=7\n");
+                                  "\nPort=" + Criptografar("3306", velha, 2).toUtf8() + "\n[InfoGeral]\nidCaixa=7\n");
     TCfgToCfgx c;
     c.fOldKey = velha;
     c.fNewKey = nova;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
 ScriptedPrompts::ScriptedPrompts()
 {
@@ -54,8 +55,7 @@ ui::PromptAnswer ScriptedPrompts::Ask(const ui::PromptRequest &request)
 {
     m_shown.append(request);
     if (m_queue.isEmpty()) {
-        ADD_FAILURE() << "unexpected prompt: [" << request.Caption.toStdString() << "] "
-                      << request.Text.toStdString();
+        ADD_FAILURE() << "unexpected prompt: [" << request.Caption.toStdString() << "] " << request.Text.toStdString();
         ui::PromptAnswer a;
         a.Button = ui::IdCancel;
         a.Value = request.Value;

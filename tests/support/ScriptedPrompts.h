@@ -6,7 +6,8 @@
 
 #include <QList>
 
-namespace testsupport {
+namespace testsupport
+{
 
 struct Expectation {
     ui::PromptKind Kind = ui::PromptKind::Message;
@@ -14,9 +15,10 @@ struct Expectation {
     ui::PromptAnswer Answer;
 };
 
-class ScriptedPrompts : public ui::PromptService {
+class ScriptedPrompts : public ui::PromptService
+{
 public:
-    ScriptedPrompts();  // installs itself
+    ScriptedPrompts();           // installs itself
     ~ScriptedPrompts() override; // uninstalls; fails for unmet expectations
 
     // Expect a message box whose text contains the fragment; answer with the button.

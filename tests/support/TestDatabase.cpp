@@ -6,7 +6,8 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
 bool TestServerConfigured()
 {
@@ -50,7 +51,10 @@ TestDatabase::TestDatabase(const QString &prefix)
     if (exe.isEmpty())
         exe = QStringLiteral("x");
     exe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
-    m_name = QStringLiteral("%1_%2_%3_%4").arg(prefix, exe.left(20)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    m_name = QStringLiteral("%1_%2_%3_%4")
+                 .arg(prefix, exe.left(20))
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(counter.fetchAndAddRelaxed(1));
     auto c = ConnectServer();
     c->Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
     c->Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name));

@@ -8,7 +8,8 @@
 #include <QString>
 #include <memory>
 
-namespace testsupport {
+namespace testsupport
+{
 
 struct ServerParams {
     QString Host, User, Password;
@@ -19,7 +20,8 @@ struct ServerParams {
 ServerParams TestServer();
 bool TestServerConfigured();
 
-class TestDatabase {
+class TestDatabase
+{
 public:
     // Creates a database named after the prefix, the process and a counter.
     explicit TestDatabase(const QString &prefix = QStringLiteral("t"));

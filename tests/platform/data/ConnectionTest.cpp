@@ -40,7 +40,8 @@ TEST(Connection, QuotedTextsRoundTrip)
     TestDatabase db;
     auto c = db.Connect();
     c->Exec("CREATE TABLE t (id INT PRIMARY KEY, v TEXT) ENGINE=InnoDB");
-    const QStringList texts = {"'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- "};
+    const QStringList texts = {
+        "'", "\\", "\\'", "\"", "%", "_", QString(QChar(0)) + "x", "ação ñ 日本 😀", "x\\' OR 1=1 -- "};
     for (int i = 0; i < texts.size(); ++i)
         c->Exec(QString("INSERT INTO t VALUES (%1, %2)").arg(i).arg(c->Quote(texts[i])));
     for (int i = 0; i < texts.size(); ++i)
