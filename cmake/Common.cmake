@@ -45,11 +45,17 @@ endmacro()
 # office_folder_library(NAME DEPS ...): a folder's library from every .cpp in it (not its subfolders).
 function(office_folder_library name)
   _office_folder_parts(${ARGN})
+  if(NOT sources)
+    return() # the folder joins the build when its code does
+  endif()
   office_library(${name} SOURCES ${sources} DEPS ${deps})
 endfunction()
 
 # office_folder_test(NAME DEPS ...): the folder's test executable from every .cpp in it.
 function(office_folder_test name)
   _office_folder_parts(${ARGN})
+  if(NOT sources)
+    return()
+  endif()
   office_test(${name} SOURCES ${sources} DEPS ${deps})
 endfunction()
