@@ -210,8 +210,7 @@ bool TFormFilho::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *tecla = static_cast<QKeyEvent *>(event);
     // Ctrl+Tab and Ctrl+Shift+Tab do not switch the child windows while a base form has the focus.
-    if ((tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
-        (tecla->modifiers() & Qt::ControlModifier))
+    if ((tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) && (tecla->modifiers() & Qt::ControlModifier))
         return true;
     bool usada = false;
     Proteger([&] { usada = FormKeyDown(tecla); });

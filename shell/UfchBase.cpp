@@ -40,8 +40,8 @@ TfchBase::TfchBase(QWidget *parent) : TFormFilho(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
 
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint = NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"),
-                         liPrint);
+    BtnPrint =
+        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
     BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Salvar"), QStringLiteral("Salvar e Sair"), liOk);
     BtnCancel = NovoBotao(barra, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"),
                           QStringLiteral("Cancelar e Sair"), liCancel);

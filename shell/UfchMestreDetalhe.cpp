@@ -29,8 +29,8 @@ TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
     DBGridEx->setObjectName(QStringLiteral("DBGridExDBTableView1"));
 
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint = NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"),
-                         liPrint);
+    BtnPrint =
+        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
     BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
                              QStringLiteral("Localizar"), liLocalizar);
     BtnAdd = NovoBotao(barra, QStringLiteral("BtnAdd"), QStringLiteral("Adicionar"),

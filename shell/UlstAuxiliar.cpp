@@ -134,8 +134,7 @@ TlstAuxiliar::TlstAuxiliar(QWidget *AOwner, data::Connection *Conexao, bool Tela
     connect(cbConsulta, &QCheckBox::clicked, this, &TlstAuxiliar::cbConsultaClick);
     connect(grdAuxiliar, &QAbstractItemView::doubleClicked, this, [this] { BtnOk->click(); });
     connect(grdAuxiliar, &TGradeDados::ColunaClicada, this, [this](const QString &campo) {
-        zrqAuxiliar->SetIndexFieldNames(zrqAuxiliar->IndexFieldNames() != campo ? campo
-                                                                                 : campo + QStringLiteral(":D"));
+        zrqAuxiliar->SetIndexFieldNames(zrqAuxiliar->IndexFieldNames() != campo ? campo : campo + QStringLiteral(":D"));
         grdAuxiliar->MostrarOrdem(zrqAuxiliar->IndexFieldNames());
     });
 
@@ -220,9 +219,7 @@ QStringList TlstAuxiliar::MontarSQL(const QString &aTexto, bool Primeira, bool P
     }
     // Values inside the caller's literals, through the connection's quoting.
     const data::Connection *c = zrqAuxiliar->GetConnection();
-    auto escapar = [c](const QString &v) {
-        return c ? c->Escape(v) : data::Connection().Escape(v);
-    };
+    auto escapar = [c](const QString &v) { return c ? c->Escape(v) : data::Connection().Escape(v); };
     const QString emPadrao = escapar(QLatin1Char('%') + padrao + QLatin1Char('%'));
     const QString emPrefixo = prefixo.isEmpty() ? QStringLiteral("%%") : escapar(prefixo + QLatin1Char('%'));
     const QString nada = escapar(Sentinela);

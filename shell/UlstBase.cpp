@@ -40,8 +40,8 @@ TlstBase::TlstBase(QWidget *parent) : TFormFilho(parent), FSalvarDepois(new QTim
     cxGrid1DBTableView1 = new TGradeDados(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint = NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"),
-                         liPrint);
+    BtnPrint =
+        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
     BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
                              QStringLiteral("Localizar"), liLocalizar);
     BtnAdd = NovoBotao(barra, QStringLiteral("BtnAdd"), QStringLiteral("Adicionar"),

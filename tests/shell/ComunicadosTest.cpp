@@ -28,8 +28,7 @@ protected:
     {
         Preparar();
         Rodar({"DELETE FROM comunicados", "DELETE FROM setores_por_pessoa", "DELETE FROM setores",
-               "DELETE FROM pessoas",
-               "INSERT INTO pessoas (idPessoa, razaoSocial) VALUES (1, 'CLIENTE UM')",
+               "DELETE FROM pessoas", "INSERT INTO pessoas (idPessoa, razaoSocial) VALUES (1, 'CLIENTE UM')",
                "INSERT IGNORE INTO acesso_operadores (idOperador, nomeExibicao) VALUES (2, 'ANA'), (3, 'BETO'), "
                "(4, 'CAIO')",
                "INSERT INTO setores (idSetor, nome) VALUES (1, 'FISCAL'), (2, 'PESSOAL')",

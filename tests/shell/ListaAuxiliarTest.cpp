@@ -120,12 +120,12 @@ TEST_F(ListaAuxiliar, IdAndNameColumnsBlankModeAndTheFirstSearchLimit)
         bool trecho;
         std::set<int> ids;
     } casos[] = {
-        {"5", false, {5}},            // digits: the id line only
-        {"A_", false, {5}},           // names: the name line only
-        {"MERCADINHO", false, {1}},   // the prefix marker: the beginning of the text
-        {"JOAO SILVA", false, {1}},   // the words may stand apart
-        {"JOAO", true, {1, 8}},       // by fragment: names
-        {"JOAO SILVA", true, {}},     // by fragment the blank is a blank
+        {"5", false, {5}},          // digits: the id line only
+        {"A_", false, {5}},         // names: the name line only
+        {"MERCADINHO", false, {1}}, // the prefix marker: the beginning of the text
+        {"JOAO SILVA", false, {1}}, // the words may stand apart
+        {"JOAO", true, {1, 8}},     // by fragment: names
+        {"JOAO SILVA", true, {}},   // by fragment the blank is a blank
         {"JOAO DA", true, {1}},
     };
     for (const auto &c : casos) {

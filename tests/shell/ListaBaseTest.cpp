@@ -3,13 +3,15 @@
 // searching through the filter slot and printing.
 #include "ButtonEditEx.h"
 #include "DatasetModel.h"
+#include "Exportar.h"
 #include "FormTeste.h"
 #include "FormasSetor.h"
+#include "Report.h"
 #include "ScriptedPrompts.h"
 #include "UCControls.h"
 #include "UGlobais.h"
-#include "UImpressaoGrade.h"
 #include "UMDI.h"
+#include "Visualizar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,10 +64,7 @@ protected:
             s << q->DisplayTextAt(r, q->FieldByName("nome")->Index());
         return s;
     }
-    static TfchSetorTeste *FichaAberta()
-    {
-        return dynamic_cast<TfchSetorTeste *>(MDI->FormCriado());
-    }
+    static TfchSetorTeste *FichaAberta() { return dynamic_cast<TfchSetorTeste *>(MDI->FormCriado()); }
     static void Digitar(TDBEditEx *e, const QString &texto)
     {
         e->setFocus();
@@ -382,20 +380,16 @@ TEST_F(ListaBase, PrintShowsTheGridOnLandscapePagesWithTitleAndPageNumbers)
 {
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath("lista.pdf");
-    SetExibirPrevia([&](QPrinter &printer, const std::function<void(QPrinter *)> &desenhar) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        desenhar(&printer);
-    });
+    rpt::SetVisualizador([&](rpt::Report &r) { rpt::Exportar(r, rpt::Formato::Pdf, pdf); });
     auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");
     lista->BtnPrint->click();
-    SetExibirPrevia({});
+    rpt::SetVisualizador({});
 
     QProcess texto;
     texto.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(texto.waitForFinished());
     const QString t = QString::fromUtf8(texto.readAllStandardOutput());
-    for (const char *esperado : {"Setores", "Nome", "FISCAL", "PESSOAL", "CONTABIL", "1"})
+    for (const char *esperado : {"Setores", "Nome", "FISCAL", "PESSOAL", "CONTABIL", "Página 1 de 1"})
         EXPECT_TRUE(t.contains(esperado)) << esperado << "\n" << t.toStdString();
     QProcess info;
     info.start("pdfinfo", {pdf});

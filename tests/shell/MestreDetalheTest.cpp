@@ -197,7 +197,8 @@ TEST_F(MestreDetalhe, RequiredMasterFieldStopsTheFirstItemAndDeleteLeavesTheMast
 
 TEST_F(MestreDetalhe, SaveWithoutTheRightSaysNothingWasSaved)
 {
-    SetVerificaDireito([](const QString &form, const QString &c) { return form != "TfmdRequerimentoTeste" || c != "BtnOk"; });
+    SetVerificaDireito(
+        [](const QString &form, const QString &c) { return form != "TfmdRequerimentoTeste" || c != "BtnOk"; });
     QPointer<TfmdRequerimentoTeste> f = Abrir(10);
     EXPECT_FALSE(f->BtnOk->isEnabled());
     DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("MUDOU");
