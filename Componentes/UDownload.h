@@ -1,5 +1,7 @@
 // Downloads a URL into a file, blocking the caller until the transfer ends
 // while the window keeps painting and a progress bar follows the bytes. The
+// windows take no input meanwhile: keys and clicks are dropped, not replayed
+// after the download, and their close boxes do nothing. The
 // file appears only when the whole transfer succeeded: the bytes go to a
 // temporary file beside it that is renamed at the end.
 #pragma once
