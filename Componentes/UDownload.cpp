@@ -60,6 +60,27 @@ protected:
 };
 } // namespace
 
+// The bar is only declared in the header: its pointer is handled here.
+TProgressBarEx *TBindStatusCallback::ProgressBar() const
+{
+    return m_progress;
+}
+
+void TBindStatusCallback::SetProgressBar(TProgressBarEx *bar)
+{
+    m_progress = bar;
+}
+
+TProgressBarEx *TDownload::ProgressBar() const
+{
+    return m_progress;
+}
+
+void TDownload::SetProgressBar(TProgressBarEx *bar)
+{
+    m_progress = bar;
+}
+
 void TBindStatusCallback::OnProgress(qint64 progress, qint64 progressMax)
 {
     if (!m_progress)

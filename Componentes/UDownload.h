@@ -27,8 +27,8 @@ private:
 class TBindStatusCallback
 {
 public:
-    TProgressBarEx *ProgressBar() const { return m_progress; }
-    void SetProgressBar(TProgressBarEx *bar) { m_progress = bar; }
+    TProgressBarEx *ProgressBar() const;
+    void SetProgressBar(TProgressBarEx *bar);
     // Bytes received so far of the total (-1 when the server did not say).
     void OnProgress(qint64 progress, qint64 progressMax);
 
@@ -46,8 +46,8 @@ public:
     void SetFileName(const QString &file) { m_file = file; }
     QString URLDownload() const { return m_url; }
     void SetURLDownload(const QString &url) { m_url = url; }
-    TProgressBarEx *ProgressBar() const { return m_progress; }
-    void SetProgressBar(TProgressBarEx *bar) { m_progress = bar; }
+    TProgressBarEx *ProgressBar() const;
+    void SetProgressBar(TProgressBarEx *bar);
 
     // Downloads URLDownload into FileName; false when the transfer failed
     // (the caller reports). Raises EDownloadError without URL or file, and
