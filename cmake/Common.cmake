@@ -93,13 +93,13 @@ function(office_header_check)
     if(units)
       add_library(headers_${lib} OBJECT EXCLUDE_FROM_ALL ${units})
       target_link_libraries(headers_${lib} PRIVATE ${lib})
-      target_compile_options(headers_${lib} PRIVATE -Wall -Wextra -Werror)
-      target_compile_definitions(headers_${lib} PRIVATE QT_NO_KEYWORDS)
-      set_target_properties(headers_${lib} PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON)
+      office_target_defaults(headers_${lib}) # the same warnings and definitions ...
+      set_target_properties(headers_${lib} PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON) # ... but no PCH
       list(APPEND targets headers_${lib})
     endif()
   endforeach()
   add_custom_target(headers_standalone DEPENDS ${targets})
   add_test(NAME headers_standalone
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target headers_standalone --parallel 4)
+  set_tests_properties(headers_standalone PROPERTIES TIMEOUT 1200)
 endfunction()
