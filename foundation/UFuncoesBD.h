@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <exception>
 
 namespace data
 {
@@ -35,6 +36,8 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit = fa
 bool sttSalvar(data::DataSet &Query);
 // Shows the translated save error, or raises "Erro em sttSalvar.\r" + message.
 void TratarErroGravacao(const QString &Mensagem);
+// The same for the error itself: a duplicate key is known by the server's code.
+void TratarErroGravacao(const std::exception &Erro);
 
 // Deletes the current record, asking first when Confirmar is set, and reads the
 // query again. True only when the record was deleted.
