@@ -46,7 +46,11 @@ std::thread KillSessionAfter(unsigned long threadId, int milliseconds)
 {
     return std::thread([threadId, milliseconds] {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        KillSession(threadId);
+        try {
+            KillSession(threadId);
+        } catch (const data::DbError &) {
+            // The session ended already: the test finds that out by itself.
+        }
     });
 }
 

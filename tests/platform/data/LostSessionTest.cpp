@@ -17,8 +17,8 @@ namespace
 
 // Rows enough to fill the server's send buffer before it stops for a second
 // halfway: a kill then lands after the first rows have arrived.
-const QString SlowRead = QStringLiteral(
-    "SELECT seq, REPEAT('x', 200) AS texto, IF(seq = 2000, SLEEP(1), 0) AS pausa FROM seq_1_to_4000");
+const QString SlowRead =
+    QStringLiteral("SELECT seq, REPEAT('x', 200) AS texto, IF(seq = 2000, SLEEP(1), 0) AS pausa FROM seq_1_to_4000");
 
 struct LostSession : ::testing::Test {
     TestDatabase db;
