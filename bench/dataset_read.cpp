@@ -147,6 +147,7 @@ int main(int argc, char **argv)
         bestOurs = std::min(bestOurs, ours());
         memDelta = std::max(memDelta, peakDuring - rssBefore);
     }
+    const long datasetPeakKb = StatusKb("VmHWM:");
     // The business objects' read: every value as a variant (Connection::Query)
     // against the server's bytes in a row store (Connection::ReadRows).
     auto whole = [&](bool store, double &secs) {
@@ -189,6 +190,6 @@ int main(int argc, char **argv)
                 "time_ratio target <= 2\n",
                 Rows, rawPerRow, perRow, perRow / rawPerRow);
     std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs,
-                bestRef, StatusKb("VmHWM:") / 1024);
+                bestRef, datasetPeakKb / 1024);
     return 0;
 }

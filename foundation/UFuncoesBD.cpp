@@ -166,8 +166,8 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
     } catch (const data::AbortError &) {
         return false;
     } catch (const data::DbError &e) {
-        // 1451: another record refers to this one.
-        if (e.Code() == 1451)
+        // Another record refers to this one.
+        if (e.Code() == data::errors::RowIsReferenced)
             ExibirMensagem(
                 QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
                 QStringLiteral("Apagar registro"), 16);
