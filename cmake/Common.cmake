@@ -9,13 +9,18 @@ function(office_target_defaults target)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
-# office_library(NAME SOURCES ... DEPS ...): one static library per folder.
+# office_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static library per folder.
+# DEPS are exposed to whoever links the library (their headers included); PRIVATE_DEPS
+# are its own business (linked, but their headers are out of reach of the folders above).
 function(office_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY OFFICE_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
   office_target_defaults(${name})
 endfunction()
 
@@ -33,23 +38,25 @@ endfunction()
 # The folder's sources and its dependencies; a name that is not a target is a mistake
 # (a typo or a folder listed before it is built) and stops the configure.
 macro(_office_folder_parts)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return() # a folder joins the build when its code does (return leaves the calling function)
   endif()
   set(deps ${ARG_DEPS})
-  foreach(d ${deps})
+  set(private_deps ${ARG_PRIVATE_DEPS})
+  foreach(d ${deps} ${private_deps})
     if(NOT TARGET ${d})
       message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: dependency '${d}' is not a target")
     endif()
   endforeach()
 endmacro()
 
-# office_folder_library(NAME DEPS ...): a folder's library from every .cpp in it (not its subfolders).
+# office_folder_library(NAME DEPS ... [PRIVATE_DEPS ...]): a folder's library from every .cpp
+# in it (not its subfolders).
 function(office_folder_library name)
   _office_folder_parts(${ARGN})
-  office_library(${name} SOURCES ${sources} DEPS ${deps})
+  office_library(${name} SOURCES ${sources} DEPS ${deps} PRIVATE_DEPS ${private_deps})
 endfunction()
 
 # office_folder_test(NAME DEPS ...): the folder's test executable from every .cpp in it.

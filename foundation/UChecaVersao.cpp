@@ -30,9 +30,8 @@ std::unique_ptr<data::Connection> SegundaConexao(const data::Connection &c)
 // A table or database that does not exist: the schema was never created.
 bool SemEsquema(const std::exception &e)
 {
-    const QString m = MensagemErro(e);
-    return m.contains(QLatin1String("1146")) || m.contains(QLatin1String("doesn't exist")) ||
-           m.contains(QLatin1String("Unknown database"));
+    const auto *db = dynamic_cast<const data::DbError *>(&e);
+    return db && (db->Code() == data::errors::NoSuchTable || db->Code() == data::errors::UnknownDatabase);
 }
 
 } // namespace

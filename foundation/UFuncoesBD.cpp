@@ -5,6 +5,7 @@
 #include "Query.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace
@@ -13,6 +14,15 @@ namespace
 std::runtime_error Erro(const QString &texto)
 {
     return std::runtime_error(texto.toStdString());
+}
+
+// The routine's own prefix on an error; a server error keeps its code, so
+// callers still tell a missing table from a lost connection.
+[[noreturn]] void Relancar(const QString &prefixo, const std::exception &e)
+{
+    if (auto db = dynamic_cast<const data::DbError *>(&e))
+        throw data::DbError(db->Code(), prefixo + db->Message());
+    throw Erro(prefixo + MensagemErro(e));
 }
 
 // The three-line text of GetConfig and SetConfig.
@@ -47,7 +57,7 @@ QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &P
             return Padrao;
         return valor->Value();
     } catch (const std::exception &e) {
-        throw Erro(QStringLiteral("Erro GetConfig.\r") + MensagemErro(e));
+        Relancar(QStringLiteral("Erro GetConfig.\r"), e);
     }
 }
 
@@ -74,7 +84,7 @@ void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor
         if (Commit)
             Conexao.Commit();
     } catch (const std::exception &e) {
-        throw Erro(QStringLiteral("Erro SetConfig.\r") + MensagemErro(e));
+        Relancar(QStringLiteral("Erro SetConfig.\r"), e);
     }
 }
 
@@ -83,18 +93,14 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit)
     const bool conectada = Conexao.Connected();
     if (!conectada)
         Conexao.Connect();
-    try {
-        // The statement runs as written: no parameter markers are read in it.
-        Conexao.Exec(SQL);
-        if (Commit || !conectada)
-            Conexao.Commit();
-    } catch (...) {
+    const auto fechar = qScopeGuard([&] {
         if (!conectada)
             Conexao.Disconnect();
-        throw;
-    }
-    if (!conectada)
-        Conexao.Disconnect();
+    });
+    // The statement runs as written: no parameter markers are read in it.
+    Conexao.Exec(SQL);
+    if (Commit || !conectada)
+        Conexao.Commit();
     return true;
 }
 
@@ -191,8 +197,8 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
     } catch (const data::AbortError &) {
         return false;
     } catch (const data::DbError &e) {
-        // 1451: another record refers to this one.
-        if (e.Code() == 1451)
+        // Another record refers to this one.
+        if (e.Code() == data::errors::RowIsReferenced)
             ExibirMensagem(
                 QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
                 QStringLiteral("Apagar registro"), ui::MbIconError);
@@ -216,26 +222,24 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
 {
     const QStringList guardado = Query.SQL();
-    try {
-        QStringList linhas = guardado;
-        while (linhas.size() < 9)
-            linhas << QString();
-        linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
-        Query.SetSQL(linhas);
-        if (Reabrir)
-            Query.Open();
-    } catch (...) {
-        // The query goes back to what it showed, and the caller learns why the filter failed.
-        Query.SetSQL(guardado);
-        if (Reabrir) {
-            try {
+    // On failure the query goes back to what it showed, and the caller learns why the filter failed.
+    auto voltar = qScopeGuard([&] {
+        try {
+            Query.SetSQL(guardado);
+            if (Reabrir)
                 Query.Open();
-            } catch (const std::exception &) {
-                // The filter's own error is the one to report.
-            }
+        } catch (const std::exception &) {
+            // The filter's own error is the one to report.
         }
-        throw;
-    }
+    });
+    QStringList linhas = guardado;
+    while (linhas.size() < 9)
+        linhas << QString();
+    linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
+    Query.SetSQL(linhas);
+    if (Reabrir)
+        Query.Open();
+    voltar.dismiss();
 }
 
 void SQLRemoveWhere(data::Query &Query, bool Reabrir)
@@ -306,6 +310,13 @@ void SetIdAutoInc(data::Query &Query)
         data::Field *f = Query.FieldByName(campo);
         if (f->IsNull() || f->AsLargeInt() < 0)
             f->SetAsLargeInt(GetProximoId(Query));
+    } catch (const data::DbError &e) {
+        // A lost session took the transaction with it: a post on the new one
+        // would keep only this record, so the post fails.
+        if (data::Connection::IsConnectionLost(e.Code()))
+            throw;
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
+                       ui::MbIconError);
     } catch (const std::exception &e) {
         ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
                        ui::MbIconError);

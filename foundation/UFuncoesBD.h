@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <exception>
 
 namespace data
 {
