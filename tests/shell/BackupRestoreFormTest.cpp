@@ -118,8 +118,8 @@ TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
 {
     bancorelatorios::Teste().Exec("DROP TABLE IF EXISTS restaurada");
     bancorelatorios::Teste().Commit();
-    const QString dump =
-        Arquivo("ESCRITORIO 20261214 201507.sql", "CREATE TABLE restaurada (id INT);\nINSERT INTO restaurada VALUES (7);\n");
+    const QString dump = Arquivo("ESCRITORIO 20261214 201507.sql",
+                                 "CREATE TABLE restaurada (id INT);\nINSERT INTO restaurada VALUES (7);\n");
     const auto existe = [] {
         return bancorelatorios::Teste()
                    .Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE table_schema = DATABASE() AND "

@@ -1,6 +1,6 @@
-#include "Ferramentas.h"
 #include "BancoRelatorios.h"
 #include "Exportar.h"
+#include "Ferramentas.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UrptFiltrado.h"
