@@ -18,8 +18,8 @@ QString Envolver(const QString &texto, const char *tag)
 
 const char *TagCodigoBarras(TCodigoBarras tipo)
 {
-    static const char *const tags[] = {"ean13",   "ean8", "upca", "code93",  "code39", "codabar", "msi",
-                                       "code11",  "pdf",  "code128", "inter", "std",    "qrcode"};
+    static const char *const tags[] = {"ean13",  "ean8", "upca",    "code93", "code39", "codabar", "msi",
+                                       "code11", "pdf",  "code128", "inter",  "std",    "qrcode"};
     return tags[tipo];
 }
 
@@ -30,11 +30,18 @@ TPosPrinter::TPosPrinter()
     ACBrPosPrinter->VerificarImpressora = true;
 }
 
-TPosPrinter::TPosPrinter(const QString &) : TPosPrinter() {}
+TPosPrinter::TPosPrinter(const QString &) : TPosPrinter()
+{
+}
 
 TPosPrinter::~TPosPrinter()
 {
     lTexto.clear();
+}
+
+QString TPosPrinter::PortaConfigurada(const TConfigMarca &marca)
+{
+    return marca.PortaRaw ? ConfigMiniImpressora().Impressora() : ConfigMiniImpressora().Porta();
 }
 
 void TPosPrinter::ConfigurarMarca(const TConfigMarca &marca, const QString &porta)
@@ -66,7 +73,9 @@ void TPosPrinter::AddTexto(const QString &Texto, const TFonteMiniImpressora *Fon
         lTexto << Envolver(Texto, "ae");
         return;
     }
-    QString t = Envolver(Texto, Fonte->Alinhamento == Centralizado ? "ce" : Fonte->Alinhamento == ADireita ? "ad" : "ae");
+    QString t = Envolver(Texto, Fonte->Alinhamento == Centralizado ? "ce"
+                                : Fonte->Alinhamento == ADireita   ? "ad"
+                                                                   : "ae");
     if (Fonte->Negrito)
         t = Envolver(t, "n");
     if (Fonte->Italico)
