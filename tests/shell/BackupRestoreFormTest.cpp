@@ -45,7 +45,10 @@ TEST_F(FormsBackup, MostraOBancoESeuTamanho)
     TfrmBackup f;
     f.FormShow();
     EXPECT_EQ(f.Lbd->text(), bancorelatorios::Nome());
-    EXPECT_EQ(f.LqtdeTabs->text(), "2");
+    const int tabelas = bancorelatorios::Teste()
+                            .Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE table_schema = DATABASE()")
+                            .toInt();
+    EXPECT_EQ(f.LqtdeTabs->text(), QString::number(tabelas));
     EXPECT_TRUE(f.LdtBkp->text().isEmpty());
     EXPECT_EQ(f.lStatus->text(), "Aguardando");
 }

@@ -47,8 +47,19 @@ Ambiente *Global()
 void Preparar()
 {
     Ambiente &e = *Global();
-    if (e.banco)
+    if (e.banco) {
+        // Another ground of this executable may have pointed the data module
+        // elsewhere: bring it back to the forms' database.
+        if (!DM1)
+            DM1 = new TDM1;
+        if (DM1->FDConnection->Param(QStringLiteral("Database")) != e.banco->Name() ||
+            !DM1->FDConnection->Connected()) {
+            DM1->FDConnection->Disconnect();
+            e.banco->Configure(*DM1->FDConnection);
+            DM1->FDConnection->Connect();
+        }
         return;
+    }
     os::SetProgramFolder(e.pasta.path());
     e.banco = std::make_unique<testsupport::TestDatabase>(QStringLiteral("shell"));
     {
