@@ -161,10 +161,9 @@ bool TRestauracaoBanco::Executar()
     };
     try {
         adm.Connect();
-        const data::Rows destino =
-            adm.Query(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
-                                     "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
-                      adm.Quote(Destino));
+        const data::Rows destino = adm.Query(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
+                                                            "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                                             adm.Quote(Destino));
         QString opcoes;
         if (!destino.IsEmpty())
             opcoes = QStringLiteral(" CHARACTER SET %1 COLLATE %2")
@@ -215,9 +214,9 @@ bool TRestauracaoBanco::Executar()
         const QList<TObjeto> gatilhos = Gatilhos(adm, rascunho);
         Apagar(adm, rascunho, gatilhos);
 
-        const QStringList existentes = Coluna(
-            adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1")
-                     .arg(adm.Quote(Destino)));
+        const QStringList existentes =
+            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1")
+                            .arg(adm.Quote(Destino)));
         QStringList substituidas;
         for (const QString &t : tabelas)
             if (existentes.contains(t, Qt::CaseInsensitive))
@@ -277,8 +276,8 @@ bool TRestauracaoBanco::Executar()
                      .arg(gatilhos.size())
                      .arg(Destino);
         if (filtro.Ignoradas() > 0)
-            Resumo += QStringLiteral("; %1 comando(s) de escolha de banco do arquivo ignorado(s)")
-                          .arg(filtro.Ignoradas());
+            Resumo +=
+                QStringLiteral("; %1 comando(s) de escolha de banco do arquivo ignorado(s)").arg(filtro.Ignoradas());
         return true;
     } catch (const std::exception &e) {
         Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +

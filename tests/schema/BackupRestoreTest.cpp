@@ -50,6 +50,7 @@ void Popular(data::Connection &c)
     c.Exec("INSERT INTO clientes VALUES (1, 'Ação & Cia'), (2, 'O''Brien \\\\ Filhos'), (3, '日本 😀')");
     c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM "
            "clientes)");
+    c.Exec("CREATE TRIGGER clientes_aparar BEFORE INSERT ON clientes FOR EACH ROW SET NEW.nome = TRIM(NEW.nome)");
     c.Commit();
 }
 
@@ -346,7 +347,15 @@ TEST(BackupRestore, RestoreWritesOnlyIntoTheDatabaseItWasAskedTo)
             EXPECT_EQ(d->Scalar("SELECT proximo_id()").toInt(), 4);
             EXPECT_EQ(d->Scalar("SELECT getId('clientes')").toLongLong(), 4);
             EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM sobra").toInt(), 0);
+            d->Exec("INSERT INTO clientes VALUES (5, '  aparado  ')"); // the backup's trigger came along
+            EXPECT_EQ(d->Scalar("SELECT nome FROM clientes WHERE id = 5").toString(), "aparado");
+            d->Rollback();
             EXPECT_EQ(Nomes(*a.Connect()), atual);
+            EXPECT_EQ(a.Connect()
+                          ->Scalar("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = " +
+                                   ca->Quote(a.Name()))
+                          .toInt(),
+                      1);
             EXPECT_TRUE(Rascunhos(destino.Name()).isEmpty());
             EXPECT_TRUE(temp.Files().isEmpty());
         }
