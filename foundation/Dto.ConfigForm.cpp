@@ -1,10 +1,5 @@
 #include "Dto.ConfigForm.h"
 
-namespace
-{
-const bool registered = TDtoClasses::Register<TConfigFormDto>();
-}
-
 TConfigFormDto::TConfigFormDto()
 {
     fIdConfigForm = new TIntegerField(this, QStringLiteral("idConfigForm"), QString(), 0, TKeyField::AutoInc);

@@ -2,6 +2,7 @@
 #include "ProgramFolder.h"
 
 #include "UGetSerial.h"
+#include "UGlobais.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,7 @@ TAmbienteAtualizacao Padrao()
 {
     TAmbienteAtualizacao a;
     a.SerialMaquina = GetSerialMaquina;
-    a.CnpjEmpresa = [] { return QString(); };
+    a.CnpjEmpresa = [] { return Empresa.CNPJ; };
     a.ChavePublica = ChavePublicaPadrao;
     a.SemInternet = [] {
         if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())

@@ -12,7 +12,7 @@
 struct TAmbienteAtualizacao {
     // This workstation's identity (default: GetSerialMaquina).
     std::function<QString()> SerialMaquina;
-    // The office's CNPJ from the office record (default: empty).
+    // The office's CNPJ from the office record (default: Empresa.CNPJ).
     std::function<QString()> CnpjEmpresa;
     // The publisher's Ed25519 public key, 32 bytes; empty refuses every package.
     std::function<QByteArray()> ChavePublica;

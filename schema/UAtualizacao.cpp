@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -97,11 +98,7 @@ void Aviso(const QString &texto)
 
 } // namespace
 
-TAtualizador::TAtualizador()
-{
-    const QString codigo = CodigoPrograma();
-    m_arquivo = QDir(QDir::tempPath()).filePath(QStringLiteral("Atualizador") + codigo + QStringLiteral(".zlib"));
-}
+TAtualizador::TAtualizador() = default;
 
 TAtualizador::~TAtualizador() = default;
 
@@ -116,6 +113,67 @@ QString TAtualizador::CodificarPasta(const QString &pasta)
 
 // ------------------------------------------------------------ workstation lock
 
+// The row of a workstation stands for as long as a session of that
+// workstation holds this server lock; a row whose lock nobody holds was left
+// by a workstation that died holding it.
+QString TAtualizador::NomeGuarda(data::Connection &c, const QString &serial)
+{
+    return c.Scalar(QStringLiteral("SELECT CONCAT('blk.', MD5(CONCAT(DATABASE(), '/', %1)))").arg(c.Quote(serial)))
+        .toString();
+}
+
+qulonglong TAtualizador::SessaoGuarda() const
+{
+    return m_guarda && m_guarda->Connected() ? m_guarda->ThreadId() : 0;
+}
+
+// Holds the lock that keeps this machine's row alive, on a session of its own
+// that has no database, so ending the sessions on the database spares it.
+bool TAtualizador::Guardar(const QString &serial)
+{
+    if (SessaoGuarda() != 0)
+        return true;
+    const QString nome = NomeGuarda(*Conector, serial);
+    auto guarda = std::make_unique<data::Connection>();
+    for (const char *p : {"Server", "Port", "User_Name", "Password"})
+        guarda->SetParam(QLatin1String(p), Conector->Param(QLatin1String(p)));
+    guarda->SetAutoReconnect(false); // a new session would not hold the lock
+    guarda->Connect();
+    // Another program of this same machine may hold it already: the row is ours all the same.
+    if (guarda->Scalar(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(guarda->Quote(nome))).toInt() == 1)
+        m_guarda = std::move(guarda);
+    return true;
+}
+
+// Removes the rows of other machines whose holder is gone (each with a line in
+// the log) and tells whether a live one remains. Runs under the server lock.
+bool TAtualizador::OutraMaquinaAtiva(const QString &serial)
+{
+    const data::Rows r = Conector->Query(
+        QStringLiteral("SELECT serial, IS_USED_LOCK(CONCAT('blk.', MD5(CONCAT(DATABASE(), '/', serial)))) "
+                       "FROM block WHERE serial <> %1")
+            .arg(Conector->Quote(serial)));
+    bool ativa = false;
+    QStringList abandonadas;
+    for (const QVariantList &linha : r.Data) {
+        if (linha.value(1).isNull())
+            abandonadas << linha.value(0).toString();
+        else
+            ativa = true;
+    }
+    for (const QString &outra : abandonadas) {
+        Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(outra));
+        Conector->Commit();
+        try {
+            GravarLog(QStringLiteral("A trava de atualização da máquina %1 foi abandonada (a sessão que a tomou não "
+                                     "existe mais) e foi assumida pela máquina %2.")
+                          .arg(outra, serial));
+        } catch (const std::exception &) {
+        }
+    }
+    return ativa;
+}
+
 bool TAtualizador::BloquearConexoes()
 {
     if (!Conector)
@@ -128,15 +186,14 @@ bool TAtualizador::BloquearConexoes()
         TravaServidor trava(*Conector);
         if (!trava.Ok())
             return false;
-        const data::Rows r = Conector->Query(QStringLiteral("SELECT serial FROM block"));
-        if (r.IsEmpty()) {
+        if (OutraMaquinaAtiva(serial))
+            return false;
+        // The guard first: a row is never seen without a live holder.
+        Guardar(serial);
+        if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block")).toLongLong() == 0) {
             Conector->Exec(QStringLiteral("INSERT INTO block SET serial = ") + Conector->Quote(serial));
             Conector->Commit();
-            return true;
         }
-        for (const QVariantList &linha : r.Data)
-            if (linha.value(0).toString() != serial)
-                return false;
         return true;
     } catch (const std::exception &) {
         try {
@@ -154,8 +211,11 @@ bool TAtualizador::ChecaPermissaoConexao()
     try {
         Conector->EnsureConnected();
         const QString serial = AmbienteAtualizacao().SerialMaquina();
-        return Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial))
-                   .toLongLong() == 0;
+        if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial))
+                .toLongLong() == 0)
+            return true;
+        TravaServidor trava(*Conector);
+        return trava.Ok() && !OutraMaquinaAtiva(serial);
     } catch (const data::DbError &e) {
         // A database without the table (not created yet) has nobody holding the lock.
         return e.Code() == kTabelaInexistente;
@@ -181,6 +241,8 @@ bool TAtualizador::LiberaConexoes()
     } catch (const std::exception &) {
         ok = false;
     }
+    // The row is gone (or stays without a holder, and is taken over): the guard goes.
+    m_guarda.reset();
     try {
         Conector->Disconnect();
     } catch (const std::exception &) {
@@ -216,47 +278,38 @@ TRetornoAtualizacao TAtualizador::Execute(TTipoAtualizador Tipo)
     } catch (const std::exception &e) {
         if (m_janela)
             m_janela->hide();
+        m_pasta.reset();
         LiberaConexoes();
         throw std::runtime_error((QStringLiteral("TAtualizador.Execute: \r") + Texto(e)).toStdString());
     }
 }
 
-TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
+// An answer that ends the check, shown to the operator in both modes.
+TRetornoAtualizacao TAtualizador::Encerrar(TSituacaoAtualizacao situacao, const QString &mensagem)
 {
-    TAmbienteAtualizacao &amb = AmbienteAtualizacao();
     TRetornoAtualizacao r;
-    if (Tipo == TTipoAtualizador::Automatica && UltimaChecagem() == QDate::currentDate())
-        return r;
-    if (amb.SemInternet())
-        return r;
-    if (!Conector)
-        throw std::runtime_error("Conexão não informada.");
+    r.Situacao = situacao;
+    r.Mensagem = mensagem;
+    Aviso(mensagem);
+    return r;
+}
 
-    // The request: CNPJ!module!version, enciphered under two random parameters
-    // that travel as characters of the cipher's table, then scrambled.
+// The request: CNPJ!module!version, enciphered under two random parameters
+// that travel as characters of the cipher's table, then scrambled.
+QString TAtualizador::MontarPedido() const
+{
     const QString tabela = TabelaCifra();
     const int p1 = QRandomGenerator::global()->bounded(1, 10); // the key
     const int p2 = QRandomGenerator::global()->bounded(2, 4);  // the variant: one whose alphabet holds the request
-    const QString texto = amb.CnpjEmpresa() + u'!' + CodigoPrograma() + u'!' + VersaoPrograma();
-    const QString pedido =
-        EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
+    const QString texto = AmbienteAtualizacao().CnpjEmpresa() + u'!' + CodigoPrograma() + u'!' + VersaoPrograma();
+    return EmbaralharTexto(QString(tabela.at(p2 - 1)) + tabela.at(p1 - 1) + SubstituirCripto(texto, p1, p2));
+}
 
-    const QString servico =
-        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
-    const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
-    if (!endereco.contains(QStringLiteral(".com"))) {
-        r.Mensagem = QStringLiteral("Não foi possível verificar se o sistema tem atualizações disponíveis.");
-        Aviso(r.Mensagem);
-        return r;
-    }
-    const QString resposta = PostarFormulario(endereco.trimmed(), QStringLiteral("line"), pedido);
-    if (resposta.isEmpty()) {
-        r.Mensagem = QStringLiteral("Esta versão do sistema não possui atualizações disponíveis.");
-        Aviso(r.Mensagem);
-        GravarUltimaChecagem();
-        return r;
-    }
-
+// The package's digest (first 32 characters) and address from the service's
+// enciphered answer.
+QString TAtualizador::LerResposta(const QString &resposta)
+{
+    const QString tabela = TabelaCifra();
     const int q2 = resposta.size() >= 2 ? int(tabela.indexOf(resposta.at(0))) + 1 : 0;
     const int q1 = resposta.size() >= 2 ? int(tabela.indexOf(resposta.at(1))) + 1 : 0;
     if (q1 < 1 || q2 < 1)
@@ -265,21 +318,32 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     if (conteudo.size() <= 32)
         throw std::runtime_error("Resposta inválida do serviço de atualização.");
     m_md5 = conteudo.left(32);
-    const QString url = conteudo.mid(32).trimmed();
+    return conteudo.mid(32).trimmed();
+}
 
+// Downloads into a folder of this run only (mode 0700, unique name), where the
+// package is unpacked and the updater started: nobody else can swap a file in.
+void TAtualizador::Baixar(const QString &url)
+{
+    m_pasta = std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("Atualizador") + CodigoPrograma() + QStringLiteral("-XXXXXX")));
+    if (!m_pasta->isValid())
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta da atualização: %1")
+                                     .arg(m_pasta->errorString())
+                                     .toStdString());
+    QFile::setPermissions(m_pasta->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_arquivo = m_pasta->filePath(QStringLiteral("Atualizador") + CodigoPrograma() + QStringLiteral(".zlib"));
     m_janela = std::make_unique<TJanelaDownload>();
     m_janela->show();
     BaixarArquivo(url, m_arquivo, m_janela->Barra()); // a failed download shows up in the digest check
-    if (MD5Arquivo(m_arquivo).compare(m_md5, Qt::CaseInsensitive) != 0) {
-        m_janela->hide();
-        QFile::remove(m_arquivo);
-        r.Situacao = saAtualizacaoPendente;
-        r.Mensagem = QStringLiteral("O arquivo de atualização está corrompido.");
-        Aviso(r.Mensagem);
-        return r;
-    }
+}
 
-    // Downloaded code runs only with the publisher's signature.
+// The digest announced by the service and the publisher's signature: an
+// empty text when both check, else the message to show.
+QString TAtualizador::ConferirPacote(const QString &url)
+{
+    if (MD5Arquivo(m_arquivo).compare(m_md5, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("O arquivo de atualização está corrompido.");
     const QString arquivoAssinatura = m_arquivo + QStringLiteral(".sig");
     QByteArray assinatura;
     if (BaixarArquivo(url + QStringLiteral(".sig"), arquivoAssinatura, nullptr)) {
@@ -288,31 +352,67 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
             assinatura = f.readAll();
         QFile::remove(arquivoAssinatura);
     }
-    m_janela->hide();
-    if (!AssinaturaConfere(m_arquivo, assinatura, amb.ChavePublica())) {
-        QFile::remove(m_arquivo);
-        r.Situacao = saAtualizacaoPendente;
-        r.Mensagem = QStringLiteral("A assinatura do arquivo de atualização não confere.");
-        Aviso(r.Mensagem);
-        return r;
+    if (!AssinaturaConfere(m_arquivo, assinatura, AmbienteAtualizacao().ChavePublica()))
+        return QStringLiteral("A assinatura do arquivo de atualização não confere.");
+    return QString();
+}
+
+void TAtualizador::DescartarPacote()
+{
+    QFile::remove(m_arquivo);
+    m_pasta.reset();
+}
+
+TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
+{
+    TAmbienteAtualizacao &amb = AmbienteAtualizacao();
+    if (Tipo == TTipoAtualizador::Automatica && UltimaChecagem() == QDate::currentDate())
+        return {};
+    if (amb.SemInternet())
+        return {};
+    if (!Conector)
+        throw std::runtime_error("Conexão não informada.");
+
+    const QString pedido = MontarPedido();
+    const QString servico =
+        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
+    const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
+    if (!endereco.contains(QStringLiteral(".com")))
+        return Encerrar(saSemAtualizacao,
+                        QStringLiteral("Não foi possível verificar se o sistema tem atualizações disponíveis."));
+    const QString resposta = PostarFormulario(endereco.trimmed(), QStringLiteral("line"), pedido);
+    if (resposta.isEmpty()) {
+        GravarUltimaChecagem();
+        return Encerrar(saSemAtualizacao,
+                        QStringLiteral("Esta versão do sistema não possui atualizações disponíveis."));
     }
 
-    DescompactarArquivos(m_arquivo, QFileInfo(m_arquivo).absolutePath());
+    const QString url = LerResposta(resposta);
+    Baixar(url);
+    const QString defeito = ConferirPacote(url);
+    m_janela->hide();
+    if (!defeito.isEmpty()) {
+        DescartarPacote();
+        return Encerrar(saAtualizacaoPendente, defeito);
+    }
 
+    // Downloaded code runs only with the publisher's signature, checked above.
+    const QString pasta = m_pasta->path();
+    DescompactarArquivos(m_arquivo, pasta);
     if (DecidirBloqueio()) {
         // Never end the sessions of a workstation that holds the lock itself.
         if (!BloquearConexoes()) {
-            r.Situacao = saAtualizacaoPendente;
-            r.Mensagem = kOutraMaquina;
-            Aviso(r.Mensagem);
-            return r;
+            DescartarPacote();
+            return Encerrar(saAtualizacaoPendente, kOutraMaquina);
         }
         MatarConexoes(false);
     }
 
+    TRetornoAtualizacao r;
     r.Situacao = saAtualizando;
     r.Mensagem = QStringLiteral("Fazendo download.");
     IniciarAtualizador();
+    m_pasta->setAutoRemove(false); // the updater runs from it after this program ends
     GravarUltimaChecagem();
     amb.EncerrarPrograma();
     return r;

@@ -3,7 +3,9 @@
 // The lock is this machine's row in table `block`: while it exists other
 // workstations are refused. It is taken atomically across connections (a
 // server-side named lock around the check and the insert) and an error
-// always means "not allowed".
+// always means "not allowed". While the row stands, a session of the holder
+// keeps a server lock named after it; a row whose holder's session is gone
+// (the workstation died) is taken over, with a line in the log.
 #pragma once
 
 #include <QString>
@@ -14,6 +16,7 @@ namespace data
 class Connection;
 }
 class TJanelaDownload;
+class QTemporaryDir;
 
 enum class TTipoAtualizador { Manual, Automatica };
 
@@ -40,17 +43,21 @@ public:
 
     // True when this machine holds the lock afterwards (taken now or before).
     bool BloquearConexoes();
-    // True when no other machine holds the lock. An error refuses, except a
-    // database that has no `block` table yet (nobody can hold the lock there).
+    // True when no other machine holds the lock (a holder that is gone does not
+    // count). An error refuses, except a database that has no `block` table
+    // yet (nobody can hold the lock there).
     bool ChecaPermissaoConexao();
     // Removes this machine's row; the connection is left closed in every case.
     bool LiberaConexoes();
+    // The server session that keeps this machine's row alive (0: none held here).
+    qulonglong SessaoGuarda() const;
     // Ends the other sessions on this database. The own session is never
     // killed; when ManterConexao is false it is closed normally afterwards.
     void MatarConexoes(bool ManterConexao);
 
-    // Where the package is downloaded: the temporary folder, "Atualizador",
-    // the module code and ".zlib".
+    // Where the last package was downloaded: a folder of that run only under
+    // the temporary folder, "Atualizador", the module code and ".zlib" (empty
+    // before a download started).
     QString ArquivoDownload() const { return m_arquivo; }
     // The wait window of the last download (none before one started).
     TJanelaDownload *JanelaEspera() const { return m_janela.get(); }
@@ -60,11 +67,22 @@ public:
     static QString CodificarPasta(const QString &pasta);
 
 private:
+    static QString NomeGuarda(data::Connection &c, const QString &serial);
+    bool Guardar(const QString &serial);
+    bool OutraMaquinaAtiva(const QString &serial);
     TRetornoAtualizacao Executar(TTipoAtualizador Tipo);
+    TRetornoAtualizacao Encerrar(TSituacaoAtualizacao situacao, const QString &mensagem);
+    QString MontarPedido() const;
+    QString LerResposta(const QString &resposta);
+    void Baixar(const QString &url);
+    QString ConferirPacote(const QString &url);
+    void DescartarPacote();
     bool DecidirBloqueio();
     void IniciarAtualizador();
 
     QString m_arquivo;
     QString m_md5;
     std::unique_ptr<TJanelaDownload> m_janela;
+    std::unique_ptr<data::Connection> m_guarda;
+    std::unique_ptr<QTemporaryDir> m_pasta;
 };

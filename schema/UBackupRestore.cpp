@@ -5,7 +5,9 @@
 #include "Prompt.h"
 #include "UConfig.h"
 #include "UFerramentaMySQL.h"
+#include "UGetSerial.h"
 #include "UMensagem.h"
+#include "URestauracaoBanco.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -54,6 +56,15 @@ QString ComBarra(const QString &pasta)
 {
     QString p = QDir::cleanPath(pasta);
     return p.endsWith(u'/') ? p : p + u'/';
+}
+
+void Registrar(const QString &texto)
+{
+    try {
+        GravarLog(texto);
+    } catch (const std::exception &) {
+        // without a log folder the caller's message still tells the operator
+    }
 }
 
 } // namespace
@@ -109,6 +120,7 @@ void TBackup::Clear()
     DataBase.clear();
     Local.clear();
     Mensage.clear();
+    Aviso.clear();
 }
 
 void TBackup::Preencher()
@@ -139,9 +151,27 @@ QString TBackup::NomeProposto() const
            QStringLiteral(".sql");
 }
 
+// An account that did not create a routine may be refused its text, and the
+// dump tool then fails as a whole: such routines are left out instead.
+bool TBackup::RotinasLegiveis()
+{
+    try {
+        data::Connection c;
+        ConfigurarConexaoServidor(c, HostName, Porta, Usuario, Senha);
+        c.Connect();
+        return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES "
+                                       "WHERE ROUTINE_SCHEMA = %1 AND ROUTINE_DEFINITION IS NULL")
+                            .arg(c.Quote(DataBase)))
+                   .toInt() == 0;
+    } catch (const std::exception &) {
+        return true; // the dump tool will say what is wrong
+    }
+}
+
 bool TBackup::Execute(bool aMsg)
 {
     Mensage.clear();
+    Aviso.clear();
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
         if (aMsg)
@@ -183,6 +213,10 @@ bool TBackup::Execute(bool aMsg)
     }
     parcial.close();
 
+    // One consistent snapshot of the InnoDB tables without locking them, so
+    // the other workstations go on writing; no database statements (-B), so
+    // the file restores into whichever database it is asked to. Events are
+    // not part of the schema and need a right of their own.
     TExecucaoFerramenta e;
     e.Programa = TMySQL::DumpTool(ferramentas.Value);
     e.Senha = Senha;
@@ -190,18 +224,26 @@ bool TBackup::Execute(bool aMsg)
     e.Argumentos = {QStringLiteral("--host=") + HostName,
                     QStringLiteral("--port=") + QString::number(Porta),
                     QStringLiteral("--user=") + Usuario,
-                    QStringLiteral("-B"),
                     QStringLiteral("--opt"),
+                    QStringLiteral("--single-transaction"),
+                    QStringLiteral("--skip-lock-tables"),
                     QStringLiteral("-v"),
-                    QStringLiteral("--routines"),
                     QStringLiteral("--triggers"),
-                    QStringLiteral("--events"),
-                    QStringLiteral("--result-file=") + parcial.fileName(),
-                    QStringLiteral("--"),
-                    DataBase};
+                    QStringLiteral("--skip-events")};
+    if (RotinasLegiveis()) {
+        e.Argumentos << QStringLiteral("--routines");
+    } else {
+        e.Argumentos << QStringLiteral("--skip-routines");
+        Aviso = QStringLiteral("O backup de %1 foi feito sem as funções do banco de dados: o usuário %2 não tem "
+                               "permissão para lê-las.")
+                    .arg(DataBase, Usuario);
+        Registrar(Aviso);
+    }
+    e.Argumentos << QStringLiteral("--result-file=") + parcial.fileName() << QStringLiteral("--") << DataBase;
     const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
     if (!r.Ok) {
-        Mensage = r.Erro;
+        Registrar(QStringLiteral("Backup de %1 falhou: %2").arg(DataBase, r.Erro.left(4000)));
+        Mensage = ResumirErro(r.Erro);
         return false; // the temporary file goes with `parcial`
     }
     std::error_code erro;
@@ -262,17 +304,36 @@ bool TRestore::Execute()
         Mensage = QStringLiteral("Conexão não informada.");
         return false;
     }
-    TExecucaoFerramenta e;
-    e.Programa = TMySQL::ClientTool(ferramentas.Value);
-    e.Senha = Conector->Param(QStringLiteral("Password"));
-    e.PastaTrabalho = QDir::tempPath();
-    e.Entrada = Arquivo;
-    e.Argumentos = {QStringLiteral("--host=") + Conector->Param(QStringLiteral("Server")),
-                    QStringLiteral("--port=") + Conector->Param(QStringLiteral("Port")),
-                    QStringLiteral("--user=") + Conector->Param(QStringLiteral("User_Name")),
-                    QStringLiteral("--database=") + Conector->Param(QStringLiteral("Database"))};
-    const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
-    if (!r.Ok)
-        Mensage = r.Erro;
-    return r.Ok;
+    const QString cliente = TMySQL::ClientTool(ferramentas.Value);
+    TRestauracaoBanco rb;
+    rb.Servidor = Conector->Param(QStringLiteral("Server"));
+    rb.Porta = Conector->Param(QStringLiteral("Port")).toInt();
+    rb.Usuario = Conector->Param(QStringLiteral("User_Name"));
+    rb.Senha = Conector->Param(QStringLiteral("Password"));
+    rb.Destino = Banco.isEmpty() ? Conector->Param(QStringLiteral("Database")) : Banco;
+    rb.Carregar = [&](const QString &banco, TFiltroDump &filtro, QString &erro) {
+        TExecucaoFerramenta e;
+        e.Programa = cliente;
+        e.Senha = rb.Senha;
+        e.PastaTrabalho = QDir::tempPath();
+        e.Entrada = Arquivo;
+        e.FiltroEntrada = [&filtro](const QByteArray &linha) { return filtro.Aceitar(linha); };
+        e.Argumentos = {QStringLiteral("--host=") + rb.Servidor, QStringLiteral("--port=") + QString::number(rb.Porta),
+                        QStringLiteral("--user=") + rb.Usuario, QStringLiteral("--database=") + banco};
+        const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
+        erro = r.Erro;
+        return r.Ok;
+    };
+    // The program's own read snapshot would hold the tables the restore replaces.
+    if (Conector->Connected() && !Conector->InTransaction()) {
+        try {
+            Conector->Rollback();
+        } catch (const std::exception &) {
+        }
+    }
+    const bool ok = rb.Executar();
+    Mensage = rb.Mensagem;
+    Registrar(ok ? QStringLiteral("Restauração de %1: %2").arg(Arquivo, rb.Resumo)
+                 : QStringLiteral("Restauração de %1 falhou: %2").arg(Arquivo, Mensage));
+    return ok;
 }

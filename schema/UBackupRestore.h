@@ -2,7 +2,10 @@
 // command-line tools. The tools run from an argument list (no shell), the
 // password travels in an option file only the user can read, and a dump is
 // written to a temporary file beside the target that replaces it only when
-// the tool succeeded.
+// the tool succeeded. A dump reads the tables in one consistent transaction
+// without locking them and names no database, so it can be restored into any;
+// a restore loads the whole file aside and replaces the target's tables only
+// when it loaded completely.
 #pragma once
 
 #include "URetorno.h"
@@ -46,9 +49,13 @@ public:
     QString Local;
     // Why the last Execute failed (the tool's own error text when it ran).
     QString Mensage;
+    // What a successful dump had to leave out (the routines an account may
+    // not read); also written to the log.
+    QString Aviso;
 
 private:
     void Preencher();
+    bool RotinasLegiveis();
     QString NomeProposto() const;
 };
 
@@ -59,11 +66,14 @@ public:
     void Clear();
 
     QString SelecionaArquivo();
-    // False when the tools are missing, Arquivo does not exist or the client
-    // tool failed (Mensage says why).
+    // False when the tools are missing, Arquivo does not exist or the dump
+    // could not be restored whole (Mensage says why; the target is then left
+    // as it was).
     bool Execute();
 
     data::Connection *Conector = nullptr;
     QString Arquivo;
+    // The database restored into; empty: the connection's database.
+    QString Banco;
     QString Mensage;
 };

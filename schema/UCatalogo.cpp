@@ -66,7 +66,7 @@
 #include "UdefImpostosGeradosPorProtocoloLRVT.h"
 #include "uDefConfigForm.h"
 
-QList<TTabela *> TodasAsTabelas(data::Connection *Conexao)
+std::vector<std::unique_ptr<TTabela>> TodasAsTabelas(data::Connection *Conexao)
 {
     const std::function<TTabela *()> fabricas[] = {
         GetTabelaAcervo,
@@ -131,13 +131,8 @@ QList<TTabela *> TodasAsTabelas(data::Connection *Conexao)
         GetTabelaSociosLucros,
         GetTabelaTipoParcelamento,
     };
-    QList<TTabela *> tabelas;
-    try {
-        for (const auto &fabrica : fabricas)
-            tabelas.append(fabrica());
-    } catch (...) {
-        qDeleteAll(tabelas);
-        throw;
-    }
+    std::vector<std::unique_ptr<TTabela>> tabelas;
+    for (const auto &fabrica : fabricas)
+        tabelas.emplace_back(fabrica());
     return tabelas;
 }

@@ -1,7 +1,8 @@
 // The whole table catalogue of the office database.
 #pragma once
 
-#include <QList>
+#include <memory>
+#include <vector>
 
 class TTabela;
 namespace data
@@ -10,6 +11,6 @@ class Connection;
 }
 
 // A new declaration of every table, in the order in which the schema manager
-// registers them; the caller owns the tables. With a connection, `configuracoes`
-// also carries the extra that creates getId for that server.
-QList<TTabela *> TodasAsTabelas(data::Connection *Conexao = nullptr);
+// registers them. With a connection, `configuracoes` also carries the extra
+// that creates getId for that server.
+std::vector<std::unique_ptr<TTabela>> TodasAsTabelas(data::Connection *Conexao = nullptr);

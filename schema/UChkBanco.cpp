@@ -78,6 +78,124 @@ bool BancoExiste(const data::Connection &c)
     return existe;
 }
 
+// Step by step, the start-up check. Each step returns false when the start
+// ends there (having said why); exceptions reach the one handler of ChkBanco.
+
+// The run's cipher key from the program's major version and module code.
+void DerivarChaveCripto(const QString &versao)
+{
+    const QString digito = versao.left(1);
+    const QString codigo = GetCodigoModulo(os::ProgramFile());
+    ChaveCripto = versao.isEmpty() || digito.toInt() < 2 ? GerarChaveCripto(codigo) : GerarChaveCripto(digito + codigo);
+}
+
+// The office company's configuration file: chosen, converted from the old
+// format when needed, read, and seeded when new.
+bool EscolherConfiguracao(TDM1 &dm, std::unique_ptr<TfrmSelecaoEmpresa> &selecao, const QString &versao)
+{
+    const int maior = versao.left(1).toInt();
+    const QString codigo = GetCodigoModulo(os::ProgramFile());
+    selecao = std::make_unique<TfrmSelecaoEmpresa>();
+    const int escolha = dm.ExibirSelecao ? dm.ExibirSelecao(*selecao) : selecao->exec();
+    if (escolha != QDialog::Accepted)
+        return false;
+    ArquivoConfig = selecao->cbEmpresas->currentText();
+
+    if (maior >= 2 && ArquivoConfig.endsWith(QLatin1String(".cfg"))) {
+        TCfgToCfgx conversor;
+        conversor.fOldKey = GerarChaveCripto(codigo);
+        conversor.fNewKey = ChaveCripto;
+        conversor.SetCfg(ArquivoConfig);
+        ArquivoConfig = conversor.GetCfgx().Value;
+    }
+    // No file chosen: the default name in the program folder, in the format this
+    // version writes (a new ".cfg" would be taken for an old file at the next start).
+    if (ArquivoConfig.isEmpty())
+        ArquivoConfig = os::ProgramFolder() + codigo + (maior >= 2 ? QStringLiteral(".cfgx") : QStringLiteral(".cfg"));
+
+    TConfigIni::DeleteInstance();
+    TConfigIni::DefinirOrigem(ArquivoConfig, ChaveCripto);
+    ConfigIni = TConfigIni::GetInstance();
+    if (ConfigIni->NewConfig())
+        SemearConfiguracao(*ConfigIni, *dm.FDConnection);
+    return true;
+}
+
+// The connection from the configuration, the server's version, and the first
+// connect (which runs the lock check and may refuse this machine); sets the
+// synchronisation flag from the number of servers.
+bool Conectar(TDM1 &dm)
+{
+    AtualizaStatus(QStringLiteral("Estabelecendo Conexão"));
+    Reconfigurar(*dm.FDConnection, *ConfigIni->ConectorServidor(), *ConfigIni);
+
+    AtualizaStatus(QStringLiteral("Verificando versão do banco de dados"));
+    if (!ChecaVersaoMySQL(*dm.FDConnection)) {
+        ConexaoOK = false;
+        return false;
+    }
+    int servidores = 1;
+    try {
+        dm.FDConnection->Connect();
+        servidores = GetConfig(QStringLiteral("MYSQL"), QStringLiteral("QTDESERV"), 1, *dm.FDConnection).toInt();
+    } catch (const std::exception &) {
+        servidores = 1; // no database or no settings table yet
+    }
+    if (!ConexaoOK)
+        return false;
+    ConfigIni->SetSincronizar(servidores == 2);
+    return true;
+}
+
+// The upgrade under the workstation lock: the others are locked out, the schema
+// run creates or upgrades the database, and both versions are recorded.
+bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, const QString &versao)
+{
+    AtualizaStatus(QStringLiteral("Verificando estrutura do banco de dados"));
+    if (!ChecaPermissoesMySQL(*dm.FDConnection)) {
+        ExibirMensagem(QStringLiteral("O Usuário não tem permissões necessárias para Atualizar o Banco de dados"),
+                       QStringLiteral("Atualização do banco de dados"), 64);
+        ConexaoOK = false;
+        return false;
+    }
+    try {
+        if (!dm.FDConnection->Connected())
+            dm.FDConnection->Connect();
+        trava.BloquearConexoes();
+        trava.MatarConexoes(true);
+    } catch (const std::exception &) {
+        // A database that does not exist yet has nobody to lock out.
+    }
+    try {
+        dm.FDConnection->Disconnect();
+        esquema.CriarBD();
+        dm.FDConnection->Connect();
+        SetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), versao, *dm.FDConnection, false);
+        SetConfig(QStringLiteral("MYSQL"), QStringLiteral("VERSAO_BD"), VersaoBDSistema, *dm.FDConnection, false);
+        dm.FDConnection->Commit();
+    } catch (const std::exception &e) {
+        // Other workstations must not stay locked out by a failed run.
+        try {
+            trava.LiberaConexoes();
+        } catch (const std::exception &) {
+        }
+        throw ErroEstrutura(MensagemErro(e));
+    }
+    return true;
+}
+
+// The lock released, the form opener created, the connection opened.
+void Concluir(TDM1 &dm, TAtualizador &trava)
+{
+    AtualizaStatus(QString());
+    if (!dm.FDConnection->Connected())
+        dm.FDConnection->Connect();
+    trava.LiberaConexoes();
+    if (!MDI)
+        MDI = new TMDI;
+    dm.FDConnection->Connect();
+}
+
 } // namespace
 
 QString TDM1::Versao() const
@@ -91,66 +209,18 @@ void TDM1::ChkBanco()
     try {
         ConexaoOK = false;
         const QString versao = Versao();
-        const QString digito = versao.left(1);
-        const int maior = digito.toInt();
-        const QString codigo = GetCodigoModulo(os::ProgramFile());
-        ChaveCripto = versao.isEmpty() || maior < 2 ? GerarChaveCripto(codigo) : GerarChaveCripto(digito + codigo);
-
-        selecao = std::make_unique<TfrmSelecaoEmpresa>();
-        const int escolha = ExibirSelecao ? ExibirSelecao(*selecao) : selecao->exec();
-        if (escolha != QDialog::Accepted)
+        DerivarChaveCripto(versao);
+        if (!EscolherConfiguracao(*this, selecao, versao))
             return;
-        ArquivoConfig = selecao->cbEmpresas->currentText();
-
-        if (maior >= 2 && ArquivoConfig.endsWith(QLatin1String(".cfg"))) {
-            TCfgToCfgx conversor;
-            conversor.fOldKey = GerarChaveCripto(codigo);
-            conversor.fNewKey = ChaveCripto;
-            conversor.SetCfg(ArquivoConfig);
-            ArquivoConfig = conversor.GetCfgx().Value;
-        }
-        // No file chosen: the default name in the program folder, in the format this
-        // version writes (a new ".cfg" would be taken for an old file at the next start).
-        if (ArquivoConfig.isEmpty())
-            ArquivoConfig =
-                os::ProgramFolder() + codigo + (maior >= 2 ? QStringLiteral(".cfgx") : QStringLiteral(".cfg"));
-
-        TConfigIni::DeleteInstance();
-        TConfigIni::DefinirOrigem(ArquivoConfig, ChaveCripto);
-        ConfigIni = TConfigIni::GetInstance();
-        if (ConfigIni->NewConfig())
-            SemearConfiguracao(*ConfigIni, *FDConnection);
-
         ConexaoOK = true;
         selecao.reset();
         PrimaryViolationCount = 0;
-
-        AtualizaStatus(QStringLiteral("Estabelecendo Conexão"));
-        Reconfigurar(*FDConnection, *ConfigIni->ConectorServidor(), *ConfigIni);
-
-        AtualizaStatus(QStringLiteral("Verificando versão do banco de dados"));
-        if (!ChecaVersaoMySQL(*FDConnection)) {
-            ConexaoOK = false;
+        if (!Conectar(*this))
             return;
-        }
-
-        // The first connect runs the lock check, which may refuse this machine.
-        int servidores = 1;
-        try {
-            FDConnection->Connect();
-            servidores = GetConfig(QStringLiteral("MYSQL"), QStringLiteral("QTDESERV"), 1, *FDConnection).toInt();
-        } catch (const std::exception &) {
-            servidores = 1; // no database or no settings table yet
-        }
-        if (!ConexaoOK)
-            return;
-        ConfigIni->SetSincronizar(servidores == 2);
 
         TDefLarvanto esquema(FDConnection, ConfigIni->Sincronizar(), false);
         esquema.DadosTabela->Opcoes.Status = AtualizaStatus;
         esquema.DadosTabela->Opcoes.VersaoPrograma = versao;
-        // The engine dumps an existing schema first when automatic backups are on.
-
         // A server without the database: the schema run creates it.
         const int r = BancoExiste(*FDConnection)
                           ? ChecaVersaoSistema(CodigoModulo, *FDConnection, VersaoBDSistema, versao)
@@ -161,57 +231,19 @@ void TDM1::ChkBanco()
             ConexaoOK = false;
             return;
         }
-        if (r == VersaoAtualizar) {
-            AtualizaStatus(QStringLiteral("Verificando estrutura do banco de dados"));
-            if (!ChecaPermissoesMySQL(*FDConnection)) {
-                ExibirMensagem(
-                    QStringLiteral("O Usuário não tem permissões necessárias para Atualizar o Banco de dados"),
-                    QStringLiteral("Atualização do banco de dados"), 64);
-                ConexaoOK = false;
-                return;
-            }
-            TAtualizador bloqueio;
-            bloqueio.Conector = FDConnection;
-            try {
-                if (!FDConnection->Connected())
-                    FDConnection->Connect();
-                bloqueio.BloquearConexoes();
-                bloqueio.MatarConexoes(true);
-            } catch (const std::exception &) {
-                // A database that does not exist yet has nobody to lock out.
-            }
-            try {
-                FDConnection->Disconnect();
-                esquema.CriarBD();
-                FDConnection->Connect();
-                SetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), versao, *FDConnection, false);
-                SetConfig(QStringLiteral("MYSQL"), QStringLiteral("VERSAO_BD"), VersaoBDSistema, *FDConnection, false);
-                FDConnection->Commit();
-            } catch (const std::exception &e) {
-                // Other workstations must not stay locked out by a failed run.
-                try {
-                    bloqueio.LiberaConexoes();
-                } catch (const std::exception &) {
-                }
-                throw ErroEstrutura(MensagemErro(e));
-            }
-        } else if (r == VersaoAguardar) {
+        if (r == VersaoAguardar) {
             ConexaoOK = false;
             ExibirMensagem(QStringLiteral("Versão atualizada.\rAguarde a atualização do servidor principal."),
                            QStringLiteral("Banco Online"), 16);
             return;
         }
-        if (ConexaoOK) {
-            AtualizaStatus(QString());
-            TAtualizador liberar;
-            liberar.Conector = FDConnection;
-            if (!FDConnection->Connected())
-                FDConnection->Connect();
-            liberar.LiberaConexoes();
-            if (!MDI)
-                MDI = new TMDI;
-            FDConnection->Connect();
-        }
+        // One holder for the lock from the moment it is taken until it is released.
+        TAtualizador trava;
+        trava.Conector = FDConnection;
+        if (r == VersaoAtualizar && !AtualizarEsquema(*this, esquema, trava, versao))
+            return;
+        if (ConexaoOK)
+            Concluir(*this, trava);
     } catch (const ErroEstrutura &e) {
         ExibirMensagem(QStringLiteral("Erro na atualização do banco de dados.\r") + QString::fromUtf8(e.what()),
                        QStringLiteral("Atualização do banco de dados"), 16);

@@ -8,6 +8,7 @@
 #include "UGetSerial.h"
 #include "UGlobais.h"
 #include "UMensagem.h"
+#include "URegistroClasses.h"
 #include "UTabela.h"
 
 #include <QCoreApplication>
@@ -43,8 +44,7 @@ using Catalogo = QHash<QString, QHash<QString, TCampo>>;
 Catalogo LerCatalogo()
 {
     Catalogo c;
-    for (TTabela *t : TodasAsTabelas()) {
-        std::unique_ptr<TTabela> dono(t);
+    for (const auto &t : TodasAsTabelas()) {
         auto &colunas = c[t->Nome.toLower()];
         for (const TCampo *campo : t->Campos)
             colunas.insert(campo->Nome.toLower(), *campo);
@@ -139,6 +139,8 @@ QString CampoChave(const QString &tabela, const Catalogo &cat)
 
 TDM1::TDM1(QObject *parent) : QObject(parent)
 {
+    // The data module is the first thing the program makes.
+    RegistrarClassesDeRegistro();
     setObjectName(QStringLiteral("DM1"));
     FDConnection = new data::Connection(this);
     FDConnection->setObjectName(QStringLiteral("FDConnection"));
@@ -205,20 +207,20 @@ void TDM1::CriarConsultas()
     DM1_CONSULTAS(DM1_CRIAR)
 #undef DM1_CRIAR
 
-    // Details follow their master's current record.
+    // Details follow their master's current record: through the parameter of
+    // the master's key, or (without one) through the detail's index field.
     for (const auto &d : defs) {
         if (!*d.Mestre)
             continue;
         data::Query *q = Consulta(QStringLiteral("zq") + QString::fromUtf8(d.Nome));
-        data::Query *m = Consulta(QStringLiteral("zq") + QString::fromUtf8(d.Mestre));
-        const auto fonte = m ? m->findChildren<data::DataSource *>() : QList<data::DataSource *>();
-        data::DataSource *ds = nullptr;
-        for (QObject *o : children())
-            if (auto *s = qobject_cast<data::DataSource *>(o); s && s->GetDataSet() == m)
-                ds = s;
-        Q_UNUSED(fonte);
+        auto *ds = findChild<data::DataSource *>(QStringLiteral("ds") + QString::fromUtf8(d.Mestre),
+                                                 Qt::FindDirectChildrenOnly);
+        if (!ds || !*d.CamposMestre)
+            throw std::logic_error(std::string("zq") + d.Nome + ": mestre sem fonte ou sem campo");
         q->SetMasterSource(ds);
         q->SetMasterFields(QString::fromUtf8(d.CamposMestre));
+        if (*d.IndiceDetalhe && !q->FindParam(QString::fromUtf8(d.CamposMestre)))
+            q->SetDetailFields(QString::fromUtf8(d.IndiceDetalhe));
     }
 }
 

@@ -43,7 +43,7 @@ std::vector<DefConsulta> ConsultasProcessos()
                      "", "d.idDocumento"),
                  {"documentos", "pessoas"},
                  "Pessoas",
-                 "",
+                 "idPessoa",
                  Chave | Repetir,
                  {{"idDocumento", "ID"},
                   {"idDocumentoTipo", "", Oculto | Obrigatorio},

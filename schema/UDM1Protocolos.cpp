@@ -126,13 +126,15 @@ std::vector<DefConsulta> ConsultasProtocolos()
                                        {"ultimoRegistro", "Último Registro", 0, "", "", DataHora},
                                        {"tipo", "Tipo"},
                                        {"obs", "", Oculto}};
-    for (const char *prefixo : {"antecipado", "substituicao"})
-        for (const char *mes : {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"}) {
-            // The field names must outlive the table: keep them in static storage.
-            static std::vector<QByteArray> nomes;
-            nomes.push_back(QByteArray(prefixo) + mes);
-            protocolo.push_back({nomes.back().constData(), "", Oculto});
-        }
+    // Field names are literals: the definitions only point at them.
+    static constexpr const char *kMensais[] = {
+        "antecipadoJan",   "antecipadoFev",   "antecipadoMar",   "antecipadoAbr",   "antecipadoMai",
+        "antecipadoJun",   "antecipadoJul",   "antecipadoAgo",   "antecipadoSet",   "antecipadoOut",
+        "antecipadoNov",   "antecipadoDez",   "substituicaoJan", "substituicaoFev", "substituicaoMar",
+        "substituicaoAbr", "substituicaoMai", "substituicaoJun", "substituicaoJul", "substituicaoAgo",
+        "substituicaoSet", "substituicaoOut", "substituicaoNov", "substituicaoDez"};
+    for (const char *nome : kMensais)
+        protocolo.push_back({nome, "", Oculto});
     for (DefCampo f : std::initializer_list<DefCampo>{{"statusAtual", "", Oculto, "", "", Inteiro},
                                                       {"idResponsavel", "", Oculto | Obrigatorio},
                                                       {"Responsavel", "Responsável", 0, "", "", Texto(30)},

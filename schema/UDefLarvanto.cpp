@@ -26,8 +26,8 @@ void TDefLarvanto::AddDados(bool)
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(porta).toStdString());
     db.Nome = FConexao->Param(QStringLiteral("Database"));
     db.Sincronizar = FSincronizar;
-    for (TTabela *t : TodasAsTabelas(FConexao))
-        db.AddTabela(t, 0, nullptr, TodasSincronizacoes());
+    for (auto &t : TodasAsTabelas(FConexao))
+        db.AddTabela(t.release(), 0, nullptr, TodasSincronizacoes());
     VersaoBDSistema = db.VersaoBD;
 }
 

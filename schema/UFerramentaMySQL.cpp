@@ -1,7 +1,10 @@
 #include "UFerramentaMySQL.h"
 
+#include "Connection.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -42,7 +45,50 @@ QString LinhasDeErro(const QByteArray &saida)
     return erros.join(u'\n');
 }
 
+// Streams the input file through the filter into the running tool, never
+// holding more than a few megabytes in memory.
+void Alimentar(QProcess &p, const TExecucaoFerramenta &e)
+{
+    constexpr qint64 kLimiteBuffer = 4 << 20;
+    QFile f(e.Entrada);
+    if (f.open(QIODevice::ReadOnly)) {
+        while (!f.atEnd() && p.state() == QProcess::Running) {
+            const QByteArray linha = f.readLine();
+            if (e.FiltroEntrada(linha))
+                p.write(linha);
+            while (p.bytesToWrite() > kLimiteBuffer && p.state() == QProcess::Running)
+                p.waitForBytesWritten(1000);
+        }
+    }
+    while (p.bytesToWrite() > 0 && p.state() == QProcess::Running)
+        p.waitForBytesWritten(1000);
+    p.closeWriteChannel();
+}
+
 } // namespace
+
+void ConfigurarConexaoServidor(data::Connection &c, const QString &host, int porta, const QString &usuario,
+                               const QString &senha)
+{
+    c.SetParam(QStringLiteral("Server"), host);
+    c.SetParam(QStringLiteral("Port"), QString::number(porta));
+    c.SetParam(QStringLiteral("User_Name"), usuario);
+    c.SetParam(QStringLiteral("Password"), senha);
+    c.SetAutoReconnect(false);
+}
+
+QString ResumirErro(const QString &erro)
+{
+    constexpr int kLinhas = 3;
+    constexpr int kColunas = 240;
+    const QStringList linhas = erro.split(u'\n', Qt::SkipEmptyParts);
+    QStringList r;
+    for (const QString &l : linhas.mid(0, kLinhas))
+        r << (l.size() > kColunas ? l.left(kColunas) + QStringLiteral("…") : l);
+    if (linhas.size() > kLinhas)
+        r << QStringLiteral("…");
+    return r.join(u'\n');
+}
 
 TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
 {
@@ -64,7 +110,7 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
     p.setProcessEnvironment(env);
     if (!e.PastaTrabalho.isEmpty())
         p.setWorkingDirectory(e.PastaTrabalho);
-    if (!e.Entrada.isEmpty())
+    if (!e.Entrada.isEmpty() && !e.FiltroEntrada)
         p.setStandardInputFile(e.Entrada);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start();
@@ -72,6 +118,8 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
         r.Erro = QStringLiteral("Não foi possível executar ") + e.Programa + QStringLiteral(": ") + p.errorString();
         return r;
     }
+    if (!e.Entrada.isEmpty() && e.FiltroEntrada)
+        Alimentar(p, e);
     p.waitForFinished(-1);
     r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.Ok) {

@@ -3,14 +3,29 @@
 // that is removed when the run ends.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace data
+{
+class Connection;
+}
+
+// A session with the tools' account on the server, without a database and
+// without reconnecting by itself (not connected yet).
+void ConfigurarConexaoServidor(data::Connection &c, const QString &host, int porta, const QString &usuario,
+                               const QString &senha);
 
 struct TExecucaoFerramenta {
     QString Programa;       // full path of the tool
     QString Senha;          // goes into the option file, never onto the command line
     QStringList Argumentos; // after the option file's argument
     QString Entrada;        // file read as standard input (empty: none)
+    // When set, the input is streamed line by line and only the lines it
+    // accepts reach the tool.
+    std::function<bool(const QByteArray &linha)> FiltroEntrada;
     QString PastaTrabalho;
 };
 
@@ -20,3 +35,7 @@ struct TResultadoFerramenta {
 };
 
 TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e);
+
+// A tool's error text cut down for a message box: a failing statement can be
+// echoed whole, hundreds of kilobytes long.
+QString ResumirErro(const QString &erro);

@@ -5,6 +5,7 @@
 #include "UBackupRestore.h"
 #include "UConfig.h"
 #include "UGetSerial.h"
+#include "UMensagem.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,10 +54,10 @@ bool ErroIgnoravel(const data::DbError &e)
 }
 
 // The dump before an upgrade, when the local configuration asks for automatic
-// backups. A dump that fails stops the upgrade: nothing has been changed yet,
-// and the operator asked not to upgrade unguarded. Without the tools the
-// backup engine has said so and switched automatic backups off; then the
-// upgrade goes on.
+// backups. Without the tools the backup engine has said so and switched
+// automatic backups off; then the upgrade goes on. A dump that fails otherwise
+// is put to the operator: nothing has been changed yet, and upgrading without
+// it is their call (refusing for good would keep every start from passing).
 void BackupAutomatico(const TPedidoBackup &p)
 {
     if (!ConfigIni || !ConfigIni->BackupAutomatico())
@@ -68,8 +69,19 @@ void BackupAutomatico(const TPedidoBackup &p)
     b.Senha = p.Senha;
     b.DataBase = p.Schema;
     b.Local = p.Arquivo;
-    if (!b.Execute(true) && ConfigIni->BackupAutomatico())
-        Lancar(QStringLiteral("Não foi possível fazer o backup do banco de dados antes de atualizá-lo.\r") + b.Mensage);
+    if (b.Execute(true) || !ConfigIni->BackupAutomatico())
+        return;
+    const QString falha =
+        QStringLiteral("Não foi possível fazer o backup do banco de dados antes de atualizá-lo.\r") + b.Mensage;
+    const int resposta =
+        ExibirMensagem(falha + QStringLiteral("\r\rDeseja atualizar o banco de dados mesmo sem o backup?"),
+                       QStringLiteral("Atualização do banco de dados"), 4 + 32, false);
+    if (resposta != 6)
+        Lancar(falha);
+    try {
+        GravarLog(QStringLiteral("Banco %1 atualizado sem backup, a pedido do operador: %2").arg(p.Schema, b.Mensage));
+    } catch (const std::exception &) {
+    }
 }
 
 } // namespace

@@ -66,7 +66,7 @@ static QStringList SqlFuncaoGetId(int majorVersion)
 {
     const QString proximo = majorVersion >= 8
                                 ? "  SET _id = (SELECT AUTOINC FROM information_schema.`INNODB_TABLESTATS`"
-                                  " WHERE NAME = CONCAT(':schema', '/', _tabela) LIMIT 1);"
+                                  " WHERE NAME = CONCAT(SCHEMA(), '/', _tabela) LIMIT 1);"
                                 : "  SET _id = (SELECT auto_increment FROM information_schema.`TABLES`"
                                   " WHERE TABLE_SCHEMA = SCHEMA() AND TABLE_NAME = _tabela LIMIT 1);";
     return {"CREATE FUNCTION `:schema`.`getId`(_tabela varchar(100)) RETURNS bigint(20) DETERMINISTIC",

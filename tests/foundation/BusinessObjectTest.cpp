@@ -1,5 +1,6 @@
 #include "Blo.ConfigForm.h"
 #include "RecordProbe.h"
+#include "URegistroClasses.h"
 #include "uBLO.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@ class BusinessObject : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        RegistrarClassesDeRegistro();
         db = new TestDatabase(QStringLiteral("blo"));
         auto c = db->Connect();
         CreateProbeSchema(*c);

@@ -1,5 +1,6 @@
 #include "Blo.ConfigForm.h"
 #include "RecordProbe.h"
+#include "URegistroClasses.h"
 
 #include "GridLayout.h"
 
@@ -59,6 +60,7 @@ class GridLayoutStore : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        RegistrarClassesDeRegistro();
         db = new TestDatabase(QStringLiteral("grd"));
         auto c = db->Connect();
         CreateConfigFormSchema(*c);

@@ -1,4 +1,6 @@
+#include "Dto.ConfigForm.h"
 #include "RecordProbe.h"
+#include "URegistroClasses.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -283,4 +285,14 @@ TEST(RecordObjects, FactoryMakesRegisteredClassesOnly)
     EXPECT_EQ(made->Published().size(), 12);
     EXPECT_EQ(made->Published().first().PropertyName, "Id");
     EXPECT_THROW(TDtoClasses::Create("TNaoExisteDto"), EDtoInvalidCast);
+}
+
+// The program's own record classes are registered by the start, not by
+// static initialisers that the static link may drop.
+TEST(RecordObjects, StartRegistersTheProgramsRecordClasses)
+{
+    RegistrarClassesDeRegistro();
+    RegistrarClassesDeRegistro(); // twice does no harm
+    std::unique_ptr<TConfigFormDto> made(CreateDto<TConfigFormDto>());
+    EXPECT_EQ(made->ClassName(), "TConfigFormDto");
 }

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "ServicoAtualizacaoTeste.h"
 #include "TestDatabase.h"
@@ -7,6 +8,7 @@
 #include "UConfig.h"
 #include "UCripto.h"
 #include "UGetSerial.h"
+#include "UGlobais.h"
 #include "UJanelaDownload.h"
 #include "UString.h"
 
@@ -83,6 +85,7 @@ public:
         m_chaveAntiga = ChaveCripto;
         ChaveCripto = 4321;
 
+        Empresa.CNPJ = QStringLiteral("12345678000195"); // the request takes it from the office record
         c = db.Connect();
         c->Exec("CREATE TABLE block (serial VARCHAR(50) NOT NULL PRIMARY KEY) ENGINE=InnoDB");
         c->Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL, valor "
@@ -92,7 +95,6 @@ public:
 
         TAmbienteAtualizacao &a = AmbienteAtualizacao();
         a.SerialMaquina = [] { return QStringLiteral("MAQ-A"); };
-        a.CnpjEmpresa = [] { return QStringLiteral("12345678000195"); };
         a.SemInternet = [] { return false; };
         a.EncerrarPrograma = [this] { ++encerrado; };
 
@@ -102,6 +104,7 @@ public:
     void TearDown() override
     {
         RestaurarAmbienteAtualizacao();
+        Empresa.CNPJ.clear();
         qputenv("TMPDIR", m_tmpAntigo);
         qunsetenv("ESCRITORIO_CHAVE_ATUALIZACAO");
         ConfigIni = nullptr;
@@ -125,6 +128,11 @@ public:
             QString(Tabela()[2]) + Tabela()[3] + SubstituirCripto(QString::fromLatin1(md5) + servico.UrlPacote(), 4, 3);
     }
     QString NaPasta(const QString &nome) const { return QDir(temp.path()).filePath(nome); }
+    // The folders the updates made in the temporary folder.
+    QStringList PastasDeAtualizacao() const
+    {
+        return QDir(temp.path()).entryList({"AtualizadorLRVT-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     QStringList Bloqueios()
     {
         auto d = db.Connect();
@@ -161,15 +169,39 @@ TEST(AtualizacaoPasta, ProgramFolderTravelsWithoutBlanksColonsOrBackslashes)
 TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
 {
     auto outraSessao = db.Connect();
-    outraSessao->SetAutoReconnect(false);        // a killed session must show as such
-    c->SetParam("Password", "segredo de teste"); // what the updater must receive, never as an argument
+    outraSessao->SetAutoReconnect(false); // a killed session must show as such
+    // An account of its own, whose password the updater must receive (never as an argument).
+    const QString usuario = QString("atu%1").arg(QCoreApplication::applicationPid());
+    {
+        auto root = TestDatabase::ConnectServer();
+        root->Exec(QString("DROP USER IF EXISTS '%1'@'%'").arg(usuario));
+        root->Exec(QString("CREATE USER '%1'@'%' IDENTIFIED BY 'segredo de teste'").arg(usuario));
+        root->Exec(QString("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(db.Name(), usuario));
+        root->Exec(QString("GRANT PROCESS, SUPER ON *.* TO '%1'@'%'").arg(usuario)); // to end the others' sessions
+    }
+    c->Disconnect();
+    c->SetParam("User_Name", usuario);
+    c->SetParam("Password", "segredo de teste");
+    c->Connect();
+    struct Apagar {
+        QString usuario;
+        ~Apagar() { TestDatabase::ConnectServer()->Exec(QString("DROP USER IF EXISTS '%1'@'%'").arg(usuario)); }
+    } apagar{usuario};
     TAtualizador at;
     at.Conector = c.get();
-    EXPECT_EQ(at.ArquivoDownload(), NaPasta("AtualizadorLRVT.zlib"));
 
     const TRetornoAtualizacao r = at.Execute(TTipoAtualizador::Manual);
     EXPECT_EQ(r.Situacao, saAtualizando);
     EXPECT_EQ(r.Mensagem, QString("Fazendo download."));
+
+    // Downloaded, unpacked and started in a folder of this run that only this user may enter.
+    const QString pasta = QFileInfo(at.ArquivoDownload()).absolutePath();
+    auto NaPrivada = [&](const QString &nome) { return QDir(pasta).filePath(nome); };
+    EXPECT_EQ(QFileInfo(at.ArquivoDownload()).fileName(), QString("AtualizadorLRVT.zlib"));
+    EXPECT_EQ(PastasDeAtualizacao(), QStringList{QFileInfo(pasta).fileName()});
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(pasta) & outros, QFileDevice::Permissions());
 
     // Both exchanges, with the request enciphered and scrambled.
     EXPECT_EQ(servico.Campos.value("serv"), QString("atualizar"));
@@ -191,14 +223,14 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
     EXPECT_THROW(outraSessao->Scalar("SELECT 1"), data::DbError);
     EXPECT_EQ(encerrado, 1);
     EXPECT_EQ(Ultima(), QDate::currentDate());
-    EXPECT_TRUE(QFile::exists(NaPasta("dados.bin"))); // unpacked without its folder part
+    EXPECT_TRUE(QFile::exists(NaPrivada("dados.bin"))); // unpacked without its folder part
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NaPasta("argumentos.txt")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(NaPrivada("argumentos.txt")); }, 10000))
         << "updater did not run";
-    QFile fa(NaPasta("argumentos.txt"));
+    QFile fa(NaPrivada("argumentos.txt"));
     ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(fa.readAll()).split('\n', Qt::SkipEmptyParts);
-    const QString arquivoSenha = NaPasta("Atualizador.senha");
+    const QString arquivoSenha = NaPrivada("Atualizador.senha");
     const QStringList esperados = {
         c->Param("Server"),
         c->Param("Port"),
@@ -209,15 +241,13 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
         "4321",
         TAtualizador::CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"))};
     EXPECT_EQ(args, esperados);
-    QFile fs(NaPasta("senha-lida.txt"));
+    QFile fs(NaPrivada("senha-lida.txt"));
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
     EXPECT_EQ(fs.readAll(), QByteArray("segredo de teste"));
-    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(arquivoSenha) & outros, QFileDevice::Permissions());
-    QFile fp(NaPasta("pasta.txt"));
+    QFile fp(NaPrivada("pasta.txt"));
     ASSERT_TRUE(fp.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QDir(QString::fromUtf8(fp.readAll()).trimmed()).canonicalPath(), QDir(temp.path()).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromUtf8(fp.readAll()).trimmed()).canonicalPath(), QDir(pasta).canonicalPath());
 }
 
 TEST_F(Atualizacao, TamperedOrUnsignedPackageNeverRuns)
@@ -255,7 +285,7 @@ TEST_F(Atualizacao, TamperedOrUnsignedPackageNeverRuns)
         EXPECT_EQ(r.Situacao, saAtualizacaoPendente);
         EXPECT_EQ(r.Mensagem, caso.mensagem);
         EXPECT_FALSE(QFile::exists(at.ArquivoDownload()));
-        EXPECT_FALSE(QFile::exists(NaPasta("Atualizador.exe")));
+        EXPECT_TRUE(PastasDeAtualizacao().isEmpty());
         EXPECT_TRUE(Bloqueios().isEmpty());
         EXPECT_EQ(encerrado, 0);
         EXPECT_NE(Ultima(), QDate::currentDate());
@@ -323,13 +353,12 @@ TEST_F(Atualizacao, FailureAfterTakingTheLockReleasesIt)
     EXPECT_TRUE(Bloqueios().isEmpty());
     EXPECT_FALSE(c->Connected()); // the caller reconnects
     EXPECT_EQ(encerrado, 0);
-    EXPECT_FALSE(QFile::exists(NaPasta("Atualizador.senha")));
+    EXPECT_TRUE(PastasDeAtualizacao().isEmpty());
 }
 
 TEST_F(Atualizacao, AnotherMachineHoldingTheLockStopsTheHandOver)
 {
-    c->Exec("INSERT INTO block VALUES ('MAQ-B')");
-    c->Commit();
+    schematest::OutraEstacao outra(db.Connect(), "MAQ-B");
     auto sessaoDaOutra = db.Connect();
     sessaoDaOutra->SetAutoReconnect(false);
     ScriptedPrompts prompts;

@@ -10,9 +10,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using testsupport::ScriptedPrompts;
 using testsupport::TestDatabase;
@@ -46,6 +50,7 @@ void Popular(data::Connection &c)
     c.Exec("INSERT INTO clientes VALUES (1, 'Ação & Cia'), (2, 'O''Brien \\\\ Filhos'), (3, '日本 😀')");
     c.Exec("CREATE FUNCTION proximo_id() RETURNS INT READS SQL DATA RETURN (SELECT COALESCE(MAX(id), 0) + 1 FROM "
            "clientes)");
+    c.Exec("CREATE TRIGGER clientes_aparar BEFORE INSERT ON clientes FOR EACH ROW SET NEW.nome = TRIM(NEW.nome)");
     c.Commit();
 }
 
@@ -248,4 +253,208 @@ TEST(BackupRestore, MissingToolsSwitchAutomaticBackupOff)
     }
     ConfigIni = nullptr;
     qputenv("PATH", path);
+}
+
+namespace
+{
+
+QStringList Nomes(data::Connection &c)
+{
+    QStringList s;
+    for (const QVariantList &l : c.Query("SELECT nome FROM clientes ORDER BY id").Data)
+        s << l.value(0).toString();
+    return s;
+}
+
+// Scratch databases a restore into `banco` left on the server.
+QStringList Rascunhos(const QString &banco)
+{
+    auto s = TestDatabase::ConnectServer();
+    QStringList r;
+    for (const char *tipo : {"rst", "ant"})
+        for (const QVariantList &l :
+             s->Query(
+                  QString("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%1\\_%2\\_%'")
+                      .arg(banco, tipo))
+                 .Data)
+            r << l.value(0).toString();
+    return r;
+}
+
+// A dump of the older form, made by the tool itself: it names its database
+// (CREATE DATABASE and USE) before the tables.
+void DumpComNomeDoBanco(const QString &banco, const QString &arquivo)
+{
+    const testsupport::ServerParams p = testsupport::TestServer();
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MYSQL_PWD", p.Password);
+    dump.setProcessEnvironment(env);
+    dump.start(TMySQL::DumpTool(TMySQL::Find().Value),
+               {"--host=" + p.Host, "--port=" + QString::number(p.Port), "--user=" + p.User, "-B", "--opt",
+                "--routines", "--result-file=" + arquivo, banco});
+    ASSERT_TRUE(dump.waitForFinished(-1));
+    ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+// Backed up, changed, and restored elsewhere: the other database receives the
+// backup and the source stays as it is now, also with a dump of the older form
+// that names its own database, and also when the restore is pointed at another
+// database than the connection's.
+TEST(BackupRestore, RestoreWritesOnlyIntoTheDatabaseItWasAskedTo)
+{
+    TempFolder temp;
+    TestDatabase a("bka");
+    auto ca = a.Connect();
+    Popular(*ca);
+    InstalarGetId(*ca, a.Name());
+    QTemporaryDir pasta;
+    TBackup b;
+    b.Conector = ca.get();
+    b.Local = pasta.path() + "/atual.sql";
+    ASSERT_TRUE(b.Execute(true)) << b.Mensage.toStdString();
+    const QString antigo = pasta.path() + "/antigo.sql";
+    DumpComNomeDoBanco(a.Name(), antigo);
+    {
+        QFile f(b.Local);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("USE `")) << "today's dump names no database";
+    }
+    ca->Exec("UPDATE clientes SET nome = 'mudou' WHERE id = 1");
+    ca->Exec("INSERT INTO clientes VALUES (4, 'novo')");
+    ca->Commit();
+    const QStringList atual = {"mudou", "O'Brien \\ Filhos", "日本 😀", "novo"};
+
+    for (const bool pelaConexao : {true, false}) {
+        for (const QString &arquivo : {b.Local, antigo}) {
+            SCOPED_TRACE(arquivo.toStdString() + (pelaConexao ? " (connection's database)" : " (Banco)"));
+            TestDatabase destino("bkb");
+            auto cb = destino.Connect();
+            cb->Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60))");
+            cb->Exec("INSERT INTO clientes VALUES (9, 'antes')");
+            cb->Exec("CREATE TABLE sobra (id INT)"); // not in the backup: left alone
+            cb->Commit();
+            TRestore r;
+            r.Conector = pelaConexao ? cb.get() : ca.get();
+            r.Banco = pelaConexao ? QString() : destino.Name();
+            r.Arquivo = arquivo;
+            ASSERT_TRUE(r.Execute()) << r.Mensage.toStdString();
+
+            auto d = destino.Connect();
+            EXPECT_EQ(Nomes(*d), (QStringList{"Ação & Cia", "O'Brien \\ Filhos", "日本 😀"}));
+            EXPECT_EQ(d->Scalar("SELECT proximo_id()").toInt(), 4);
+            EXPECT_EQ(d->Scalar("SELECT getId('clientes')").toLongLong(), 4);
+            EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM sobra").toInt(), 0);
+            d->Exec("INSERT INTO clientes VALUES (5, '  aparado  ')"); // the backup's trigger came along
+            EXPECT_EQ(d->Scalar("SELECT nome FROM clientes WHERE id = 5").toString(), "aparado");
+            d->Rollback();
+            EXPECT_EQ(Nomes(*a.Connect()), atual);
+            EXPECT_EQ(a.Connect()
+                          ->Scalar("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = " +
+                                   ca->Quote(a.Name()))
+                          .toInt(),
+                      1);
+            EXPECT_TRUE(Rascunhos(destino.Name()).isEmpty());
+            EXPECT_TRUE(temp.Files().isEmpty());
+        }
+    }
+}
+
+// A dump cut short, in the middle of a statement or between two, is refused
+// whole: the target keeps what it had, no scratch is left, and the message
+// stays short.
+TEST(BackupRestore, DumpCutShortLeavesTheTargetAsItWas)
+{
+    TestDatabase a("bkc");
+    auto ca = a.Connect();
+    ca->Exec("CREATE TABLE grande (id INT PRIMARY KEY, texto VARCHAR(200)) ENGINE=InnoDB");
+    ca->Exec("CREATE TABLE d (i INT)");
+    ca->Exec("INSERT INTO d VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+    ca->Exec("INSERT INTO grande SELECT 1 + a.i + 10 * b.i + 100 * c.i + 1000 * e.i + 10000 * f.i, REPEAT('x', 150) "
+             "FROM d a, d b, d c, d e, (SELECT i FROM d WHERE i < 2) f");
+    ca->Exec("CREATE TABLE zfinal (id INT PRIMARY KEY) ENGINE=InnoDB");
+    ca->Exec("INSERT INTO zfinal VALUES (1)");
+    ca->Commit();
+    QTemporaryDir pasta;
+    TBackup b;
+    b.Conector = ca.get();
+    b.Local = pasta.path() + "/inteiro.sql";
+    ASSERT_TRUE(b.Execute(true)) << b.Mensage.toStdString();
+    QFile f(b.Local);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+
+    TestDatabase destino("bkd");
+    auto cb = destino.Connect();
+    TRestore r;
+    r.Conector = cb.get();
+    r.Arquivo = b.Local;
+    ASSERT_TRUE(r.Execute()) << r.Mensage.toStdString();
+    cb->Exec("UPDATE grande SET texto = 'marca' WHERE id = 7");
+    cb->Commit();
+
+    const qsizetype corte = inteiro.size() * 6 / 10;
+    const QList<QPair<const char *, QByteArray>> casos = {
+        {"no meio de um comando", inteiro.left(corte)},
+        {"entre dois comandos", inteiro.left(inteiro.lastIndexOf('\n', corte) + 1)},
+    };
+    for (const auto &[nome, conteudo] : casos) {
+        SCOPED_TRACE(nome);
+        const QString cortado = pasta.path() + "/cortado.sql";
+        QFile c(cortado);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        c.write(conteudo);
+        c.close();
+        r.Arquivo = cortado;
+        EXPECT_FALSE(r.Execute());
+        EXPECT_TRUE(r.Mensage.contains("não foi alterado")) << r.Mensage.toStdString();
+        EXPECT_LT(r.Mensage.size(), 1000);
+        auto d = destino.Connect();
+        EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM grande").toInt(), 20000);
+        EXPECT_EQ(d->Scalar("SELECT texto FROM grande WHERE id = 7").toString(), "marca");
+        EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM zfinal").toInt(), 1);
+        EXPECT_TRUE(Rascunhos(destino.Name()).isEmpty());
+    }
+}
+
+// The dump reads one consistent snapshot without locking the tables: a
+// workstation in the middle of a write neither holds it back nor shows up in it.
+TEST(BackupRestore, DumpDoesNotWaitForWritersNorLockThem)
+{
+    TestDatabase a("bkw");
+    auto ca = a.Connect();
+    Popular(*ca);
+    auto escritor = a.Connect();
+    escritor->Exec("INSERT INTO clientes VALUES (10, 'pendente')"); // transaction left open
+
+    std::mutex m;
+    std::condition_variable fim;
+    bool terminou = false, liberou = false;
+    std::thread outra([&] {
+        std::unique_lock<std::mutex> l(m);
+        // A dump that locked the tables would wait here for the writer.
+        if (!fim.wait_for(l, std::chrono::seconds(20), [&] { return terminou; }))
+            liberou = true;
+        escritor->Commit();
+    });
+    QTemporaryDir pasta;
+    TBackup b;
+    b.Conector = ca.get();
+    b.Local = pasta.path() + "/durante.sql";
+    const bool ok = b.Execute(true);
+    {
+        std::lock_guard<std::mutex> l(m);
+        terminou = true;
+    }
+    fim.notify_all();
+    outra.join();
+    ASSERT_TRUE(ok) << b.Mensage.toStdString();
+    EXPECT_FALSE(liberou) << "the dump waited for the writer";
+    QFile f(b.Local);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dump = f.readAll();
+    EXPECT_TRUE(dump.contains("Ação & Cia"));
+    EXPECT_FALSE(dump.contains("pendente"));
 }

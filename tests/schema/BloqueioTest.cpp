@@ -1,8 +1,10 @@
 #include "Connection.h"
+#include "SchemaTestSupport.h"
 #include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
 #include "UAtualizacao.h"
 
+#include <QDir>
 #include <atomic>
 #include <barrier>
 #include <gtest/gtest.h>
@@ -89,6 +91,7 @@ TEST_F(Bloqueio, OnlyOneOfTwoMachinesTakingItAtOnceGetsIt)
             largada.arrive_and_wait();
             if (at.BloquearConexoes())
                 ++vencedores;
+            largada.arrive_and_wait(); // both still alive: a holder that is gone would be taken over
         };
         std::thread t1(maquina, QStringLiteral("MAQ-1")), t2(maquina, QStringLiteral("MAQ-2"));
         t1.join();
@@ -99,6 +102,36 @@ TEST_F(Bloqueio, OnlyOneOfTwoMachinesTakingItAtOnceGetsIt)
         c->Exec("DELETE FROM block");
         c->Commit();
     }
+}
+
+// A workstation that dies holding the lock does not shut the others out: its
+// row is taken over, with a line in the log; a live holder still refuses.
+TEST_F(Bloqueio, LockOfAWorkstationThatDiedIsTakenOver)
+{
+    schematest::PastaDoPrograma pasta;
+    schematest::OutraEstacao viva(db.Connect(), "MAQ-VIVA");
+    auto cb = db.Connect();
+    TAtualizador b;
+    b.Conector = cb.get();
+    t_maquina = "MAQ-B";
+    EXPECT_FALSE(b.ChecaPermissaoConexao());
+    EXPECT_FALSE(b.BloquearConexoes());
+    viva.Morrer();
+
+    EXPECT_TRUE(b.ChecaPermissaoConexao());
+    EXPECT_TRUE(Linhas().isEmpty());
+    const QString log = pasta.Ler("Log/" + QDir(pasta.Caminho("Log")).entryList(QDir::Files).value(0));
+    EXPECT_TRUE(log.contains("MAQ-VIVA")) << log.toStdString();
+    EXPECT_TRUE(log.contains("MAQ-B")) << log.toStdString();
+
+    // The same when taking it: the dead holder's row gives way to this one.
+    schematest::OutraEstacao morta(db.Connect(), "MAQ-MORTA");
+    morta.Morrer();
+    EXPECT_TRUE(b.BloquearConexoes());
+    EXPECT_EQ(Linhas(), QStringList{"MAQ-B"});
+    EXPECT_NE(b.SessaoGuarda(), 0u);
+    EXPECT_TRUE(b.LiberaConexoes());
+    EXPECT_EQ(b.SessaoGuarda(), 0u);
 }
 
 TEST_F(Bloqueio, ErrorsRefuseButAMissingTableDoesNot)

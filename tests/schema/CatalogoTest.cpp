@@ -16,13 +16,12 @@ namespace
 {
 
 struct Catalogo {
-    QList<TTabela *> Tabelas = TodasAsTabelas();
-    ~Catalogo() { qDeleteAll(Tabelas); }
+    std::vector<std::unique_ptr<TTabela>> Tabelas = TodasAsTabelas();
     TTabela *Tabela(const QString &nome) const
     {
-        for (TTabela *t : Tabelas)
+        for (const auto &t : Tabelas)
             if (t->Nome == nome)
-                return t;
+                return t.get();
         return nullptr;
     }
 };
@@ -101,9 +100,9 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"socios_lucros", 1},
                                                  {"tipo_parcelamento", 1}};
     Catalogo cat;
-    ASSERT_EQ(cat.Tabelas.size(), 61);
+    ASSERT_EQ(cat.Tabelas.size(), 61u);
     int soma = 0;
-    for (int i = 0; i < cat.Tabelas.size(); ++i) {
+    for (size_t i = 0; i < cat.Tabelas.size(); ++i) {
         EXPECT_EQ(cat.Tabelas[i]->Nome, esperado[i].first) << "position " << i;
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
@@ -116,7 +115,7 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
     Catalogo cat;
     QSet<QString> tabelas;
     QStringList chavesNulas;
-    for (const TTabela *t : cat.Tabelas) {
+    for (const auto &t : cat.Tabelas) {
         EXPECT_FALSE(tabelas.contains(t->Nome.toLower())) << "repeated table " << t->Nome.toStdString();
         tabelas.insert(t->Nome.toLower());
         EXPECT_TRUE(t->Indices.isEmpty());
@@ -124,7 +123,7 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
         QSet<QString> colunas;
         int chaves = 0, autoInc = 0, bytesVarchar = 0;
         for (const TCampo *c : t->Campos) {
-            const std::string n = Nome(t, c).toStdString();
+            const std::string n = Nome(t.get(), c).toStdString();
             EXPECT_FALSE(colunas.contains(c->Nome.toLower())) << "repeated column " << n;
             colunas.insert(c->Nome.toLower());
             if (c->Tipo == TTipo::tpString) {
@@ -159,7 +158,7 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
                 EXPECT_TRUE(c->Tipo != TTipo::tpText && c->Tipo != TTipo::tpMediumText && c->Tipo != TTipo::tpLogBlob)
                     << n;
                 if (c->Obrigatoriedade == TObrigatoriedade::Nulo)
-                    chavesNulas << Nome(t, c);
+                    chavesNulas << Nome(t.get(), c);
             }
         }
         EXPECT_GT(chaves, 0) << "no primary key: " << t->Nome.toStdString();
@@ -177,7 +176,7 @@ TEST(Catalogo, ForeignKeysJoinColumnsOfTheSameTypeOntoAKey)
     Catalogo cat;
     QSet<QString> nomes;
     int total = 0;
-    for (const TTabela *t : cat.Tabelas) {
+    for (const auto &t : cat.Tabelas) {
         for (const TChaveEstrangeira *fk : t->ChavesEstrangeiras) {
             ++total;
             const std::string n = fk->Nome.toStdString();
@@ -214,7 +213,7 @@ TEST(Catalogo, ExtrasRunLateAndNameTheirSchema)
 {
     Catalogo cat;
     QMap<QString, int> porTabela;
-    for (const TTabela *t : cat.Tabelas) {
+    for (const auto &t : cat.Tabelas) {
         for (const TExtras *e : t->Extras) {
             porTabela[t->Nome]++;
             EXPECT_EQ(e->OrdemExecucao, TOrdemExecucao::oeDepoisDasFK);

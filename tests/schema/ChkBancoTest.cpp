@@ -1,5 +1,6 @@
 #include "PartidaTeste.h"
 #include "ProgramFolder.h"
+#include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "UConfig.h"
 #include "UDM1.h"
@@ -64,8 +65,34 @@ protected:
         return s;
     }
 
+    // Every log file of the program folder, joined.
+    static QString Log()
+    {
+        const QDir pasta(os::ProgramFolder() + "Log");
+        QString s;
+        for (const QString &n : pasta.entryList(QDir::Files)) {
+            QFile f(pasta.filePath(n));
+            if (f.open(QIODevice::ReadOnly))
+                s += QString::fromLocal8Bit(f.readAll());
+        }
+        return s;
+    }
+
     TDM1 *dm = nullptr;
 };
+
+// An account with exactly the rights the start-up check asks for, on the office database.
+void CriarContaRestrita(const QString &usuario, const QString &senha)
+{
+    auto s = testsupport::TestDatabase::ConnectServer();
+    s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(usuario));
+    s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY %2").arg(usuario, s->Quote(senha)));
+    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
+                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
+                           "ON `%1`.* TO '%2'@'%'")
+                .arg(Primeiro().Banco, usuario));
+    s->Commit();
+}
 
 // A program folder and installation settings of its own, for starts from no file.
 class OutraInstalacao
@@ -178,16 +205,26 @@ TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)
 
 TEST_F(ChkBanco, AnotherMachineHoldingTheLockEndsTheStart)
 {
-    {
-        auto c = Conectar();
-        c->Exec("INSERT INTO block (serial) VALUES ('OUTRA-MAQUINA')");
-        c->Commit();
-    }
+    schematest::OutraEstacao outra(Conectar(), "OUTRA-MAQUINA");
     Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
     Executar({"O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde"});
     EXPECT_FALSE(ConexaoOK);
     EXPECT_TRUE(dm->TerminacaoSolicitada());
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3"); // the schema was left alone
+}
+
+// A workstation that died holding the lock: the next one to start takes it
+// over (and says so in the log) instead of being shut out for good.
+TEST_F(ChkBanco, WorkstationThatDiedHoldingTheLockDoesNotShutTheOthersOut)
+{
+    schematest::OutraEstacao outra(Conectar(), "OUTRA-MAQUINA");
+    outra.Morrer();
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste);
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+    EXPECT_TRUE(Log().contains("OUTRA-MAQUINA")) << Log().toStdString();
 }
 
 TEST_F(ChkBanco, CancelledChoiceEndsWithoutConnecting)
@@ -253,4 +290,56 @@ TEST_F(ChkBanco, FailedUpgradeReportsItsOwnErrorAndReleasesTheLock)
     dm->ExibirSelecao = ConfirmarSelecao;
     EXPECT_TRUE(Executar().isEmpty()); // the next start repairs it
     EXPECT_TRUE(ConexaoOK);
+}
+
+// With automatic backup on, an account holding exactly the checked rights
+// (getId was created by another account, so its text is not theirs to read)
+// upgrades with a dump that leaves the routines out, and the log says so.
+TEST_F(ChkBanco, AccountWithTheCheckedRightsUpgradesAfterItsDump)
+{
+    CriarContaRestrita("dm1restrita", "restrita1");
+    qputenv("ESCRITORIO_DB_NAME", Primeiro().Banco.toUtf8());
+    {
+        OutraInstalacao outra("dm1restrita", "restrita1", testsupport::TestServer().Port);
+        dm = NovoDM1();
+        dm->ExibirSelecao = ConfirmarSelecao;
+        Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+        EXPECT_TRUE(Executar().isEmpty());
+        EXPECT_TRUE(ConexaoOK);
+        EXPECT_TRUE(ConfigIni->BackupAutomatico());
+        EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste);
+        QFile f(os::ProgramFolder() + "Backup/" + Primeiro().Banco + "_v10.sql");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray dump = f.readAll();
+        EXPECT_TRUE(dump.contains("CREATE TABLE `setores`"));
+        EXPECT_FALSE(dump.contains("FUNCTION `getId`"));
+        EXPECT_TRUE(Log().contains("sem as funções")) << Log().toStdString();
+    }
+    testsupport::TestDatabase::ConnectServer()->Exec("DROP USER 'dm1restrita'@'%'");
+}
+
+// A dump that still fails before the upgrade is put to the operator: No stops
+// this start, Yes upgrades without it.
+TEST_F(ChkBanco, FailedDumpBeforeTheUpgradeAsksTheOperator)
+{
+    for (const bool atualizar : {false, true}) {
+        SCOPED_TRACE(atualizar);
+        const testsupport::ServerParams p = testsupport::TestServer();
+        OutraInstalacao outra(p.User, p.Password, p.Port);
+        QFile bloqueia(os::ProgramFolder() + "Backup"); // no folder can be made there
+        ASSERT_TRUE(bloqueia.open(QIODevice::WriteOnly));
+        bloqueia.close();
+        dm = NovoDM1();
+        dm->ExibirSelecao = ConfirmarSelecao;
+        Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage("Deseja atualizar o banco de dados mesmo sem o backup?",
+                              atualizar ? ui::IdYes : ui::IdNo);
+        if (!atualizar)
+            prompts.ExpectMessage("Erro na atualização do banco de dados.");
+        dm->ChkBanco();
+        EXPECT_EQ(ConexaoOK, atualizar);
+        EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), atualizar ? VersaoTeste : QString("2.0.0.3"));
+        EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+    }
 }

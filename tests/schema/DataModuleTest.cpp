@@ -1,12 +1,15 @@
 #include "PartidaTeste.h"
+#include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
+#include "UCatalogo.h"
 #include "UCripto.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
+#include "UTabela.h"
 
 #include <QDate>
 #include <QDir>
@@ -286,7 +289,7 @@ TEST_F(DataModule, RequiredFieldIsNamedByItsLabel)
 // Another machine holding the lock: the connection is refused and the program asked to end.
 TEST_F(DataModule, LockHeldElsewhereRefusesTheConnection)
 {
-    Rodar({"INSERT INTO block (serial) VALUES ('OUTRA-MAQUINA')"});
+    auto outra = std::make_unique<schematest::OutraEstacao>(Conectar(), "OUTRA-MAQUINA");
     ConexaoOK = true;
     {
         testsupport::ScriptedPrompts prompts;
@@ -300,6 +303,7 @@ TEST_F(DataModule, LockHeldElsewhereRefusesTheConnection)
     EXPECT_FALSE(dm->FDConnection->AutoReconnect());
     EXPECT_FALSE(ConexaoOK);
     EXPECT_TRUE(dm->TerminacaoSolicitada());
+    outra.reset();
     Rodar({"DELETE FROM block"});
     dm->FDConnection->Connect(); // this machine alone: allowed again
     EXPECT_TRUE(dm->FDConnection->Connected());
@@ -395,4 +399,140 @@ TEST_F(DataModule, DisplayWidthGrowsToTheLabelOnce)
     oculto->SetDisplayWidth(1);
     dm->CriaUpdateSQL();
     EXPECT_EQ(oculto->DisplayWidth(), 1); // hidden fields keep their width
+}
+
+namespace
+{
+
+// Two clients' worlds: in world W every integer column of every table holds W,
+// so each join and each master-detail link stays inside its world.
+constexpr qlonglong kMundos[] = {900001, 900002};
+
+bool Inteiro(TTipo t)
+{
+    return t == TTipo::tpInteger || t == TTipo::tpBigInt || t == TTipo::tpSmallInt;
+}
+
+// The rows of both worlds, written past the checks (and removed by the destructor).
+class Mundos
+{
+public:
+    Mundos()
+    {
+        m_c = Conectar();
+        m_c->Exec("SET SESSION sql_mode = '', foreign_key_checks = 0");
+        for (const auto &t : TodasAsTabelas()) {
+            QStringList colunas, textos; // key columns of text get the world's number as text
+            for (const TCampo *c : t->Campos) {
+                if (Inteiro(c->Tipo))
+                    colunas << "`" + c->Nome + "`";
+                else if (c->ChavePrimaria)
+                    textos << "`" + c->Nome + "`";
+            }
+            if (colunas.isEmpty())
+                continue;
+            m_tabelas << qMakePair(t->Nome, colunas.first());
+            for (const qlonglong w : kMundos) {
+                QStringList valores;
+                for (int i = 0; i < colunas.size() + textos.size(); ++i)
+                    valores << QString::number(w);
+                m_c->Exec(QString("INSERT INTO `%1` (%2) VALUES (%3)")
+                              .arg(t->Nome, (colunas + textos).join(','), valores.join(',')));
+            }
+        }
+        m_c->Commit();
+    }
+    ~Mundos()
+    {
+        for (const auto &[tabela, coluna] : m_tabelas)
+            m_c->Exec(
+                QString("DELETE FROM `%1` WHERE %2 IN (%3, %4)").arg(tabela, coluna).arg(kMundos[0]).arg(kMundos[1]));
+        m_c->Commit();
+    }
+
+private:
+    std::unique_ptr<data::Connection> m_c;
+    QList<QPair<QString, QString>> m_tabelas;
+};
+
+// Puts the dataset (and its masters, from the top) on the world's record.
+void Posicionar(data::Query &q, qlonglong w)
+{
+    static const QHash<QString, QString> chaves = {{"zqPessoas", "idPessoa"},
+                                                   {"zqProcessos", "idProcesso"},
+                                                   {"zqParcelamentos", "idParcelamento"},
+                                                   {"zqParcelamentosImpostos", "idParcelamentoImposto"},
+                                                   {"zqProtocolos", "idProtocolo"},
+                                                   {"zqProtocolosParcelamentos", "idProtocoloParcelamento"},
+                                                   {"zqRequerimentos", "idRequerimento"}};
+    if (q.MasterSource())
+        Posicionar(*qobject_cast<data::Query *>(q.MasterSource()->GetDataSet()), w);
+    if (!q.Active())
+        q.Open();
+    ASSERT_TRUE(q.Locate(chaves.value(q.Name()), w)) << q.Name().toStdString() << " " << w;
+}
+
+} // namespace
+
+// Every detail of the module follows its master: with the master on one
+// client's record, the detail holds that client's rows and no other's.
+TEST_F(DataModule, EveryDetailFollowsItsMaster)
+{
+    struct Par {
+        const char *detalhe, *mestre, *coluna;
+    };
+    const Par pares[] = {
+        {"zqSociosLucros", "zqPessoas", "idEmpresa"},
+        {"zqSocios", "zqPessoas", "idEmpresa"},
+        {"zqCnaesPorPessoa", "zqPessoas", "idPessoa"},
+        {"zqImpostosPorPessoa", "zqPessoas", "idPessoa"},
+        {"zqSenhas", "zqPessoas", "idPessoa"},
+        {"zqAditivos", "zqPessoas", "idEmpresa"},
+        {"zqDocumentos", "zqPessoas", "idEmpresa"},
+        {"zqObrigacoesPorPessoa", "zqPessoas", "idPessoa"},
+        {"zqSetoresPorPessoa", "zqPessoas", "idPessoa"},
+        {"zqLaudoPAFECF", "zqPessoas", "idPessoa"},
+        {"zqParcelamentos", "zqPessoas", "idPessoa"},
+        {"zqProcessosItens", "zqProcessos", "idProcesso"},
+        {"zqProcessosHistorico", "zqProcessos", "idProcesso"},
+        {"zqParcelamentosImpostos", "zqParcelamentos", "idParcelamento"},
+        {"zqParcelamentosDebitos", "zqParcelamentosImpostos", "idParcelamentoImposto"},
+        {"zqParcelamentosParcela", "zqParcelamentosImpostos", "idParcelamentoImposto"},
+        {"zqProtocolosHistorico", "zqProtocolos", "idProtocolo"},
+        {"zqImpostosGeradosPorProtocolo", "zqProtocolos", "idProtocolo"},
+        {"zqProtocolosParcelamentosHistorico", "zqProtocolosParcelamentos", "idProtocoloParcelamento"},
+        {"zqProtocolosParcelamentosGuia", "zqProtocolosParcelamentos", "idProtocoloParcelamento"},
+        {"zqRequerimentosItens", "zqRequerimentos", "idRequerimento"},
+        {"zqRequerimentosHistorico", "zqRequerimentos", "idRequerimento"},
+    };
+    Mundos mundos;
+    QStringList seguem;
+    for (data::Query *q : dm->Consultas())
+        if (q->MasterSource())
+            seguem << q->Name();
+    QStringList declarados;
+    for (const Par &p : pares)
+        declarados << p.detalhe;
+    seguem.sort();
+    declarados.sort();
+    EXPECT_EQ(seguem, declarados);
+
+    for (const Par &p : pares) {
+        SCOPED_TRACE(p.detalhe);
+        data::Query *d = dm->Consulta(p.detalhe);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->MasterSource(), nullptr);
+        EXPECT_EQ(d->MasterSource()->GetDataSet()->Name(), p.mestre);
+        for (const qlonglong w : kMundos) {
+            Posicionar(*qobject_cast<data::Query *>(d->MasterSource()->GetDataSet()), w);
+            if (!d->Active())
+                d->Open();
+            QList<qlonglong> valores;
+            for (d->First(); !d->Eof(); d->Next())
+                valores << d->FieldByName(p.coluna)->AsLargeInt();
+            EXPECT_EQ(valores, QList<qlonglong>{w});
+        }
+        for (data::Query *q : dm->Consultas())
+            q->Close();
+    }
 }

@@ -7,6 +7,7 @@
 #include "UCatalogo.h"
 #include "UDefLarvanto.h"
 #include "UGlobais.h"
+#include "UdefConfiguracoes.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,9 @@ TEST(SchemaCatalogo, EmptyServerGetsEveryDeclaredTableColumnKeyAndExtra)
 {
     const QString schema = SchemaCompleto::Nome();
     auto c = TestDatabase::ConnectServer();
-    const QList<TTabela *> tabelas = TodasAsTabelas();
+    const auto tabelas = TodasAsTabelas();
     int chaves = 0;
-    for (const TTabela *t : tabelas) {
+    for (const auto &t : tabelas) {
         SCOPED_TRACE(t->Nome.toStdString());
         const QStringList d = Diferencas(*c, schema, *t);
         EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
@@ -95,7 +96,7 @@ TEST(SchemaCatalogo, EmptyServerGetsEveryDeclaredTableColumnKeyAndExtra)
     }
     EXPECT_EQ(
         c->Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + c->Quote(schema)).toInt(),
-        tabelas.size());
+        int(tabelas.size()));
     EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = " +
                         c->Quote(schema))
                   .toInt(),
@@ -108,10 +109,9 @@ TEST(SchemaCatalogo, EmptyServerGetsEveryDeclaredTableColumnKeyAndExtra)
     EXPECT_EQ(
         c->Scalar("SELECT valor FROM `" + schema + "`.configuracoes WHERE grupo = 'MYSQL' AND chave = 'VERSAO_GETID'")
             .toString(),
-        "6");
+        VersaoGetIdAtual);
     EXPECT_GT(c->Scalar("SELECT COUNT(*) FROM `" + schema + "`.cidades").toInt(), 5000);
     EXPECT_EQ(c->Scalar("SELECT `" + schema + "`.getId('comunicados')").toLongLong(), 1);
-    qDeleteAll(tabelas);
 }
 
 TEST(SchemaCatalogo, SecondRunExecutesNoStatement)
@@ -170,10 +170,10 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
         Apontar(antigo, banco.Nome());
         auto conexao = ConexaoDoPrograma(banco.Nome());
         // The older program had none of today's extras.
-        for (TTabela *t : TodasAsTabelas(conexao.get())) {
+        for (auto &t : TodasAsTabelas(conexao.get())) {
             qDeleteAll(t->Extras);
             t->Extras.clear();
-            antigo.AddTabela(t);
+            antigo.AddTabela(t.release());
         }
         Achar(antigo.Tabelas, "pessoas")->Campo("complemento")->Tamanho = 15;
         Achar(antigo.Tabelas, "configuracoes")->Campo("valor")->Tamanho = 250;
@@ -194,13 +194,11 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
     const QStringList executados = CriarBD(banco.Nome());
     EXPECT_FALSE(executados.isEmpty());
 
-    const QList<TTabela *> tabelas = TodasAsTabelas();
-    for (const TTabela *t : tabelas) {
+    for (const auto &t : TodasAsTabelas()) {
         SCOPED_TRACE(t->Nome.toStdString());
         const QStringList d = Diferencas(*c, banco.Nome(), *t);
         EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
     }
-    qDeleteAll(tabelas);
     EXPECT_EQ(Tipo(*c, banco.Nome(), "pessoas", "complemento"), "varchar(100)");
     EXPECT_EQ(c->Scalar("SELECT valor FROM `" + banco.Nome() + "`.configuracoes WHERE grupo = 'G'").toString(),
               "mantido");

@@ -5,6 +5,8 @@
 #include "TestDatabase.h"
 #include "UConfig.h"
 #include "UDB.h"
+#include "UTabela.h"
+#include "UdefConfiguracoes.h"
 
 #include <gtest/gtest.h>
 
@@ -261,5 +263,42 @@ TEST(SchemaRun, AutomaticBackupDumpsTheSchemaBeforeTheUpgradeWhenConfigured)
             EXPECT_TRUE(dump.contains("CREATE TABLE `antiga`")) << dump.left(300).toStdString();
         else
             EXPECT_TRUE(dump.isEmpty());
+    }
+}
+
+// The key function as the synchronisation log keeps it names no schema, so a
+// peer with another schema name that replays the log gets a working function.
+TEST(SchemaRun, SynchronisedKeyFunctionNamesNoSchema)
+{
+    for (const int versaoServidor : {10, 8}) {
+        SCOPED_TRACE(versaoServidor);
+        TestDatabase banco("run_getid");
+        banco.Connect()->Exec("CREATE TABLE sql_sync (id INT AUTO_INCREMENT PRIMARY KEY, ordem INT, "
+                              "tabela VARCHAR(64), transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
+        Manager m(banco.Name());
+        m.db.Sincronizar = true;
+        TTabela *configuracoes = GetTabelaConfiguracoes(nullptr);
+        configuracoes->Extras.append(GetExtraConfiguracoesGetIdVersao(versaoServidor));
+        m.db.AddTabela(configuracoes);
+        m.db.CriarDB();
+
+        QStringList sqls;
+        for (const QVariantList &l : banco.Connect()->Query("SELECT `sql` FROM sql_sync ORDER BY id").Data)
+            sqls << l.value(0).toString();
+        ASSERT_TRUE(sqls.filter("FUNCTION `getId`").size() == 1) << sqls.join("\n---\n").toStdString();
+        for (const QString &s : sqls) {
+            EXPECT_FALSE(s.contains(":schema", Qt::CaseInsensitive)) << s.toStdString();
+            EXPECT_FALSE(s.contains(banco.Name())) << s.toStdString();
+        }
+        if (versaoServidor >= 8)
+            continue; // that branch reads a view of MySQL 8 only
+
+        TestDatabase par("run_par");
+        auto p = par.Connect();
+        p->Exec("CREATE TABLE t (id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB AUTO_INCREMENT=41");
+        for (const QString &s : sqls)
+            p->Exec(s);
+        p->Commit();
+        EXPECT_EQ(p->Scalar("SELECT getId('t')").toLongLong(), 41);
     }
 }

@@ -3,11 +3,14 @@
 #include "Connection.h"
 #include "ProgramFolder.h"
 #include "TestDatabase.h"
+#include "UAmbienteAtualizacao.h"
+#include "UAtualizacao.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace schematest
@@ -276,6 +279,37 @@ QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela
             d << onde + QStringLiteral("colunas ") + lidos.join(QLatin1Char(','));
     }
     return d;
+}
+
+OutraEstacao::OutraEstacao(std::unique_ptr<data::Connection> conexao, const QString &serial)
+    : m_conexao(std::move(conexao)), m_atualizador(std::make_unique<TAtualizador>())
+{
+    auto &serialMaquina = AmbienteAtualizacao().SerialMaquina;
+    const auto desta = serialMaquina;
+    serialMaquina = [serial] { return serial; };
+    m_atualizador->Conector = m_conexao.get();
+    const bool tomou = m_atualizador->BloquearConexoes();
+    serialMaquina = desta;
+    EXPECT_TRUE(tomou) << serial.toStdString();
+}
+
+OutraEstacao::~OutraEstacao() = default;
+
+void OutraEstacao::Morrer()
+{
+    const qulonglong sessao = m_atualizador->SessaoGuarda();
+    ASSERT_NE(sessao, 0u);
+    auto s = testsupport::TestDatabase::ConnectServer();
+    for (const qulonglong id : {sessao, qulonglong(m_conexao->ThreadId())})
+        s->Exec(QStringLiteral("KILL %1").arg(id));
+    // KILL returns before the session is gone.
+    for (int i = 0; i < 500; ++i) {
+        if (s->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(sessao))
+                .toInt() == 0)
+            return;
+        QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the killed session is still there";
 }
 
 } // namespace schematest

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace data
 {
 class Connection;
 }
+class TAtualizador;
 
 namespace schematest
 {
@@ -58,5 +60,22 @@ void Apontar(TDB &db, const QString &schema);
 QStringList Diferencas(data::Connection &c, const QString &schema, const TTabela &tabela);
 
 bool TabelaExiste(data::Connection &c, const QString &schema, const QString &tabela);
+
+// Another workstation that takes the workstation lock on the connection's
+// database and holds it while the object lives (or until it dies).
+class OutraEstacao
+{
+public:
+    OutraEstacao(std::unique_ptr<data::Connection> conexao, const QString &serial);
+    ~OutraEstacao();
+    OutraEstacao(const OutraEstacao &) = delete;
+    OutraEstacao &operator=(const OutraEstacao &) = delete;
+    // Its session is killed on the server, as when the workstation dies.
+    void Morrer();
+
+private:
+    std::unique_ptr<data::Connection> m_conexao;
+    std::unique_ptr<TAtualizador> m_atualizador;
+};
 
 } // namespace schematest

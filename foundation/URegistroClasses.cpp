@@ -1,0 +1,9 @@
+#include "URegistroClasses.h"
+
+#include "Dto.ConfigForm.h"
+#include "uDTO.h"
+
+void RegistrarClassesDeRegistro()
+{
+    TDtoClasses::Register<TConfigFormDto>();
+}

@@ -1,0 +1,288 @@
+#include "URestauracaoBanco.h"
+
+#include "Connection.h"
+#include "UFerramentaMySQL.h"
+#include "USGDB.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace
+{
+
+QString Crases(const QString &nome)
+{
+    return u'`' + QString(nome).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+QString Qualificado(const QString &banco, const QString &nome)
+{
+    return Crases(banco) + u'.' + Crases(nome);
+}
+
+// A database name that is free on the server, derived from the target's.
+QString NomeRascunho(data::Connection &c, const QString &destino, const char *tipo)
+{
+    for (;;) {
+        const QString nome = destino.left(44) + u'_' + QLatin1String(tipo) + u'_' +
+                             QString::number(QRandomGenerator::global()->generate(), 16);
+        if (c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                     c.Quote(nome))
+                .toInt() == 0)
+            return nome;
+    }
+}
+
+QStringList Coluna(data::Connection &c, const QString &sql)
+{
+    QStringList r;
+    for (const QVariantList &l : c.Query(sql).Data)
+        r << l.value(0).toString();
+    return r;
+}
+
+// A routine or trigger as SHOW CREATE gives it, to be made again elsewhere.
+struct TObjeto {
+    QString Tipo; // FUNCTION, PROCEDURE or TRIGGER
+    QString Nome;
+    QString SqlMode;
+    QString Criacao;
+};
+
+// Each object the query lists (type and name, or name alone with a fixed
+// type) as SHOW CREATE gives it; `aceitar` filters by the query's last column.
+QList<TObjeto> Objetos(data::Connection &c, const QString &banco, const QString &sql, const QString &tipoFixo,
+                       const std::function<bool(const QVariantList &)> &aceitar = {})
+{
+    QList<TObjeto> r;
+    for (const QVariantList &l : c.Query(sql).Data) {
+        if (aceitar && !aceitar(l))
+            continue;
+        TObjeto o;
+        o.Tipo = tipoFixo.isEmpty() ? l.value(0).toString().toUpper() : tipoFixo;
+        o.Nome = l.value(tipoFixo.isEmpty() ? 1 : 0).toString();
+        const data::Rows s = c.Query(QStringLiteral("SHOW CREATE %1 %2").arg(o.Tipo, Qualificado(banco, o.Nome)));
+        o.SqlMode = s.Data.value(0).value(1).toString();
+        o.Criacao = s.Data.value(0).value(2).toString();
+        if (o.Criacao.isEmpty())
+            throw std::runtime_error(QStringLiteral("O usuário não pode ler %1 do backup.").arg(o.Nome).toStdString());
+        r << o;
+    }
+    return r;
+}
+
+QList<TObjeto> Rotinas(data::Connection &c, const QString &banco)
+{
+    return Objetos(c, banco,
+                   QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                                  "WHERE ROUTINE_SCHEMA = %1 ORDER BY ROUTINE_TYPE, ROUTINE_NAME")
+                       .arg(c.Quote(banco)),
+                   QString());
+}
+
+// The triggers of the given tables (all tables when none are given).
+QList<TObjeto> Gatilhos(data::Connection &c, const QString &banco, const QStringList &tabelas = {})
+{
+    return Objetos(c, banco,
+                   QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS "
+                                  "WHERE TRIGGER_SCHEMA = %1 ORDER BY EVENT_OBJECT_TABLE, ACTION_ORDER")
+                       .arg(c.Quote(banco)),
+                   QStringLiteral("TRIGGER"),
+                   [&](const QVariantList &l) { return tabelas.isEmpty() || tabelas.contains(l.value(1).toString()); });
+}
+
+void Apagar(data::Connection &c, const QString &banco, const QList<TObjeto> &objetos)
+{
+    for (const TObjeto &o : objetos)
+        c.Exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(o.Tipo, Qualificado(banco, o.Nome)));
+}
+
+// Made on a session whose default database is the target, so unqualified
+// names land there, each under the sql_mode it was created with.
+void Criar(data::Connection &c, const QList<TObjeto> &objetos)
+{
+    for (const TObjeto &o : objetos) {
+        c.Exec(QStringLiteral("SET SESSION sql_mode = ") + c.Quote(o.SqlMode));
+        c.Exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(o.Tipo, Crases(o.Nome)));
+        c.Exec(o.Criacao);
+    }
+}
+
+QString Texto(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const data::DbError *>(&e))
+        return db->Message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+bool TFiltroDump::Aceitar(const QByteArray &linha)
+{
+    static const QRegularExpression banco(
+        QStringLiteral("^\\s*(?:/\\*!\\d*\\s*)?(?:(?:CREATE|ALTER|DROP)\\s+(?:DATABASE|SCHEMA)\\b|USE\\s)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QByteArray t = linha.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (m_primeira) {
+        m_primeira = false;
+        m_doMysqldump = t.startsWith("-- MySQL dump") || t.startsWith("-- MariaDB dump");
+    }
+    m_concluido = t.startsWith("-- Dump completed");
+    if (banco.match(QString::fromUtf8(t.left(80))).hasMatch()) {
+        ++m_ignoradas;
+        return false;
+    }
+    return true;
+}
+
+bool TRestauracaoBanco::Executar()
+{
+    Mensagem.clear();
+    Resumo.clear();
+    if (!TMysql::NomeSchemaValido(Destino)) {
+        Mensagem = QStringLiteral("O nome do banco de dados \"%1\" não é válido.").arg(Destino);
+        return false;
+    }
+    data::Connection adm;
+    ConfigurarConexaoServidor(adm, Servidor, Porta, Usuario, Senha);
+    QString rascunho, anteriores;
+    auto descartar = [&] {
+        for (const QString &b : {rascunho, anteriores}) {
+            if (b.isEmpty())
+                continue;
+            try {
+                adm.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + Crases(b));
+            } catch (const std::exception &) {
+                Mensagem += QStringLiteral("\rO banco temporário %1 ficou no servidor.").arg(b);
+            }
+        }
+    };
+    try {
+        adm.Connect();
+        const data::Rows destino = adm.Query(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
+                                                            "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                                             adm.Quote(Destino));
+        QString opcoes;
+        if (!destino.IsEmpty())
+            opcoes = QStringLiteral(" CHARACTER SET %1 COLLATE %2")
+                         .arg(destino.Data[0].value(0).toString(), destino.Data[0].value(1).toString());
+        rascunho = NomeRascunho(adm, Destino, "rst");
+        try {
+            adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(rascunho) + opcoes);
+        } catch (const data::DbError &e) {
+            rascunho.clear();
+            Mensagem = QStringLiteral("Não foi possível criar o banco temporário da restauração (o usuário precisa "
+                                      "poder criar bancos de dados): ") +
+                       e.Message();
+            return false;
+        }
+
+        TFiltroDump filtro;
+        QString erro;
+        if (!Carregar(rascunho, filtro, erro)) {
+            Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +
+                       ResumirErro(erro);
+            descartar();
+            return false;
+        }
+        if (!filtro.Completo()) {
+            Mensagem = QStringLiteral("O arquivo de backup está incompleto (o backup foi interrompido); o banco %1 "
+                                      "não foi alterado.")
+                           .arg(Destino);
+            descartar();
+            return false;
+        }
+        const QString s = adm.Quote(rascunho);
+        if (adm.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
+                                      "AND TABLE_TYPE = 'VIEW'")
+                           .arg(s))
+                .toInt() > 0) {
+            Mensagem = QStringLiteral("O backup contém visões (views), que a restauração não transfere; o banco %1 "
+                                      "não foi alterado.")
+                           .arg(Destino);
+            descartar();
+            return false;
+        }
+
+        const QStringList tabelas = Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                               "WHERE TABLE_SCHEMA = %1 AND TABLE_TYPE = 'BASE TABLE'")
+                                                    .arg(s));
+        const QList<TObjeto> rotinas = Rotinas(adm, rascunho);
+        // Tables with triggers cannot change database: theirs go with them by hand.
+        const QList<TObjeto> gatilhos = Gatilhos(adm, rascunho);
+        Apagar(adm, rascunho, gatilhos);
+
+        const QStringList existentes =
+            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1")
+                            .arg(adm.Quote(Destino)));
+        QStringList substituidas;
+        for (const QString &t : tabelas)
+            if (existentes.contains(t, Qt::CaseInsensitive))
+                substituidas << t;
+        if (destino.IsEmpty())
+            adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(Destino) + opcoes);
+
+        // One statement: every table changes place together or none does.
+        QStringList pares;
+        if (!substituidas.isEmpty()) {
+            anteriores = NomeRascunho(adm, Destino, "ant");
+            adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(anteriores) + opcoes);
+            for (const QString &t : substituidas)
+                pares << Qualificado(Destino, t) + QStringLiteral(" TO ") + Qualificado(anteriores, t);
+        }
+        for (const QString &t : tabelas)
+            pares << Qualificado(rascunho, t) + QStringLiteral(" TO ") + Qualificado(Destino, t);
+        const QList<TObjeto> gatilhosAntigos = Gatilhos(adm, Destino, substituidas);
+        Apagar(adm, Destino, gatilhosAntigos);
+        if (!pares.isEmpty()) {
+            // Other sessions reading these tables make the rename wait; it gives up rather than hang.
+            adm.Exec(QStringLiteral("SET SESSION lock_wait_timeout = 120"));
+            try {
+                adm.Exec(QStringLiteral("RENAME TABLE ") + pares.join(QStringLiteral(", ")));
+            } catch (const std::exception &) {
+                data::Connection volta;
+                volta.Params() = adm.Params();
+                volta.SetParam(QStringLiteral("Database"), Destino);
+                try {
+                    volta.Connect();
+                    Criar(volta, gatilhosAntigos);
+                } catch (const std::exception &) {
+                }
+                throw;
+            }
+        }
+
+        descartar();
+        try {
+            data::Connection alvo;
+            alvo.Params() = adm.Params();
+            alvo.SetParam(QStringLiteral("Database"), Destino);
+            alvo.SetAutoReconnect(false);
+            alvo.Connect();
+            Criar(alvo, rotinas);
+            Criar(alvo, gatilhos);
+        } catch (const std::exception &e) {
+            Mensagem = QStringLiteral("As tabelas do backup foram restauradas em %1, mas não foi possível criar as "
+                                      "rotinas e gatilhos do backup.\r")
+                           .arg(Destino) +
+                       ResumirErro(Texto(e));
+            return false;
+        }
+        Resumo = QStringLiteral("%1 tabela(s), %2 rotina(s) e %3 gatilho(s) restaurados em %4")
+                     .arg(tabelas.size())
+                     .arg(rotinas.size())
+                     .arg(gatilhos.size())
+                     .arg(Destino);
+        if (filtro.Ignoradas() > 0)
+            Resumo +=
+                QStringLiteral("; %1 comando(s) de escolha de banco do arquivo ignorado(s)").arg(filtro.Ignoradas());
+        return true;
+    } catch (const std::exception &e) {
+        Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +
+                   ResumirErro(Texto(e));
+        descartar();
+        return false;
+    }
+}
