@@ -406,7 +406,8 @@ void Connection::Lost(unsigned code, const QString &text)
     if (hadWrites)
         m_transactionLost = true;
     const QString reason =
-        timedOut ? QStringLiteral("O servidor não respondeu em %1 segundos.\r").arg(m_readTimeout) + text : text;
+        timedOut ? QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + text
+                 : text;
     try {
         RunLossHandlers();
     } catch (...) {
