@@ -341,8 +341,12 @@ static DbError TransactionLostError()
 
 void Connection::Commit()
 {
-    if (m_transactionLost)
+    if (m_transactionLost) {
+        // Refused once: the caller learns that the transaction is gone. Nothing
+        // of it can be pending (writes were refused since), so the next one starts clean.
+        m_transactionLost = false;
         throw TransactionLostError();
+    }
     EnsureSession();
     if (mysql_commit(m_mysql.get()))
         Failed();
