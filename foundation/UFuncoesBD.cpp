@@ -113,7 +113,7 @@ bool sttSalvar(data::DataSet &Query)
             if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue() &&
                 !(f->AutoIncrement() && f->ServerGenerates())) {
                 ExibirMensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
-                               QStringLiteral("Ação cancelada"), 16);
+                               QStringLiteral("Ação cancelada"), ui::MbIconError);
                 return false;
             }
         }
@@ -121,32 +121,61 @@ bool sttSalvar(data::DataSet &Query)
         return true;
     } catch (const data::AbortError &) {
         return false;
+    } catch (const data::DbError &e) {
+        TratarErroGravacao(e.Message(), e.Code());
+        return false;
     } catch (const std::exception &e) {
-        TratarErroGravacao(e);
+        TratarErroGravacao(MensagemErro(e));
         return false;
     }
 }
 
-void TratarErroGravacao(const std::exception &Erro)
+namespace
 {
-    if (auto db = dynamic_cast<const data::DbError *>(&Erro); db && db->Code() == data::errors::DupEntry) {
-        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
-        return;
-    }
-    TratarErroGravacao(MensagemErro(Erro));
+
+// The server's codes for a key that already exists.
+bool ChaveDuplicada(unsigned codigo)
+{
+    return codigo == 1062 || codigo == 1586 || codigo == 1022; // dup entry, dup entry with key name, dup key
 }
 
-void TratarErroGravacao(const QString &Mensagem)
+// The server's codes for a date or time value it cannot store.
+bool DataInvalida(unsigned codigo)
 {
-    if (Mensagem.contains(QLatin1String("Duplicate entry")) || Mensagem.contains(QLatin1String("duplicate entry"))) {
-        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
+    // truncated wrong value ("Incorrect date value"), illegal value for type,
+    // wrong value for a function, wrong value of a literal
+    return codigo == 1292 || codigo == 1367 || codigo == 1411 || codigo == 1525;
+}
+
+// "'2024-02-31' não é uma data válida.", with the column when the server
+// names it ("for column `db`.`t`.`dtCad`", or 'dtCad' on older servers).
+QString TextoDataInvalida(const QString &mensagem)
+{
+    static const QRegularExpression valor(QStringLiteral("'([^']*)'"));
+    static const QRegularExpression coluna(QStringLiteral("for column (\\S+)"));
+    const QRegularExpressionMatch v = valor.match(mensagem);
+    QString texto =
+        (v.hasMatch() ? v.captured(0) : QStringLiteral("O valor")) + QStringLiteral(" não é uma data válida.");
+    const QRegularExpressionMatch c = coluna.match(mensagem);
+    if (c.hasMatch()) {
+        QString nome = c.captured(1).split(QLatin1Char('.')).last();
+        nome.remove(QLatin1Char('`')).remove(QLatin1Char('\''));
+        texto = QStringLiteral("Campo ") + nome + QStringLiteral(": ") + texto;
+    }
+    return texto;
+}
+
+} // namespace
+
+void TratarErroGravacao(const QString &Mensagem, unsigned Codigo)
+{
+    if (ChaveDuplicada(Codigo)) {
+        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"),
+                       ui::MbIconError);
         return;
     }
-    const int pos = int(Mensagem.indexOf(QLatin1String("is not a valid date"), 0, Qt::CaseInsensitive));
-    if (pos >= 0) {
-        QString texto = Mensagem;
-        texto.replace(pos, int(qstrlen("is not a valid date")), QStringLiteral("não é uma data válida."));
-        ExibirMensagem(texto, QStringLiteral("Registro"), 16);
+    if (DataInvalida(Codigo)) {
+        ExibirMensagem(TextoDataInvalida(Mensagem), QStringLiteral("Registro"), ui::MbIconError);
         return;
     }
     throw Erro(QStringLiteral("Erro em sttSalvar.\r") + Mensagem);
@@ -156,11 +185,13 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 {
     try {
         if (!Query.Active() || Query.IsEmpty()) {
-            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"),
+                           ui::MbIconInformation);
             return false;
         }
-        if (Confirmar && ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"),
-                                        QStringLiteral("Apagar registro"), 36) != 6)
+        if (Confirmar &&
+            ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
+                           ui::MbIconQuestion | ui::MbYesNo) != ui::IdYes)
             return false;
         Query.Delete();
     } catch (const data::AbortError &) {
@@ -170,14 +201,14 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
         if (e.Code() == data::errors::RowIsReferenced)
             ExibirMensagem(
                 QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
-                QStringLiteral("Apagar registro"), 16);
+                QStringLiteral("Apagar registro"), ui::MbIconError);
         else
             ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(),
-                           QStringLiteral("Apagar registro"), 16);
+                           QStringLiteral("Apagar registro"), ui::MbIconError);
         return false;
     } catch (const std::exception &e) {
         ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e),
-                       QStringLiteral("Apagar registro"), 16);
+                       QStringLiteral("Apagar registro"), ui::MbIconError);
         return false;
     }
     // The record is gone; reading the query again is a courtesy to the grid.
@@ -284,8 +315,10 @@ void SetIdAutoInc(data::Query &Query)
         // would keep only this record, so the post fails.
         if (data::Connection::IsConnectionLost(e.Code()))
             throw;
-        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
+                       ui::MbIconError);
     } catch (const std::exception &e) {
-        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
+                       ui::MbIconError);
     }
 }

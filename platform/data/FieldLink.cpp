@@ -7,6 +7,11 @@
 namespace data
 {
 
+DataSource *FieldLink::GetDataSource() const
+{
+    return m_source;
+}
+
 FieldLink::FieldLink(QObject *parent) : QObject(parent)
 {
 }

@@ -1,0 +1,46 @@
+// The row exports: each printed band becomes a row of its texts, left to
+// right, handed to a writer of one file format as the pages are laid out.
+#pragma once
+
+#include "Exportar.h"
+#include "Pagina.h"
+
+#include <QList>
+#include <memory>
+
+namespace rpt
+{
+
+struct Celula {
+    double X = 0; // mm from the paper's left edge
+    QString Text;
+    QVariant Value;
+    bool Bold = false;
+};
+
+class Escritor
+{
+public:
+    virtual ~Escritor() = default;
+    virtual void Linha(const QList<Celula> &celulas) = 0;
+    // Closes the file; throws when it could not be written.
+    virtual void Fim() = 0;
+};
+
+std::unique_ptr<Escritor> CriarEscritor(Formato formato, const QString &arquivo, const QString &titulo);
+
+// Turns pages into rows. The page header is kept from the first page only and
+// the page footer left out, so the rows hold the data once.
+class ColetorLinhas : public PageSink
+{
+public:
+    explicit ColetorLinhas(Escritor &e) : m_escritor(e) {}
+    void Page(const Report &report, const PageContent &page) override;
+    void Finish(const Report &) override { m_escritor.Fim(); }
+
+private:
+    void Enviar(QList<Celula> &linha);
+    Escritor &m_escritor;
+};
+
+} // namespace rpt

@@ -1,0 +1,210 @@
+#include "EscritorLinhas.h"
+
+#include "Currency.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace rpt
+{
+namespace
+{
+
+[[noreturn]] void Falha(const QString &arquivo, const QString &motivo)
+{
+    throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, motivo).toStdString());
+}
+
+// Text formats are written whole or not at all.
+class EscritorTexto : public Escritor
+{
+public:
+    explicit EscritorTexto(const QString &arquivo) : m_arquivo(arquivo), m_saida(arquivo)
+    {
+        if (!m_saida.open(QIODevice::WriteOnly))
+            Falha(arquivo, m_saida.errorString());
+    }
+    void Fim() override
+    {
+        Fechar();
+        m_saida.write(m_texto.toUtf8());
+        if (!m_saida.commit())
+            Falha(m_arquivo, m_saida.errorString());
+    }
+
+protected:
+    virtual void Fechar() {}
+    QString m_arquivo;
+    QSaveFile m_saida;
+    QString m_texto;
+};
+
+class EscritorCsv : public EscritorTexto
+{
+public:
+    using EscritorTexto::EscritorTexto;
+    void Linha(const QList<Celula> &celulas) override
+    {
+        if (m_texto.isEmpty())
+            m_texto = QChar(0xfeff); // so spreadsheets read the accents as UTF-8
+        QStringList campos;
+        for (const Celula &c : celulas) {
+            QString t = c.Text;
+            if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n'))
+                t = u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+            campos << t;
+        }
+        m_texto += campos.join(u',') + QStringLiteral("\r\n");
+    }
+};
+
+class EscritorTxt : public EscritorTexto
+{
+public:
+    using EscritorTexto::EscritorTexto;
+    void Linha(const QList<Celula> &celulas) override
+    {
+        QString linha;
+        for (const Celula &c : celulas) {
+            const int coluna = int(c.X / 2.5); // about one character of 10 points
+            if (linha.size() < coluna)
+                linha += QString(coluna - linha.size(), u' ');
+            else if (!linha.isEmpty())
+                linha += u' ';
+            linha += QString(c.Text).replace(u'\n', u' ');
+        }
+        m_texto += linha + u'\n';
+    }
+};
+
+QString Html(const QString &titulo, const QString &linhas)
+{
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
+               "<body>\n<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n%2</table>\n</body></html>\n")
+        .arg(titulo.toHtmlEscaped(), linhas);
+}
+
+QString LinhaHtml(const QList<Celula> &celulas)
+{
+    QString out = QStringLiteral("<tr>");
+    for (const Celula &c : celulas) {
+        QString t = c.Text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+        if (c.Bold)
+            t = QStringLiteral("<b>") + t + QStringLiteral("</b>");
+        out += QStringLiteral("<td>") + t + QStringLiteral("</td>");
+    }
+    return out + QStringLiteral("</tr>\n");
+}
+
+class EscritorHtml : public EscritorTexto
+{
+public:
+    EscritorHtml(const QString &arquivo, const QString &titulo) : EscritorTexto(arquivo), m_titulo(titulo) {}
+    void Linha(const QList<Celula> &celulas) override { m_linhas += LinhaHtml(celulas); }
+
+protected:
+    void Fechar() override { m_texto = Html(m_titulo, m_linhas); }
+
+private:
+    QString m_titulo, m_linhas;
+};
+
+// ODT through Qt's OpenDocument writer, from the same table.
+class EscritorOdt : public Escritor
+{
+public:
+    EscritorOdt(const QString &arquivo, const QString &titulo) : m_arquivo(arquivo), m_titulo(titulo) {}
+    void Linha(const QList<Celula> &celulas) override { m_linhas += LinhaHtml(celulas); }
+    void Fim() override
+    {
+        QTextDocument doc;
+        doc.setHtml(Html(m_titulo, m_linhas));
+        QTextDocumentWriter w(m_arquivo, "odf");
+        if (!w.write(&doc))
+            Falha(m_arquivo, w.device() ? w.device()->errorString() : QStringLiteral("formato não suportado"));
+    }
+
+private:
+    QString m_arquivo, m_titulo, m_linhas;
+};
+
+class EscritorXlsx : public Escritor
+{
+public:
+    explicit EscritorXlsx(const QString &arquivo) : m_arquivo(arquivo)
+    {
+        m_livro = workbook_new(QFile::encodeName(arquivo).constData());
+        if (!m_livro)
+            Falha(arquivo, QStringLiteral("não foi possível criar a planilha"));
+        m_folha = workbook_add_worksheet(m_livro, "Relatorio");
+        m_negrito = workbook_add_format(m_livro);
+        format_set_bold(m_negrito);
+        m_decimal = workbook_add_format(m_livro);
+        format_set_num_format(m_decimal, "#,##0.00");
+    }
+    ~EscritorXlsx() override
+    {
+        if (m_livro)
+            workbook_close(m_livro);
+    }
+    void Linha(const QList<Celula> &celulas) override
+    {
+        lxw_col_t col = 0;
+        for (const Celula &c : celulas) {
+            const int tipo = c.Value.metaType().id();
+            const bool moeda = tipo == qMetaTypeId<Currency>();
+            if (moeda || tipo == QMetaType::Double) {
+                worksheet_write_number(m_folha, m_linha, col,
+                                       moeda ? c.Value.value<Currency>().ToDouble() : c.Value.toDouble(), m_decimal);
+            } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
+                worksheet_write_number(m_folha, m_linha, col, c.Value.toDouble(), nullptr);
+            } else {
+                worksheet_write_string(m_folha, m_linha, col, c.Text.toUtf8().constData(),
+                                       c.Bold ? m_negrito : nullptr);
+            }
+            ++col;
+        }
+        ++m_linha;
+    }
+    void Fim() override
+    {
+        const lxw_error erro = workbook_close(m_livro);
+        m_livro = nullptr;
+        if (erro != LXW_NO_ERROR)
+            Falha(m_arquivo, QString::fromUtf8(lxw_strerror(erro)));
+    }
+
+private:
+    QString m_arquivo;
+    lxw_workbook *m_livro = nullptr;
+    lxw_worksheet *m_folha = nullptr;
+    lxw_format *m_negrito = nullptr, *m_decimal = nullptr;
+    lxw_row_t m_linha = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Escritor> CriarEscritor(Formato formato, const QString &arquivo, const QString &titulo)
+{
+    switch (formato) {
+    case Formato::Xlsx:
+        return std::make_unique<EscritorXlsx>(arquivo);
+    case Formato::Csv:
+        return std::make_unique<EscritorCsv>(arquivo);
+    case Formato::Html:
+        return std::make_unique<EscritorHtml>(arquivo, titulo);
+    case Formato::Odt:
+        return std::make_unique<EscritorOdt>(arquivo, titulo);
+    case Formato::Texto:
+    case Formato::Pdf:
+        break;
+    }
+    return std::make_unique<EscritorTxt>(arquivo);
+}
+
+} // namespace rpt

@@ -1,0 +1,21 @@
+// Reports to files: PDF as printed, and the printed texts row by row (one row
+// per printed band) as a spreadsheet, CSV, HTML, plain text or ODT.
+#pragma once
+
+#include <QString>
+
+namespace rpt
+{
+
+class Report;
+
+enum class Formato { Pdf, Xlsx, Csv, Html, Texto, Odt };
+
+// Writes the report; throws std::runtime_error with a message for the operator.
+void Exportar(Report &report, Formato formato, const QString &arquivo);
+// The format a file name asks for (by its extension; PDF when unknown).
+Formato FormatoDoArquivo(const QString &arquivo);
+// The save dialog's filter of every format, PDF first.
+QString FiltroExportacao();
+
+} // namespace rpt

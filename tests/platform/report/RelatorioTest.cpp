@@ -1,0 +1,277 @@
+#include "Exportar.h"
+#include "Ferramentas.h"
+#include "MemTable.h"
+#include "Query.h"
+#include "Report.h"
+#include "TestDatabase.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rpt;
+using namespace rpttest;
+using testsupport::TestDatabase;
+
+namespace
+{
+
+// Clients per city with their taxes as sub-detail, on one database for the suite.
+struct RelatorioBanco : ::testing::Test {
+    static inline std::unique_ptr<TestDatabase> db;
+    static inline std::unique_ptr<data::Connection> conn;
+
+    static void SetUpTestSuite()
+    {
+        db = std::make_unique<TestDatabase>(QStringLiteral("rpt"));
+        conn = db->Connect();
+        conn->Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60), cidade VARCHAR(40), "
+                   "honorario DECIMAL(12,2))");
+        conn->Exec("CREATE TABLE impostos (id INT PRIMARY KEY, idCliente INT, nome VARCHAR(30), valor DECIMAL(12,2))");
+        QStringList clientes, impostos;
+        const char *cidades[] = {"Campinas", "Limeira", "Piracicaba"};
+        int idImposto = 0;
+        for (int i = 1; i <= 90; ++i) {
+            clientes << QStringLiteral("(%1, 'Cliente %2', '%3', %4.50)")
+                            .arg(i)
+                            .arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(QString::fromLatin1(cidades[(i - 1) / 30]))
+                            .arg(1000 + i);
+            if (i % 3 != 0) { // every third client has no taxes
+                impostos << QStringLiteral("(%1, %2, 'ISS-%2', 10.25)").arg(idImposto + 1).arg(i);
+                impostos << QStringLiteral("(%1, %2, 'PIS-%2', 5.00)").arg(idImposto + 2).arg(i);
+                idImposto += 2;
+            }
+        }
+        conn->Exec("INSERT INTO clientes VALUES " + clientes.join(','));
+        conn->Exec("INSERT INTO impostos VALUES " + impostos.join(','));
+        conn->Commit();
+    }
+    static void TearDownTestSuite()
+    {
+        conn.reset();
+        db.reset();
+    }
+
+    QTemporaryDir dir;
+    QString Arquivo(const QString &nome) const { return dir.filePath(nome); }
+};
+
+TEST_F(RelatorioBanco, GruposSubDetalheETotaisChegamAoPdf)
+{
+    data::Query clientes;
+    clientes.SetConnection(conn.get());
+    clientes.SetSQLText("SELECT * FROM clientes ORDER BY cidade, id");
+    data::Query impostos;
+    impostos.SetConnection(conn.get());
+    impostos.SetSQLText("SELECT * FROM impostos ORDER BY idCliente, id");
+
+    Report r;
+    r.SetDataSet(&clientes);
+    Band *cab = r.AddBand(BandType::PageHeader, 10);
+    cab->AddLabel(0, 0, 120, 6, "Honorários por cidade");
+    cab->Add<SystemData>(130, 0, 30, 6)->Data = SystemData::PageNumber;
+    static_cast<SystemData *>(cab->Elements().back().get())->Prefix = "Página ";
+    auto *de = cab->Add<SystemData>(160, 0, 30, 6);
+    de->Data = SystemData::PageCount;
+    de->Prefix = "de ";
+
+    Band *grupo = r.AddGroup("cidade", 8, 8);
+    grupo->AddField(0, 0, 100, 6, &clientes, "cidade")->Font.setBold(true);
+    grupo->Footer->AddLabel(0, 0, 60, 6, "Total da cidade");
+    auto *totalCidade = grupo->Footer->Add<Total>(100, 0, 50, 6);
+    totalCidade->DataSet = &clientes;
+    totalCidade->FieldName = "honorario";
+    totalCidade->Mask = "R$ #,##0.00";
+
+    Band *det = r.AddBand(BandType::Detail, 6);
+    det->AddField(0, 0, 90, 6, &clientes, "nome");
+    det->AddField(100, 0, 50, 6, &clientes, "honorario", "#,##0.00");
+    // the callback hides one client and marks another
+    det->BeforePrint = [&](Band &b, bool &imprimir) {
+        imprimir = clientes.FieldByName("id")->AsInteger() != 7;
+        b.Elements()[0]->Color = clientes.FieldByName("id")->AsInteger() == 8 ? Qt::red : Qt::black;
+    };
+
+    Band *sub = r.AddSubDetail(&impostos, 5);
+    sub->MasterLink = {{"id", "idCliente"}};
+    sub->AddField(10, 0, 60, 5, &impostos, "nome");
+    r.AddSubDetailHeader(sub, 5)->AddLabel(10, 0, 60, 5, "Impostos:");
+
+    Band *resumo = r.AddBand(BandType::Summary, 8);
+    resumo->AddLabel(0, 0, 60, 6, "Total geral");
+    auto *geral = resumo->Add<Total>(100, 0, 50, 6);
+    geral->DataSet = &clientes;
+    geral->FieldName = "honorario";
+    geral->Mask = "R$ #,##0.00";
+    auto *contagem = resumo->Add<Total>(150, 0, 30, 6);
+    contagem->DataSet = &impostos;
+    contagem->FieldName = "id";
+    contagem->Function = Total::Count;
+
+    const QString pdf = Arquivo("grupos.pdf");
+    Exportar(r, Formato::Pdf, pdf);
+    const int paginas = PaginasPdf(pdf);
+    ASSERT_GE(paginas, 3);
+    EXPECT_EQ(r.PageCount(), paginas);
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains("Honorários por cidade"));
+    EXPECT_EQ(texto.count(QStringLiteral("de %1").arg(paginas)), paginas);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página %1").arg(paginas)));
+
+    // groups in order, each followed by its own total (sum of 1000+i+0.50 over the city's 30 clients)
+    const qsizetype campinas = texto.indexOf("Campinas"), limeira = texto.indexOf("Limeira");
+    ASSERT_GE(campinas, 0);
+    ASSERT_GT(limeira, campinas);
+    EXPECT_GT(texto.indexOf("Cliente 030"), campinas);
+    EXPECT_LT(texto.indexOf("Cliente 030"), limeira);
+    EXPECT_TRUE(texto.contains("R$ 30.480,00")); // Campinas: 30*1000 + 465 + 15
+    EXPECT_TRUE(texto.contains("R$ 31.380,00")); // Limeira
+    EXPECT_TRUE(texto.contains("R$ 32.280,00")); // Piracicaba
+    EXPECT_EQ(texto.count("Total da cidade"), 3);
+    EXPECT_TRUE(texto.contains("Total geral"));
+    // the hidden client still counts in the totals, which sum the records
+    EXPECT_TRUE(texto.contains("R$ 94.140,00"));
+    EXPECT_FALSE(texto.contains("Cliente 007"));
+    EXPECT_TRUE(texto.contains("1.001,50"));
+    // sub-detail rows under their client; a client without taxes prints no header
+    EXPECT_TRUE(texto.contains("ISS-1\n") || texto.contains("ISS-1 "));
+    EXPECT_EQ(texto.count("Impostos:"), 60);
+    EXPECT_TRUE(texto.contains("\n120\n") || texto.contains(" 120")) << "count of the sub-detail rows";
+}
+
+TEST_F(RelatorioBanco, RelatorioVazioNaoTemRegistros)
+{
+    data::Query q;
+    q.SetConnection(conn.get());
+    q.SetSQLText("SELECT * FROM clientes WHERE id < 0");
+    Report r;
+    r.SetDataSet(&q);
+    r.AddBand(BandType::Detail, 5)->AddField(0, 0, 50, 5, &q, "nome");
+    EXPECT_TRUE(r.IsEmpty());
+    EXPECT_EQ(r.Prepare(), 1);
+}
+
+// A memo far taller than a page: every line printed once, in order, none past the foot.
+TEST(Relatorio, MemoQueEsticaContinuaNasPaginasSeguintes)
+{
+    Report r;
+    Band *rodape = r.AddBand(BandType::PageFooter, 10);
+    rodape->AddLabel(0, 2, 100, 6, "RODAPE [Page#]");
+    Band *titulo = r.AddBand(BandType::Title, 10);
+    titulo->AddLabel(0, 0, 100, 6, "Carta longa");
+    auto *memo = titulo->AddChild(20)->Add<Memo>(0, 5, 150, 10);
+    memo->Stretch = true;
+    for (int i = 1; i <= 250; ++i)
+        memo->Lines << QStringLiteral("linha %1 do texto").arg(i, 3, 10, QLatin1Char('0'));
+    r.AddBand(BandType::Summary, 8)->AddLabel(0, 0, 100, 6, "FIM DA CARTA");
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("memo.pdf");
+    Exportar(r, Formato::Pdf, pdf);
+    ASSERT_GE(PaginasPdf(pdf), 3);
+    const QStringList paginas = TextoPdf(pdf).split(u'\f', Qt::SkipEmptyParts);
+    int proxima = 1;
+    for (const QString &p : paginas) {
+        for (const auto &m : QRegularExpression("linha (\\d{3}) do texto").globalMatch(p))
+            EXPECT_EQ(m.captured(1).toInt(), proxima++);
+        // the foot comes after the page's last line
+        if (p.contains("linha")) {
+            EXPECT_GT(p.indexOf("RODAPE"), p.lastIndexOf("linha"));
+        }
+    }
+    EXPECT_EQ(proxima, 251);
+    EXPECT_TRUE(paginas.last().contains("FIM DA CARTA"));
+}
+
+TEST(Relatorio, CodigoDeBarrasEmDuasViasComLinhaDeCorte)
+{
+    Report r;
+    r.Page.TwoCopies = true;
+    Band *t = r.AddBand(BandType::Title, 40);
+    t->AddLabel(0, 0, 100, 6, "Protocolo 123");
+    auto *bc = t->Add<BarCode>(10, 10, 80, 15);
+    bc->Data = "0030000123";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("barras.pdf");
+    Exportar(r, Formato::Pdf, pdf);
+    EXPECT_EQ(PaginasPdf(pdf), 1);
+    EXPECT_EQ(TextoPdf(pdf).count("Protocolo 123"), 2);
+    // zbarimg names a symbol once however often the page shows it
+    EXPECT_EQ(BarrasPdf(pdf), QStringList({"0030000123"}));
+}
+
+TEST(Relatorio, CodigoDeBarrasInvalidoEhErro)
+{
+    Report r;
+    auto *bc = r.AddBand(BandType::Title, 40)->Add<BarCode>(10, 10, 80, 15);
+    bc->Symbology = 13; // EAN: digits only
+    bc->Data = "ABC";
+    QTemporaryDir dir;
+    EXPECT_THROW(Exportar(r, Formato::Pdf, dir.filePath("x.pdf")), std::runtime_error);
+}
+
+// The same small report in every format, read back by the tools that read each.
+TEST(Relatorio, ExportaEmCadaFormato)
+{
+    data::MemTable t;
+    t.AddField(data::FieldDef("nome", data::FieldType::String, 40));
+    t.AddField(data::FieldDef("valor", data::FieldType::Currency));
+    t.CreateDataSet();
+    const std::pair<const char *, qint64> linhas[] = {{"Açúcar, \"mascavo\"", 12345000}, {"Café", 5000}};
+    for (const auto &[nome, raw] : linhas) {
+        t.Append();
+        t.FieldByName("nome")->SetAsString(QString::fromUtf8(nome));
+        t.FieldByName("valor")->SetAsCurrency(Currency::FromRaw(raw));
+        t.Post();
+    }
+    Report r;
+    r.Title = "Produtos";
+    r.SetDataSet(&t);
+    r.AddBand(BandType::Title, 8)->AddLabel(0, 0, 100, 6, "Lista de produtos");
+    Band *d = r.AddBand(BandType::Detail, 6);
+    d->AddField(0, 0, 80, 6, &t, "nome");
+    d->AddField(100, 0, 40, 6, &t, "valor", "#,##0.00");
+
+    QTemporaryDir dir;
+    auto exporta = [&](Formato f, const QString &nome) {
+        const QString arq = dir.filePath(nome);
+        Exportar(r, f, arq);
+        return arq;
+    };
+    const QString pdf = TextoPdf(exporta(Formato::Pdf, "p.pdf"));
+    EXPECT_TRUE(pdf.contains("Açúcar, \"mascavo\"") && pdf.contains("1.234,50"));
+
+    const QString xlsx = exporta(Formato::Xlsx, "p.xlsx");
+    EXPECT_TRUE(DoZip(xlsx, "xl/sharedStrings.xml").contains("Café"));
+    const QString folha = DoZip(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(folha.contains("<v>1234.5</v>")) << folha.toStdString(); // a number stays a number
+
+    QFile csv(exporta(Formato::Csv, "p.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString csvTexto = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(csvTexto.contains("\"Açúcar, \"\"mascavo\"\"\",\"1.234,50\"\r\n"));
+    EXPECT_TRUE(csvTexto.contains("Café,\"0,50\"\r\n"));
+
+    QFile html(exporta(Formato::Html, "p.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains("<td>Açúcar, &quot;mascavo&quot;</td><td>1.234,50</td>"));
+
+    QFile txt(exporta(Formato::Texto, "p.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(txt.readAll()).contains(QRegularExpression("Café\\s+0,50\n")));
+
+    const QString odt = exporta(Formato::Odt, "p.odt");
+    EXPECT_TRUE(DoZip(odt, "content.xml").contains("Açúcar"));
+    EXPECT_TRUE(DoZip(odt, "mimetype").startsWith("application/vnd.oasis.opendocument.text"));
+    if (Existe("libreoffice")) {
+        Rodar("libreoffice", {"--headless", "--convert-to", "txt", "--outdir", dir.path(), odt});
+        QFile convertido(dir.filePath("p.txt"));
+        ASSERT_TRUE(convertido.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(convertido.readAll()).contains("Café"));
+    }
+
+    EXPECT_THROW(Exportar(r, Formato::Csv, dir.filePath("nao/existe/p.csv")), std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Outside tools that read what the reports write: pdftotext, pdfinfo,
+// pdftoppm with zbarimg, unzip.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace rpttest
+{
+
+// Runs a program and answers its standard output; fails the test when it
+// cannot run or exits with an error.
+QString Rodar(const QString &programa, const QStringList &argumentos);
+QString TextoPdf(const QString &pdf, bool layout = false);
+int PaginasPdf(const QString &pdf);
+// Every bar code zbarimg finds in the PDF's first page, one per line.
+QStringList BarrasPdf(const QString &pdf);
+// A file inside a zip archive (XLSX, ODT).
+QString DoZip(const QString &zip, const QString &interno);
+bool Existe(const QString &programa);
+
+} // namespace rpttest
