@@ -341,8 +341,12 @@ static DbError TransactionLostError()
 
 void Connection::Commit()
 {
-    if (m_transactionLost)
+    if (m_transactionLost) {
+        // Refused once: the caller learns that the transaction is gone. Nothing
+        // of it can be pending (writes were refused since), so the next one starts clean.
+        m_transactionLost = false;
         throw TransactionLostError();
+    }
     EnsureSession();
     if (mysql_commit(m_mysql.get()))
         Failed();
@@ -406,7 +410,8 @@ void Connection::Lost(unsigned code, const QString &text)
     if (hadWrites)
         m_transactionLost = true;
     const QString reason =
-        timedOut ? QStringLiteral("O servidor não respondeu em %1 segundos.\r").arg(m_readTimeout) + text : text;
+        timedOut ? QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + text
+                 : text;
     try {
         RunLossHandlers();
     } catch (...) {

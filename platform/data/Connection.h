@@ -119,7 +119,8 @@ public:
     void Disconnect();
     bool Connected() const { return m_mysql != nullptr; }
 
-    // Refused while a lost session's writes are pending the caller's Rollback.
+    // After a session dropped with writes not committed, refused once (the
+    // transaction is gone); the caller's Rollback ends that state as well.
     void Commit();
     void Rollback();
 
@@ -171,8 +172,8 @@ public:
     void CancelReconnect() { m_reconnectCancelled = true; }
     // A write ran since the last commit or rollback.
     bool InTransaction() const { return m_dirty; }
-    // A session dropped with writes not committed: until Rollback (or
-    // Disconnect) no write and no commit runs, so nothing of the lost
+    // A session dropped with writes not committed: until Rollback, Commit
+    // (which refuses) or Disconnect, no write runs, so nothing of the lost
     // transaction is written on the new session.
     bool TransactionLost() const { return m_transactionLost; }
 

@@ -15,10 +15,14 @@ using testsupport::TestDatabase;
 namespace
 {
 
-// Rows enough to fill the server's send buffer before it stops for a second
+// Rows enough to fill the server's send buffer before it stops for a while
 // halfway: a kill then lands after the first rows have arrived.
-const QString SlowRead =
-    QStringLiteral("SELECT seq, REPEAT('x', 200) AS texto, IF(seq = 2000, SLEEP(1), 0) AS pausa FROM seq_1_to_4000");
+QString SlowRead(double pause = 0.6)
+{
+    return QStringLiteral("SELECT seq, REPEAT('x', 200) AS texto, IF(seq = 2000, SLEEP(%1), 0) AS pausa "
+                          "FROM seq_1_to_4000")
+        .arg(pause);
+}
 
 struct LostSession : ::testing::Test {
     TestDatabase db;
@@ -40,32 +44,33 @@ struct LostSession : ::testing::Test {
 TEST_F(LostSession, ReadCutOffMidwayIsReadAgainOrRaised)
 {
     {
-        auto killer = KillSessionAfter(conn->ThreadId(), 300);
-        const Rows rows = conn->Query(SlowRead);
+        auto killer = KillSessionAfter(conn->ThreadId(), 250);
+        const Rows rows = conn->Query(SlowRead());
         killer.join();
         EXPECT_EQ(rows.Data.size(), 4000);
     }
     {
         Query q;
         q.SetConnection(conn.get());
-        q.SetSQLText(SlowRead);
-        auto killer = KillSessionAfter(conn->ThreadId(), 300);
+        q.SetSQLText(SlowRead());
+        auto killer = KillSessionAfter(conn->ThreadId(), 250);
         q.Open();
         killer.join();
         EXPECT_EQ(q.RecordCount(), 4000);
     }
     {
-        auto killer = KillSessionAfter(conn->ThreadId(), 300);
-        const RowSet rows = conn->ReadRows(SlowRead);
+        auto killer = KillSessionAfter(conn->ThreadId(), 250);
+        const RowSet rows = conn->ReadRows(SlowRead());
         killer.join();
         EXPECT_EQ(rows.Count(), 4000);
     }
 
-    // Without reconnection the loss is the answer, never an empty result.
+    // Without reconnection the loss is the answer, never an empty result
+    // (a long pause: the kill lands in it however busy the machine is).
     conn->SetAutoReconnect(false);
-    auto killer = KillSessionAfter(conn->ThreadId(), 300);
+    auto killer = KillSessionAfter(conn->ThreadId(), 250);
     try {
-        const Rows rows = conn->Query(SlowRead);
+        const Rows rows = conn->Query(SlowRead(30));
         ADD_FAILURE() << "a cut-off read answered " << rows.Data.size() << " rows";
     } catch (const DbError &e) {
         EXPECT_TRUE(Connection::IsConnectionLost(e.Code())) << e.Code();
@@ -75,14 +80,14 @@ TEST_F(LostSession, ReadCutOffMidwayIsReadAgainOrRaised)
 }
 
 // Writes pending when the session died: the read that found it out fails, and
-// nothing of that transaction is written on the new session until the caller
-// has rolled back.
+// nothing of that transaction is written on the new session: writes are
+// refused until the caller rolls back or its commit has been refused.
 TEST_F(LostSession, LostTransactionIsNeverHalfWritten)
 {
     conn->Exec("INSERT INTO t VALUES (1, 'perdido')");
-    auto killer = KillSessionAfter(conn->ThreadId(), 300);
+    auto killer = KillSessionAfter(conn->ThreadId(), 250);
     try {
-        Result r = conn->OpenResult(SlowRead, false);
+        Result r = conn->OpenResult(SlowRead(30), false);
         ADD_FAILURE() << "a read after lost writes must fail";
     } catch (const DbError &e) {
         EXPECT_TRUE(Connection::IsConnectionLost(e.Code())) << e.Code();
@@ -96,7 +101,7 @@ TEST_F(LostSession, LostTransactionIsNeverHalfWritten)
     EXPECT_THROW(conn->Commit(), DbError);
     EXPECT_EQ(Count(), 0);
 
-    conn->Rollback();
+    // The refused commit ended the lost transaction: the next one is written.
     conn->Exec("INSERT INTO t VALUES (2, 'depois')");
     conn->Commit();
     EXPECT_EQ(Count(), 1);
