@@ -69,8 +69,7 @@ int main(int argc, char **argv)
         const double nosso = t.Nosso, referencia = t.Referencia;
         shellbench::Encerrar();
         std::printf("target: ratio at most 1.5: %s\n", nosso <= 1.5 * referencia ? "met" : "NOT met");
-        bench::Resultado("list_form", nosso, referencia,
-                         QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
+        bench::Resultado("list_form", nosso, referencia, QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "list_form: %s\n", e.what());
         return 1;

@@ -14,10 +14,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList textos = {"CLIENTE 1",  "SILVA",      "SOUZA 12",  "LIMA",        "COMERCIO",
-                                "LTDA 77",    "SERVICOS",   "ME 9",      "LOJA 5",      "LOJA 99",
-                                "000",        "12345",      "CLIENTE",   "CLIENTE 999", "SILVA 1",
-                                "SOUZA LIMA", "SERV ME",    "COM LTDA",  "O'NEIL",      "100%"};
+    const QStringList textos = {"CLIENTE 1", "SILVA",      "SOUZA 12", "LIMA",     "COMERCIO", "LTDA 77", "SERVICOS",
+                                "ME 9",      "LOJA 5",     "LOJA 99",  "000",      "12345",    "CLIENTE", "CLIENTE 999",
+                                "SILVA 1",   "SOUZA LIMA", "SERV ME",  "COM LTDA", "O'NEIL",   "100%"};
     try {
         shellbench::Preparar(QStringLiteral("bench_lookup"));
         QWidget dono;
