@@ -3,7 +3,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
-#include "UCControls.h"
+#include "UDireitosForm.h"
 #include "UFuncoesBD.h"
 #include "UMDI.h"
 #include "UMensagem.h"
@@ -28,7 +28,7 @@ void Relancar(const QString &onde)
     }
 }
 
-TFormFilho::TFormFilho(QWidget *parent) : QWidget(parent), UCControls1(new TUCControls(this))
+TFormFilho::TFormFilho(QWidget *parent) : QWidget(parent), UCControls1(new TDireitosForm(this))
 {
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPixelSize(13);

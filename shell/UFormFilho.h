@@ -18,7 +18,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QKeyEvent;
-class TUCControls;
+class TDireitosForm;
 namespace data
 {
 class DataSet;
@@ -35,7 +35,7 @@ public:
     explicit TFormFilho(QWidget *parent = nullptr);
     ~TFormFilho() override;
 
-    TUCControls *UCControls1;
+    TDireitosForm *UCControls1;
 
     // A button's click handler: Sender is the button, also when a key clicks it.
     using TClique = std::function<void(QObject *Sender)>;

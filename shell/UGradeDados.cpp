@@ -27,15 +27,19 @@ TGradeDados::TGradeDados(QWidget *parent) : TDBGridEx(parent)
     });
     connect(h, &QHeaderView::sectionMoved, this, &TGradeDados::Anunciar);
     connect(h, &QHeaderView::sectionResized, this, &TGradeDados::Anunciar);
-    connect(h, &QHeaderView::sortIndicatorChanged, this, &TGradeDados::Fotografar);
+    connect(h, &QHeaderView::sortIndicatorChanged, this, [this] {
+        if (m_silencio == 0)
+            Fotografar();
+    });
     connect(h, &QHeaderView::customContextMenuRequested, this, &TGradeDados::MenuCabecalho);
 }
 
 void TGradeDados::Anunciar()
 {
+    if (m_silencio > 0)
+        return;
     Fotografar();
-    if (m_silencio == 0)
-        Q_EMIT LayoutAlterado();
+    Q_EMIT LayoutAlterado();
 }
 
 void TGradeDados::SetDataSource(data::DataSource *source)
@@ -56,8 +60,8 @@ void TGradeDados::SetDataSource(data::DataSource *source)
         if (!m_layout.isEmpty())
             ui::RestoreGridLayout(*this, m_layout);
         --m_resetando;
-        --m_silencio;
-        Fotografar();
+        if (--m_silencio == 0)
+            Fotografar();
     });
     Fotografar();
 }

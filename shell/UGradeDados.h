@@ -35,12 +35,16 @@ public:
     // Column widths from the fields' display widths (in characters, at most 70).
     void AjustarLarguras();
 
-    // Layout changes made by code, not announced.
+    // Layout changes made by code, not announced; the layout is taken once at the end.
     class Silencio
     {
     public:
         explicit Silencio(TGradeDados *g) : m_g(g) { ++m_g->m_silencio; }
-        ~Silencio() { --m_g->m_silencio; }
+        ~Silencio()
+        {
+            if (--m_g->m_silencio == 0)
+                m_g->Fotografar();
+        }
         Silencio(const Silencio &) = delete;
         Silencio &operator=(const Silencio &) = delete;
 

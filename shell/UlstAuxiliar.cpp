@@ -1,6 +1,7 @@
 #include "UlstAuxiliar.h"
 
 #include "CheckBoxEx.h"
+#include "Cores.h"
 #include "DBMemoEx.h"
 #include "DataSource.h"
 #include "DatasetModel.h"
@@ -192,7 +193,9 @@ bool TlstAuxiliar::ConsultaArmazenada() const
 {
     if (FNomeConsulta.isEmpty())
         return false;
-    return GetConfig(GrupoConsultas, FNomeConsulta, false, ConexaoAuxiliar()).toBool();
+    // Reading commits nothing: the dialog's own connection serves.
+    data::Connection *c = zrqAuxiliar->GetConnection();
+    return GetConfig(GrupoConsultas, FNomeConsulta, false, c ? *c : ConexaoAuxiliar()).toBool();
 }
 
 QStringList TlstAuxiliar::MontarSQL(const QString &aTexto, bool Primeira, bool PorTrecho) const
@@ -436,6 +439,43 @@ void TlstAuxiliar::done(int r)
     } catch (const std::exception &) {
         // The stored search is a convenience; closing never fails over it.
     }
+}
+
+namespace
+{
+
+// A colour stored as a number; false when absent or not a number.
+bool Cor(const data::DataSet &ds, const char *campo, qint64 &cor)
+{
+    const data::Field *f = ds.FindField(QString::fromLatin1(campo));
+    bool ok = false;
+    if (f && !f->IsNull())
+        cor = f->AsString().trimmed().toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+QVariant TlstAuxiliar::ListaClassificacao(data::DataSet &ds, int, int, int role)
+{
+    if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
+        return {};
+    qint64 id = 0, letra = 0, realce = 0;
+    if (!Cor(ds, "idClassificacao", id) || !Cor(ds, "corLetra", letra) || !Cor(ds, "corRealce", realce))
+        return {};
+    return QBrush(CorParaQColor(int(role == Qt::ForegroundRole ? letra : realce)));
+}
+
+QVariant TlstAuxiliar::ListaEstoqueZero(data::DataSet &ds, int, int, int role)
+{
+    if (role != Qt::ForegroundRole)
+        return {};
+    const data::Field *f = ds.FindField(QStringLiteral("Estoque"));
+    if (!f || f->IsNull() || f->AsString().trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double estoque = f->AsString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && estoque <= 0 ? QVariant(QBrush(Qt::red)) : QVariant();
 }
 
 void TlstAuxiliar::cbConsultaClick()

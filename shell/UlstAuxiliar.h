@@ -25,6 +25,7 @@ class TGradeDados;
 namespace data
 {
 class Connection;
+class DataSet;
 class DataSource;
 class Query;
 } // namespace data
@@ -75,6 +76,14 @@ public:
     TConsulta *Consulta() const { return FConsulta; }
     // The text of the last search.
     QString UltimaBusca() const { return FUltimaBusca; }
+
+    // Row painters a caller may attach to the grid
+    // (grdAuxiliar->DatasetModel()->SetCellData): a row in the text colour of
+    // its field corLetra on the background of corRealce, when it has an
+    // idClassificacao and both colours are numbers; and red text for a row
+    // whose Estoque is at or below zero.
+    static QVariant ListaClassificacao(data::DataSet &ds, int row, int column, int role);
+    static QVariant ListaEstoqueZero(data::DataSet &ds, int row, int column, int role);
 
     // Text that no stored value contains: what unmatched markers look for.
     static const QString Sentinela;

@@ -2,6 +2,7 @@
 // the value of their literals, words may stand apart, and the stored search
 // comes back with its text and row.
 #include "CheckBoxEx.h"
+#include "DatasetModel.h"
 #include "EditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
@@ -11,6 +12,7 @@
 #include "UGradeDados.h"
 #include "UlstAuxiliar.h"
 
+#include <QBrush>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -225,4 +227,26 @@ TEST_F(ListaAuxiliar, StoredSearchBringsBackTextRowsAndTheChosenRow)
     EXPECT_FALSE(d->cbConsulta->isChecked());
     EXPECT_EQ(d->edtConsulta->text(), "");
     EXPECT_EQ(Ids(d.get()).size(), 8u);
+}
+
+TEST_F(ListaAuxiliar, RowPaintersColourClassificationsAndStockAtOrBelowZero)
+{
+    std::unique_ptr<TlstAuxiliar> d(new TlstAuxiliar(dono, DM1->FDConnection));
+    d->zrqAuxiliar->SetSQL({"SELECT 1 AS idClassificacao, '255' AS corLetra, '65280' AS corRealce, 0 AS Estoque",
+                            "UNION ALL SELECT 2, NULL, '65280', 5", "UNION ALL SELECT 3, 'x', '1', -1"});
+    d->zrqAuxiliar->Open();
+    data::DatasetModel *m = d->grdAuxiliar->DatasetModel();
+    auto cor = [&](int linha, int papel) {
+        const QVariant v = m->data(m->index(linha, 0), papel);
+        return v.canConvert<QBrush>() ? v.value<QBrush>().color() : QColor();
+    };
+    m->SetCellData(TlstAuxiliar::ListaClassificacao);
+    EXPECT_EQ(cor(0, Qt::ForegroundRole), QColor(Qt::red)) << "colours are blue-green-red";
+    EXPECT_EQ(cor(0, Qt::BackgroundRole), QColor(Qt::green));
+    EXPECT_FALSE(cor(1, Qt::ForegroundRole).isValid()) << "no text colour";
+    EXPECT_FALSE(cor(2, Qt::BackgroundRole).isValid()) << "a colour that is no number";
+    m->SetCellData(TlstAuxiliar::ListaEstoqueZero);
+    EXPECT_EQ(cor(0, Qt::ForegroundRole), QColor(Qt::red));
+    EXPECT_FALSE(cor(1, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(cor(2, Qt::ForegroundRole), QColor(Qt::red));
 }

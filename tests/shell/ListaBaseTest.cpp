@@ -8,7 +8,7 @@
 #include "FormasSetor.h"
 #include "Report.h"
 #include "ScriptedPrompts.h"
-#include "UCControls.h"
+#include "UDireitosForm.h"
 #include "UGlobais.h"
 #include "UMDI.h"
 #include "Visualizar.h"
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        SetVerificaDireito({});
+        SetVerificaDireitoForm({});
         for (QMdiSubWindow *s : Area()->subWindowList())
             s->close();
         Processar();
@@ -232,7 +232,7 @@ TEST_F(ListaBase, DeleteAsksFirstAndCommits)
 
 TEST_F(ListaBase, ActionsWithoutTheRightAreRefusedWithTheirMessages)
 {
-    SetVerificaDireito([](const QString &form, const QString &componente) {
+    SetVerificaDireitoForm([](const QString &form, const QString &componente) {
         return form != "TlstSetoresTeste" || !QStringList({"BtnAdd", "BtnEdit", "BtnDelete"}).contains(componente);
     });
     auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");

@@ -4,8 +4,8 @@
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
-#include "UCControls.h"
 #include "UDM1.h"
+#include "UDireitosForm.h"
 #include "UGradeDados.h"
 #include "UfchBase.h"
 #include "UfchMestreDetalhe.h"
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        SetVerificaDireito({});
+        SetVerificaDireitoForm({});
         for (QMdiSubWindow *s : Area()->subWindowList())
             s->close();
         Processar();
@@ -197,7 +197,7 @@ TEST_F(MestreDetalhe, RequiredMasterFieldStopsTheFirstItemAndDeleteLeavesTheMast
 
 TEST_F(MestreDetalhe, SaveWithoutTheRightSaysNothingWasSaved)
 {
-    SetVerificaDireito(
+    SetVerificaDireitoForm(
         [](const QString &form, const QString &c) { return form != "TfmdRequerimentoTeste" || c != "BtnOk"; });
     QPointer<TfmdRequerimentoTeste> f = Abrir(10);
     EXPECT_FALSE(f->BtnOk->isEnabled());

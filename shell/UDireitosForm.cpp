@@ -1,4 +1,4 @@
-#include "UCControls.h"
+#include "UDireitosForm.h"
 
 #include <QAction>
 #include <QWidget>
@@ -6,38 +6,38 @@
 namespace
 {
 
-TVerificaDireito &Verificador()
+TVerificaDireitoForm &Verificador()
 {
-    static TVerificaDireito verificador;
+    static TVerificaDireitoForm verificador;
     return verificador;
 }
 
 } // namespace
 
-void SetVerificaDireito(TVerificaDireito aVerificador)
+void SetVerificaDireitoForm(TVerificaDireitoForm aVerificador)
 {
     Verificador() = std::move(aVerificador);
 }
 
-bool TemDireito(const QString &aForm, const QString &aComponente)
+bool TemDireitoForm(const QString &aForm, const QString &aComponente)
 {
-    const TVerificaDireito &v = Verificador();
+    const TVerificaDireitoForm &v = Verificador();
     return !v || v(aForm, aComponente);
 }
 
-TUCControls::TUCControls(QWidget *aForm) : QObject(aForm), FForm(aForm)
+TDireitosForm::TDireitosForm(QWidget *aForm) : QObject(aForm), FForm(aForm)
 {
     setObjectName(QStringLiteral("UCControls1"));
 }
 
-void TUCControls::Aplicar()
+void TDireitosForm::Aplicar()
 {
     const QString form = FForm->objectName();
     for (QWidget *w : FForm->findChildren<QWidget *>())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
-            !TemDireito(form, w->objectName()))
+            !TemDireitoForm(form, w->objectName()))
             w->setEnabled(false);
     for (QAction *a : FForm->findChildren<QAction *>())
-        if (!a->objectName().isEmpty() && !TemDireito(form, a->objectName()))
+        if (!a->objectName().isEmpty() && !TemDireitoForm(form, a->objectName()))
             a->setEnabled(false);
 }

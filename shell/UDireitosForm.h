@@ -1,7 +1,7 @@
 // The rights of the logged operator on a form's controls. Whoever knows the
 // rights (the access-control layer) installs a verifier that answers, by the
 // form's and the control's object names, whether the operator may use it;
-// until then everything is allowed. TUCControls applies the answers to a form:
+// until then everything is allowed. TDireitosForm applies the answers to a form:
 // a control without the right is disabled, never hidden.
 #pragma once
 
@@ -12,17 +12,17 @@
 class QWidget;
 
 // True when the logged operator may use the component of the form.
-using TVerificaDireito = std::function<bool(const QString &aForm, const QString &aComponente)>;
+using TVerificaDireitoForm = std::function<bool(const QString &aForm, const QString &aComponente)>;
 
 // Installs the verifier; an empty one allows everything again.
-void SetVerificaDireito(TVerificaDireito aVerificador);
-bool TemDireito(const QString &aForm, const QString &aComponente);
+void SetVerificaDireitoForm(TVerificaDireitoForm aVerificador);
+bool TemDireitoForm(const QString &aForm, const QString &aComponente);
 
-class TUCControls : public QObject
+class TDireitosForm : public QObject
 {
     Q_OBJECT
 public:
-    explicit TUCControls(QWidget *aForm);
+    explicit TDireitosForm(QWidget *aForm);
 
     // Disables every named control and action of the form the operator has no
     // right to. The form's name is its object name (the form opener's class name).

@@ -1,0 +1,131 @@
+#include "ShellBench.h"
+
+#include "Bench.h"
+#include "Connection.h"
+#include "ProgramFolder.h"
+#include "UDM1.h"
+#include "UDefLarvanto.h"
+#include "UMDI.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <mysql.h>
+
+namespace shellbench
+{
+
+namespace
+{
+
+struct Estado {
+    QString banco;
+    std::unique_ptr<QTemporaryDir> pasta;
+    std::unique_ptr<QMainWindow> principal;
+    std::unique_ptr<data::Connection> leitura; // the reference's own session
+};
+
+Estado &Global()
+{
+    static Estado e;
+    return e;
+}
+
+void Configurar(data::Connection &c, const QString &banco)
+{
+    const bench::Servidor s = bench::ServidorDoAmbiente();
+    c.SetParam("Server", s.Host);
+    c.SetParam("Port", QString::number(s.Porta));
+    c.SetParam("User_Name", s.Usuario);
+    c.SetParam("Password", s.Senha);
+    c.SetParam("Database", banco);
+}
+
+} // namespace
+
+void Preparar(const QString &banco)
+{
+    Estado &e = Global();
+    e.banco = banco;
+    e.pasta = std::make_unique<QTemporaryDir>();
+    os::SetProgramFolder(e.pasta->path());
+    bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+    {
+        data::Connection c;
+        Configurar(c, banco);
+        TDefLarvanto esquema(&c, false);
+        esquema.CriarBD();
+    }
+    DM1 = new TDM1;
+    Configurar(*DM1->FDConnection, banco);
+    DM1->FDConnection->Connect();
+    DM1->FDConnection->Exec(
+        QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia, cpfCnpj, tipo, tpCliente) "
+                       "SELECT seq, CONCAT('CLIENTE ', seq, ' ', ELT(1 + seq %% 5, 'SILVA', 'SOUZA', 'LIMA', "
+                       "'COMERCIO LTDA', 'SERVICOS ME')), CONCAT('LOJA ', seq %% 997), "
+                       "LPAD(seq * 7919 %% 100000000, 14, '0'), IF(seq %% 3 = 0, 'F', 'J'), 'S' "
+                       "FROM seq_1_to_%1")
+            .arg(Clientes)
+            .replace("%%", "%"));
+    DM1->FDConnection->Commit();
+
+    e.principal = std::make_unique<QMainWindow>();
+    e.principal->setCentralWidget(new QMdiArea);
+    e.principal->resize(1280, 800);
+    e.principal->show();
+    MDI = new TMDI;
+    MDI->SetFormPai(e.principal.get());
+}
+
+void Encerrar()
+{
+    Estado &e = Global();
+    delete MDI;
+    MDI = nullptr;
+    e.principal.reset();
+    delete DM1;
+    DM1 = nullptr;
+    e.leitura.reset(); // a session left open would hold the database against the drop
+    bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + e.banco + "`"});
+}
+
+int LerTudo(const QString &sql)
+{
+    std::unique_ptr<data::Connection> &leitura = Global().leitura;
+    if (!leitura) {
+        leitura = std::make_unique<data::Connection>();
+        Configurar(*leitura, Global().banco);
+        leitura->Connect();
+    }
+    data::Connection &c = *leitura;
+    st_mysql_res *res = c.OpenResult(sql, true);
+    int linhas = 0;
+    const unsigned colunas = mysql_num_fields(res);
+    std::size_t bytes = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *tamanhos = mysql_fetch_lengths(res);
+        for (unsigned i = 0; i < colunas; ++i)
+            bytes += row[i] ? tamanhos[i] : 0;
+        ++linhas;
+    }
+    mysql_free_result(res);
+    c.EndResults();
+    return bytes > 0 ? linhas : 0;
+}
+
+Tempos Alternar(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
+                const std::function<void()> &depois)
+{
+    Tempos t{1e9, 1e9};
+    for (int i = 0; i < n; ++i) {
+        t.Nosso = std::min(t.Nosso, bench::Medir(nosso));
+        if (depois)
+            depois();
+        t.Referencia = std::min(t.Referencia, bench::Medir(referencia));
+    }
+    return t;
+}
+
+} // namespace shellbench
