@@ -13,6 +13,12 @@ namespace
 struct Estado {
     std::unique_ptr<testsupport::TestDatabase> banco;
     std::unique_ptr<data::Connection> teste;
+    ~Estado()
+    {
+        // the data module's open transaction would hold the drop of the database
+        if (DM1 && banco && DM1->FDConnection->Param(QStringLiteral("Database")) == banco->Name())
+            DM1->FDConnection->Disconnect();
+    }
 };
 
 Estado &Global()
