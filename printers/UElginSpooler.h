@@ -1,0 +1,10 @@
+// The Elgin receipt printer installed as an ordinary printer.
+#pragma once
+
+#include "uSpoolerFuncoes.h"
+
+class TElginSpooler : public TSpoolerPadrao
+{
+public:
+    using TSpoolerPadrao::TSpoolerPadrao;
+};

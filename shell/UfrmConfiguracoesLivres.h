@@ -1,0 +1,45 @@
+// The free settings window: the folder of the payment slips and the outgoing
+// mail account of the operator mails, all office-wide keys of configuracoes.
+// Loaded when shown; written only by "Salvar", in one transaction.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QTabWidget;
+class TButtonEditEx;
+class TEditEx;
+
+class TfrmConfiguracoesLivres : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmConfiguracoesLivres(QWidget *parent = nullptr);
+
+    void FormShow();
+    void edtLocalGuiasPgtoPropertiesButtonClick();
+    void BtnOkClick();
+    void BtnCancelClick();
+    void FormClose();
+    // True when at least one check failed (each failure shows its box).
+    bool ValidarCampos();
+
+    // The account that fills the mail fields when the keys are absent: an
+    // installation setting (ESCRITORIO_EMAIL_PADRAO, _SENHA, _SMTP).
+    struct TContaPadrao {
+        QString Email, Senha, Smtp;
+        static TContaPadrao Ler();
+    };
+
+    QTabWidget *PageControl1;
+    TButtonEditEx *edtLocalGuias;
+    TEditEx *edtNomeRemetente, *edtEmailRemetente, *edtUsuario, *edtSenha, *edtServidorSmtp, *edtPorta;
+    QPushButton *BtnOk, *BtnCancel;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool FFechando = false;
+};

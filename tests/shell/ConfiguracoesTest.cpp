@@ -1,0 +1,358 @@
+#include "UfrmConfiguracoes.h"
+
+#include "CheckBoxEx.h"
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "EditEx.h"
+#include "PartidaTeste.h"
+#include "RadioGroupEX.h"
+#include "ScriptedPrompts.h"
+#include "SpinEditEx.h"
+#include "UConfig.h"
+#include "UCripto.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGetSerial.h"
+#include "UGlobais.h"
+#include "UIniFile.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+// A valid CNPJ and a city of the seeded catalogue.
+const QString kCnpj = QStringLiteral("11222333000181");
+
+struct Configuracoes : ::testing::Test {
+    std::unique_ptr<data::Connection> c;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(partida::Primeiro().ConexaoOK);
+        c = partida::Conectar();
+        c->Exec("DELETE FROM empresa");
+        c->Exec("INSERT INTO empresa (razaoSocial, nomeFantasia, cnpj, ie, codCidade, uf, cidade, crt) VALUES "
+                "('ESCRITORIO TESTE', 'TESTE', '11.222.333/0001-81', '1234567890', '2304400', 'CE', 'FORTALEZA', 1)");
+        c->Exec("DELETE FROM configuracoes WHERE grupo IN ('INFOGERAL', 'PIXPSP', 'NFCE', 'TEF', 'SAT') "
+                "OR (grupo = 'MYSQL' AND chave IN ('QTDESERV', 'IDSERV'))");
+        c->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'OBRIGADOSPEDA', 'False'), "
+                "('INFOGERAL', 'WHATSAPP', '85999998888')");
+        c->Commit();
+        DM1->FDConnection->Rollback();
+        ConfigIni->Balanca()->SetBaud(9600);
+    }
+
+    std::unique_ptr<TfrmConfiguracoes> Abrir()
+    {
+        auto f = std::make_unique<TfrmConfiguracoes>();
+        f->Reiniciar = [] { ADD_FAILURE() << "restart"; };
+        f->show();
+        return f;
+    }
+    QString Chave(const QString &grupo, const QString &chave)
+    {
+        return partida::Conectar()
+            ->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = '%1' AND chave = '%2'")
+                         .arg(grupo.toUpper(), chave.toUpper()))
+            .toString();
+    }
+    QString Coluna(const QString &coluna)
+    {
+        return partida::Conectar()->Scalar("SELECT " + coluna + " FROM empresa").toString();
+    }
+};
+
+TEST_F(Configuracoes, CarregaSemGravarNadaEPreencheOsPadroes)
+{
+    partida::Configuracao("MYSQL", "IDSERV", "abc");
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    EXPECT_EQ(f->seQtdeServidores->Value(), 1);
+    EXPECT_EQ(f->seIdServidor->Value(), 1) << "a stored text that is no number";
+    EXPECT_EQ(f->FDQMestre->FieldByName("codigoReceita")->AsString(), "1210");
+    EXPECT_EQ(f->cbCRT->currentIndex(), 0);
+    EXPECT_EQ(f->cbLucro->currentIndex(), -1);
+    EXPECT_FALSE(f->cbLucro->isEnabled());
+    EXPECT_EQ(f->cbPerfil->currentText(), "[A] Perfil A") << "the column's default";
+    EXPECT_EQ(f->edtWhatsapp->text(), "(85) 9 9999-8888");
+    EXPECT_EQ(f->edtSerial->text(), GetSerialMaquina());
+    EXPECT_EQ(f->cbTributacaoISS->count(), 9) << "Fortaleza has its own list";
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsPIX)));
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsConexao)));
+    // The two catalogues this schema lacks: the pages say so.
+    EXPECT_FALSE(f->lblNatOpAusente->isHidden());
+    EXPECT_TRUE(f->lblNatOpAusente->text().contains("nat_op"));
+    EXPECT_FALSE(f->lblMaquinetaAusente->isHidden());
+    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "showing writes nothing";
+    f->close();
+    EXPECT_EQ(Coluna("codigoReceita"), "") << "closing without saving cancels the row's changes";
+}
+
+TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TfrmConfiguracoes &)> preparar;
+        QString mensagem;
+        QWidget *TfrmConfiguracoes::*pagina;
+        std::function<QWidget *(TfrmConfiguracoes &)> foco;
+    };
+    const auto campo = [](const char *nome, const QVariant &v) {
+        return [=](TfrmConfiguracoes &f) { f.FDQMestre->FieldByName(nome)->SetValue(v); };
+    };
+    const std::vector<Caso> casos = {
+        {"cnpj",
+         [](TfrmConfiguracoes &f) {
+             f.FDQMestre->FieldByName("cnpj")->SetAsString("11222333000100");
+             f.PageControl1->setCurrentWidget(f.tsEmpresa);
+         },
+         "O CNPJ não foi validado.", &TfrmConfiguracoes::tsEmpresa, [](TfrmConfiguracoes &f) { return f.dbEdtCNPJ; }},
+        {"ie", campo("ie", "ABC"), "IE Inválido.", &TfrmConfiguracoes::tsEmpresa,
+         [](TfrmConfiguracoes &f) { return f.dbeIe; }},
+        {"ie vazia", campo("ie", ""), "", nullptr, nullptr},
+        {"cidade", campo("codCidade", QVariant()), "Selecione a cidade da empresa", &TfrmConfiguracoes::tsEmpresa,
+         [](TfrmConfiguracoes &f) { return f.btnCidade; }},
+        {"sped: bairro", [](TfrmConfiguracoes &f) { f.cbObrigadoSPED->setChecked(true); }, "Informe o bairro",
+         &TfrmConfiguracoes::tsEmpresa, [](TfrmConfiguracoes &f) { return f.dbeBairro; }},
+        {"sped: cidade do contador",
+         [](TfrmConfiguracoes &f) {
+             f.cbObrigadoSPED->setChecked(true);
+             for (const char *n : {"bairro", "logradouro", "numero", "cep", "contadorNome", "contadorCpf",
+                                   "contadorCrc", "contadorCnpj", "contadorTel", "contadorEMail"})
+                 f.FDQMestre->FieldByName(n)->SetAsString("1");
+         },
+         "Informe a cidade do contador", &TfrmConfiguracoes::tsContador,
+         [](TfrmConfiguracoes &f) { return f.btnContCidade; }},
+        {"whatsapp", [](TfrmConfiguracoes &f) { f.edtWhatsapp->clear(); }, "O número do WhatsApp não pode ser vazio.",
+         &TfrmConfiguracoes::tsGeral, [](TfrmConfiguracoes &f) { return f.edtWhatsapp; }},
+        {"servidores", [](TfrmConfiguracoes &f) { f.seQtdeServidores->SetValue(0); },
+         "A quantidade de servidores deve ser maior que zero.", &TfrmConfiguracoes::tsConexao,
+         [](TfrmConfiguracoes &f) { return f.seQtdeServidores; }},
+        {"id do servidor", [](TfrmConfiguracoes &f) { f.seIdServidor->SetValue(-1); },
+         "O ID do servidor deve ser maior que zero.", &TfrmConfiguracoes::tsConexao,
+         [](TfrmConfiguracoes &f) { return f.seIdServidor; }},
+        {"baud", [](TfrmConfiguracoes &f) { f.cmbBaudRate->SetItemIndex(-1); },
+         "Selecione a velocidade (Baud Rate) da balança.", &TfrmConfiguracoes::tsBalanca,
+         [](TfrmConfiguracoes &f) { return f.cmbBaudRate; }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ScriptedPrompts prompts;
+        auto f = Abrir();
+        f->activateWindow();
+        f->PageControl1->setCurrentWidget(f->tsAjusteBD);
+        caso.preparar(*f);
+        const TReturnBoolean r = f->ValidarCampos();
+        EXPECT_EQ(r.HasError, !caso.mensagem.isEmpty());
+        EXPECT_EQ(r.Mensage, caso.mensagem);
+        if (caso.mensagem.isEmpty())
+            continue;
+        EXPECT_EQ(f->PageControl1->currentWidget(), f.get()->*caso.pagina);
+        EXPECT_EQ(f->focusWidget(), caso.foco(*f));
+    }
+}
+
+TEST_F(Configuracoes, SalvarGravaTudoDeUmaVez)
+{
+    ConfigIni->SetBackupAutomatico(true);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("Ao trocar o CRT", ui::IdYes);
+        QPointer<TfrmConfiguracoes> f = Abrir().release();
+        f->FDQMestre->FieldByName("bairro")->SetAsString("CENTRO");
+        f->cbCRT->SetItemIndex(2);
+        f->cbLucro->SetItemIndex(1);
+        f->seQtdeServidores->SetValue(2);
+        f->cbGeracaoAuto->setChecked(true);
+        f->cbBackup->setChecked(false);
+        f->edtRedeSenha->setText("pppoe-Senha");
+        f->cbIndRatISSQN->SetItemIndex(1);
+        f->edtWhatsapp->setText("(85) 9 1234-5678");
+        f->BtnOk->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull()) << "the window closes after a save";
+    }
+    EXPECT_EQ(Coluna("bairro"), "CENTRO");
+    EXPECT_EQ(Coluna("cnpj"), kCnpj) << "saved without punctuation";
+    EXPECT_EQ(Coluna("crt"), "3");
+    EXPECT_EQ(Coluna("lucro"), "P");
+    EXPECT_EQ(Chave("InfoGeral", "TrocadoCRT"), "True");
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "2");
+    EXPECT_EQ(Chave("InfoGeral", "SPEDAutomatico"), "True");
+    EXPECT_EQ(Chave("InfoGeral", "WhatsApp"), "85912345678");
+    EXPECT_EQ(Chave("sat", "Sat_RegTrib"), "1");
+    EXPECT_EQ(Chave("sat", "Sat_IndRateio"), "True");
+    EXPECT_FALSE(ConfigIni->BackupAutomatico());
+    const TIniFile ini(ConfigIni->Arquivo());
+    EXPECT_EQ(ini.ReadString("InfoGeral", "BackupAutomatico"), "False");
+    EXPECT_TRUE(EstaCriptografado(ini.ReadString("sat", "Rede_Senha")));
+    EXPECT_FALSE(QFile::exists(ConfigIni->Arquivo() + ".novo"));
+    EXPECT_EQ(Empresa.CNPJ, kCnpj);
+    EXPECT_EQ(Empresa.CRT, 3);
+    EXPECT_EQ(Empresa.Bairro, "CENTRO");
+
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    EXPECT_TRUE(f->cbGeracaoAuto->isChecked());
+    EXPECT_EQ(f->edtRedeSenha->text(), "pppoe-Senha");
+    EXPECT_EQ(f->cbIndRatISSQN->currentIndex(), 1);
+    EXPECT_TRUE(f->cbLucro->isEnabled());
+    f->close();
+}
+
+TEST_F(Configuracoes, NaoAoCRTMantemOCRTESalvaORestante)
+{
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Deseja Continuar?", ui::IdNo);
+    auto f = Abrir();
+    f->cbCRT->SetItemIndex(1);
+    f->cbCRTChange();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("ALDEOTA");
+    f->BtnOkClick();
+    EXPECT_EQ(Coluna("crt"), "1");
+    EXPECT_EQ(Coluna("bairro"), "ALDEOTA");
+    EXPECT_EQ(Coluna("lucro"), "");
+    EXPECT_EQ(Chave("InfoGeral", "TrocadoCRT"), "");
+}
+
+TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
+{
+    const QByteArray antes = [] {
+        QFile a(ConfigIni->Arquivo());
+        a.open(QIODevice::ReadOnly);
+        return a.readAll();
+    }();
+    // Another workstation holds the office row: the post waits and fails
+    // after the keys were already written in the transaction.
+    auto outra = partida::Conectar();
+    outra->Query("SELECT * FROM empresa FOR UPDATE");
+    DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = 1");
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Lock wait timeout");
+    auto f = Abrir();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("MEIRELES");
+    f->seQtdeServidores->SetValue(3);
+    f->cbBackup->setChecked(!ConfigIni->BackupAutomatico());
+    f->BtnOkClick();
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "");
+    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "rolled back";
+    EXPECT_EQ(GetConfig("MYSQL", "QTDESERV", "nada", *DM1->FDConnection).toString(), "nada");
+    QFile depois(ConfigIni->Arquivo());
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), antes) << "the configuration file is untouched";
+    EXPECT_FALSE(QFile::exists(ConfigIni->Arquivo() + ".novo"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->FDQMestre->Editing());
+    EXPECT_EQ(f->FDQMestre->FieldByName("bairro")->AsString(), "MEIRELES") << "the operator's typing is kept";
+
+    outra->Rollback();
+    f->BtnOkClick();
+    EXPECT_EQ(Coluna("bairro"), "MEIRELES");
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "3");
+    DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+}
+
+TEST_F(Configuracoes, CredenciaisDoPixCifradasOuEmClaroSaoLidas)
+{
+    partida::Configuracao("PIXPSP", "CONSUMERKEY", Criptografar("Chave-Secreta", ChaveCripto, 2));
+    partida::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    EXPECT_EQ(f->edtConsumerKeyPSP->text(), "Chave-Secreta");
+    EXPECT_EQ(f->edtAccessKeyPSP->text(), "antiga-em-claro");
+    f->edtChavePixPSP->setText("fulano@exemplo.com.br");
+    EXPECT_EQ(f->cbTipoChavePSP->currentText(), "tchEmail");
+    f->edtChavePixPSP->setText(kCnpj);
+    EXPECT_EQ(f->cbTipoChavePSP->currentText(), "tchCNPJ");
+}
+
+TEST_F(Configuracoes, TributacaoISSPelaCidadeDaEmpresa)
+{
+    struct Caso {
+        QVariant cidade;
+        int itens;
+        QString ultimo;
+    };
+    const Caso casos[] = {{"2304400", 9, "[9] Exigibilidade Suspensa por Procedimento Administrativo"},
+                          {"2305506", 6, "[6] Não Tributável"},
+                          {"2303709", 7, "[7] Optantes do Simples Nacional"},
+                          {"2408003", 6, "[7] Tributada Simples Nacional"},
+                          {"3106200", 7, "[7] Tributada Simples Nacional"},
+                          {QVariant(), 5, "[5] Imune"}};
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.cidade.toString().toStdString());
+        f->FDQMestre->FieldByName("codCidade")->SetValue(caso.cidade);
+        f->FDQMestre->FieldByName("tributacaoIss")->SetValue(9);
+        f->MontarTributacaoISS();
+        EXPECT_EQ(f->cbTributacaoISS->count(), caso.itens);
+        EXPECT_EQ(f->cbTributacaoISS->itemText(caso.itens - 1), caso.ultimo);
+        EXPECT_EQ(f->cbTributacaoISS->currentIndex(), caso.itens == 9 ? 8 : 0);
+    }
+}
+
+TEST_F(Configuracoes, CidadeEscolhidaNaListaVaiParaAEmpresaOuOContador)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    QStringList consulta;
+    f->ListaAuxiliar = [&](const QString &, const QStringList &sql) -> std::optional<QVariantMap> {
+        consulta = sql;
+        return QVariantMap{{"UF", "SP"}, {"Cidade", "SAO PAULO"}, {"Cod. Cidade", "3550308"}};
+    };
+    f->btnContCidadeClick();
+    EXPECT_TRUE(consulta.join(' ').contains("FROM cidades"));
+    EXPECT_EQ(f->FDQMestre->FieldByName("contadorCodCidade")->AsString(), "3550308");
+    EXPECT_EQ(f->FDQMestre->FieldByName("contadoruf")->AsString(), "SP");
+    EXPECT_EQ(f->FDQMestre->FieldByName("codCidade")->AsString(), "2304400");
+    f->ListaAuxiliar = [](const QString &, const QStringList &) { return std::optional<QVariantMap>(); };
+    f->btnCidadeClick();
+    EXPECT_EQ(f->FDQMestre->FieldByName("cidade")->AsString(), "FORTALEZA") << "a cancelled pick changes nothing";
+}
+
+TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
+{
+    auto outraEstacao = partida::Conectar();
+    const QString antes = Chave("MYSQL", "VERSAO_GETID");
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
+        prompts.ExpectMessage("outra(s) conexão(ões)", ui::IdNo);
+        auto f = Abrir();
+        f->btnLimpezaClick();
+    }
+    EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), antes) << "nothing reset";
+    bool reiniciou = false;
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
+        prompts.ExpectMessage("outra(s) conexão(ões)", ui::IdYes);
+        auto f = Abrir();
+        f->Reiniciar = [&] { reiniciou = true; };
+        f->btnLimpezaClick();
+    }
+    EXPECT_TRUE(reiniciou);
+    EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), "0");
+    partida::Configuracao("MYSQL", "VERSAO_GETID", antes);
+}
+
+TEST_F(Configuracoes, RecalculoDeEstoqueSemAsTabelasDoEstoque)
+{
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Erro ao executar Recalculo");
+    auto f = Abrir();
+    f->cxButton1->click();
+}
+
+} // namespace
