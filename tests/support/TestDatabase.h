@@ -18,6 +18,9 @@ struct ServerParams {
 
 // The private server; GTEST_SKIP()s nothing: a missing server fails the test.
 ServerParams TestServer();
+// Points the program's installation settings (ESCRITORIO_DB_*) at the private
+// server and the named database, as a first start reads them.
+void ApontarInstalacao(const QString &banco);
 bool TestServerConfigured();
 
 class TestDatabase
