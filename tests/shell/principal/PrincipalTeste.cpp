@@ -27,6 +27,14 @@ struct Estado {
     QTemporaryDir pasta;
     std::unique_ptr<testsupport::TestDatabase> banco;
     std::unique_ptr<data::Connection> conexao;
+    // The data module's session holds the tables' locks until it goes, and
+    // the database is dropped after it.
+    ~Estado()
+    {
+        delete DM1;
+        DM1 = nullptr;
+        conexao.reset();
+    }
 };
 Estado &Global()
 {
