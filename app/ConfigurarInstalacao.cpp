@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     const QString codigo = os::ModuleCode();
     // The same key and file name as the start-up check uses.
     const int chave = maior < 2 ? GerarChaveCripto(codigo) : GerarChaveCripto(versao.left(1) + codigo);
-    const QString arquivo = os::ProgramFolder() + codigo + (maior < 2 ? QStringLiteral(".cfg") : QStringLiteral(".cfgx"));
+    const QString arquivo =
+        os::ProgramFolder() + codigo + (maior < 2 ? QStringLiteral(".cfg") : QStringLiteral(".cfgx"));
     try {
         auto cfg = TConfigIni::Abrir(arquivo, chave);
         TConectorZeos *s = cfg->ConectorServidor();

@@ -63,9 +63,11 @@ void Semear(data::Connection &c, const QStringList &acoes, int &idOperador)
     c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, operadorMaster, tipo, "
                           "idGrupoOperadores, status, userExpired) VALUES ") +
            linhas.join(QLatin1Char(',')));
-    idOperador = c.Scalar(QStringLiteral("SELECT idOperador FROM acesso_operadores WHERE login = %1").arg(c.Quote(kLogin)))
-                     .toInt();
-    const int primeiro = c.Scalar(QStringLiteral("SELECT MIN(idOperador) FROM acesso_operadores WHERE tipo = 'U'")).toInt();
+    idOperador =
+        c.Scalar(QStringLiteral("SELECT idOperador FROM acesso_operadores WHERE login = %1").arg(c.Quote(kLogin)))
+            .toInt();
+    const int primeiro =
+        c.Scalar(QStringLiteral("SELECT MIN(idOperador) FROM acesso_operadores WHERE tipo = 'U'")).toInt();
     // The profile grants every other action; each operator a few of its own.
     QStringList direitos;
     for (int i = 0; i < acoes.size(); ++i) {
@@ -78,8 +80,9 @@ void Semear(data::Connection &c, const QStringList &acoes, int &idOperador)
     c.Exec(QStringLiteral("INSERT IGNORE INTO acesso_menu (idOperador, modulo, menu, keyForm) VALUES ") +
            direitos.join(QLatin1Char(',')));
     c.Exec(QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (1, 'Fiscal'), (2, 'Pessoal')"));
-    c.Exec(QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) SELECT idOperador, 1 + idOperador % 2 "
-                          "FROM acesso_operadores WHERE tipo = 'U'"));
+    c.Exec(
+        QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) SELECT idOperador, 1 + idOperador % 2 "
+                       "FROM acesso_operadores WHERE tipo = 'U'"));
 
     // 10,000 processes of the three kinds spread over the operators, one
     // history row and one item each.
@@ -87,7 +90,11 @@ void Semear(data::Connection &c, const QStringList &acoes, int &idOperador)
         QStringList p;
         for (int i = 0; i < 1000; ++i) {
             const int n = lote * 1000 + i;
-            p << QStringLiteral("(%1, %2, %3, %4, 'processo')").arg(n + 1).arg(n % 3).arg(primeiro).arg(primeiro + n % 50);
+            p << QStringLiteral("(%1, %2, %3, %4, 'processo')")
+                     .arg(n + 1)
+                     .arg(n % 3)
+                     .arg(primeiro)
+                     .arg(primeiro + n % 50);
         }
         c.Exec(QStringLiteral("INSERT INTO processos (idProcesso, tipoProcesso, idCriador, idProprietario, descricao) "
                               "VALUES ") +
@@ -214,8 +221,8 @@ int main(int argc, char **argv)
     std::sort(nosso.begin(), nosso.end());
     std::sort(referencia.begin(), referencia.end());
     const double m = nosso[n / 2], r = referencia[n / 2];
-    std::fprintf(stderr, "login: %d of %d actions enabled, %d reminder boxes answered, worst ours=%.3fs\n",
-                 habilitadas, int(acoes.size()), respostas.Perguntas, nosso.back());
+    std::fprintf(stderr, "login: %d of %d actions enabled, %d reminder boxes answered, worst ours=%.3fs\n", habilitadas,
+                 int(acoes.size()), respostas.Perguntas, nosso.back());
     bench::Resultado(QStringLiteral("login"), m, r, QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     janela.reset();
     delete DM1;

@@ -287,9 +287,10 @@ void TfrmCadastroUsuarios::Apagar()
         FControle->ApagarUsuario(FAtual.Id);
     } catch (const std::exception &e) {
         // An operator still named by business rows cannot go: mark it inactive instead.
-        Mensagem(QStringLiteral("Não foi possível apagar: o usuário tem registros no sistema.\rMarque-o como inativo.\r") +
-                     QString::fromUtf8(e.what()),
-                 48);
+        Mensagem(
+            QStringLiteral("Não foi possível apagar: o usuário tem registros no sistema.\rMarque-o como inativo.\r") +
+                QString::fromUtf8(e.what()),
+            48);
         return;
     }
     Carregar();

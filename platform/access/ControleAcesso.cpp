@@ -1,8 +1,8 @@
 #include "ControleAcesso.h"
 
+#include "Aviso.h"
 #include "Connection.h"
 #include "JanelaLogin.h"
-#include "Aviso.h"
 #include "Senhas.h"
 #include "TrocaSenha.h"
 
@@ -56,10 +56,11 @@ TUsuario LerUsuario(const data::Rows &r, int i)
 const QString kColunas = QStringLiteral(
     "idOperador, nomeExibicao, login, email, operadorMaster, tipo, idGrupoOperadores, status, userExpired");
 
-
 } // namespace
 
-TUserControl::TUserControl(QObject *parent) : QObject(parent), FConexao(std::make_unique<data::Connection>()) {}
+TUserControl::TUserControl(QObject *parent) : QObject(parent), FConexao(std::make_unique<data::Connection>())
+{
+}
 
 TUserControl::~TUserControl()
 {
@@ -151,8 +152,9 @@ QWidget *TUserControl::JanelaLogin() const
 TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
 {
     data::Connection &c = Conexao();
-    const data::Rows r = c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
-                                     .arg(kColunas, c.Quote(login.trimmed())));
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
+                    .arg(kColunas, c.Quote(login.trimmed())));
     c.Rollback(); // nothing of a read stays open
     int achado = -1;
     for (int i = 0; i < r.Data.size(); ++i)
@@ -279,14 +281,16 @@ bool TUserControl::TrocarSenha(const QString &atual, const QString &nova, const 
         return falha(QStringLiteral("Nenhum usuário conectado."));
     data::Connection &c = Conexao();
     const QString hash =
-        c.Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE idOperador = %1").arg(FUsuario.Id)).toString();
+        c.Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE idOperador = %1").arg(FUsuario.Id))
+            .toString();
     c.Rollback();
     if (!ConfereSenha(atual, hash))
         return falha(QStringLiteral("A senha atual não confere."));
     if (nova != confirmacao)
         return falha(QStringLiteral("A nova senha e a confirmação não conferem."));
     if (nova.size() < std::max(1, MinPasswordLength))
-        return falha(QStringLiteral("A nova senha deve ter pelo menos %1 caractere(s).").arg(std::max(1, MinPasswordLength)));
+        return falha(
+            QStringLiteral("A nova senha deve ter pelo menos %1 caractere(s).").arg(std::max(1, MinPasswordLength)));
     if (FUsuario.TrocarSenha && nova == atual)
         return falha(QStringLiteral("A nova senha deve ser diferente da senha temporária."));
     try {
@@ -319,9 +323,9 @@ bool TUserControl::LembrarSenha(const QString &login, QString *erro)
     if (!Correio.Completo())
         return falha(QStringLiteral("O envio de e-mail não está configurado."));
     data::Connection &c = Conexao();
-    const data::Rows r = c.Query(
-        QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
-            .arg(kColunas, c.Quote(login.trimmed())));
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
+                    .arg(kColunas, c.Quote(login.trimmed())));
     c.Rollback();
     if (r.IsEmpty())
         return falha(QStringLiteral("Usuário não encontrado."));
@@ -351,8 +355,9 @@ QList<TUsuario> TUserControl::Usuarios(bool perfis) const
 {
     auto *self = const_cast<TUserControl *>(this);
     data::Connection &c = self->Conexao();
-    const data::Rows r = c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = '%2' ORDER BY nomeExibicao")
-                                     .arg(kColunas, perfis ? QStringLiteral("P") : QStringLiteral("U")));
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = '%2' ORDER BY nomeExibicao")
+                    .arg(kColunas, perfis ? QStringLiteral("P") : QStringLiteral("U")));
     c.Rollback();
     QList<TUsuario> lista;
     for (int i = 0; i < r.Data.size(); ++i)
@@ -408,7 +413,8 @@ void TUserControl::ApagarUsuario(int id)
 {
     data::Connection &c = Conexao();
     try {
-        c.Exec(QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = 0 WHERE idGrupoOperadores = %1").arg(id));
+        c.Exec(
+            QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = 0 WHERE idGrupoOperadores = %1").arg(id));
         c.Exec(QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador = %1").arg(id));
         c.Commit();
     } catch (...) {

@@ -43,8 +43,8 @@ struct TUsuario {
     int Id = 0;
     QString Nome, Login, Email;
     bool Master = false;
-    bool Perfil = false;  // the row is a profile, not a user
-    int IdPerfil = 0;     // the user's profile (0: none)
+    bool Perfil = false; // the row is a profile, not a user
+    int IdPerfil = 0;    // the user's profile (0: none)
     bool Ativo = true;
     bool TrocarSenha = false;
 };

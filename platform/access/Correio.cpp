@@ -3,16 +3,16 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QUuid>
-#include <curl/curl.h>
 #include <cstring>
+#include <curl/curl.h>
 
 namespace acesso
 {
 
 bool TConfigCorreio::Completo() const
 {
-    return !NomeRemetente.trimmed().isEmpty() && !EmailRemetente.trimmed().isEmpty() &&
-           !Usuario.trimmed().isEmpty() && !Senha.isEmpty() && !Servidor.trimmed().isEmpty() && Porta > 0;
+    return !NomeRemetente.trimmed().isEmpty() && !EmailRemetente.trimmed().isEmpty() && !Usuario.trimmed().isEmpty() &&
+           !Senha.isEmpty() && !Servidor.trimmed().isEmpty() && Porta > 0;
 }
 
 QString TituloCorreio(TTipoCorreio tipo)
@@ -32,7 +32,8 @@ QString TituloCorreio(TTipoCorreio tipo)
 
 QString CorpoCorreio(TTipoCorreio tipo, const TDadosCorreio &d)
 {
-    const QString titulo = tipo == TTipoCorreio::LembreteSenha ? QStringLiteral("Esquecia a senha") : TituloCorreio(tipo);
+    const QString titulo =
+        tipo == TTipoCorreio::LembreteSenha ? QStringLiteral("Esquecia a senha") : TituloCorreio(tipo);
     QString senha = d.Senha;
     if (senha.isEmpty())
         senha = QStringLiteral("(não enviada)");
@@ -117,15 +118,19 @@ bool EnviarCorreio(const TConfigCorreio &cfg, const QString &para, const QString
     const QByteArray ate = "<" + destino.toUtf8() + ">";
 
     Leitura l;
-    l.dados = "Date: " +
-              QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toUtf8() +
-              "\r\nTo: " + ate + "\r\nFrom: " + Cabecalho(Limpo(cfg.NomeRemetente)) + " " + de +
-              "\r\nMessage-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@escritorio>" +
-              "\r\nSubject: " + Cabecalho(Limpo(assunto)) +
-              "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit"
-              "\r\n\r\n" +
-              QString(corpo).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8() +
-              "\r\n";
+    l.dados =
+        "Date: " +
+        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toUtf8() +
+        "\r\nTo: " + ate + "\r\nFrom: " + Cabecalho(Limpo(cfg.NomeRemetente)) + " " + de + "\r\nMessage-ID: <" +
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@escritorio>" +
+        "\r\nSubject: " + Cabecalho(Limpo(assunto)) +
+        "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit"
+        "\r\n\r\n" +
+        QString(corpo)
+            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
+            .toUtf8() +
+        "\r\n";
 
     curl_slist *rcpt = curl_slist_append(nullptr, ate.constData());
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());

@@ -1,7 +1,7 @@
 #include "JanelaLogin.h"
 
-#include "ControleAcesso.h"
 #include "Aviso.h"
+#include "ControleAcesso.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "TrocaSenha.h"
 
-#include "ControleAcesso.h"
 #include "Aviso.h"
+#include "ControleAcesso.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

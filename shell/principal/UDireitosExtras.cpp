@@ -3,7 +3,8 @@
 QList<acesso::TDireitoExtra> DireitosExtras()
 {
     QList<acesso::TDireitoExtra> l;
-    auto add = [&l](const char *form, const char *grupo, std::initializer_list<std::pair<const char *, const char *>> c) {
+    auto add = [&l](const char *form, const char *grupo,
+                    std::initializer_list<std::pair<const char *, const char *>> c) {
         for (const auto &[comp, legenda] : c)
             l.append({QString::fromUtf8(form), QString::fromUtf8(comp), QString::fromUtf8(legenda),
                       QString::fromUtf8(grupo)});
@@ -13,40 +14,40 @@ QList<acesso::TDireitoExtra> DireitosExtras()
              {"fchImpostos", "Impostos"}, {"fchMontaMalaDireta", "Mala Direta"}})
         add(form, grupo, {salvar});
     add("fchOperadores", "Operadores por Setor", {salvar, {"DBRadioGroup1", "Usa Processos"}});
-    for (auto [form, grupo] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"fchRegimesFiscais", "Regimes Fiscais"},
-             {"fchSetores", "Setores"},
-             {"fchCnae", "CNAE"},
-             {"fchFeriados", "Feriados"},
-             {"fchImpostosGerados", "Impostos Gerados"},
-             {"fchFaturamentoMensal", "Faturamento Mensal"},
-             {"fchDocumentosTipo", "Tipos de Documentos"},
-             {"fchRequerimento", "Requerimentos"},
-             {"fchPendenciaBase", "Pendências Base"},
-             {"fchTipoParcelamento", "Tipos de Parcelamento"},
-             {"fchProtocolos", "Protocolos"}})
+    for (auto [form, grupo] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"fchRegimesFiscais", "Regimes Fiscais"},
+                                                                      {"fchSetores", "Setores"},
+                                                                      {"fchCnae", "CNAE"},
+                                                                      {"fchFeriados", "Feriados"},
+                                                                      {"fchImpostosGerados", "Impostos Gerados"},
+                                                                      {"fchFaturamentoMensal", "Faturamento Mensal"},
+                                                                      {"fchDocumentosTipo", "Tipos de Documentos"},
+                                                                      {"fchRequerimento", "Requerimentos"},
+                                                                      {"fchPendenciaBase", "Pendências Base"},
+                                                                      {"fchTipoParcelamento", "Tipos de Parcelamento"},
+                                                                      {"fchProtocolos", "Protocolos"}})
         add(form, grupo, {salvar});
 
     const std::initializer_list<std::pair<const char *, const char *>> tres{
         {"BtnAdd", "Adicionar"}, {"BtnEdit", "Editar"}, {"BtnDelete", "Apagar"}};
-    for (auto [form, grupo] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"lstCnaes", "CNAE"},
-             {"lstCriaProcessos", "Processos"},
-             {"lstImpostos", "Impostos"},
-             {"lstMontaMalaDireta", "Mala Direta"},
-             {"lstOperadores", "Operadores por Setor"},
-             {"lstProcessosBase", "Processos Base"},
-             {"lstRegimesFiscais", "Regimes Fiscais"},
-             {"lstFaixaPreco", "Faixas de Preços"},
-             {"lstAcervo", "Acervo"},
-             {"lstFeriados", "Feriados"},
-             {"lstSetores", "Setores"},
-             {"lstFaturamentoMensal", "Faturamento Mensal"},
-             {"lstDocumentosTipo", "Tipos de Documentos"},
-             {"lstRequerimento", "Requerimentos"},
-             {"lstDocumentos", "Documentos"},
-             {"lstPendenciasBase", "Pendências Base"},
-             {"lstTipoParcelamento", "Tipos de Parcelamento"}})
+    for (auto [form, grupo] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"lstCnaes", "CNAE"},
+                                                                      {"lstCriaProcessos", "Processos"},
+                                                                      {"lstImpostos", "Impostos"},
+                                                                      {"lstMontaMalaDireta", "Mala Direta"},
+                                                                      {"lstOperadores", "Operadores por Setor"},
+                                                                      {"lstProcessosBase", "Processos Base"},
+                                                                      {"lstRegimesFiscais", "Regimes Fiscais"},
+                                                                      {"lstFaixaPreco", "Faixas de Preços"},
+                                                                      {"lstAcervo", "Acervo"},
+                                                                      {"lstFeriados", "Feriados"},
+                                                                      {"lstSetores", "Setores"},
+                                                                      {"lstFaturamentoMensal", "Faturamento Mensal"},
+                                                                      {"lstDocumentosTipo", "Tipos de Documentos"},
+                                                                      {"lstRequerimento", "Requerimentos"},
+                                                                      {"lstDocumentos", "Documentos"},
+                                                                      {"lstPendenciasBase", "Pendências Base"},
+                                                                      {"lstTipoParcelamento", "Tipos de Parcelamento"}})
         add(form, grupo, tres);
     add("lstPessoas", "Pessoas", tres);
     add("lstPessoas", "Pessoas", {{"Button3", "Parcelamentos"}});
@@ -57,7 +58,9 @@ QList<acesso::TDireitoExtra> DireitosExtras()
 
     add("fchProcessosBase", "Processos Base", {salvar, {"sePraso", "Alterar Prazo"}});
     add("fchCriaProcessos", "Processos",
-        {{"BtnOk", "Salvar Item"}, {"btnSelecionarDescricao", "Selecionar Processos Base"}, {"sePraso", "Alterar Prazo"}});
+        {{"BtnOk", "Salvar Item"},
+         {"btnSelecionarDescricao", "Selecionar Processos Base"},
+         {"sePraso", "Alterar Prazo"}});
     add("fmdCriaProcessos", "Processos",
         {{"BtnAdd", "Adicionar Item"},
          {"BtnEdit", "Editar Item"},

@@ -10,7 +10,8 @@
 void CopiarEmpresa(const data::DataSet &q)
 {
     static const QHash<QString, QString TEmpresa::*> textos = {
-        {QStringLiteral("aguardando"), &TEmpresa::Aguardando}, {QStringLiteral("bairro"), &TEmpresa::Bairro},
+        {QStringLiteral("aguardando"), &TEmpresa::Aguardando},
+        {QStringLiteral("bairro"), &TEmpresa::Bairro},
         {QStringLiteral("cep"), &TEmpresa::CEP},
         {QStringLiteral("cnae"), &TEmpresa::CNAE},
         {QStringLiteral("cpf"), &TEmpresa::CPF},

@@ -1,7 +1,7 @@
 #include "UNovaEmpresa.h"
 
-#include "Prompt.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
 #include "UGetSerial.h"
 #include "UMensagem.h"
 

@@ -209,9 +209,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     });
 
     // The access control's own form for operators, profiles and rights.
-    RegistrarFormulario(TFormClass(QStringLiteral("TfrmCadastroUsuarios"), [uc = UserControl1] {
-        return new acesso::TfrmCadastroUsuarios(uc);
-    }));
+    RegistrarFormulario(TFormClass(QStringLiteral("TfrmCadastroUsuarios"),
+                                   [uc = UserControl1] { return new acesso::TfrmCadastroUsuarios(uc); }));
     CriaMenu();
     UserControl1->SetMainMenu(MainMenu);
     FormCreate();
@@ -325,8 +324,8 @@ void TfrmPrincipal::ConfigurarEmail()
         try {
             data::Connection &cx = *DM1->FDConnection;
             const QString g = QStringLiteral("Email");
-            c.NomeRemetente = GetConfig(g, QStringLiteral("NomeRemetente"), QStringLiteral("Digite o Remetente"), cx)
-                                  .toString();
+            c.NomeRemetente =
+                GetConfig(g, QStringLiteral("NomeRemetente"), QStringLiteral("Digite o Remetente"), cx).toString();
             c.EmailRemetente =
                 GetConfig(g, QStringLiteral("EmailRemetente"), QStringLiteral("remetente@exemplo.com.br"), cx)
                     .toString();
@@ -334,7 +333,8 @@ void TfrmPrincipal::ConfigurarEmail()
             c.Senha = DescriptografarTabela(GetConfig(g, QStringLiteral("SenhaEmail"), QString(), cx).toString(),
                                             ChaveCripto, 1);
             bool ok = false;
-            const int porta = GetConfig(g, QStringLiteral("PortaEmail"), QStringLiteral("587"), cx).toString().toInt(&ok);
+            const int porta =
+                GetConfig(g, QStringLiteral("PortaEmail"), QStringLiteral("587"), cx).toString().toInt(&ok);
             c.Porta = ok ? porta : 587;
             c.Servidor = GetConfig(g, QStringLiteral("ServidorSMTP"), QString(), cx).toString();
         } catch (const std::exception &e) {

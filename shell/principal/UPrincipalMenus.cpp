@@ -5,6 +5,7 @@
 #include "ControleAcesso.h"
 #include "MainMenuEx.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
 #include "UAtualizacao.h"
 #include "UChecaVersao.h"
 #include "UDM1.h"
@@ -15,7 +16,6 @@
 #include "UNovaEmpresa.h"
 #include "UServicosPrincipal.h"
 #include "UTButtonCategory.h"
-#include "Prompt.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -47,11 +47,18 @@ QString NomeDoItem(const QString &legenda, QHash<QString, int> &contagem)
 
 QIcon Imagem(int indice)
 {
-    static const QHash<int, QStyle::StandardPixmap> mapa = {
-        {7, QStyle::SP_BrowserReload},        {8, QStyle::SP_DirHomeIcon},      {11, QStyle::SP_FileDialogDetailedView},
-        {15, QStyle::SP_FileDialogInfoView},  {16, QStyle::SP_DialogCloseButton}, {17, QStyle::SP_DialogResetButton},
-        {19, QStyle::SP_ArrowDown},           {21, QStyle::SP_DialogApplyButton}, {22, QStyle::SP_FileDialogContentsView},
-        {23, QStyle::SP_FileDialogListView},  {24, QStyle::SP_FileIcon},        {25, QStyle::SP_MessageBoxQuestion}};
+    static const QHash<int, QStyle::StandardPixmap> mapa = {{7, QStyle::SP_BrowserReload},
+                                                            {8, QStyle::SP_DirHomeIcon},
+                                                            {11, QStyle::SP_FileDialogDetailedView},
+                                                            {15, QStyle::SP_FileDialogInfoView},
+                                                            {16, QStyle::SP_DialogCloseButton},
+                                                            {17, QStyle::SP_DialogResetButton},
+                                                            {19, QStyle::SP_ArrowDown},
+                                                            {21, QStyle::SP_DialogApplyButton},
+                                                            {22, QStyle::SP_FileDialogContentsView},
+                                                            {23, QStyle::SP_FileDialogListView},
+                                                            {24, QStyle::SP_FileIcon},
+                                                            {25, QStyle::SP_MessageBoxQuestion}};
     return QApplication::style()->standardIcon(mapa.value(indice, QStyle::SP_FileIcon));
 }
 
@@ -68,8 +75,8 @@ QAction *TfrmPrincipal::Item(QMenu *menu, const QString &legenda, std::function<
     FAcoes << a;
     FPorNome.insert(n, a);
     // An entry whose form is not part of this build stays disabled.
-    const bool disponivel = classe.isEmpty() || FormularioRegistrado(classe) ||
-                            ServicosPrincipal().Dialogos.contains(classe);
+    const bool disponivel =
+        classe.isEmpty() || FormularioRegistrado(classe) || ServicosPrincipal().Dialogos.contains(classe);
     if (!disponivel)
         a->setProperty(acesso::PropriedadeIndisponivel, true);
     if (acao)
@@ -122,14 +129,18 @@ void TfrmPrincipal::CriaMenu()
         acesso, QStringLiteral("Trocar Senha"), [this] { UserControl1->TrocaSenhaDialogo(this); },
         QStringLiteral("TrocaSenha"))
         ->setIcon(Imagem(17));
-    Item(acesso, QStringLiteral("Login / Logout"), [this] { loginLogoutClick(); }, QStringLiteral("loginLogout"))
+    Item(
+        acesso, QStringLiteral("Login / Logout"), [this] { loginLogoutClick(); }, QStringLiteral("loginLogout"))
         ->setIcon(Imagem(7));
-    Item(acesso, QStringLiteral("Fechar"), [this] { close(); }, QStringLiteral("Fechar1"))->setIcon(Imagem(16));
+    Item(
+        acesso, QStringLiteral("Fechar"), [this] { close(); }, QStringLiteral("Fechar1"))
+        ->setIcon(Imagem(16));
 
     QMenu *cadastro = MainMenu->addMenu(QStringLiteral("Cadastro"));
     // The two names are swapped on purpose: the stored rights are keyed by them.
     form(cadastro, QStringLiteral("Impostos"), QStringLiteral("TlstImpostos"), QStringLiteral("RegimesFiscais1"));
-    form(cadastro, QStringLiteral("Regimes Fiscais"), QStringLiteral("TlstRegimesFiscais"), QStringLiteral("Impostos1"));
+    form(cadastro, QStringLiteral("Regimes Fiscais"), QStringLiteral("TlstRegimesFiscais"),
+         QStringLiteral("Impostos1"));
     form(cadastro, QStringLiteral("Cnaes"), QStringLiteral("TlstCnaes"));
     form(cadastro, QStringLiteral("Faixa de Preços"), QStringLiteral("TlstFaixaPreco"));
     form(cadastro, QStringLiteral("Acervo"), QStringLiteral("TlstAcervo"));
@@ -165,9 +176,11 @@ void TfrmPrincipal::CriaMenu()
         QMenu *rel = pai->addMenu(QStringLiteral("Relatório"));
         Item(
             rel, nomeTipo, [this, tipo] { EntradaRelatorio(tipo); }, {}, QStringLiteral("TrptProcessos"));
-        tipoForm(rel, nomeTipo + QStringLiteral(" por Proprietários"), tipo, QStringLiteral("TrptProcessosPorProprietario"));
+        tipoForm(rel, nomeTipo + QStringLiteral(" por Proprietários"), tipo,
+                 QStringLiteral("TrptProcessosPorProprietario"));
         tipoForm(rel, nomeTipo + QStringLiteral(" Analíticos"), tipo, QStringLiteral("TrptProcessosAnalitico"));
-        tipoForm(rel, nomeTipo + QStringLiteral(" Analíticos - Gráfico"), tipo, QStringLiteral("TfrmProcessosAnalitico"));
+        tipoForm(rel, nomeTipo + QStringLiteral(" Analíticos - Gráfico"), tipo,
+                 QStringLiteral("TfrmProcessosAnalitico"));
     };
     auto manutencao = [this](QMenu *m, const QString &legenda, int tipo, int modo) {
         return Item(
@@ -291,8 +304,8 @@ void TfrmPrincipal::CriaBotoes()
               {"CriaoRpidadeProcessos1", 24}}},
         };
         for (const Categoria &c : categorias) {
-            TButtonCategoryEx *cat = CategoryButtonsEx->AddCategoria(QString::fromUtf8(c.legenda),
-                                                                     c.r | (c.g << 8) | (c.b << 16), true);
+            TButtonCategoryEx *cat =
+                CategoryButtonsEx->AddCategoria(QString::fromUtf8(c.legenda), c.r | (c.g << 8) | (c.b << 16), true);
             for (const auto &[nome, imagem] : c.itens) {
                 QAction *a = Acao(QString::fromUtf8(nome));
                 if (!a || !a->isEnabled())
@@ -301,6 +314,8 @@ void TfrmPrincipal::CriaBotoes()
                 b->setObjectName(QStringLiteral("btn") + a->objectName());
                 b->setText(a->text());
                 b->setIcon(Imagem(imagem));
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                b->setAutoRaise(true);
                 b->SetAction(a);
             }
         }
@@ -310,6 +325,8 @@ void TfrmPrincipal::CriaBotoes()
         b->setObjectName(QStringLiteral("btnSuporte"));
         b->setText(QStringLiteral("Suporte"));
         b->setIcon(Imagem(25));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, &TfrmPrincipal::imgWhatsClick);
         CategoryButtonsEx->setEnabled(true);
     } catch (const std::exception &e) {
@@ -408,8 +425,8 @@ namespace
 // Asks for a generation date until it is one; false when cancelled.
 bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
 {
-    const QString padrao = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)
-                               .toString(QStringLiteral("dd/MM/yyyy"));
+    const QString padrao =
+        QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
     for (;;) {
         ui::PromptRequest r;
         r.Kind = ui::PromptKind::Input;
@@ -478,7 +495,8 @@ void TfrmPrincipal::GerarObrigacoesClick()
                              QStringLiteral("ORDER BY"),
                              QStringLiteral("  idProcessoBase")};
     if (!ServicosPrincipal().ListaAuxiliar ||
-        !ServicosPrincipal().ListaAuxiliar(this, QStringLiteral("Lista auxiliar de Obrigações"), sql, base, descricao)) {
+        !ServicosPrincipal().ListaAuxiliar(this, QStringLiteral("Lista auxiliar de Obrigações"), sql, base,
+                                           descricao)) {
         base = 0;
         descricao = QStringLiteral("Todos");
     }
@@ -519,8 +537,8 @@ void TfrmPrincipal::ConfiguracoesClick()
 {
     if (FormAberto(QStringLiteral("TfrmConfiguracoes")))
         return;
-    const QString senha = InputBoxSenha(QStringLiteral("Configurações"), QStringLiteral("Por favor digite a senha."),
-                                        QString());
+    const QString senha =
+        InputBoxSenha(QStringLiteral("Configurações"), QStringLiteral("Por favor digite a senha."), QString());
     if (senha.isEmpty() || senha != GerarCodigoAcesso()) {
         ExibirMensagem(QStringLiteral("Somente o suporte técnico tem acesso."), QStringLiteral("Acesso restrito"), 16);
         return;

@@ -1,5 +1,5 @@
-#include "BancoAcesso.h"
 #include "ControleAcesso.h"
+#include "BancoAcesso.h"
 #include "JanelaLogin.h"
 #include "ScriptedPrompts.h"
 #include "Senhas.h"
@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -16,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace acessoteste;
@@ -267,8 +267,7 @@ TEST_F(ControleAcesso, ApagarUsuarioLevaSessoesEDireitos)
 {
     Janela j;
     const int id = Usuario(QStringLiteral("ana"), QStringLiteral("a1"));
-    j.uc.GravarDireitos(id, {QStringLiteral("actA"), QStringLiteral("actC")},
-                        {QStringLiteral("lstPessoas/BtnAdd")});
+    j.uc.GravarDireitos(id, {QStringLiteral("actA"), QStringLiteral("actC")}, {QStringLiteral("lstPessoas/BtnAdd")});
     EXPECT_EQ(j.uc.DireitosDe(id), (QSet<QString>{QStringLiteral("actA"), QStringLiteral("actC")}));
     EXPECT_EQ(j.uc.DireitosExtrasDe(id), QSet<QString>{QStringLiteral("lstPessoas/BtnAdd")});
     j.uc.GravarDireitos(id, {QStringLiteral("actB")}, {});

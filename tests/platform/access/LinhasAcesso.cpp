@@ -5,8 +5,8 @@
 namespace acessoteste
 {
 
-int InserirUsuario(data::Connection &c, const QString &login, const QString &senha, int perfil, bool master,
-                   bool ativo, bool ehPerfil)
+int InserirUsuario(data::Connection &c, const QString &login, const QString &senha, int perfil, bool master, bool ativo,
+                   bool ehPerfil)
 {
     c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, email, operadorMaster, tipo, "
                           "idGrupoOperadores, status, userExpired) VALUES (%1, %2, %3, '', %4, %5, %6, %7, 0)")
@@ -30,10 +30,11 @@ void InserirDireito(data::Connection &c, int id, const QString &menu)
 
 void InserirDireitoExtra(data::Connection &c, int id, const QString &form, const QString &componente)
 {
-    c.Exec(QStringLiteral(
-               "INSERT INTO acesso_menuex (idOperador, modulo, menu, nomeForm, keyForm) VALUES (%1, 'LRVT', %2, %3, '')")
-               .arg(id)
-               .arg(c.Quote(componente), c.Quote(form)));
+    c.Exec(
+        QStringLiteral(
+            "INSERT INTO acesso_menuex (idOperador, modulo, menu, nomeForm, keyForm) VALUES (%1, 'LRVT', %2, %3, '')")
+            .arg(id)
+            .arg(c.Quote(componente), c.Quote(form)));
     c.Commit();
 }
 

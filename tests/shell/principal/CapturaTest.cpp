@@ -34,7 +34,6 @@ TEST(Captura, JanelaPrincipalDoOperador)
     auto w = NovaJanela();
     w->resize(1280, 760);
     Entrar(*w, QStringLiteral("Maria"), QStringLiteral("m1"));
-    w->AbrirForm(QStringLiteral("TlstPessoas"));
     QApplication::processEvents();
     const QPixmap imagem = w->grab();
     ASSERT_FALSE(imagem.isNull());

@@ -11,9 +11,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -62,8 +62,8 @@ TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
     EXPECT_EQ(m->Execucoes, 1);
     EXPECT_TRUE(m->property("MenuProcesso").value<QObject *>());
 
-    for (const char *entrada : {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4",
-                                "ManutenodeObrigaes1"}) {
+    for (const char *entrada :
+         {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4", "ManutenodeObrigaes1"}) {
         SCOPED_TRACE(entrada);
         QAction *a = w->Acao(QLatin1String(entrada));
         ASSERT_TRUE(a);
@@ -91,7 +91,7 @@ TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
     w->EntradaProtocolos(2); // already open: nothing
     EXPECT_EQ(lista->Tipo, 1);
     {
-                p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."));
+        p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."));
         w->Acao(QStringLiteral("Conferencia11"))->trigger();
     }
     EXPECT_FALSE(Aberto(QStringLiteral("TfrmProtocolo")));
@@ -111,7 +111,7 @@ TEST_F(Entradas, CodigoDeAcessoDasConfiguracoes)
         QString senha;
     } casos[] = {{true, QStringLiteral("123")}, {false, QString()}, {true, GerarCodigoAcesso().left(7)}};
     for (const Caso &c : casos) {
-                p->ExpectInput(QStringLiteral("Por favor digite a senha."), c.senha, c.aceitar)
+        p->ExpectInput(QStringLiteral("Por favor digite a senha."), c.senha, c.aceitar)
             .ExpectMessage(QStringLiteral("Somente o suporte técnico tem acesso."));
         w->ConfiguracoesClick();
         EXPECT_TRUE(p->Shown().last().Caption.startsWith(QLatin1String("Acesso restrito")));
@@ -135,7 +135,7 @@ TEST_F(Entradas, NovaEmpresaSoComNomeDeArquivoSimplesENuncaSobrescreveSemPergunt
 
     QFile::remove(esperado);
     {
-                p->ExpectFile(ui::PromptKind::OpenFile, base)
+        p->ExpectFile(ui::PromptKind::OpenFile, base)
             .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("   "))
             .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("../../etc/empresa"))
             .ExpectMessage(QStringLiteral("não pode"))
@@ -153,7 +153,7 @@ TEST_F(Entradas, NovaEmpresaSoComNomeDeArquivoSimplesENuncaSobrescreveSemPergunt
         f.write("proprio");
     }
     {
-                p->ExpectFile(ui::PromptKind::OpenFile, base)
+        p->ExpectFile(ui::PromptKind::OpenFile, base)
             .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("Filial Centro"))
             .ExpectMessage(QStringLiteral("Deseja substituí-lo?"), ui::IdNo)
             .ExpectInput(QStringLiteral("nome da empresa"), QString(), false);
@@ -166,7 +166,7 @@ TEST_F(Entradas, NovaEmpresaSoComNomeDeArquivoSimplesENuncaSobrescreveSemPergunt
     }
     // A base file that cannot be read: the failure is told, no success message.
     {
-                p->ExpectFile(ui::PromptKind::OpenFile, pasta + QStringLiteral("nao-existe.cfg"))
+        p->ExpectFile(ui::PromptKind::OpenFile, pasta + QStringLiteral("nao-existe.cfg"))
             .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("Outra"))
             .ExpectMessage(QStringLiteral("Não foi possível criar o arquivo de empresa."));
         w->NovaEmpresaClick();

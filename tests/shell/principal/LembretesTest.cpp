@@ -2,8 +2,8 @@
 
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
-#include "UMDI.h"
 #include "UGlobais.h"
+#include "UMDI.h"
 #include "UPrincipal.h"
 
 #include <QDate>
@@ -49,11 +49,12 @@ protected:
                        .arg(p.doOperador ? ana : bia));
             const qulonglong id = c.LastInsertId();
             auto hist = [&](int status) {
-                c.Exec(QStringLiteral("INSERT INTO processos_historico (idProcesso, idOperador, status) VALUES (%1, %2, "
-                                      "%3)")
-                           .arg(id)
-                           .arg(ana)
-                           .arg(status));
+                c.Exec(
+                    QStringLiteral("INSERT INTO processos_historico (idProcesso, idOperador, status) VALUES (%1, %2, "
+                                   "%3)")
+                        .arg(id)
+                        .arg(ana)
+                        .arg(status));
             };
             if (p.criado)
                 hist(1);
@@ -83,20 +84,20 @@ TEST_F(Lembretes, ContagemPorTipoSituacaoEPrazo)
 {
     // kind, mine, created, reads, closed, open deadline, done deadline
     Semear({
-        {2, true, true, 0, false, {}, {}},    // new: never read
-        {2, true, true, 2, false, {}, {}},    // pending: read more than once, not closed
-        {2, true, true, 1, false, {}, {}},    // read once: neither
-        {2, true, true, 2, true, {}, {}},     // closed: neither
-        {2, true, true, 2, true, -3, {}},     // closed but an open item is overdue: pending
-        {2, true, true, 1, false, 5, {}},     // open item due later: new
-        {2, true, true, 0, false, {}, -9},    // overdue item already done: only new (never read)
-        {2, false, true, 0, false, -3, {}},   // another operator's
-        {1, true, true, 0, false, {}, {}},    // a pending item, new
-        {1, true, true, 2, false, 0, {}},     // pending item read twice, due today: both
-        {0, true, true, 0, false, {}, {}},    // process: new
-        {0, true, false, 0, false, {}, {}},   // process never created: not counted
-        {0, true, true, 3, false, -1, {}},    // process overdue: pending (and not new)
-        {0, true, true, 2, false, {}, {}},    // process read, not overdue: neither
+        {2, true, true, 0, false, {}, {}},  // new: never read
+        {2, true, true, 2, false, {}, {}},  // pending: read more than once, not closed
+        {2, true, true, 1, false, {}, {}},  // read once: neither
+        {2, true, true, 2, true, {}, {}},   // closed: neither
+        {2, true, true, 2, true, -3, {}},   // closed but an open item is overdue: pending
+        {2, true, true, 1, false, 5, {}},   // open item due later: new
+        {2, true, true, 0, false, {}, -9},  // overdue item already done: only new (never read)
+        {2, false, true, 0, false, -3, {}}, // another operator's
+        {1, true, true, 0, false, {}, {}},  // a pending item, new
+        {1, true, true, 2, false, 0, {}},   // pending item read twice, due today: both
+        {0, true, true, 0, false, {}, {}},  // process: new
+        {0, true, false, 0, false, {}, {}}, // process never created: not counted
+        {0, true, true, 3, false, -1, {}},  // process overdue: pending (and not new)
+        {0, true, true, 2, false, {}, {}},  // process read, not overdue: neither
     });
     IdOperadorLogado = QString::number(ana);
     testsupport::ScriptedPrompts p;

@@ -15,12 +15,12 @@
 #include "JanelaLogin.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -125,8 +125,9 @@ TEST_F(Principal, InicioMostraLoginEDireitosDoOperadorNoMenuENaLateral)
     EXPECT_FALSE(w->Acao(QStringLiteral("RegimesFiscais1"))->isEnabled());
     EXPECT_EQ(w->Acao(QStringLiteral("RegimesFiscais1"))->text(), QStringLiteral("Impostos"));
     EXPECT_EQ(w->Acao(QStringLiteral("Impostos1"))->text(), QStringLiteral("Regimes Fiscais"));
-    EXPECT_EQ(Lateral(*w).value(QStringLiteral("Acesso")),
-              (QStringList{QStringLiteral("Trocar Senha"), QStringLiteral("Login / Logout"), QStringLiteral("Fechar")}));
+    EXPECT_EQ(
+        Lateral(*w).value(QStringLiteral("Acesso")),
+        (QStringList{QStringLiteral("Trocar Senha"), QStringLiteral("Login / Logout"), QStringLiteral("Fechar")}));
 }
 
 TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
@@ -154,8 +155,8 @@ TEST_F(Principal, FecharFazOBackupAutomaticoEOfereceOFormularioUmaVezPorDia)
     ConfigIni->SetBackupAutomatico(true);
     const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString arquivo = PastaPrograma() + QStringLiteral("Backup/") +
-                            DM1->FDConnection->Param(QStringLiteral("Database")) + QStringLiteral("_autoBkp_ ") +
-                            hoje + QStringLiteral(".sql");
+                            DM1->FDConnection->Param(QStringLiteral("Database")) + QStringLiteral("_autoBkp_ ") + hoje +
+                            QStringLiteral(".sql");
     QFile::remove(arquivo);
     data::Connection &c = Banco();
     c.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'BACKUP'"));

@@ -2,9 +2,9 @@
 
 #include "ControleAcesso.h"
 #include "JanelaLogin.h"
+#include "LinhasAcesso.h"
 #include "ProgramFolder.h"
 #include "ScriptedPrompts.h"
-#include "LinhasAcesso.h"
 #include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
 #include "UConfig.h"
