@@ -178,12 +178,12 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
 QString GerarCodigoAcesso(const QDate &Data)
 {
     const QDate dia = Data.isValid() ? Data : QDate::currentDate();
-    // The day's date through the program's keyed substitution (access-code
-    // alphabet, keyed by the day of the month), each character read as a digit.
-    const QString alfabeto = AlfabetoCripto(4);
-    const QString cifrado = SubstituirCripto(dia.toString(QStringLiteral("ddMMyyyy")), dia.day(), 4);
-    qint64 codigo = 0;
-    for (QChar c : cifrado)
-        codigo = codigo * 10 + std::max<qsizetype>(0, alfabeto.indexOf(c)) % 10;
-    return QString::number(codigo);
+    // A code from the date alone could be worked out by anyone who has the
+    // program; keyed by the installation's secret only its support can.
+    const QByteArray d =
+        DigestoComSegredo(QByteArrayLiteral("codigo-acesso|") + dia.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    quint64 v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | quint8(d[i]);
+    return QString::number(10000000 + v % 90000000); // eight digits
 }

@@ -278,6 +278,17 @@ QString DesfazerSubstituicaoCripto(const QString &texto, int chave, int variante
     return saida;
 }
 
+QByteArray DigestoComSegredo(const QByteArray &mensagem)
+{
+    IniciarSodium();
+    const Chave32 segredo = SegredoHash();
+    QByteArray saida(32, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(saida.data()), size_t(saida.size()),
+                       reinterpret_cast<const unsigned char *>(mensagem.constData()), size_t(mensagem.size()),
+                       segredo.data(), segredo.size());
+    return saida;
+}
+
 void DefinirSegredoCripto(const QByteArray &segredo)
 {
     QMutexLocker trava(&gMutex);

@@ -64,6 +64,11 @@ QString AlfabetoCripto(int variante);
 QString SubstituirCripto(const QString &texto, int chave, int variante);
 QString DesfazerSubstituicaoCripto(const QString &texto, int chave, int variante, bool copiarAusentes = false);
 
+// A keyed digest (BLAKE2b, 32 bytes) of the message under the installation's
+// secret: codes that only this installation (and whoever holds its secret)
+// can produce.
+QByteArray DigestoComSegredo(const QByteArray &mensagem);
+
 // Sets the installation's secret for this run (an empty value goes back to
 // the environment variable and the key file).
 void DefinirSegredoCripto(const QByteArray &segredo);

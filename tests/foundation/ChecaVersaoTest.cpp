@@ -1,4 +1,5 @@
 #include "UChecaVersao.h"
+#include "UCripto.h"
 #include "UFuncoesBD.h"
 
 #include "Connection.h"
@@ -58,6 +59,14 @@ TEST(ChecaVersao, AccessCodeOfADay)
     EXPECT_EQ(GerarCodigoAcesso(QDate(2024, 3, 5)), a);
     EXPECT_NE(GerarCodigoAcesso(QDate(2024, 3, 6)), a);
     EXPECT_EQ(GerarCodigoAcesso(), GerarCodigoAcesso(QDate::currentDate()));
+    // Keyed by the installation's secret: another installation gets another code.
+    DefinirSegredoCripto("instalacao-um");
+    const QString um = GerarCodigoAcesso(QDate(2024, 3, 5));
+    DefinirSegredoCripto("instalacao-dois");
+    const QString dois = GerarCodigoAcesso(QDate(2024, 3, 5));
+    DefinirSegredoCripto({});
+    EXPECT_NE(um, dois);
+    EXPECT_EQ(um.size(), 8);
 }
 
 // Accounts the server knows by name and host, as an office's installation creates them.

@@ -48,12 +48,7 @@ const Inicio &Primeiro()
     testsupport::TestDatabase::ConnectServer()->Exec(QStringLiteral("DROP DATABASE `%1`").arg(e.banco->Name()));
 
     os::SetProgramFolder(e.pasta.path());
-    const testsupport::ServerParams s = testsupport::TestServer();
-    qputenv("ESCRITORIO_DB_HOST", s.Host.toUtf8());
-    qputenv("ESCRITORIO_DB_PORT", QByteArray::number(s.Port));
-    qputenv("ESCRITORIO_DB_NAME", e.banco->Name().toUtf8());
-    qputenv("ESCRITORIO_DB_USER", s.User.toUtf8());
-    qputenv("ESCRITORIO_DB_PASSWORD", s.Password.toUtf8());
+    testsupport::ApontarInstalacao(e.banco->Name());
 
     e.inicio.Pasta = os::ProgramFolder();
     e.inicio.Banco = e.banco->Name();

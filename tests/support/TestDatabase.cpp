@@ -10,6 +10,16 @@
 namespace testsupport
 {
 
+void ApontarInstalacao(const QString &banco)
+{
+    const ServerParams s = TestServer();
+    qputenv("ESCRITORIO_DB_HOST", s.Host.toUtf8());
+    qputenv("ESCRITORIO_DB_PORT", QByteArray::number(s.Port));
+    qputenv("ESCRITORIO_DB_NAME", banco.toUtf8());
+    qputenv("ESCRITORIO_DB_USER", s.User.toUtf8());
+    qputenv("ESCRITORIO_DB_PASSWORD", s.Password.toUtf8());
+}
+
 bool TestServerConfigured()
 {
     return qEnvironmentVariableIsSet("OFFICE_TEST_DB_PORT");

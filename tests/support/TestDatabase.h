@@ -19,6 +19,9 @@ struct ServerParams {
 
 // The private server; GTEST_SKIP()s nothing: a missing server fails the test.
 ServerParams TestServer();
+// Points the program's installation settings (ESCRITORIO_DB_*) at the private
+// server and the named database, as a first start reads them.
+void ApontarInstalacao(const QString &banco);
 bool TestServerConfigured();
 
 // Ends a session from another one, as the server does when it restarts or

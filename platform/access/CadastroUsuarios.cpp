@@ -1,0 +1,299 @@
+#include "CadastroUsuarios.h"
+
+#include "Aviso.h"
+#include "Prompt.h"
+#include "Senhas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace acesso
+{
+
+namespace
+{
+constexpr int PapelChave = Qt::UserRole + 1;
+
+int Mensagem(const QString &texto, int flags)
+{
+    return Aviso(texto, flags, QStringLiteral("Acesso"));
+}
+
+QString SemAtalho(QString s)
+{
+    return s.remove(QLatin1Char('&'));
+}
+} // namespace
+
+TfrmCadastroUsuarios::TfrmCadastroUsuarios(TUserControl *controle, QWidget *parent)
+    : QWidget(parent), FControle(controle)
+{
+    setWindowTitle(QStringLiteral("Acesso - Usuários e Perfis"));
+    lstUsuarios = new QListWidget(this);
+    lstUsuarios->setObjectName(QStringLiteral("lstUsuarios"));
+    btNovoUsuario = new QPushButton(QStringLiteral("Novo usuário"), this);
+    btNovoPerfil = new QPushButton(QStringLiteral("Novo perfil"), this);
+    btApagar = new QPushButton(QStringLiteral("Apagar"), this);
+    EditNome = new QLineEdit(this);
+    EditNome->setMaxLength(30);
+    EditLogin = new QLineEdit(this);
+    EditLogin->setMaxLength(30);
+    EditEmail = new QLineEdit(this);
+    EditEmail->setMaxLength(150);
+    cbPerfil = new QComboBox(this);
+    ckMaster = new QCheckBox(QStringLiteral("Administrador (todos os direitos)"), this);
+    ckInativo = new QCheckBox(QStringLiteral("Inativo"), this);
+    ckNovaSenha = new QCheckBox(QStringLiteral("Gerar nova senha temporária"), this);
+    tvDireitos = new QTreeWidget(this);
+    tvDireitos->setObjectName(QStringLiteral("tvDireitos"));
+    tvDireitos->setHeaderLabel(QStringLiteral("Direitos"));
+    btGravar = new QPushButton(QStringLiteral("Gravar"), this);
+    btFechar = new QPushButton(QStringLiteral("Fechar"), this);
+
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(lstUsuarios, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btNovoUsuario);
+    botoes->addWidget(btNovoPerfil);
+    botoes->addWidget(btApagar);
+    esquerda->addLayout(botoes);
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Nome:"), EditNome);
+    campos->addRow(QStringLiteral("Login:"), EditLogin);
+    campos->addRow(QStringLiteral("E-mail:"), EditEmail);
+    campos->addRow(QStringLiteral("Perfil:"), cbPerfil);
+    campos->addRow(QString(), ckMaster);
+    campos->addRow(QString(), ckInativo);
+    campos->addRow(QString(), ckNovaSenha);
+    auto *direita = new QVBoxLayout;
+    direita->addLayout(campos);
+    direita->addWidget(tvDireitos, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btGravar);
+    rodape->addWidget(btFechar);
+    direita->addLayout(rodape);
+    auto *h = new QHBoxLayout(this);
+    h->addLayout(esquerda, 1);
+    h->addLayout(direita, 2);
+
+    MontarArvore();
+    connect(lstUsuarios, &QListWidget::currentRowChanged, this, [this](int linha) {
+        if (linha >= 0 && linha < FLista.size())
+            Selecionar(FLista[linha].Id);
+    });
+    connect(btNovoUsuario, &QPushButton::clicked, this, [this] { Novo(false); });
+    connect(btNovoPerfil, &QPushButton::clicked, this, [this] { Novo(true); });
+    connect(btApagar, &QPushButton::clicked, this, &TfrmCadastroUsuarios::Apagar);
+    connect(btGravar, &QPushButton::clicked, this, &TfrmCadastroUsuarios::Gravar);
+    connect(btFechar, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    Carregar();
+}
+
+void TfrmCadastroUsuarios::MontarArvore()
+{
+    tvDireitos->clear();
+    auto *menu = new QTreeWidgetItem(tvDireitos, {QStringLiteral("Menu")});
+    QHash<QString, QTreeWidgetItem *> grupos;
+    for (QAction *a : FControle->AcoesControladas()) {
+        QString grupo;
+        for (QObject *p = a->parent(); p; p = p->parent())
+            if (auto *m = qobject_cast<QMenu *>(p)) {
+                grupo = SemAtalho(m->title());
+                break;
+            }
+        QTreeWidgetItem *&g = grupos[grupo];
+        if (!g)
+            g = new QTreeWidgetItem(menu, {grupo});
+        auto *i = new QTreeWidgetItem(g, {SemAtalho(a->text())});
+        i->setData(0, PapelChave, QStringLiteral("m:") + a->objectName());
+        i->setCheckState(0, Qt::Unchecked);
+    }
+    auto *telas = new QTreeWidgetItem(tvDireitos, {QStringLiteral("Telas")});
+    QHash<QString, QTreeWidgetItem *> gruposTela;
+    for (const TDireitoExtra &d : FControle->ExtraRights) {
+        QTreeWidgetItem *&g = gruposTela[d.Grupo];
+        if (!g)
+            g = new QTreeWidgetItem(telas, {d.Grupo});
+        auto *i = new QTreeWidgetItem(g, {d.Legenda + QStringLiteral(" (") + d.Form + QLatin1Char(')')});
+        i->setData(0, PapelChave, QStringLiteral("x:") + d.Form + QLatin1Char('/') + d.Componente);
+        i->setCheckState(0, Qt::Unchecked);
+    }
+    menu->setExpanded(true);
+}
+
+void TfrmCadastroUsuarios::Carregar(int selecionar)
+{
+    FLista = FControle->Usuarios(true) + FControle->Usuarios(false);
+    const QSignalBlocker bloqueio(lstUsuarios);
+    lstUsuarios->clear();
+    cbPerfil->clear();
+    cbPerfil->addItem(QStringLiteral("(nenhum)"), 0);
+    int linha = -1;
+    for (int i = 0; i < FLista.size(); ++i) {
+        const TUsuario &u = FLista[i];
+        lstUsuarios->addItem((u.Perfil ? QStringLiteral("[Perfil] ") : QString()) + u.Nome +
+                             (u.Perfil ? QString() : QStringLiteral(" (") + u.Login + QLatin1Char(')')));
+        if (u.Perfil)
+            cbPerfil->addItem(u.Nome, u.Id);
+        if (u.Id == selecionar)
+            linha = i;
+    }
+    if (linha < 0 && !FLista.isEmpty())
+        linha = 0;
+    lstUsuarios->setCurrentRow(linha);
+    if (linha >= 0)
+        Selecionar(FLista[linha].Id);
+    else
+        Novo(false);
+}
+
+void TfrmCadastroUsuarios::Selecionar(int id)
+{
+    for (const TUsuario &u : FLista)
+        if (u.Id == id)
+            FAtual = u;
+    EditNome->setText(FAtual.Nome);
+    EditLogin->setText(FAtual.Login);
+    EditLogin->setEnabled(!FAtual.Perfil);
+    EditEmail->setText(FAtual.Email);
+    EditEmail->setEnabled(!FAtual.Perfil);
+    cbPerfil->setCurrentIndex(std::max(0, cbPerfil->findData(FAtual.IdPerfil)));
+    cbPerfil->setEnabled(!FAtual.Perfil);
+    ckMaster->setChecked(FAtual.Master);
+    ckMaster->setEnabled(!FAtual.Perfil);
+    ckInativo->setChecked(!FAtual.Ativo);
+    ckNovaSenha->setChecked(false);
+    ckNovaSenha->setEnabled(!FAtual.Perfil);
+    MarcarDireitos(FControle->DireitosDe(id), FControle->DireitosExtrasDe(id));
+}
+
+void TfrmCadastroUsuarios::Novo(bool perfil)
+{
+    FAtual = TUsuario();
+    FAtual.Perfil = perfil;
+    lstUsuarios->clearSelection();
+    EditNome->clear();
+    EditLogin->clear();
+    EditLogin->setEnabled(!perfil);
+    EditEmail->clear();
+    EditEmail->setEnabled(!perfil);
+    cbPerfil->setCurrentIndex(0);
+    cbPerfil->setEnabled(!perfil);
+    ckMaster->setChecked(false);
+    ckMaster->setEnabled(!perfil);
+    ckInativo->setChecked(false);
+    ckNovaSenha->setChecked(!perfil);
+    ckNovaSenha->setEnabled(false);
+    MarcarDireitos({}, {});
+    EditNome->setFocus();
+}
+
+void TfrmCadastroUsuarios::MarcarDireitos(const QSet<QString> &menus, const QSet<QString> &extras)
+{
+    for (QTreeWidgetItemIterator it(tvDireitos); *it; ++it) {
+        const QString chave = (*it)->data(0, PapelChave).toString();
+        if (chave.startsWith(QLatin1String("m:")))
+            (*it)->setCheckState(0, menus.contains(chave.mid(2)) ? Qt::Checked : Qt::Unchecked);
+        else if (chave.startsWith(QLatin1String("x:")))
+            (*it)->setCheckState(0, extras.contains(chave.mid(2)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TfrmCadastroUsuarios::Coletar(QSet<QString> &menus, QSet<QString> &extras) const
+{
+    for (QTreeWidgetItemIterator it(tvDireitos); *it; ++it) {
+        if ((*it)->checkState(0) != Qt::Checked)
+            continue;
+        const QString chave = (*it)->data(0, PapelChave).toString();
+        if (chave.startsWith(QLatin1String("m:")))
+            menus.insert(chave.mid(2));
+        else if (chave.startsWith(QLatin1String("x:")))
+            extras.insert(chave.mid(2));
+    }
+}
+
+bool TfrmCadastroUsuarios::Gravar()
+{
+    TUsuario u = FAtual;
+    u.Nome = EditNome->text().trimmed();
+    u.Login = u.Perfil ? QString() : EditLogin->text().trimmed();
+    u.Email = u.Perfil ? QString() : EditEmail->text().trimmed();
+    u.IdPerfil = u.Perfil ? 0 : cbPerfil->currentData().toInt();
+    u.Master = !u.Perfil && ckMaster->isChecked();
+    u.Ativo = !ckInativo->isChecked();
+    if (u.Nome.isEmpty()) {
+        Mensagem(QStringLiteral("Informe o nome."), 48);
+        EditNome->setFocus();
+        return false;
+    }
+    if (!u.Perfil && u.Login.isEmpty()) {
+        Mensagem(QStringLiteral("Informe o login."), 48);
+        EditLogin->setFocus();
+        return false;
+    }
+    if (!u.Perfil)
+        for (const TUsuario &o : FControle->Usuarios(false))
+            if (o.Id != u.Id && o.Login.compare(u.Login, Qt::CaseInsensitive) == 0) {
+                Mensagem(QStringLiteral("Já existe um usuário com o login \"") + u.Login + QStringLiteral("\"."), 48);
+                EditLogin->setFocus();
+                return false;
+            }
+    const QString temporaria = !u.Perfil && (u.Id <= 0 || ckNovaSenha->isChecked()) ? SenhaTemporaria() : QString();
+    QSet<QString> menus, extras;
+    Coletar(menus, extras);
+    try {
+        u.Id = FControle->GravarUsuario(u, temporaria);
+        FControle->GravarDireitos(u.Id, menus, extras);
+    } catch (const std::exception &e) {
+        Mensagem(QStringLiteral("Erro ao gravar o usuário.\r") + QString::fromUtf8(e.what()), 16);
+        return false;
+    }
+    if (!temporaria.isEmpty() && !(FControle->Correio.Completo() && !u.Email.isEmpty()))
+        Mensagem(QStringLiteral("Senha temporária de ") + u.Login + QStringLiteral(": ") + temporaria +
+                     QStringLiteral("\rInforme-a ao usuário: ela deverá ser trocada no primeiro acesso."),
+                 64);
+    Carregar(u.Id);
+    return true;
+}
+
+void TfrmCadastroUsuarios::Apagar()
+{
+    if (FAtual.Id <= 0)
+        return;
+    if (FAtual.Id == FControle->CurrentUser().Id) {
+        Mensagem(QStringLiteral("O usuário conectado não pode ser apagado."), 48);
+        return;
+    }
+    if (Mensagem(QStringLiteral("Deseja apagar \"") + FAtual.Nome + QStringLiteral("\"?"), 36) != ui::IdYes)
+        return;
+    try {
+        FControle->ApagarUsuario(FAtual.Id);
+    } catch (const std::exception &e) {
+        // An operator still named by business rows cannot go: mark it inactive instead.
+        Mensagem(
+            QStringLiteral("Não foi possível apagar: o usuário tem registros no sistema.\rMarque-o como inativo.\r") +
+                QString::fromUtf8(e.what()),
+            48);
+        return;
+    }
+    Carregar();
+}
+
+} // namespace acesso

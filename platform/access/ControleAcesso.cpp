@@ -1,0 +1,512 @@
+#include "ControleAcesso.h"
+
+#include "Aviso.h"
+#include "Connection.h"
+#include "JanelaLogin.h"
+#include "Senhas.h"
+#include "TrocaSenha.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace acesso
+{
+
+namespace
+{
+
+QString Agora()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+void ColetarAcoes(const QList<QAction *> &acoes, QList<QAction *> &saida)
+{
+    for (QAction *a : acoes) {
+        if (!a || a->isSeparator())
+            continue;
+        if (!a->objectName().isEmpty() && !saida.contains(a))
+            saida << a;
+        if (QMenu *m = a->menu())
+            ColetarAcoes(m->actions(), saida);
+    }
+}
+
+TUsuario LerUsuario(const data::Rows &r, int i)
+{
+    TUsuario u;
+    u.Id = r.Value(i, QStringLiteral("idOperador")).toInt();
+    u.Nome = r.Value(i, QStringLiteral("nomeExibicao")).toString();
+    u.Login = r.Value(i, QStringLiteral("login")).toString();
+    u.Email = r.Value(i, QStringLiteral("email")).toString();
+    u.Master = r.Value(i, QStringLiteral("operadorMaster")).toInt() != 0;
+    u.Perfil = r.Value(i, QStringLiteral("tipo")).toString() == QLatin1String("P");
+    u.IdPerfil = r.Value(i, QStringLiteral("idGrupoOperadores")).toInt();
+    u.Ativo = r.Value(i, QStringLiteral("status")).toInt() == 0;
+    u.TrocarSenha = r.Value(i, QStringLiteral("userExpired")).toInt() == 1;
+    return u;
+}
+
+const QString kColunas = QStringLiteral(
+    "idOperador, nomeExibicao, login, email, operadorMaster, tipo, idGrupoOperadores, status, userExpired");
+
+} // namespace
+
+TUserControl::TUserControl(QObject *parent) : QObject(parent), FConexao(std::make_unique<data::Connection>())
+{
+}
+
+TUserControl::~TUserControl()
+{
+    try {
+        FecharSessao();
+    } catch (const std::exception &) {
+        // the server may already be gone at the end of the run
+    }
+    delete FJanela.data();
+}
+
+void TUserControl::SetConexao(const data::Connection &principal)
+{
+    FConexao->Disconnect();
+    FConexao->Params() = principal.Params();
+}
+
+data::Connection &TUserControl::Conexao()
+{
+    if (!FConexao->Connected())
+        FConexao->Connect();
+    return *FConexao;
+}
+
+void TUserControl::SetMainMenu(QMenuBar *menu)
+{
+    FMenu = menu;
+}
+
+QList<QAction *> TUserControl::AcoesControladas() const
+{
+    QList<QAction *> acoes;
+    if (FMenu)
+        ColetarAcoes(FMenu->actions(), acoes);
+    return acoes;
+}
+
+bool TUserControl::CriarUsuarioInicial()
+{
+    data::Connection &c = Conexao();
+    if (c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_operadores WHERE tipo = 'U'")).toInt() > 0)
+        return true;
+    if (InitialPassword.isEmpty() || InitialLogin.trimmed().isEmpty())
+        return false;
+    try {
+        c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, email, operadorMaster, tipo, "
+                              "idGrupoOperadores, status, userExpired) VALUES (%1, %2, %3, %4, 1, 'U', 0, 0, 0)")
+                   .arg(c.Quote(InitialLogin.trimmed()), c.Quote(InitialLogin.trimmed()),
+                        c.Quote(HashSenha(InitialPassword)), c.Quote(InitialEmail.trimmed())));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    return true;
+}
+
+void TUserControl::Logoff()
+{
+    for (QAction *a : AcoesControladas())
+        a->setEnabled(false);
+    if (Logado())
+        Log(QStringLiteral("Logoff"));
+    FecharSessao();
+    FUsuario = TUsuario();
+    FDireitos.clear();
+    FExtras.clear();
+    FTentativas = 0;
+    if (!FJanela || FJanela->property("TMDILiberado").toBool()) {
+        auto *janela = new TfrmLoginWindow(this);
+        FJanela = janela;
+        if (Area) {
+            QMdiSubWindow *sub = Area->addSubWindow(janela, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->adjustSize();
+            const QRect a = Area->viewport()->rect();
+            sub->move(std::max(0, (a.width() - sub->width()) / 2), std::max(0, (a.height() - sub->height()) / 3));
+        }
+        janela->show();
+        janela->Focar();
+    }
+}
+
+QWidget *TUserControl::JanelaLogin() const
+{
+    return FJanela.data();
+}
+
+TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
+{
+    data::Connection &c = Conexao();
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
+                    .arg(kColunas, c.Quote(login.trimmed())));
+    c.Rollback(); // nothing of a read stays open
+    int achado = -1;
+    for (int i = 0; i < r.Data.size(); ++i)
+        if (ConfereSenha(senha, r.Value(i, QStringLiteral("senha")).toString())) {
+            achado = i;
+            break;
+        }
+    if (achado < 0) {
+        ++FTentativas;
+        const int id = r.IsEmpty() ? 0 : r.Value(0, QStringLiteral("idOperador")).toInt();
+        Log(QStringLiteral("Falha de login: ") + login.left(60), 2, id);
+        return FTentativas >= MaxLoginAttempts ? TResultadoLogin::Esgotado : TResultadoLogin::Invalido;
+    }
+    const TUsuario u = LerUsuario(r, achado);
+    if (!u.Ativo) {
+        ++FTentativas;
+        Log(QStringLiteral("Login de usuário inativo"), 2, u.Id);
+        return FTentativas >= MaxLoginAttempts ? TResultadoLogin::Esgotado : TResultadoLogin::Inativo;
+    }
+    FUsuario = u;
+    FTentativas = 0;
+    CarregarDireitos();
+    AbrirSessao();
+    Log(QStringLiteral("Login"));
+    AplicarDireitos();
+    return TResultadoLogin::Ok;
+}
+
+void TUserControl::CarregarDireitos()
+{
+    FDireitos.clear();
+    FExtras.clear();
+    if (FUsuario.Master)
+        return;
+    data::Connection &c = Conexao();
+    QString ids = QString::number(FUsuario.Id);
+    if (FUsuario.IdPerfil > 0)
+        ids += QLatin1Char(',') + QString::number(FUsuario.IdPerfil);
+    const QString filtro = QStringLiteral(" WHERE modulo = %1 AND idOperador IN (%2)").arg(c.Quote(ApplicationID), ids);
+    const data::Rows m = c.Query(QStringLiteral("SELECT menu FROM acesso_menu") + filtro);
+    for (const QVariantList &l : m.Data)
+        FDireitos.insert(l.value(0).toString());
+    const data::Rows x = c.Query(QStringLiteral("SELECT nomeForm, menu FROM acesso_menuex") + filtro);
+    for (const QVariantList &l : x.Data)
+        FExtras.insert(l.value(0).toString() + QLatin1Char('/') + l.value(1).toString());
+    c.Rollback();
+}
+
+void TUserControl::AbrirSessao()
+{
+    data::Connection &c = Conexao();
+    FIdLogin = QUuid::createUuid().toString(QUuid::WithBraces);
+    try {
+        c.Exec(QStringLiteral("INSERT INTO acesso_logados (idLogin, idOperador, modulo, maquina, data) "
+                              "VALUES (%1, %2, %3, %4, %5)")
+                   .arg(c.Quote(FIdLogin), QString::number(FUsuario.Id), c.Quote(ApplicationID.left(50)),
+                        c.Quote(QSysInfo::machineHostName().left(50)), c.Quote(Agora())));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        FIdLogin.clear();
+        throw;
+    }
+}
+
+void TUserControl::FecharSessao()
+{
+    if (FIdLogin.isEmpty())
+        return;
+    const QString id = FIdLogin;
+    FIdLogin.clear();
+    data::Connection &c = Conexao();
+    try {
+        c.Exec(QStringLiteral("DELETE FROM acesso_logados WHERE idLogin = %1").arg(c.Quote(id)));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+}
+
+bool TUserControl::TemDireito(const QString &acao) const
+{
+    return Logado() && (FUsuario.Master || FDireitos.contains(acao));
+}
+
+bool TUserControl::TemDireitoExtra(const QString &form, const QString &componente) const
+{
+    return Logado() && (FUsuario.Master || FExtras.contains(form + QLatin1Char('/') + componente));
+}
+
+void TUserControl::AplicarDireitos()
+{
+    for (QAction *a : AcoesControladas())
+        a->setEnabled(!a->property(PropriedadeIndisponivel).toBool() && TemDireito(a->objectName()));
+}
+
+void TUserControl::AplicarDireitos(QWidget *form, const QString &nomeForm) const
+{
+    if (!form)
+        return;
+    const QString nome = nomeForm.isEmpty() ? form->objectName() : nomeForm;
+    for (const TDireitoExtra &d : ExtraRights) {
+        if (d.Form.compare(nome, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool pode = TemDireitoExtra(d.Form, d.Componente);
+        for (QObject *o : form->findChildren<QObject *>(d.Componente)) {
+            if (auto *w = qobject_cast<QWidget *>(o))
+                w->setEnabled(pode);
+            else if (auto *a = qobject_cast<QAction *>(o))
+                a->setEnabled(pode);
+        }
+    }
+}
+
+bool TUserControl::TrocarSenha(const QString &atual, const QString &nova, const QString &confirmacao, QString *erro)
+{
+    auto falha = [&](const QString &m) {
+        if (erro)
+            *erro = m;
+        return false;
+    };
+    if (!Logado())
+        return falha(QStringLiteral("Nenhum usuário conectado."));
+    data::Connection &c = Conexao();
+    const QString hash =
+        c.Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE idOperador = %1").arg(FUsuario.Id))
+            .toString();
+    c.Rollback();
+    if (!ConfereSenha(atual, hash))
+        return falha(QStringLiteral("A senha atual não confere."));
+    if (nova != confirmacao)
+        return falha(QStringLiteral("A nova senha e a confirmação não conferem."));
+    if (nova.size() < std::max(1, MinPasswordLength))
+        return falha(
+            QStringLiteral("A nova senha deve ter pelo menos %1 caractere(s).").arg(std::max(1, MinPasswordLength)));
+    if (FUsuario.TrocarSenha && nova == atual)
+        return falha(QStringLiteral("A nova senha deve ser diferente da senha temporária."));
+    try {
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 0 WHERE idOperador = %2")
+                   .arg(c.Quote(HashSenha(nova)), QString::number(FUsuario.Id)));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    FUsuario.TrocarSenha = false;
+    Log(QStringLiteral("Senha alterada"));
+    EnviarCorreio(TTipoCorreio::AlteracaoSenha, FUsuario, QString());
+    return true;
+}
+
+bool TUserControl::TrocaSenhaDialogo(QWidget *parent, bool forcada)
+{
+    TfrmTrocaSenha dlg(this, forcada, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool TUserControl::LembrarSenha(const QString &login, QString *erro)
+{
+    auto falha = [&](const QString &m) {
+        if (erro)
+            *erro = m;
+        return false;
+    };
+    if (!Correio.Completo())
+        return falha(QStringLiteral("O envio de e-mail não está configurado."));
+    data::Connection &c = Conexao();
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
+                    .arg(kColunas, c.Quote(login.trimmed())));
+    c.Rollback();
+    if (r.IsEmpty())
+        return falha(QStringLiteral("Usuário não encontrado."));
+    const TUsuario u = LerUsuario(r, 0);
+    if (u.Email.trimmed().isEmpty())
+        return falha(QStringLiteral("O usuário não tem e-mail cadastrado."));
+    const QString temporaria = SenhaTemporaria();
+    // Mail first: a password that could not be delivered must not replace the old one.
+    TDadosCorreio d{u.Nome, u.Login, temporaria, u.Email, NomePerfil(u.IdPerfil)};
+    QString motivo;
+    if (!acesso::EnviarCorreio(Correio, u.Email, TituloCorreio(TTipoCorreio::LembreteSenha),
+                               CorpoCorreio(TTipoCorreio::LembreteSenha, d), &motivo))
+        return falha(motivo);
+    try {
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
+                   .arg(c.Quote(HashSenha(temporaria)), QString::number(u.Id)));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    Log(QStringLiteral("Senha temporária enviada por e-mail"), 1, u.Id);
+    return true;
+}
+
+QList<TUsuario> TUserControl::Usuarios(bool perfis) const
+{
+    auto *self = const_cast<TUserControl *>(this);
+    data::Connection &c = self->Conexao();
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = '%2' ORDER BY nomeExibicao")
+                    .arg(kColunas, perfis ? QStringLiteral("P") : QStringLiteral("U")));
+    c.Rollback();
+    QList<TUsuario> lista;
+    for (int i = 0; i < r.Data.size(); ++i)
+        lista << LerUsuario(r, i);
+    return lista;
+}
+
+QString TUserControl::NomePerfil(int id) const
+{
+    if (id <= 0)
+        return {};
+    auto *self = const_cast<TUserControl *>(this);
+    data::Connection &c = self->Conexao();
+    const QString nome =
+        c.Scalar(QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE idOperador = %1").arg(id)).toString();
+    c.Rollback();
+    return nome;
+}
+
+int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
+{
+    data::Connection &c = Conexao();
+    const bool novo = u.Id <= 0;
+    try {
+        const QString campos =
+            QStringLiteral("nomeExibicao = %1, login = %2, email = %3, operadorMaster = %4, tipo = %5, "
+                           "idGrupoOperadores = %6, status = %7")
+                .arg(c.Quote(u.Nome.trimmed()), c.Quote(u.Login.trimmed()), c.Quote(u.Email.trimmed()),
+                     QString::number(u.Master ? 1 : 0), c.Quote(u.Perfil ? QStringLiteral("P") : QStringLiteral("U")),
+                     QString::number(u.Perfil ? 0 : std::max(0, u.IdPerfil)), QString::number(u.Ativo ? 0 : 1));
+        if (novo) {
+            c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos);
+            u.Id = int(c.LastInsertId());
+        } else {
+            c.Exec(QStringLiteral("UPDATE acesso_operadores SET %1 WHERE idOperador = %2").arg(campos).arg(u.Id));
+        }
+        if (!senhaTemporaria.isEmpty() && !u.Perfil)
+            c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
+                       .arg(c.Quote(HashSenha(senhaTemporaria)))
+                       .arg(u.Id));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    if (!u.Perfil)
+        EnviarCorreio(novo ? TTipoCorreio::InclusaoUsuario : TTipoCorreio::AlteracaoUsuario, u, senhaTemporaria);
+    Log((novo ? QStringLiteral("Inclusão de ") : QStringLiteral("Alteração de ")) + u.Login.left(60));
+    return u.Id;
+}
+
+void TUserControl::ApagarUsuario(int id)
+{
+    data::Connection &c = Conexao();
+    try {
+        c.Exec(
+            QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = 0 WHERE idGrupoOperadores = %1").arg(id));
+        c.Exec(QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador = %1").arg(id));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    Log(QStringLiteral("Exclusão do usuário %1").arg(id));
+}
+
+QSet<QString> TUserControl::DireitosDe(int id) const
+{
+    auto *self = const_cast<TUserControl *>(this);
+    data::Connection &c = self->Conexao();
+    const data::Rows r = c.Query(QStringLiteral("SELECT menu FROM acesso_menu WHERE modulo = %1 AND idOperador = %2")
+                                     .arg(c.Quote(ApplicationID))
+                                     .arg(id));
+    c.Rollback();
+    QSet<QString> s;
+    for (const QVariantList &l : r.Data)
+        s.insert(l.value(0).toString());
+    return s;
+}
+
+QSet<QString> TUserControl::DireitosExtrasDe(int id) const
+{
+    auto *self = const_cast<TUserControl *>(this);
+    data::Connection &c = self->Conexao();
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT nomeForm, menu FROM acesso_menuex WHERE modulo = %1 AND idOperador = %2")
+                    .arg(c.Quote(ApplicationID))
+                    .arg(id));
+    c.Rollback();
+    QSet<QString> s;
+    for (const QVariantList &l : r.Data)
+        s.insert(l.value(0).toString() + QLatin1Char('/') + l.value(1).toString());
+    return s;
+}
+
+void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras)
+{
+    data::Connection &c = Conexao();
+    const QString modulo = c.Quote(ApplicationID);
+    try {
+        c.Exec(QStringLiteral("DELETE FROM acesso_menu WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
+        c.Exec(QStringLiteral("DELETE FROM acesso_menuex WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
+        for (const QString &m : menus)
+            c.Exec(QStringLiteral("INSERT INTO acesso_menu (idOperador, modulo, menu, keyForm) VALUES (%1, %2, %3, '')")
+                       .arg(QString::number(id), modulo, c.Quote(m)));
+        for (const QString &e : extras) {
+            const qsizetype barra = e.indexOf(QLatin1Char('/'));
+            if (barra <= 0)
+                continue;
+            c.Exec(QStringLiteral("INSERT INTO acesso_menuex (idOperador, modulo, menu, nomeForm, keyForm) "
+                                  "VALUES (%1, %2, %3, %4, '')")
+                       .arg(QString::number(id), modulo, c.Quote(e.mid(barra + 1)), c.Quote(e.left(barra))));
+        }
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    Log(QStringLiteral("Permissões alteradas do usuário %1").arg(id));
+}
+
+void TUserControl::Log(const QString &mensagem, int nivel, int idUsuario)
+{
+    const int id = idUsuario >= 0 ? idUsuario : FUsuario.Id;
+    try {
+        data::Connection &c = Conexao();
+        // One row per application and user: the latest event replaces the previous one.
+        c.Exec(QStringLiteral("INSERT INTO logs (APPLICATIONID, IDUSER, MSG, DATA, NIVEL) VALUES (%1, %2, %3, %4, %5) "
+                              "ON DUPLICATE KEY UPDATE MSG = VALUES(MSG), DATA = VALUES(DATA), NIVEL = VALUES(NIVEL)")
+                   .arg(c.Quote(ApplicationID), QString::number(id), c.Quote(mensagem.left(250)), c.Quote(Agora()),
+                        QString::number(nivel)));
+        c.Commit();
+    } catch (const std::exception &) {
+        // The audit must never stop the operator's work.
+        try {
+            FConexao->Rollback();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void TUserControl::EnviarCorreio(TTipoCorreio tipo, const TUsuario &u, const QString &senha)
+{
+    if (!Correio.Completo() || u.Email.trimmed().isEmpty())
+        return;
+    const TDadosCorreio d{u.Nome, u.Login, senha, u.Email, NomePerfil(u.IdPerfil)};
+    QString erro;
+    if (!acesso::EnviarCorreio(Correio, u.Email, TituloCorreio(tipo), CorpoCorreio(tipo, d), &erro))
+        Aviso(erro, 48, QString());
+}
+
+} // namespace acesso

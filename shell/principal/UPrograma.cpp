@@ -1,0 +1,69 @@
+#include "UPrograma.h"
+
+#include "UAbertura.h"
+#include "UDM1.h"
+#include "UGetSerial.h"
+#include "UGlobais.h"
+#include "UPrincipal.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <cstdio>
+
+namespace
+{
+
+// For the installation check: the program ends once the log-in window is on
+// screen (ESCRITORIO_SAIR_APOS_LOGIN=1).
+void SairAposLogin(TfrmPrincipal *principal)
+{
+    if (qEnvironmentVariable("ESCRITORIO_SAIR_APOS_LOGIN") != QLatin1String("1"))
+        return;
+    auto *t = new QTimer(principal);
+    t->setInterval(200);
+    QObject::connect(t, &QTimer::timeout, principal, [principal, t] {
+        if (!principal->FormAberto(QStringLiteral("TfrmLoginWindow")))
+            return;
+        t->stop();
+        std::fputs("Janela de login exibida; o programa aguarda o operador.\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    t->start();
+}
+
+} // namespace
+
+int ExecutarPrograma(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    frmAbertura = new TfrmAbertura;
+    frmAbertura->show();
+    SetLabelStatus(frmAbertura->Label1);
+    QApplication::setApplicationDisplayName(QStringLiteral("Larvanto 1.0"));
+
+    DM1 = new TDM1;
+    DM1->ChkBanco();
+    TfrmPrincipal *principal = nullptr;
+    if (ConexaoOK && !DM1->TerminacaoSolicitada()) {
+        AtualizaStatus(QStringLiteral("Carregando Componentes"));
+        DM1->CriaUpdateSQL();
+        principal = new TfrmPrincipal;
+        principal->showMaximized();
+        SairAposLogin(principal);
+    }
+    frmAbertura->hide();
+    delete frmAbertura;
+    frmAbertura = nullptr;
+    SetLabelStatus(nullptr);
+
+    const int resultado = principal && !DM1->TerminacaoSolicitada() ? app.exec() : 0;
+    delete principal;
+    delete DM1;
+    DM1 = nullptr;
+    return resultado;
+}

@@ -1,0 +1,282 @@
+#include "ControleAcesso.h"
+#include "BancoAcesso.h"
+#include "JanelaLogin.h"
+#include "ScriptedPrompts.h"
+#include "Senhas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace acessoteste;
+
+namespace
+{
+
+// A main window with a menu of four actions, one of them for a form this
+// build does not have.
+struct Janela {
+    QMainWindow w;
+    QMdiArea *area = new QMdiArea;
+    QMenuBar *menu = new QMenuBar;
+    QAction *A, *B, *C, *D;
+    acesso::TUserControl uc;
+
+    Janela()
+    {
+        w.setCentralWidget(area);
+        w.setMenuBar(menu);
+        QMenu *m = menu->addMenu(QStringLiteral("Cadastro"));
+        A = m->addAction(QStringLiteral("A"));
+        A->setObjectName(QStringLiteral("actA"));
+        QMenu *sub = m->addMenu(QStringLiteral("Relatórios"));
+        B = sub->addAction(QStringLiteral("B"));
+        B->setObjectName(QStringLiteral("actB"));
+        C = m->addAction(QStringLiteral("C"));
+        C->setObjectName(QStringLiteral("actC"));
+        D = m->addAction(QStringLiteral("D"));
+        D->setObjectName(QStringLiteral("actD"));
+        D->setProperty(acesso::PropriedadeIndisponivel, true);
+        uc.SetConexao(Banco());
+        uc.SetMainMenu(menu);
+        uc.Area = area;
+        uc.ExtraRights = {{QStringLiteral("lstPessoas"), QStringLiteral("BtnAdd"), QStringLiteral("Adicionar"), {}},
+                          {QStringLiteral("lstPessoas"), QStringLiteral("BtnOk"), QStringLiteral("Salvar"), {}}};
+    }
+    QString Habilitadas() const
+    {
+        QString s;
+        for (QAction *a : {A, B, C, D})
+            if (a->isEnabled())
+                s += a->text();
+        return s;
+    }
+    QList<QMdiSubWindow *> Filhas() const { return area->subWindowList(); }
+};
+
+class ControleAcesso : public ::testing::Test
+{
+protected:
+    void SetUp() override { Limpar(); }
+};
+
+TEST_F(ControleAcesso, DireitosDoUsuarioSomamOsDoPerfilEMasterTemTodos)
+{
+    const int perfil = Usuario(QStringLiteral("Fiscal"), {}, 0, false, true, true);
+    Direito(perfil, QStringLiteral("actB"));
+    DireitoExtra(perfil, QStringLiteral("lstPessoas"), QStringLiteral("BtnOk"));
+    const int comPerfil = Usuario(QStringLiteral("ana"), QStringLiteral("a1"), perfil);
+    Direito(comPerfil, QStringLiteral("actA"));
+    const int semPerfil = Usuario(QStringLiteral("bia"), QStringLiteral("b1"));
+    Direito(semPerfil, QStringLiteral("actA"));
+    Direito(semPerfil, QStringLiteral("actD")); // a right to a missing form enables nothing
+    Usuario(QStringLiteral("chefe"), QStringLiteral("c1"), perfil, true);
+    Usuario(QStringLiteral("Fiscal"), QStringLiteral("f1")); // a user named like the profile has none of its rights
+
+    struct Caso {
+        const char *login, *senha, *acoes;
+        bool salvar, adicionar;
+    } casos[] = {
+        {"ana", "a1", "AB", true, false},
+        {"bia", "b1", "A", false, false},
+        {"chefe", "c1", "ABC", true, true},
+        {"Fiscal", "f1", "", false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.login);
+        Janela j;
+        j.uc.Logoff();
+        EXPECT_EQ(j.Habilitadas(), QString());
+        ASSERT_EQ(j.uc.Login(QLatin1String(c.login), QLatin1String(c.senha)), acesso::TResultadoLogin::Ok);
+        EXPECT_EQ(j.Habilitadas(), QLatin1String(c.acoes));
+
+        QWidget form;
+        form.setObjectName(QStringLiteral("lstPessoas"));
+        auto *ok = new QPushButton(&form);
+        ok->setObjectName(QStringLiteral("BtnOk"));
+        auto *add = new QPushButton(&form);
+        add->setObjectName(QStringLiteral("BtnAdd"));
+        auto *livre = new QPushButton(&form);
+        livre->setObjectName(QStringLiteral("BtnSair"));
+        j.uc.AplicarDireitos(&form);
+        EXPECT_EQ(ok->isEnabled(), c.salvar);
+        EXPECT_EQ(add->isEnabled(), c.adicionar);
+        EXPECT_TRUE(livre->isEnabled()); // not declared: left alone
+    }
+}
+
+TEST_F(ControleAcesso, QuartaTentativaErradaEncerraEAsAnterioresAvisam)
+{
+    Usuario(QStringLiteral("ana"), QStringLiteral("certa"));
+    Janela j;
+    j.uc.Logoff();
+    auto *login = qobject_cast<acesso::TfrmLoginWindow *>(j.uc.JanelaLogin());
+    ASSERT_TRUE(login);
+    QSignalSpy esgotadas(&j.uc, &acesso::TUserControl::TentativasEsgotadas);
+    QSignalSpy efetuado(&j.uc, &acesso::TUserControl::LoginEfetuado);
+    {
+        testsupport::ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Tentativa 1 de 4"))
+            .ExpectMessage(QStringLiteral("Tentativa 2 de 4"))
+            .ExpectMessage(QStringLiteral("Tentativa 3 de 4"))
+            .ExpectMessage(QStringLiteral("Número máximo de tentativas"));
+        for (const char *senha : {"x", "CERTA", "", "certa "}) {
+            login->EditUsuario->setText(QStringLiteral("ana"));
+            login->EditSenha->setText(QLatin1String(senha));
+            login->btOK->click();
+        }
+    }
+    EXPECT_EQ(esgotadas.count(), 1);
+    EXPECT_EQ(efetuado.count(), 0);
+    EXPECT_FALSE(j.uc.Logado());
+    // The failures reach the audit log.
+    EXPECT_EQ(Banco().Scalar(QStringLiteral("SELECT NIVEL FROM logs")).toInt(), 2);
+
+    // Three failures and then the right password log in and reset the count.
+    Janela k;
+    k.uc.Logoff();
+    EXPECT_EQ(k.uc.Login(QStringLiteral("ana"), QStringLiteral("x")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(k.uc.Login(QStringLiteral("ninguem"), QStringLiteral("x")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(k.uc.Login(QStringLiteral("ana"), QStringLiteral("y")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(k.uc.Login(QStringLiteral("ana"), QStringLiteral("certa")), acesso::TResultadoLogin::Ok);
+    EXPECT_EQ(k.uc.Tentativas(), 0);
+}
+
+TEST_F(ControleAcesso, LoginPelaJanelaFechaAJanelaELogoffAReabre)
+{
+    const int id = Usuario(QStringLiteral("ana"), QStringLiteral("a1"));
+    Direito(id, QStringLiteral("actA"));
+    Janela j;
+    j.uc.Logoff();
+    ASSERT_EQ(j.Filhas().size(), 1);
+    EXPECT_EQ(j.Filhas()[0]->widget()->property("TMDIClasse").toString(), QStringLiteral("TfrmLoginWindow"));
+    auto *login = qobject_cast<acesso::TfrmLoginWindow *>(j.uc.JanelaLogin());
+    QSignalSpy efetuado(&j.uc, &acesso::TUserControl::LoginEfetuado);
+    login->EditUsuario->setText(QStringLiteral("ana"));
+    login->EditSenha->setText(QStringLiteral("a1"));
+    login->btOK->click();
+    EXPECT_EQ(efetuado.count(), 1);
+    EXPECT_TRUE(j.Filhas().isEmpty());
+    EXPECT_EQ(j.Habilitadas(), QStringLiteral("A"));
+    data::Connection &c = Banco();
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados WHERE idOperador = %1 AND idLogin = %2")
+                           .arg(id)
+                           .arg(c.Quote(j.uc.IdLogin())))
+                  .toInt(),
+              1);
+
+    j.uc.Logoff();
+    EXPECT_EQ(j.Habilitadas(), QString());
+    EXPECT_FALSE(j.uc.Logado());
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados")).toInt(), 0);
+    ASSERT_EQ(j.Filhas().size(), 1);
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT MSG FROM logs WHERE IDUSER = %1").arg(id)).toString(),
+              QStringLiteral("Logoff"));
+
+    // "Sair" and the window's own close ask the program to end; the window stays.
+    QSignalSpy cancelado(&j.uc, &acesso::TUserControl::LoginCancelado);
+    qobject_cast<acesso::TfrmLoginWindow *>(j.uc.JanelaLogin())->BtCancela->click();
+    j.Filhas()[0]->close();
+    EXPECT_EQ(cancelado.count(), 2);
+    EXPECT_EQ(j.Filhas().size(), 1);
+}
+
+TEST_F(ControleAcesso, InativoNaoEntraESenhaSoComoHash)
+{
+    Usuario(QStringLiteral("ex"), QStringLiteral("e1"), 0, false, false);
+    Janela j;
+    j.uc.Logoff();
+    EXPECT_EQ(j.uc.Login(QStringLiteral("ex"), QStringLiteral("e1")), acesso::TResultadoLogin::Inativo);
+    EXPECT_FALSE(j.uc.Logado());
+
+    // The first user comes only on a database without users.
+    EXPECT_TRUE(j.uc.CriarUsuarioInicial());
+    Limpar();
+    j.uc.InitialPassword = QStringLiteral("Inicial#1");
+    j.uc.InitialEmail = QStringLiteral("suporte@escritorio.local");
+    ASSERT_TRUE(j.uc.CriarUsuarioInicial());
+    data::Connection &c = Banco();
+    const QString senha =
+        c.Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE login = 'Suporte'")).toString();
+    EXPECT_TRUE(senha.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_FALSE(senha.contains(QLatin1String("Inicial#1")));
+    EXPECT_EQ(j.uc.Login(QStringLiteral("Suporte"), QStringLiteral("Inicial#1")), acesso::TResultadoLogin::Ok);
+    EXPECT_TRUE(j.uc.CurrentUser().Master);
+    // Only once: a database with users is left alone.
+    j.uc.InitialPassword = QStringLiteral("outra");
+    EXPECT_TRUE(j.uc.CriarUsuarioInicial());
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_operadores WHERE login = 'Suporte'")).toInt(), 1);
+
+    // Without users and without the installation's password nobody can be created.
+    Limpar();
+    acesso::TUserControl vazio;
+    vazio.SetConexao(Banco());
+    EXPECT_FALSE(vazio.CriarUsuarioInicial());
+}
+
+TEST_F(ControleAcesso, SenhaTemporariaPrecisaSerTrocadaNoLogin)
+{
+    Janela j;
+    acesso::TUsuario u;
+    u.Nome = QStringLiteral("Ana");
+    u.Login = QStringLiteral("ana");
+    const QString temporaria = acesso::SenhaTemporaria();
+    EXPECT_EQ(temporaria.size(), 10);
+    u.Id = j.uc.GravarUsuario(u, temporaria);
+    j.uc.Logoff();
+    auto *login = qobject_cast<acesso::TfrmLoginWindow *>(j.uc.JanelaLogin());
+    login->EditUsuario->setText(QStringLiteral("ana"));
+
+    // Cancelling the change leaves the operator out, with the window open.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->reject();
+    });
+    login->EditSenha->setText(temporaria);
+    login->btOK->click();
+    EXPECT_FALSE(j.uc.Logado());
+    ASSERT_EQ(j.Filhas().size(), 1);
+
+    // Changing it lets the operator in; the new password is the one that works.
+    ASSERT_EQ(j.uc.Login(QStringLiteral("ana"), temporaria), acesso::TResultadoLogin::Ok);
+    QString erro;
+    EXPECT_FALSE(j.uc.TrocarSenha(QStringLiteral("errada"), QStringLiteral("n"), QStringLiteral("n"), &erro));
+    EXPECT_EQ(erro, QStringLiteral("A senha atual não confere."));
+    EXPECT_FALSE(j.uc.TrocarSenha(temporaria, QStringLiteral("nova"), QStringLiteral("novo"), &erro));
+    EXPECT_EQ(erro, QStringLiteral("A nova senha e a confirmação não conferem."));
+    EXPECT_FALSE(j.uc.TrocarSenha(temporaria, temporaria, temporaria, &erro));
+    EXPECT_TRUE(j.uc.TrocarSenha(temporaria, QStringLiteral("nova"), QStringLiteral("nova"), &erro));
+    j.uc.Logoff();
+    EXPECT_EQ(j.uc.Login(QStringLiteral("ana"), temporaria), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(j.uc.Login(QStringLiteral("ana"), QStringLiteral("nova")), acesso::TResultadoLogin::Ok);
+    EXPECT_FALSE(j.uc.CurrentUser().TrocarSenha);
+}
+
+TEST_F(ControleAcesso, ApagarUsuarioLevaSessoesEDireitos)
+{
+    Janela j;
+    const int id = Usuario(QStringLiteral("ana"), QStringLiteral("a1"));
+    j.uc.GravarDireitos(id, {QStringLiteral("actA"), QStringLiteral("actC")}, {QStringLiteral("lstPessoas/BtnAdd")});
+    EXPECT_EQ(j.uc.DireitosDe(id), (QSet<QString>{QStringLiteral("actA"), QStringLiteral("actC")}));
+    EXPECT_EQ(j.uc.DireitosExtrasDe(id), QSet<QString>{QStringLiteral("lstPessoas/BtnAdd")});
+    j.uc.GravarDireitos(id, {QStringLiteral("actB")}, {});
+    EXPECT_EQ(j.uc.DireitosDe(id), QSet<QString>{QStringLiteral("actB")});
+    ASSERT_EQ(j.uc.Login(QStringLiteral("ana"), QStringLiteral("a1")), acesso::TResultadoLogin::Ok);
+    j.uc.ApagarUsuario(id);
+    data::Connection &c = Banco();
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados")).toInt(), 0);
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_menu")).toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "PrincipalTeste.h"
+
+#include "ProgramFolder.h"
+#include "ScriptedPrompts.h"
+#include "UChecaVersao.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UNovaEmpresa.h"
+#include "UPrincipal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace principalteste;
+
+namespace
+{
+
+class Entradas : public ::testing::Test
+{
+protected:
+    std::unique_ptr<testsupport::ScriptedPrompts> p = std::make_unique<testsupport::ScriptedPrompts>();
+    std::unique_ptr<TfrmPrincipal> w;
+    void SetUp() override
+    {
+        Limpar();
+        Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
+        w = NovaJanela();
+        Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
+    }
+    void TearDown() override
+    {
+        for (QWidget *f = MDI->FormCriado(); f; f = MDI->FormCriado())
+            MDI->ApagaForm(f);
+        w.reset();
+        p.reset();
+    }
+    FormTeste *Aberto(const QString &classe) const
+    {
+        for (QMdiSubWindow *s : w->Area->subWindowList())
+            if (TMDI::NomeClasse(s->widget()) == classe && !s->widget()->property("TMDILiberado").toBool())
+                return qobject_cast<FormTeste *>(s->widget());
+        return nullptr;
+    }
+    int Abertos() const { return w->FilhasAbertas(false); }
+};
+
+TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
+{
+    w->Acao(QStringLiteral("ConfernciadeObrigaes1"))->trigger();
+    FormTeste *m = Aberto(QStringLiteral("TfrmManutencaoProcessos"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(TipoProcessoAtual, 2);
+    EXPECT_EQ(m->TipoManutencaoProcesso, 1);
+    EXPECT_EQ(m->Execucoes, 1);
+    EXPECT_TRUE(m->property("MenuProcesso").value<QObject *>());
+
+    for (const char *entrada :
+         {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4", "ManutenodeObrigaes1"}) {
+        SCOPED_TRACE(entrada);
+        QAction *a = w->Acao(QLatin1String(entrada));
+        ASSERT_TRUE(a);
+        a->trigger();
+        EXPECT_EQ(TipoProcessoAtual, 2);
+        EXPECT_EQ(Abertos(), 1);
+        EXPECT_EQ(m->Execucoes, 1);
+    }
+    w->CriacaoRapida();
+    EXPECT_EQ(Abertos(), 1);
+    // Reports wait while the shared process query is open.
+    DM1->zqProcessos->Open();
+    w->EntradaRelatorio(0);
+    EXPECT_EQ(TipoProcessoAtual, 2);
+    DM1->zqProcessos->Close();
+}
+
+TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
+{
+    w->Acao(QStringLiteral("Listadeprotocolos1"))->trigger();
+    FormTeste *lista = Aberto(QStringLiteral("TlstProtocolos"));
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->Tipo, 1);
+    EXPECT_EQ(lista->Filtragens, 1);
+    w->EntradaProtocolos(2); // already open: nothing
+    EXPECT_EQ(lista->Tipo, 1);
+    {
+        p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."));
+        w->Acao(QStringLiteral("Conferencia11"))->trigger();
+    }
+    EXPECT_FALSE(Aberto(QStringLiteral("TfrmProtocolo")));
+    w->Acao(QStringLiteral("Entradanacentral1"))->trigger();
+    FormTeste *estacao = Aberto(QStringLiteral("TfrmProtocolo"));
+    ASSERT_TRUE(estacao);
+    EXPECT_EQ(estacao->Tipo, 3);
+    EXPECT_EQ(estacao->Execucoes, 1);
+    w->EntradaEstacao(5); // a station is open: nothing
+    EXPECT_EQ(estacao->Tipo, 3);
+}
+
+TEST_F(Entradas, CodigoDeAcessoDasConfiguracoes)
+{
+    struct Caso {
+        bool aceitar;
+        QString senha;
+    } casos[] = {{true, QStringLiteral("123")}, {false, QString()}, {true, GerarCodigoAcesso().left(7)}};
+    for (const Caso &c : casos) {
+        p->ExpectInput(QStringLiteral("Por favor digite a senha."), c.senha, c.aceitar)
+            .ExpectMessage(QStringLiteral("Somente o suporte técnico tem acesso."));
+        w->ConfiguracoesClick();
+        EXPECT_TRUE(p->Shown().last().Caption.startsWith(QLatin1String("Acesso restrito")));
+    }
+}
+
+TEST_F(Entradas, NovaEmpresaSoComNomeDeArquivoSimplesENuncaSobrescreveSemPerguntar)
+{
+    const QString pasta = PastaPrograma();
+    const QString base = pasta + QStringLiteral("base.cfg");
+    {
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Servidor]\nHostName=x\n");
+    }
+    const QString esperado = pasta + QStringLiteral("LRVT Filial Centro.cfg");
+    EXPECT_EQ(ArquivoNovaEmpresa(QStringLiteral("  Filial Centro  ")), esperado);
+    for (const char *ruim : {"../fora", "a/b", "a\\b", "..", ".oculto", "c:x", "a*b"})
+        EXPECT_FALSE(ProblemaNomeEmpresa(QLatin1String(ruim)).isEmpty()) << ruim;
+    EXPECT_TRUE(ProblemaNomeEmpresa(QStringLiteral("Filial São José 2")).isEmpty());
+
+    QFile::remove(esperado);
+    {
+        p->ExpectFile(ui::PromptKind::OpenFile, base)
+            .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("   "))
+            .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("../../etc/empresa"))
+            .ExpectMessage(QStringLiteral("não pode"))
+            .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("  Filial Centro  "))
+            .ExpectMessage(QStringLiteral("Arquivo de empresa criado com sucesso!"));
+        w->NovaEmpresaClick();
+    }
+    ASSERT_TRUE(QFile::exists(esperado));
+    EXPECT_FALSE(QFile::exists(QDir::cleanPath(pasta + QStringLiteral("../../etc/empresa.cfg"))));
+
+    // An existing file is replaced only when the operator says so.
+    {
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("proprio");
+    }
+    {
+        p->ExpectFile(ui::PromptKind::OpenFile, base)
+            .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("Filial Centro"))
+            .ExpectMessage(QStringLiteral("Deseja substituí-lo?"), ui::IdNo)
+            .ExpectInput(QStringLiteral("nome da empresa"), QString(), false);
+        w->NovaEmpresaClick();
+    }
+    {
+        QFile f(esperado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("proprio"));
+    }
+    // A base file that cannot be read: the failure is told, no success message.
+    {
+        p->ExpectFile(ui::PromptKind::OpenFile, pasta + QStringLiteral("nao-existe.cfg"))
+            .ExpectInput(QStringLiteral("nome da empresa"), QStringLiteral("Outra"))
+            .ExpectMessage(QStringLiteral("Não foi possível criar o arquivo de empresa."));
+        w->NovaEmpresaClick();
+    }
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("LRVT Outra.cfg")));
+}
+
+TEST(LinkSuporte, DadosDoEscritorioVaoCodificados)
+{
+    const QString link =
+        TfrmPrincipal::LinkSuporte(QStringLiteral("85988887777"), QStringLiteral("Silva & Souza #1 Ltda?x=1"),
+                                   QStringLiteral("12.345.678/0001-90"));
+    const QUrl url(link, QUrl::StrictMode);
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.path(), QStringLiteral("/send"));
+    const QUrlQuery q(url);
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("phone")), QStringLiteral("5585988887777"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded),
+              QStringLiteral("Olá, sou da empresa: *Silva & Souza #1 Ltda?x=1* de CNPJ: *12.345.678/0001-90*. "
+                             "Gostaria de tirar uma dúvida."));
+    EXPECT_EQ(q.queryItems().size(), 2);
+    EXPECT_FALSE(link.contains(QLatin1Char(' ')));
+    EXPECT_FALSE(link.contains(QLatin1Char('#')));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "PrincipalTeste.h"
+
+#include "CategoryButtonsEx.h"
+#include "ControleAcesso.h"
+#include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UConfig.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UPrincipal.h"
+#include "UServicosPrincipal.h"
+#include "UTButtonCategory.h"
+
+#include "JanelaLogin.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace principalteste;
+
+namespace
+{
+
+// Category caption → its buttons' texts, as the side bar shows them.
+QMap<QString, QStringList> Lateral(const TfrmPrincipal &w)
+{
+    QMap<QString, QStringList> m;
+    for (TButtonCategory *c : w.CategoryButtonsEx->Categories()) {
+        QStringList b;
+        for (TButtonItem *i : c->Items())
+            b << i->text();
+        m.insert(c->Caption(), b);
+    }
+    return m;
+}
+
+QStringList Habilitadas(const TfrmPrincipal &w)
+{
+    QStringList l;
+    for (QAction *a : w.Acoes())
+        if (a->isEnabled())
+            l << a->objectName();
+    return l;
+}
+
+class Principal : public ::testing::Test
+{
+protected:
+    void SetUp() override { Limpar(); }
+};
+
+TEST_F(Principal, InicioMostraLoginEDireitosDoOperadorNoMenuENaLateral)
+{
+    const int perfil = Operador(QStringLiteral("Processos"), {}, 0, false, true);
+    Direito(perfil, QStringLiteral("Processos2"));
+    Direito(perfil, QStringLiteral("ManutenodeProcessos1"));
+    const int ana = Operador(QStringLiteral("ana"), QStringLiteral("a1"), perfil);
+    Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
+    Direito(ana, QStringLiteral("TrocaSenha"));
+    Direito(ana, QStringLiteral("Pessoas1"));
+    Direito(ana, QStringLiteral("Setores1"));
+    // A right to an entry whose form is not in this build enables nothing.
+    Direito(ana, QStringLiteral("Cnaes1"));
+    data::Connection &c = Banco();
+    c.Exec(QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (7, 'Pessoal')"));
+    c.Exec(QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (%1, 7)").arg(ana));
+    c.Commit();
+
+    testsupport::ScriptedPrompts p; // nothing is asked
+    auto w = NovaJanela();
+    EXPECT_TRUE(w->FormAberto(QStringLiteral("TfrmLoginWindow")));
+    EXPECT_TRUE(Habilitadas(*w).isEmpty());
+    const QMap<QString, QStringList> antes{{QStringLiteral("Acesso"), {}},
+                                           {QStringLiteral("Cadastro"), {}},
+                                           {QStringLiteral("Processos"), {}},
+                                           {QStringLiteral("Suporte"), {QStringLiteral("Suporte")}}};
+    EXPECT_EQ(Lateral(*w), antes);
+    // While the log-in window is open the polling changes nothing.
+    w->Timer1Timer();
+    EXPECT_TRUE(IdOperadorLogado.isEmpty());
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(IdOperadorLogado, QString::number(ana));
+    EXPECT_EQ(NomeOperadorLogado, QStringLiteral("ana"));
+    EXPECT_EQ(IdSetorLogado, QStringLiteral("7"));
+    EXPECT_EQ(TipoSetorLogado, 2);
+    EXPECT_EQ(w->Paineis[1]->text(), QStringLiteral(" Operador: ana"));
+    QStringList esperadas{QStringLiteral("TrocaSenha"), QStringLiteral("Setores1"), QStringLiteral("Pessoas1"),
+                          QStringLiteral("Processos2"), QStringLiteral("ManutenodeProcessos1")};
+    QStringList habilitadas = Habilitadas(*w);
+    habilitadas.sort();
+    esperadas.sort();
+    EXPECT_EQ(habilitadas, esperadas);
+    const QMap<QString, QStringList> depois{
+        {QStringLiteral("Acesso"), {QStringLiteral("Trocar Senha")}},
+        {QStringLiteral("Cadastro"), {QStringLiteral("Pessoas")}},
+        {QStringLiteral("Processos"), {QStringLiteral("Processos"), QStringLiteral("Manutenção de Processos")}},
+        {QStringLiteral("Suporte"), {QStringLiteral("Suporte")}}};
+    EXPECT_EQ(Lateral(*w), depois);
+
+    // Log-off: everything off, the log-in window back, polling again.
+    w->loginLogoutClick();
+    EXPECT_TRUE(IdOperadorLogado.isEmpty());
+    EXPECT_TRUE(Habilitadas(*w).isEmpty());
+    EXPECT_TRUE(w->FormAberto(QStringLiteral("TfrmLoginWindow")));
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Paineis[1]->text(), QStringLiteral(" Operador: ana")); // kept until the next log-in
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados")).toInt(), 0);
+
+    // A master: every entry that is in the build.
+    Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
+    EXPECT_TRUE(w->Acao(QStringLiteral("Fechar1"))->isEnabled());
+    EXPECT_TRUE(w->Acao(QStringLiteral("loginLogout"))->isEnabled());
+    EXPECT_FALSE(w->Acao(QStringLiteral("Cnaes1"))->isEnabled());
+    EXPECT_FALSE(w->Acao(QStringLiteral("RegimesFiscais1"))->isEnabled());
+    EXPECT_EQ(w->Acao(QStringLiteral("RegimesFiscais1"))->text(), QStringLiteral("Impostos"));
+    EXPECT_EQ(w->Acao(QStringLiteral("Impostos1"))->text(), QStringLiteral("Regimes Fiscais"));
+    EXPECT_EQ(
+        Lateral(*w).value(QStringLiteral("Acesso")),
+        (QStringList{QStringLiteral("Trocar Senha"), QStringLiteral("Login / Logout"), QStringLiteral("Fechar")}));
+}
+
+TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
+{
+    Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    // Only the log-in window: the question; No keeps the program.
+    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdNo);
+    EXPECT_FALSE(w->close());
+    Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
+    ASSERT_TRUE(w->AbrirForm(QStringLiteral("TlstPessoas")));
+    p.ExpectMessage(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."));
+    EXPECT_FALSE(w->close());
+    MDI->ApagaForm(MDI->FormCriado());
+    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(Principal, FecharFazOBackupAutomaticoEOfereceOFormularioUmaVezPorDia)
+{
+    Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
+    int oferecido = 0;
+    ServicosPrincipal().Dialogos.insert(QStringLiteral("TfrmBackup"), [&oferecido](QWidget *) { ++oferecido; });
+    ConfigIni->SetBackupAutomatico(true);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString arquivo = PastaPrograma() + QStringLiteral("Backup/") +
+                            DM1->FDConnection->Param(QStringLiteral("Database")) + QStringLiteral("_autoBkp_ ") + hoje +
+                            QStringLiteral(".sql");
+    QFile::remove(arquivo);
+    data::Connection &c = Banco();
+    c.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'BACKUP'"));
+    c.Commit();
+    testsupport::ScriptedPrompts p;
+    for (int vez = 0; vez < 2; ++vez) {
+        auto w = NovaJanela();
+        p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
+        EXPECT_TRUE(w->close());
+        if (vez == 0) {
+            EXPECT_EQ(oferecido, 1);
+            // What the backup form records once a backup is made that day.
+            c.Exec(QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('BACKUP', 'DATA', %1)")
+                       .arg(c.Quote(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))));
+            c.Commit();
+        }
+    }
+    EXPECT_EQ(oferecido, 1);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    EXPECT_TRUE(f.readAll().contains("CREATE TABLE `acesso_operadores`"));
+
+    // A failed dump is reported and the form is not offered.
+    c.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'BACKUP'"));
+    c.Commit();
+    {
+        auto w = NovaJanela();
+        DM1->FDConnection->SetParam(QStringLiteral("Password"), QStringLiteral("senha-errada"));
+        p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes)
+            .ExpectMessage(QStringLiteral("Não foi possível fazer o backup automático."));
+        EXPECT_TRUE(w->close());
+    }
+    DM1->FDConnection->SetParam(QStringLiteral("Password"), testsupport::TestServer().Password);
+    EXPECT_EQ(oferecido, 1);
+    ConfigIni->SetBackupAutomatico(false);
+    ServicosPrincipal().Dialogos.remove(QStringLiteral("TfrmBackup"));
+}
+
+TEST_F(Principal, QuartaTentativaErradaEncerraSemPerguntar)
+{
+    Operador(QStringLiteral("ana"), QStringLiteral("a1"));
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    bool encerrado = false;
+    w->Encerrar = [&encerrado] { encerrado = true; };
+    auto *janela = qobject_cast<acesso::TfrmLoginWindow *>(w->UserControl1->JanelaLogin());
+    ASSERT_TRUE(janela);
+    for (int i = 1; i <= 3; ++i)
+        p.ExpectMessage(QStringLiteral("Tentativa %1 de 4").arg(i));
+    p.ExpectMessage(QStringLiteral("O sistema será finalizado."));
+    for (int i = 0; i < 4; ++i) {
+        janela->EditUsuario->setText(QStringLiteral("ana"));
+        janela->EditSenha->setText(QStringLiteral("errada"));
+        janela->btOK->click();
+    }
+    EXPECT_TRUE(encerrado);
+    EXPECT_TRUE(w->FormCloseQuery()); // no question any more
+}
+
+} // namespace
