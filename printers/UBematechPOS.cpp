@@ -2,7 +2,9 @@
 
 #include "UConfigMiniImpressora.h"
 
-TBematechPos::TBematechPos() : TBematechPos(ConfigMiniImpressora().Porta()) {}
+TBematechPos::TBematechPos() : TBematechPos(ConfigMiniImpressora().Porta())
+{
+}
 
 TBematechPos::TBematechPos(const QString &Porta)
 {
@@ -11,7 +13,8 @@ TBematechPos::TBematechPos(const QString &Porta)
 
 void TBematechPos::Configurar(const QString &Porta)
 {
-    static const TConfigMarca marca{impBematechPOS, 50, true, false, dev::ProtocoloEscPos::Bematech, dev::PaginaCodigo::Cp850,
-                                    "BAUD=", false, 32, 32, 0};
+    static const TConfigMarca marca{
+        impBematechPOS, 50, true, false, dev::ProtocoloEscPos::Bematech, dev::PaginaCodigo::Cp850, "BAUD=",
+        false,          32, 32,   0};
     ConfigurarMarca(marca, Porta);
 }

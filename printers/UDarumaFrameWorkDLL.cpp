@@ -40,10 +40,11 @@ void CarregarDarumaFrameWork()
     const QString caminho = CaminhoBibliotecaDaruma();
     if (!Biblioteca().Carregar(caminho))
         throw EMiniImpressora(QStringLiteral("Erro ao carregar a biblioteca %1\r%2").arg(caminho, Biblioteca().Erro()));
-    const bool ok = Resolver(eBuscarPortaVelocidade_DUAL_DarumaFramework, "eBuscarPortaVelocidade_DUAL_DarumaFramework")
-                 && Resolver(iImprimirTexto_DUAL_DarumaFramework, "iImprimirTexto_DUAL_DarumaFramework")
-                 && Resolver(iEnviarBMP_DUAL_DarumaFramework, "iEnviarBMP_DUAL_DarumaFramework")
-                 && Resolver(iAcionarGaveta_DUAL_DarumaFramework, "iAcionarGaveta_DUAL_DarumaFramework");
+    const bool ok =
+        Resolver(eBuscarPortaVelocidade_DUAL_DarumaFramework, "eBuscarPortaVelocidade_DUAL_DarumaFramework") &&
+        Resolver(iImprimirTexto_DUAL_DarumaFramework, "iImprimirTexto_DUAL_DarumaFramework") &&
+        Resolver(iEnviarBMP_DUAL_DarumaFramework, "iEnviarBMP_DUAL_DarumaFramework") &&
+        Resolver(iAcionarGaveta_DUAL_DarumaFramework, "iAcionarGaveta_DUAL_DarumaFramework");
     if (!ok) {
         LimparEntradas();
         Biblioteca().Descarregar();

@@ -2,7 +2,9 @@
 
 #include "UConfigMiniImpressora.h"
 
-TDarumaPos::TDarumaPos() : TDarumaPos(ConfigMiniImpressora().Porta()) {}
+TDarumaPos::TDarumaPos() : TDarumaPos(ConfigMiniImpressora().Porta())
+{
+}
 
 TDarumaPos::TDarumaPos(const QString &Porta)
 {
@@ -11,7 +13,8 @@ TDarumaPos::TDarumaPos(const QString &Porta)
 
 void TDarumaPos::Configurar(const QString &Porta)
 {
-    static const TConfigMarca marca{impDarumaPOS, 0, true, false, dev::ProtocoloEscPos::Daruma, dev::PaginaCodigo::Cp1252,
-                                    "BAUD=", false, 1, 0, 50};
+    static const TConfigMarca marca{
+        impDarumaPOS, 0, true, false, dev::ProtocoloEscPos::Daruma, dev::PaginaCodigo::Cp1252, "BAUD=",
+        false,        1, 0,    50};
     ConfigurarMarca(marca, Porta);
 }

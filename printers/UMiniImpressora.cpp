@@ -5,12 +5,14 @@
 #include <QPrinterInfo>
 
 const char *const NomesImpressoras[QuantidadeImpressoras] = {
-    "Daruma DLL", "Bematech POS",   "Spooler Padrão", "Nenhuma",       "Epson POS",        "Daruma POS",
-    "Elgin Spooler", "Elgin POS",   "Tanca POS",      "Print ID POS",  "Spooler ACBr",     "GPrinter POS",
-    "Star POS",   "Elgin VOX POS",  "Diebold POS",    "Bematech Spooler", "Daruma Spooler", "Star Spooler",
-    "Elgin VOX Spooler"};
+    "Daruma DLL",       "Bematech POS",   "Spooler Padrão", "Nenhuma",          "Epson POS",
+    "Daruma POS",       "Elgin Spooler",  "Elgin POS",      "Tanca POS",        "Print ID POS",
+    "Spooler ACBr",     "GPrinter POS",   "Star POS",       "Elgin VOX POS",    "Diebold POS",
+    "Bematech Spooler", "Daruma Spooler", "Star Spooler",   "Elgin VOX Spooler"};
 
-AMiniImpressora::AMiniImpressora() : ACBrPosPrinter(std::make_unique<dev::PosPrinter>()) {}
+AMiniImpressora::AMiniImpressora() : ACBrPosPrinter(std::make_unique<dev::PosPrinter>())
+{
+}
 
 AMiniImpressora::~AMiniImpressora()
 {
@@ -65,7 +67,7 @@ QStringList AMiniImpressora::GetImpressoras(int Modelo)
 
 QStringList AMiniImpressora::GetBaud()
 {
-    return {"110",  "300",   "600",   "1200",  "2400",  "4800",   "9600",
+    return {"110",   "300",   "600",   "1200",  "2400",  "4800",   "9600",
             "14400", "19200", "38400", "56000", "57600", "115200", "230400"};
 }
 

@@ -18,8 +18,8 @@ QString Envolver(const QString &texto, const char *tag)
 
 const char *TagCodigoBarras(TCodigoBarras tipo)
 {
-    static const char *const tags[] = {"ean13",   "ean8", "upca", "code93",  "code39", "codabar", "msi",
-                                       "code11",  "pdf",  "code128", "inter", "std",    "qrcode"};
+    static const char *const tags[] = {"ean13",  "ean8", "upca",    "code93", "code39", "codabar", "msi",
+                                       "code11", "pdf",  "code128", "inter",  "std",    "qrcode"};
     return tags[tipo];
 }
 
@@ -30,7 +30,9 @@ TPosPrinter::TPosPrinter()
     ACBrPosPrinter->VerificarImpressora = true;
 }
 
-TPosPrinter::TPosPrinter(const QString &) : TPosPrinter() {}
+TPosPrinter::TPosPrinter(const QString &) : TPosPrinter()
+{
+}
 
 TPosPrinter::~TPosPrinter()
 {
@@ -66,7 +68,9 @@ void TPosPrinter::AddTexto(const QString &Texto, const TFonteMiniImpressora *Fon
         lTexto << Envolver(Texto, "ae");
         return;
     }
-    QString t = Envolver(Texto, Fonte->Alinhamento == Centralizado ? "ce" : Fonte->Alinhamento == ADireita ? "ad" : "ae");
+    QString t = Envolver(Texto, Fonte->Alinhamento == Centralizado ? "ce"
+                                : Fonte->Alinhamento == ADireita   ? "ad"
+                                                                   : "ae");
     if (Fonte->Negrito)
         t = Envolver(t, "n");
     if (Fonte->Italico)

@@ -2,7 +2,9 @@
 
 #include "UConfigMiniImpressora.h"
 
-TPrintIDPos::TPrintIDPos() : TPrintIDPos(ConfigMiniImpressora().Porta()) {}
+TPrintIDPos::TPrintIDPos() : TPrintIDPos(ConfigMiniImpressora().Porta())
+{
+}
 
 TPrintIDPos::TPrintIDPos(const QString &Porta)
 {
@@ -11,7 +13,16 @@ TPrintIDPos::TPrintIDPos(const QString &Porta)
 
 void TPrintIDPos::Configurar(const QString &Porta)
 {
-    static const TConfigMarca marca{impPrintIDPOS, 150, false, true, dev::ProtocoloEscPos::Epson, dev::PaginaCodigo::Cp850,
-                                    "BAUD=38400 HANDSHAKE=DTR/DSR", false, 32, 32, 50};
+    static const TConfigMarca marca{impPrintIDPOS,
+                                    150,
+                                    false,
+                                    true,
+                                    dev::ProtocoloEscPos::Epson,
+                                    dev::PaginaCodigo::Cp850,
+                                    "BAUD=38400 HANDSHAKE=DTR/DSR",
+                                    false,
+                                    32,
+                                    32,
+                                    50};
     ConfigurarMarca(marca, Porta);
 }

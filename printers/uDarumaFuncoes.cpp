@@ -123,7 +123,8 @@ void TDarumaDLL::CarregarImagem(const QString &Arquivo)
     const QByteArray nome = dev::Codificar(Arquivo, dev::PaginaCodigo::Cp1252);
     const int retorno = iEnviarBMP_DUAL_DarumaFramework(nome.constData());
     if (retorno == 1)
-        ExibirMensagem(QStringLiteral("Logomarca adicionada com sucesso."), QStringLiteral("LOGOTIPO (.BIN, .BMP)"), 64);
+        ExibirMensagem(QStringLiteral("Logomarca adicionada com sucesso."), QStringLiteral("LOGOTIPO (.BIN, .BMP)"),
+                       64);
     else
         VerificarRetorno(qint16(retorno));
 }
@@ -162,10 +163,10 @@ void TDarumaDLL::AddCodigoBarras(const QString &CodigoBarras, TCodigoBarras Tipo
         lTexto << QStringLiteral("<n><qrcode>") + CodigoBarras + QStringLiteral("</qrcode></n>");
         return;
     }
-    static const char *const tags[] = {"ean13",  "ean8", "upc-a", "code93",  "code39", "codabar",
-                                       "msi",    "code11", "pdf", "code128", "i2of5",  "s2of5"};
-    lTexto << Envolver(Envolver(QStringLiteral("<txt><h80>") + CodigoBarras + QStringLiteral("</h80></txt>"), tags[Tipo]),
-                       "n");
+    static const char *const tags[] = {"ean13", "ean8",   "upc-a", "code93",  "code39", "codabar",
+                                       "msi",   "code11", "pdf",   "code128", "i2of5",  "s2of5"};
+    lTexto << Envolver(
+        Envolver(QStringLiteral("<txt><h80>") + CodigoBarras + QStringLiteral("</h80></txt>"), tags[Tipo]), "n");
 }
 
 void TDarumaDLL::CortarPapel()

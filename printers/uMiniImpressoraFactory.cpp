@@ -108,6 +108,7 @@ std::unique_ptr<AMiniImpressora> TMiniImpressoraFactory::GetAMiniImpressora(int 
     try {
         return Obter(Fabricante, Impressora, Porta);
     } catch (const std::exception &e) {
-        throw EMiniImpressora(QStringLiteral("TMiniImpressoraFactory.GetAMiniImpressora: ") + QString::fromUtf8(e.what()));
+        throw EMiniImpressora(QStringLiteral("TMiniImpressoraFactory.GetAMiniImpressora: ") +
+                              QString::fromUtf8(e.what()));
     }
 }

@@ -2,7 +2,9 @@
 
 #include "UConfigMiniImpressora.h"
 
-TSpoolerACBr::TSpoolerACBr() : TSpoolerACBr(ConfigMiniImpressora().Impressora()) {}
+TSpoolerACBr::TSpoolerACBr() : TSpoolerACBr(ConfigMiniImpressora().Impressora())
+{
+}
 
 TSpoolerACBr::TSpoolerACBr(const QString &Impressora)
 {
@@ -11,7 +13,7 @@ TSpoolerACBr::TSpoolerACBr(const QString &Impressora)
 
 void TSpoolerACBr::Configurar(const QString &Impressora)
 {
-    static const TConfigMarca marca{impSpoolerACBr, 150, true, false, dev::ProtocoloEscPos::Epson, dev::PaginaCodigo::Cp850,
-                                    "", true, 48, 48, 0};
+    static const TConfigMarca marca{
+        impSpoolerACBr, 150, true, false, dev::ProtocoloEscPos::Epson, dev::PaginaCodigo::Cp850, "", true, 48, 48, 0};
     ConfigurarMarca(marca, Impressora);
 }

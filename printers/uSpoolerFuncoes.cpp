@@ -32,9 +32,9 @@ QString Flag(bool valor)
 dev::Simbologia SimbologiaDe(int tipo)
 {
     static const dev::Simbologia tabela[] = {
-        dev::Simbologia::Ean13,   dev::Simbologia::Ean8,  dev::Simbologia::UpcA,    dev::Simbologia::Code93,
-        dev::Simbologia::Code39,  dev::Simbologia::Codabar, dev::Simbologia::Msi,   dev::Simbologia::Code11,
-        dev::Simbologia::Pdf417,  dev::Simbologia::Code128, dev::Simbologia::I2of5, dev::Simbologia::S2of5,
+        dev::Simbologia::Ean13,  dev::Simbologia::Ean8,    dev::Simbologia::UpcA,  dev::Simbologia::Code93,
+        dev::Simbologia::Code39, dev::Simbologia::Codabar, dev::Simbologia::Msi,   dev::Simbologia::Code11,
+        dev::Simbologia::Pdf417, dev::Simbologia::Code128, dev::Simbologia::I2of5, dev::Simbologia::S2of5,
         dev::Simbologia::QRCode};
     return tabela[tipo];
 }
@@ -57,7 +57,9 @@ dev::ProtocoloEscPos ProtocoloDoModelo(TImpressoras modelo)
 
 } // namespace
 
-TSpoolerPadrao::TSpoolerPadrao() : TSpoolerPadrao(ConfigMiniImpressora().Impressora()) {}
+TSpoolerPadrao::TSpoolerPadrao() : TSpoolerPadrao(ConfigMiniImpressora().Impressora())
+{
+}
 
 TSpoolerPadrao::TSpoolerPadrao(const QString &aImpressora)
 {
@@ -117,16 +119,16 @@ void TSpoolerPadrao::AddTexto(const QString &Texto, const TFonteMiniImpressora *
         lTexto << QStringLiteral("<Texto><N,N,N,N,2,E>") + Texto;
         return;
     }
-    const QString d = Fonte->Densidade == Condensado ? QStringLiteral("1")
-                    : Fonte->Densidade == Expandido  ? QStringLiteral("3")
-                                                     : QStringLiteral("2");
+    const QString d = Fonte->Densidade == Condensado  ? QStringLiteral("1")
+                      : Fonte->Densidade == Expandido ? QStringLiteral("3")
+                                                      : QStringLiteral("2");
     const QString a = Fonte->Alinhamento == Centralizado ? QStringLiteral("C")
-                    : Fonte->Alinhamento == ADireita     ? QStringLiteral("D")
+                      : Fonte->Alinhamento == ADireita   ? QStringLiteral("D")
                                                          : QStringLiteral("E");
     lTexto << QStringLiteral("<Texto><%1,%2,%3,%4,%5,%6>")
-                      .arg(Flag(Fonte->Negrito), Flag(Fonte->Italico), Flag(Fonte->Sublinhado),
-                           Flag(Fonte->FonteElite), d, a)
-                  + Texto;
+                      .arg(Flag(Fonte->Negrito), Flag(Fonte->Italico), Flag(Fonte->Sublinhado), Flag(Fonte->FonteElite),
+                           d, a) +
+                  Texto;
 }
 
 void TSpoolerPadrao::AddCodigoBarras(const QString &CodigoBarras, TCodigoBarras Tipo)

@@ -23,17 +23,16 @@ QByteArray Bytes(std::initializer_list<int> valores)
 
 bool FamiliaEpson(ProtocoloEscPos p)
 {
-    return p == ProtocoloEscPos::Epson || p == ProtocoloEscPos::GPrinter || p == ProtocoloEscPos::Vox
-        || p == ProtocoloEscPos::Diebold;
+    return p == ProtocoloEscPos::Epson || p == ProtocoloEscPos::GPrinter || p == ProtocoloEscPos::Vox ||
+           p == ProtocoloEscPos::Diebold;
 }
 
 const QSet<QString> &TagsConteudo()
 {
-    static const QSet<QString> tags{"barra_mostrar", "barra_altura", "qrcode_tipo", "qrcode_largura",
-                                    "qrcode_error",  "qrcode",       "ean13",       "ean8",
-                                    "upca",          "code93",       "code39",      "codabar",
-                                    "msi",           "code11",       "pdf",         "code128",
-                                    "inter",         "std"};
+    static const QSet<QString> tags{"barra_mostrar", "barra_altura", "qrcode_tipo", "qrcode_largura", "qrcode_error",
+                                    "qrcode",        "ean13",        "ean8",        "upca",           "code93",
+                                    "code39",        "codabar",      "msi",         "code11",         "pdf",
+                                    "code128",       "inter",        "std"};
     return tags;
 }
 
@@ -58,7 +57,9 @@ QByteArray Tamanho16(int n)
 
 } // namespace
 
-EscritorEscPos::EscritorEscPos(const ConfigEscPos &config) : m_config(config) {}
+EscritorEscPos::EscritorEscPos(const ConfigEscPos &config) : m_config(config)
+{
+}
 
 QByteArray EscritorEscPos::Inicializar() const
 {
@@ -125,11 +126,11 @@ void EscritorEscPos::TraduzirLinha(const QString &linha, QByteArray &saida)
             houveComando = true;
         } else if (TagsEstilo().contains(nome)) {
             bool &flag = nome == QLatin1String("n")   ? m_estilo.Negrito
-                       : nome == QLatin1String("i")   ? m_estilo.Italico
-                       : nome == QLatin1String("s")   ? m_estilo.Sublinhado
-                       : nome == QLatin1String("c")   ? m_estilo.Condensado
-                       : nome == QLatin1String("e")   ? m_estilo.Expandido
-                       : nome == QLatin1String("a")   ? m_estilo.DuplaAltura
+                         : nome == QLatin1String("i") ? m_estilo.Italico
+                         : nome == QLatin1String("s") ? m_estilo.Sublinhado
+                         : nome == QLatin1String("c") ? m_estilo.Condensado
+                         : nome == QLatin1String("e") ? m_estilo.Expandido
+                         : nome == QLatin1String("a") ? m_estilo.DuplaAltura
                                                       : m_estilo.Elite;
             flag = !fecha;
         } else if (nome == QLatin1String("ae") || nome == QLatin1String("ce") || nome == QLatin1String("ad")) {
@@ -242,8 +243,8 @@ QByteArray EscritorEscPos::BytesEstilo(const Estilo &e) const
         break;
     default: {
         // One print-mode byte: font B (condensed and elite), emphasis, double height and width, underline.
-        const int n = ((e.Condensado || e.Elite) ? 0x01 : 0) | (e.Negrito ? 0x08 : 0) | (e.DuplaAltura ? 0x10 : 0)
-                    | (e.Expandido ? 0x20 : 0) | (e.Sublinhado ? 0x80 : 0);
+        const int n = ((e.Condensado || e.Elite) ? 0x01 : 0) | (e.Negrito ? 0x08 : 0) | (e.DuplaAltura ? 0x10 : 0) |
+                      (e.Expandido ? 0x20 : 0) | (e.Sublinhado ? 0x80 : 0);
         b += Bytes({ESC, '!', n});
         break;
     }
@@ -283,14 +284,14 @@ QByteArray EscritorEscPos::CodigoBarrasStar(const QString &tipo, const QString &
     const QByteArray dados = Codificar(codigo, PaginaCodigo::Cp1252);
     if (!tipos.contains(tipo))
         return dados + '\n';
-    return Bytes({ESC, 'b', tipos.value(tipo), m_barraMostrar ? 2 : 1, 2, m_barraAltura > 0 ? m_barraAltura : 80})
-         + dados + char(0x1E);
+    return Bytes({ESC, 'b', tipos.value(tipo), m_barraMostrar ? 2 : 1, 2, m_barraAltura > 0 ? m_barraAltura : 80}) +
+           dados + char(0x1E);
 }
 
 QByteArray EscritorEscPos::CodigoBarrasDaruma(const QString &tipo, const QString &codigo) const
 {
-    static const QHash<QString, int> tipos{{"ean13", 1},   {"ean8", 2},   {"std", 3},     {"inter", 4},
-                                           {"code128", 5}, {"code39", 6}, {"code93", 7},  {"upca", 8},
+    static const QHash<QString, int> tipos{{"ean13", 1},   {"ean8", 2},   {"std", 3},    {"inter", 4},
+                                           {"code128", 5}, {"code39", 6}, {"code93", 7}, {"upca", 8},
                                            {"codabar", 9}, {"msi", 10},   {"code11", 11}};
     const QByteArray dados = Codificar(codigo, PaginaCodigo::Cp1252);
     if (!tipos.contains(tipo))

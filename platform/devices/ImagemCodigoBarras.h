@@ -7,7 +7,21 @@
 namespace dev
 {
 
-enum class Simbologia { Ean13, Ean8, UpcA, Code93, Code39, Codabar, Msi, Code11, Pdf417, Code128, I2of5, S2of5, QRCode };
+enum class Simbologia {
+    Ean13,
+    Ean8,
+    UpcA,
+    Code93,
+    Code39,
+    Codabar,
+    Msi,
+    Code11,
+    Pdf417,
+    Code128,
+    I2of5,
+    S2of5,
+    QRCode
+};
 
 // Black on white; `moduloPx` pixels per narrow bar, bars `alturaPx` high (the
 // picture grows by the digits when `mostrarTexto`). Throws std::runtime_error

@@ -42,8 +42,8 @@ std::unique_ptr<Porta> PortaDoDispositivo(const QString &nome, const QString &de
     }
     if (destino.startsWith(QLatin1Char('/'))) {
         // USB and parallel printer class devices take plain writes; the rest are serial lines.
-        if (destino.startsWith(QLatin1String("/dev/usb/lp")) || destino.startsWith(QLatin1String("/dev/lp"))
-            || !destino.startsWith(QLatin1String("/dev/")))
+        if (destino.startsWith(QLatin1String("/dev/usb/lp")) || destino.startsWith(QLatin1String("/dev/lp")) ||
+            !destino.startsWith(QLatin1String("/dev/")))
             return CriarPortaArquivo(destino);
         return CriarPortaSerial(destino, serial);
     }
@@ -109,7 +109,8 @@ std::unique_ptr<Porta> CriarPorta(const QString &nome, const MapaPortas &mapa, c
         return PortaDoDispositivo(n, destino, mapa, serial);
     if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')))
         throw ErroPorta(
-            QStringLiteral("A porta %1 não está configurada nesta estação (seção \"Portas\" do arquivo de configuração).")
+            QStringLiteral(
+                "A porta %1 não está configurada nesta estação (seção \"Portas\" do arquivo de configuração).")
                 .arg(n));
     QString host;
     quint16 porta = 0;

@@ -9,7 +9,9 @@
 namespace dev
 {
 
-ErroPorta::ErroPorta(const QString &texto) : std::runtime_error(texto.toStdString()) {}
+ErroPorta::ErroPorta(const QString &texto) : std::runtime_error(texto.toStdString())
+{
+}
 
 ParametrosSerial ParametrosSerial::Ler(const QString &texto)
 {
@@ -109,13 +111,14 @@ public:
     {
         m_socket.connectToHost(m_host, m_porta, QIODevice::WriteOnly);
         if (!m_socket.waitForConnected(m_espera))
-            throw ErroPorta(
-                QStringLiteral("Não foi possível conectar à impressora %1: %2").arg(Descricao(), m_socket.errorString()));
+            throw ErroPorta(QStringLiteral("Não foi possível conectar à impressora %1: %2")
+                                .arg(Descricao(), m_socket.errorString()));
     }
     void Escrever(const QByteArray &bytes) override
     {
         if (m_socket.state() != QAbstractSocket::ConnectedState || m_socket.write(bytes) != bytes.size())
-            throw ErroPorta(QStringLiteral("Erro ao enviar à impressora %1: %2").arg(Descricao(), m_socket.errorString()));
+            throw ErroPorta(
+                QStringLiteral("Erro ao enviar à impressora %1: %2").arg(Descricao(), m_socket.errorString()));
         while (m_socket.bytesToWrite() > 0)
             if (!m_socket.waitForBytesWritten(m_espera))
                 throw ErroPorta(
@@ -153,8 +156,8 @@ public:
         QProcess lp;
         lp.start(m_programa, {QStringLiteral("-d"), m_fila, QStringLiteral("-o"), QStringLiteral("raw")});
         if (!lp.waitForStarted(10000))
-            throw ErroPorta(
-                QStringLiteral("Não foi possível executar %1 para a fila %2: %3").arg(m_programa, m_fila, lp.errorString()));
+            throw ErroPorta(QStringLiteral("Não foi possível executar %1 para a fila %2: %3")
+                                .arg(m_programa, m_fila, lp.errorString()));
         lp.write(job);
         lp.closeWriteChannel();
         if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)

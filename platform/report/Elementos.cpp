@@ -71,7 +71,7 @@ QVariant Somar(const QVariant &a, const QVariant &b)
     if (a.metaType().id() == qMetaTypeId<Currency>() || b.metaType().id() == qMetaTypeId<Currency>()) {
         auto cur = [](const QVariant &v) {
             return v.metaType().id() == qMetaTypeId<Currency>() ? v.value<Currency>()
-                                                                 : Currency::FromDouble(v.toDouble());
+                                                                : Currency::FromDouble(v.toDouble());
         };
         return QVariant::fromValue(cur(a) + cur(b));
     }

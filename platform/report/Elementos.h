@@ -25,7 +25,7 @@ class Report;
 // What an element knows while it is printed.
 struct Contexto {
     const Report *Relatorio = nullptr;
-    int Pagina = 0;      // from 1
+    int Pagina = 0;       // from 1
     int TotalPaginas = 0; // 0 in the counting pass
 };
 
@@ -87,7 +87,11 @@ public:
 class Memo : public Element
 {
 public:
-    Memo() : Element(ElementKind::Memo) { WordWrap = true; Alignment = Qt::AlignLeft | Qt::AlignTop; }
+    Memo() : Element(ElementKind::Memo)
+    {
+        WordWrap = true;
+        Alignment = Qt::AlignLeft | Qt::AlignTop;
+    }
     QString Text(const Contexto &c) const override;
     QStringList Lines;
     data::DataSet *DataSet = nullptr; // with FieldName: the field's text instead of Lines

@@ -83,8 +83,9 @@ public:
 
 QString Html(const QString &titulo, const QString &linhas)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
-                          "<body>\n<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n%2</table>\n</body></html>\n")
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>\n"
+               "<body>\n<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">\n%2</table>\n</body></html>\n")
         .arg(titulo.toHtmlEscaped(), linhas);
 }
 
@@ -158,12 +159,13 @@ public:
             const int tipo = c.Value.metaType().id();
             const bool moeda = tipo == qMetaTypeId<Currency>();
             if (moeda || tipo == QMetaType::Double) {
-                worksheet_write_number(m_folha, m_linha, col, moeda ? c.Value.value<Currency>().ToDouble() : c.Value.toDouble(),
-                                       m_decimal);
+                worksheet_write_number(m_folha, m_linha, col,
+                                       moeda ? c.Value.value<Currency>().ToDouble() : c.Value.toDouble(), m_decimal);
             } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
                 worksheet_write_number(m_folha, m_linha, col, c.Value.toDouble(), nullptr);
             } else {
-                worksheet_write_string(m_folha, m_linha, col, c.Text.toUtf8().constData(), c.Bold ? m_negrito : nullptr);
+                worksheet_write_string(m_folha, m_linha, col, c.Text.toUtf8().constData(),
+                                       c.Bold ? m_negrito : nullptr);
             }
             ++col;
         }

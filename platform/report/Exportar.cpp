@@ -28,8 +28,9 @@ Formato FormatoDoArquivo(const QString &arquivo)
 
 QString FiltroExportacao()
 {
-    return QStringLiteral("Arquivo PDF|*.pdf|Planilha Excel|*.xlsx|Texto separado por vírgulas|*.csv|Página HTML|*.html|"
-                          "Texto simples|*.txt|Documento ODT|*.odt");
+    return QStringLiteral(
+        "Arquivo PDF|*.pdf|Planilha Excel|*.xlsx|Texto separado por vírgulas|*.csv|Página HTML|*.html|"
+        "Texto simples|*.txt|Documento ODT|*.odt");
 }
 
 void Exportar(Report &report, Formato formato, const QString &arquivo)

@@ -277,7 +277,8 @@ bool Motor::Imprimir(Band &b)
                 Texto(*l.Elemento,
                       QRectF(l.Elemento->Rect.x() * U, m_y + l.Elemento->Rect.y() * U + l.Altura * double(l.Proxima),
                              l.Elemento->Rect.width() * U, l.Altura),
-                      l.Texto[qsizetype(l.Proxima)], int(l.Elemento->Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+                      l.Texto[qsizetype(l.Proxima)],
+                      int(l.Elemento->Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
         m_y += altura;
     } else {
         Distribuir(b, memos);

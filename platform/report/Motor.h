@@ -43,8 +43,8 @@ private:
     int m_pagina = 0;
     int m_linha = 0;
     double m_y = 0, m_fundo = 0; // units
-    bool m_conteudo = false;      // something of the body is on this page
-    bool m_cabecalho = false;     // printing the page's own header or footer
+    bool m_conteudo = false;     // something of the body is on this page
+    bool m_cabecalho = false;    // printing the page's own header or footer
     BandType m_tipo = BandType::Detail;
     std::vector<Total *> m_totais;
 };

@@ -28,7 +28,7 @@ struct Desenho {
     bool Frame = false;
     QImage Picture;
     std::shared_ptr<const std::vector<QRectF>> Bars; // fractions of Rect
-    int Row = 0;    // which printed band it came from
+    int Row = 0;                                     // which printed band it came from
     BandType Band = BandType::Detail;
 };
 

@@ -13,7 +13,9 @@ void Configurar(QPagedPaintDevice &device, const PageSetup &page)
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-Pintor::Pintor(QPagedPaintDevice *device) : m_device(device) {}
+Pintor::Pintor(QPagedPaintDevice *device) : m_device(device)
+{
+}
 
 void Pintor::Page(const Report &report, const PageContent &page)
 {
@@ -25,7 +27,8 @@ void Pintor::Page(const Report &report, const PageContent &page)
         throw std::runtime_error("Não foi possível criar uma nova página.");
     }
     m_painter.save();
-    m_painter.scale(m_device->logicalDpiX() / (25.4 * kUnidadesPorMm), m_device->logicalDpiY() / (25.4 * kUnidadesPorMm));
+    m_painter.scale(m_device->logicalDpiX() / (25.4 * kUnidadesPorMm),
+                    m_device->logicalDpiY() / (25.4 * kUnidadesPorMm));
     Desenhar(m_painter, page);
     if (report.Page.TwoCopies) {
         const double meio = report.Page.LayoutHeight() * kUnidadesPorMm;

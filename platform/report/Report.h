@@ -34,7 +34,18 @@ struct PageSetup {
     double PrintableWidth() const { return PaperWidth() - LeftMargin - RightMargin; }
 };
 
-enum class BandType { Title, PageHeader, ColumnHeader, GroupHeader, Detail, SubDetail, GroupFooter, Summary, PageFooter, Child };
+enum class BandType {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetail,
+    GroupFooter,
+    Summary,
+    PageFooter,
+    Child
+};
 
 class Band
 {

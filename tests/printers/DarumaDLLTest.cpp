@@ -17,8 +17,8 @@ class DarumaDLL : public ::testing::Test
 {
 protected:
     DarumaDLL()
-        : config(QStringLiteral("[MiniImpressora]\nfabricante=0\nporta=COM1\nbibliotecaDaruma=%1\n")
-                     .arg(BIBLIOTECA_TESTE))
+        : config(
+              QStringLiteral("[MiniImpressora]\nfabricante=0\nporta=COM1\nbibliotecaDaruma=%1\n").arg(BIBLIOTECA_TESTE))
     {
         qputenv("DARUMA_TESTE_LOG", config.Arquivo("chamadas").toLocal8Bit());
     }
@@ -65,14 +65,14 @@ TEST_F(DarumaDLL, MarkupAndBlocksOfTheLibrary)
     d.AddCodigoBarras("q", qrCode);
     d.AddImagem();
     EXPECT_EQ(d.Texto(), QStringList({"<fe><da><e><ce><s><i><b>Ação</b></i></s></ce></e></da></fe>",
-                                      "<n><upc-a><txt><h80>789</h80></txt></upc-a></n>",
-                                      "<n><qrcode>q</qrcode></n>", "<bmp></bmp>"}));
+                                      "<n><upc-a><txt><h80>789</h80></txt></upc-a></n>", "<n><qrcode>q</qrcode></n>",
+                                      "<bmp></bmp>"}));
     d.LimparBuf();
     for (int i = 1; i <= 10; ++i)
         d.AddTexto(i == 1 ? QStringLiteral("Ação") : QString::number(i));
     ASSERT_TRUE(d.Imprimir(true));
     const auto chamadas = Chamadas();
-    ASSERT_EQ(chamadas.size(), 3); // line 1 alone, then the rest with the feed and the cut
+    ASSERT_EQ(chamadas.size(), 3);                    // line 1 alone, then the rest with the feed and the cut
     EXPECT_EQ(chamadas[1], QByteArray("A\xE7\xE3o")); // code page 1252
     EXPECT_EQ(chamadas[2], "2\n3\n4\n5\n6\n7\n8\n9\n10\n \n \n \n \n<gui></gui>");
     EXPECT_FALSE(d.Imprimir(true));
@@ -104,7 +104,8 @@ TEST_F(DarumaDLL, StatusesBecomeTheirMessages)
     d.AddTexto("a");
     EXPECT_EQ(Erro([&] { d.Imprimir(true); }), "Mini-impressora Daruma:\rImpressora sem papel.");
     EXPECT_TRUE(d.Texto().isEmpty());
-    EXPECT_EQ(Erro([&] { d.CortarPapel(); }), "TDarumaDLL: Erro ao CortarPapel\rMini-impressora Daruma:\rImpressora sem papel.");
+    EXPECT_EQ(Erro([&] { d.CortarPapel(); }),
+              "TDarumaDLL: Erro ao CortarPapel\rMini-impressora Daruma:\rImpressora sem papel.");
     d.AbrirGaveta(); // its status is not examined
     EXPECT_EQ(Chamadas().last(), "gaveta");
 

@@ -57,7 +57,8 @@ TEST(Factory, ErrorTexts)
     EXPECT_EQ(Erro(3, "", ""), prefixo + "Informações de conexão da Impressora Inválido.");
     // No port table entry and not an address: the port layer's text comes through.
     EXPECT_EQ(Erro(4, "", "/dev/sda"),
-              prefixo + "A porta /dev/sda não está configurada nesta estação (seção \"Portas\" do arquivo de configuração).");
+              prefixo +
+                  "A porta /dev/sda não está configurada nesta estação (seção \"Portas\" do arquivo de configuração).");
     EXPECT_EQ(Erro(1, "Caixa", ""), prefixo + "Porta da impressora não informada.");
 }
 

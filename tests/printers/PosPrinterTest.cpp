@@ -84,11 +84,11 @@ TEST(PosPrinter, BufferMarkup)
 TEST(PosPrinter, GoldenBytesPerProtocol)
 {
     // Shared pieces: the receipt after the title, in Epson's commands.
-    const QByteArray epsonCorpo = Hex("1B 61 00 1B 21 00") + "A" + Hex("87 C6") + "o n" + Hex("A7") + " 1\n"
-                                + Hex("1B 61 01 1D 48 02 1D 68 50 1D 77 03 1D 6B 49 0B") + "{B005000123";
+    const QByteArray epsonCorpo = Hex("1B 61 00 1B 21 00") + "A" + Hex("87 C6") + "o n" + Hex("A7") + " 1\n" +
+                                  Hex("1B 61 01 1D 48 02 1D 68 50 1D 77 03 1D 6B 49 0B") + "{B005000123";
     const QByteArray brancos = QByteArray(" \n").repeated(5);
-    const QByteArray epson = Hex("1B 40 1B 74 02 1B 33 32 1B 61 01 1B 21 28") + "RECIBO\n" + epsonCorpo + brancos
-                           + Hex("1D 56 00");
+    const QByteArray epson =
+        Hex("1B 40 1B 74 02 1B 33 32 1B 61 01 1B 21 28") + "RECIBO\n" + epsonCorpo + brancos + Hex("1D 56 00");
     struct Caso {
         int modelo;
         QByteArray esperado;
@@ -101,19 +101,19 @@ TEST(PosPrinter, GoldenBytesPerProtocol)
         {impElginVOXPOS, epson, "BAUD=38400 DTR/DSR"},
         {impDieboldPOS, epson, "BAUD=38400 DTR/DSR"},
         {impBematechPOS,
-         Hex("1B 40 1B 74 02 1B 61 01 1B 45 1B 57 01") + "RECIBO\n" + Hex("1B 61 00 1B 46 1B 57 00") + "A"
-             + Hex("87 C6") + "o n" + Hex("A7") + " 1\n" + Hex("1B 61 01 1D 48 02 1D 68 50 1D 77 03 1D 6B 49 0B")
-             + "{B005000123" + brancos + Hex("1B 77"),
+         Hex("1B 40 1B 74 02 1B 61 01 1B 45 1B 57 01") + "RECIBO\n" + Hex("1B 61 00 1B 46 1B 57 00") + "A" +
+             Hex("87 C6") + "o n" + Hex("A7") + " 1\n" + Hex("1B 61 01 1D 48 02 1D 68 50 1D 77 03 1D 6B 49 0B") +
+             "{B005000123" + brancos + Hex("1B 77"),
          "BAUD=19200"},
         {impDarumaPOS,
-         Hex("1B 40 1B 33 32 1B 6A 01 1B 45 1B 57 01") + "RECIBO\n" + Hex("1B 6A 00 1B 46 1B 57 00") + "A"
-             + Hex("E7 E3") + "o n" + Hex("BA") + " 1\n" + Hex("1B 6A 01 1B 62 05 03 50 01") + "005000123"
-             + Hex("00") + brancos + Hex("1B 6D"),
+         Hex("1B 40 1B 33 32 1B 6A 01 1B 45 1B 57 01") + "RECIBO\n" + Hex("1B 6A 00 1B 46 1B 57 00") + "A" +
+             Hex("E7 E3") + "o n" + Hex("BA") + " 1\n" + Hex("1B 6A 01 1B 62 05 03 50 01") + "005000123" + Hex("00") +
+             brancos + Hex("1B 6D"),
          "BAUD=19200"},
         {impStarPOS,
-         Hex("1B 40 1B 1D 74 04 1B 33 32 1B 1D 61 01 1B 45 1B 57 01") + "RECIBO\n"
-             + Hex("1B 1D 61 00 1B 46 1B 57 00") + "A" + Hex("87 C6") + "o n" + Hex("A7") + " 1\n"
-             + Hex("1B 1D 61 01 1B 62 06 02 02 50") + "005000123" + Hex("1E") + brancos + Hex("1B 64 02"),
+         Hex("1B 40 1B 1D 74 04 1B 33 32 1B 1D 61 01 1B 45 1B 57 01") + "RECIBO\n" + Hex("1B 1D 61 00 1B 46 1B 57 00") +
+             "A" + Hex("87 C6") + "o n" + Hex("A7") + " 1\n" + Hex("1B 1D 61 01 1B 62 06 02 02 50") + "005000123" +
+             Hex("1E") + brancos + Hex("1B 64 02"),
          "BAUD=38400 DTR/DSR"},
     };
     ConfiguracaoTeste config(kIni);
@@ -258,7 +258,8 @@ TEST(PosPrinter, PrintsOverTcp)
         FAIL();
     } catch (const EMiniImpressora &e) {
         EXPECT_TRUE(e.Texto().startsWith(
-            QStringLiteral("TMiniImpressoraFactory.GetAMiniImpressora: Não foi possível conectar à impressora 127.0.0.1:%1")
+            QStringLiteral(
+                "TMiniImpressoraFactory.GetAMiniImpressora: Não foi possível conectar à impressora 127.0.0.1:%1")
                 .arg(livre)))
             << e.what();
     }
@@ -289,5 +290,6 @@ TEST(PosPrinter, PrintsOnASerialLineOfTheTable)
         recebido.append(buffer, n);
     close(escravo);
     close(mestre);
-    EXPECT_EQ(Legivel(recebido), Legivel(Hex("1B 40 1B 74 02") + "ola\n" + QByteArray(" \n").repeated(5) + Hex("1B 77")));
+    EXPECT_EQ(Legivel(recebido),
+              Legivel(Hex("1B 40 1B 74 02") + "ola\n" + QByteArray(" \n").repeated(5) + Hex("1B 77")));
 }

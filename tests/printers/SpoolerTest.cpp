@@ -5,8 +5,8 @@
 #include "uMiniImpressoraFactory.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace

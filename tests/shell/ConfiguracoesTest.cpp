@@ -17,11 +17,14 @@
 #include "UIniFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ struct Configuracoes : ::testing::Test {
         c->Commit();
         DM1->FDConnection->Rollback();
         ConfigIni->Balanca()->SetBaud(9600);
+        ConfigIni->Balanca()->SetPorta("COM1");
     }
 
     std::unique_ptr<TfrmConfiguracoes> Abrir()
@@ -75,8 +79,11 @@ struct Configuracoes : ::testing::Test {
 TEST_F(Configuracoes, CarregaSemGravarNadaEPreencheOsPadroes)
 {
     partida::Configuracao("MYSQL", "IDSERV", "abc");
+    ConfigIni->Balanca()->SetPorta("COM12");
     ScriptedPrompts prompts;
     auto f = Abrir();
+    EXPECT_EQ(f->cmbPortaSerial->currentText(), "COM12") << "a stored port outside the list is added";
+    EXPECT_EQ(f->cmbPortaSerial->currentIndex(), f->cmbPortaSerial->count() - 1);
     EXPECT_EQ(f->seQtdeServidores->Value(), 1);
     EXPECT_EQ(f->seIdServidor->Value(), 1) << "a stored text that is no number";
     EXPECT_EQ(f->FDQMestre->FieldByName("codigoReceita")->AsString(), "1210");
@@ -345,6 +352,37 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
     EXPECT_TRUE(reiniciou);
     EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), "0");
     partida::Configuracao("MYSQL", "VERSAO_GETID", antes);
+}
+
+TEST_F(Configuracoes, ImportaAsPastasDoUniNFeSoDaPastaDaEmpresa)
+{
+    QTemporaryDir pasta;
+    const auto escrever = [](const QString &caminho) {
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write("<?xml version=\"1.0\"?><nfe_configuracoes><PastaXmlEnvio>C:\\Uni\\Envio</PastaXmlEnvio>"
+                "<PastaXmlEnviado>C:\\Uni\\Enviado</PastaXmlEnviado><PastaXmlRetorno>C:\\Uni\\Retorno"
+                "</PastaXmlRetorno><PastaXmlErro>C:\\Uni\\Erro</PastaXmlErro>"
+                "<diretorioSalvarComo>AM</diretorioSalvarComo></nfe_configuracoes>");
+    };
+    const QString alheio = pasta.filePath("outra/UniNfeConfig.xml");
+    const QString proprio = pasta.filePath("11.222.333/0001-81/UniNfeConfig.xml");
+    escrever(alheio);
+    escrever(proprio);
+    ScriptedPrompts prompts;
+    prompts.ExpectFile(ui::PromptKind::OpenFile, alheio);
+    prompts.ExpectMessage("não pertence a esta empresa");
+    prompts.ExpectFile(ui::PromptKind::OpenFile, proprio);
+    auto f = Abrir();
+    f->rgEmissorNFe->SetItemIndex(1);
+    f->btnImportarConfigUniNfeClick();
+    EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "");
+    f->btnImportarConfigUniNfeClick();
+    EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "C:\\Uni\\Envio\\");
+    EXPECT_EQ(f->FDQMestre->FieldByName("aguardando")->AsString(), "C:\\Uni\\Enviado\\EmProcessamento\\");
+    EXPECT_EQ(f->FDQMestre->FieldByName("recusadas")->AsString(), "C:\\Uni\\Erro\\");
+    EXPECT_EQ(f->edtFormatoSubPastas->text(), "yyyymm");
 }
 
 TEST_F(Configuracoes, RecalculoDeEstoqueSemAsTabelasDoEstoque)

@@ -33,7 +33,8 @@ QString TextoPdf(const QString &pdf, bool layout)
 
 int PaginasPdf(const QString &pdf)
 {
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Rodar(QStringLiteral("pdfinfo"), {pdf}));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Rodar(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -41,9 +42,9 @@ QStringList BarrasPdf(const QString &pdf)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("p"));
-    Rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                                       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                       QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+    Rodar(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+           QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
     QProcess z;
     z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")});
     z.waitForFinished(60000);

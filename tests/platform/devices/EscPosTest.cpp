@@ -1,6 +1,6 @@
 // The markup of the receipt drivers turned into printer commands.
-#include "Bytes.h"
 #include "EscPos.h"
+#include "Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,7 @@ TEST(EscPos, TextLinesCarryTheirModesAndLineFeeds)
          Hex("1B 61 01") + "a\n" + Hex("1B 61 00") + "b\n"},
         {"a lone closing tag sets the alignment and feeds nothing", "</ce>\nb", Hex("1B 61 01") + "b\n"},
         {"unknown tags are text", "<x>1</x>", "<x>1</x>\n"},
-        {"cut and drawer are commands without a feed", "</corte_total></abre_gaveta>",
-         Hex("1D 56 00 1B 70 00 19 FA")},
+        {"cut and drawer are commands without a feed", "</corte_total></abre_gaveta>", Hex("1D 56 00 1B 70 00 19 FA")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -67,12 +66,15 @@ TEST(EscPos, BarCodesPerFamily)
          Hex("1D 48 02 1D 68 50 1D 77 03 1D 6B 49 04") + "{BA1"},
         {"Epson EAN-13", ProtocoloEscPos::Epson, "<ean13>789</ean13>", Hex("1D 48 00 1D 77 03 1D 6B 43 03") + "789"},
         {"a symbology Epson lacks is printed as text", ProtocoloEscPos::Epson, "<msi>123</msi>", "123\n"},
-        {"Daruma has MSI", ProtocoloEscPos::Daruma, settings + "<msi>123</msi>", Hex("1B 62 0A 03 50 01") + "123" + Hex("00")},
-        {"Star interleaved 2 of 5", ProtocoloEscPos::Star, "<inter>12</inter>", Hex("1B 62 05 01 02 50") + "12" + Hex("1E")},
+        {"Daruma has MSI", ProtocoloEscPos::Daruma, settings + "<msi>123</msi>",
+         Hex("1B 62 0A 03 50 01") + "123" + Hex("00")},
+        {"Star interleaved 2 of 5", ProtocoloEscPos::Star, "<inter>12</inter>",
+         Hex("1B 62 05 01 02 50") + "12" + Hex("1E")},
         {"Epson QR code, model 2, module 8, level L", ProtocoloEscPos::Epson,
-         "<qrcode_tipo>2</qrcode_tipo><qrcode_largura>8</qrcode_largura><qrcode_error>0</qrcode_error><qrcode>ab</qrcode>",
-         Hex("1D 28 6B 04 00 31 41 32 00 1D 28 6B 03 00 31 43 08 1D 28 6B 03 00 31 45 30 1D 28 6B 05 00 31 50 30")
-             + "ab" + Hex("1D 28 6B 03 00 31 51 30")},
+         "<qrcode_tipo>2</qrcode_tipo><qrcode_largura>8</qrcode_largura><qrcode_error>0</qrcode_error><qrcode>ab</"
+         "qrcode>",
+         Hex("1D 28 6B 04 00 31 41 32 00 1D 28 6B 03 00 31 43 08 1D 28 6B 03 00 31 45 30 1D 28 6B 05 00 31 50 30") +
+             "ab" + Hex("1D 28 6B 03 00 31 51 30")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -21,8 +21,8 @@ TEST(MapaPortas, LocalNamesGoThroughTheTable)
     struct Caso {
         QString nome, descricao;
     } casos[] = {
-        {"COM1", "/dev/ttyUSB0"},            // the table wins, any letter case
-        {"COM3", "/dev/ttyS2"},              // the usual device when the table is silent
+        {"COM1", "/dev/ttyUSB0"}, // the table wins, any letter case
+        {"COM3", "/dev/ttyS2"},   // the usual device when the table is silent
         {"LPT2", "/dev/lp1"},
         {"usb", "/dev/usb/lp0"},
         {"\\\\servidor\\caixa", "RAW:caixa"}, // a share only through the table

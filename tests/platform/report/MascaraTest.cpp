@@ -1,5 +1,5 @@
-#include "Currency.h"
 #include "Mascara.h"
+#include "Currency.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(Mascara, NumerosComoOsRelatoriosEscrevem)
         {"0.0#", 2.5, "2,5"},
         {"0.0#", 2.567, "2,57"},
         {"\"Total: \"#,##0.00", 10.0, "Total: 10,00"},
-        {"#,##0.00", QVariant::fromValue(Currency::FromRaw(26750)), "2,68"},  // exact half goes up
+        {"#,##0.00", QVariant::fromValue(Currency::FromRaw(26750)), "2,68"},   // exact half goes up
         {"#,##0.00", QVariant::fromValue(Currency::FromRaw(-26750)), "-2,68"}, // and away from zero below
         {"#,##0.00", QVariant::fromValue(Currency(qint64(9876543))), "9.876.543,00"},
         {"", QVariant::fromValue(Currency::FromRaw(15000)), "1,5"},
