@@ -7,8 +7,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TCustomDateEdit::TCustomDateEdit(QWidget *parent) : QLineEdit(parent), m_dropButton(new QAction(this))
+TCustomDateEdit::TCustomDateEdit(QWidget *parent)
+    : QLineEdit(parent), m_dropButton(new QAction(this)), m_mark(new QAction(this))
 {
+    m_mark->setIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical));
+    m_mark->setToolTip(InvalidText());
+    m_mark->setText(InvalidText());
+    m_mark->setVisible(false);
+    addAction(m_mark, QLineEdit::TrailingPosition);
     m_dropButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     addAction(m_dropButton, QLineEdit::TrailingPosition);
     connect(m_dropButton, &QAction::triggered, this, &TCustomDateEdit::OpenCalendar);
@@ -42,6 +48,20 @@ QDateTime TCustomDateEdit::TypedDateTime() const
 void TCustomDateEdit::ShowDateTime(const QDateTime &value)
 {
     setText(value.isValid() ? value.toString(Format(m_kind)) : QString());
+}
+
+bool TCustomDateEdit::Blank() const
+{
+    for (QChar c : displayText())
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+void TCustomDateEdit::Mark(bool invalid)
+{
+    m_invalid = invalid;
+    m_mark->setVisible(invalid);
 }
 
 QFrame *TCustomDateEdit::Popup()

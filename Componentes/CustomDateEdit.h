@@ -27,6 +27,15 @@ public:
     void ShowDateTime(const QDateTime &value);
     static QString Format(TDateEditKind kind);
 
+    // No digit typed: the operator cleared the date.
+    bool Blank() const;
+    // The text holds digits that make no date (impossible, 31/02/2024, or
+    // partial, 01/04): it is marked and its date is never used.
+    bool Invalid() const { return m_invalid; }
+    // The error mark's text.
+    static QString InvalidText() { return QStringLiteral("Data inválida"); }
+    QAction *ErrorMark() const { return m_mark; }
+
     // The calendar popup (created on first use) and its two buttons.
     QFrame *Popup();
     void OpenCalendar();
@@ -36,9 +45,13 @@ Q_SIGNALS:
     void Picked(const QDateTime &value);
 
 protected:
+    void Mark(bool invalid);
+
     QAction *m_dropButton;
 
 private:
+    QAction *m_mark;
+    bool m_invalid = false;
     TDateEditKind m_kind = TDateEditKind::Date;
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

@@ -66,10 +66,14 @@ QString TCustomEditEx::FilterPaste(const QString &texto) const
     if (!m_numbersOnly && !m_noEspecialChar) {
         r = texto;
     } else {
-        // Each character is judged against the text as it stands before the paste.
-        const TEstadoDigito estado{text(), WholeTextSelected()};
+        // Each character is judged against the text the paste has built so
+        // far: what stays before the caret (or the selection it replaces),
+        // the characters already taken, and what stays after.
+        const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int fim = hasSelectedText() ? selectionEnd() : cursorPosition();
+        const QString antes = text().left(inicio), depois = text().mid(fim);
         for (QChar c : texto) {
-            if (m_numbersOnly && (c.unicode() < 32 || !AcceptDigit(c, estado)))
+            if (m_numbersOnly && (c.unicode() < 32 || !AcceptDigit(c, {antes + r + depois, false})))
                 continue;
             if (m_noEspecialChar && CaracterEspecial(c))
                 continue;

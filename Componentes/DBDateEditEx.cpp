@@ -5,18 +5,8 @@
 #include "Field.h"
 #include "FieldLink.h"
 
-#include <QAction>
-#include <QStyle>
-
-TDBDateEditEx::TDBDateEditEx(QWidget *parent)
-    : TCustomDateEdit(parent), m_link(new data::FieldLink(this)), m_mark(new QAction(this))
+TDBDateEditEx::TDBDateEditEx(QWidget *parent) : TCustomDateEdit(parent), m_link(new data::FieldLink(this))
 {
-    m_mark->setIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical));
-    m_mark->setToolTip(InvalidText());
-    m_mark->setText(InvalidText());
-    m_mark->setVisible(false);
-    addAction(m_mark, QLineEdit::TrailingPosition);
-
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;
         data::Field *f = m_link->GetField();
@@ -56,20 +46,6 @@ void TDBDateEditEx::SetDataSource(data::DataSource *source)
 void TDBDateEditEx::SetDataField(const QString &name)
 {
     m_link->SetFieldName(name);
-}
-
-bool TDBDateEditEx::Blank() const
-{
-    for (QChar c : displayText())
-        if (c.isDigit())
-            return false;
-    return true;
-}
-
-void TDBDateEditEx::Mark(bool invalid)
-{
-    m_invalid = invalid;
-    m_mark->setVisible(invalid);
 }
 
 void TDBDateEditEx::Typed()

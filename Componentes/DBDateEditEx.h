@@ -24,23 +24,13 @@ public:
     void SetDataField(const QString &name);
     data::FieldLink *Link() const { return m_link; }
 
-    // The typed text is a whole date that does not exist.
-    bool Invalid() const { return m_invalid; }
-    // The error mark's text.
-    static QString InvalidText() { return QStringLiteral("Data inválida"); }
-    QAction *ErrorMark() const { return m_mark; }
-
 protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
     void Typed();
     void Store();
-    void Mark(bool invalid);
-    bool Blank() const;
 
     data::FieldLink *m_link;
-    QAction *m_mark;
-    bool m_invalid = false;
     bool m_showing = false;
 };

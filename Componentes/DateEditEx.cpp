@@ -17,11 +17,7 @@ constexpr Parte Dia{0, 2}, Mes{3, 2}, Ano{6, 4}, Hora{11, 2}, Minutos{14, 2}, Se
 
 TDateEditEx::TDateEditEx(QWidget *parent) : TCustomDateEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        const QDateTime v = TypedDateTime();
-        if (v.isValid() && v != m_value)
-            ApplyValue(v, true);
-    });
+    connect(this, &QLineEdit::textEdited, this, &TDateEditEx::Typed);
     connect(this, &TCustomDateEdit::Picked, this, [this](const QDateTime &v) { ApplyValue(v, true); });
     SetDate(QDate::currentDate());
 }
@@ -29,10 +25,24 @@ TDateEditEx::TDateEditEx(QWidget *parent) : TCustomDateEdit(parent)
 void TDateEditEx::ApplyValue(const QDateTime &value, bool fire)
 {
     m_value = value;
-    if (TypedDateTime() != value)
+    if (TypedDateTime() != value || (!value.isValid() && !Blank()))
         ShowDateTime(value);
+    Mark(false);
     if (fire)
         Q_EMIT Change();
+}
+
+void TDateEditEx::Typed()
+{
+    // The answer is what the text shows: a whole date that exists, or none.
+    // An impossible date is marked at once; one still being typed when the
+    // operator leaves.
+    const QDateTime v = Blank() ? QDateTime() : TypedDateTime();
+    Mark(!Blank() && !v.isValid() && hasAcceptableInput());
+    if (v == m_value)
+        return;
+    m_value = v;
+    Q_EMIT Change();
 }
 
 void TDateEditEx::SetDate(const QDate &d)
@@ -206,6 +216,8 @@ void TDateEditEx::focusInEvent(QFocusEvent *e)
 
 void TDateEditEx::focusOutEvent(QFocusEvent *e)
 {
+    if (!Blank() && !TypedDateTime().isValid())
+        Mark(true);
     PintarFundo(this, isReadOnly() ? m_colorReadOnly : m_colorOriginal);
     TCustomDateEdit::focusOutEvent(e);
     SelectPart(Dia.Start, Dia.Length);

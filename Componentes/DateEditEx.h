@@ -2,6 +2,10 @@
 // parts of the date and time (day, month, year, hour, minutes, seconds), up
 // and down change the selected part, and a date set from code fires no change
 // event unless ActiveChangeValue is on. A new edit shows today's date.
+// Date() answers what the text shows: a cleared edit answers no date (a null
+// QDate), and so does a date that does not exist (31/02/2024) or is only
+// partly typed (01/04), which is marked as invalid besides; the operator's
+// changes of the answer fire the change event.
 #pragma once
 
 #include "Cores.h"
@@ -15,6 +19,7 @@ public:
 
     QDate Date() const { return m_value.date(); }
     QDateTime DateTime() const { return m_value; }
+    // A date set from code: shown, and the invalid mark cleared.
     // The date setter: silent unless ActiveChangeValue is on.
     void SetDate(const QDate &d);
     void SetDateTime(const QDateTime &value);
@@ -47,6 +52,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    void Typed();
     int SelStart() const;
     void Step(int sentido);
     void ApplyValue(const QDateTime &value, bool fire);

@@ -69,21 +69,28 @@ void TMainMenuEx::Apply(TMenuItemEx *item, bool enable)
         a->setEnabled(enable);
 }
 
-void TMainMenuEx::EnableMenus(const QStringList &list)
+void TMainMenuEx::EnableMenus(const QStringList &list, bool aOperadorMaster)
 {
-    const QList<TMenuItemEx *> itens = SecondLevel();
-    if (list.size() != itens.size()) {
-        // Rights written for another menu cannot be matched item by item:
-        // everything is closed until the profile is saved again.
+    if (list.size() != SecondLevel().size()) {
+        // Rights written for another menu cannot be matched item by item: the
+        // master can put them right; anyone else works with the fiscal menu
+        // alone until the groups are adjusted.
         ui::PromptRequest aviso;
-        aviso.Text = QStringLiteral("Houve Alteração nos Menus, Ajuste na Ficha de Grupos!");
+        aviso.Text = aOperadorMaster ? MensagemAjusteMaster() : MensagemAjusteOperador();
         aviso.Caption = QGuiApplication::applicationDisplayName();
+        aviso.Flags = ui::MbIconWarning;
         ui::Prompts().Ask(aviso);
-        EnableMenus(BuildList(false));
+        ApplyList(BuildList(aOperadorMaster));
         return;
     }
+    ApplyList(aOperadorMaster ? BuildList(true) : list);
+}
+
+void TMainMenuEx::ApplyList(const QStringList &list)
+{
+    const QList<TMenuItemEx *> itens = SecondLevel();
     for (int i = 0; i < itens.size(); ++i)
-        Apply(itens.at(i), list.at(i) == QLatin1String("-1"));
+        Apply(itens.at(i), list.value(i) == QLatin1String("-1"));
 }
 
 QStringList TMainMenuEx::BuildList(bool enable) const
@@ -99,10 +106,10 @@ QStringList TMainMenuEx::BuildList(bool enable) const
 
 void TMainMenuEx::EnableAll()
 {
-    EnableMenus(BuildList(true));
+    ApplyList(BuildList(true));
 }
 
 void TMainMenuEx::DisableAll()
 {
-    EnableMenus(BuildList(false));
+    ApplyList(BuildList(false));
 }

@@ -24,16 +24,29 @@ public:
     // Second-level items in menu order.
     QList<TMenuItemEx *> SecondLevel() const;
     // Enables each second-level item (and its action) whose entry is "-1" and
-    // disables the others. A list that does not match the menu item for item
-    // is refused with a message and every item is disabled (but the fiscal menu's).
-    void EnableMenus(const QStringList &list);
+    // disables the others. The master operator (aOperadorMaster) keeps every
+    // item whatever the list says. A list that does not match the menu item
+    // for item is refused with a message: the master is told to adjust the
+    // groups and keeps every item; anyone else is told to ask for them to be
+    // adjusted, and every item but the fiscal menu's is disabled meanwhile.
+    void EnableMenus(const QStringList &list, bool aOperadorMaster = false);
     void EnableAll();
     void DisableAll();
 
     // The top-level caption whose items stay enabled whatever the rights.
     static QString MenuFiscal() { return QStringLiteral("&MENU FISCAL"); }
+    // The messages for a rights list that does not fit the menu.
+    static QString MensagemAjusteMaster()
+    {
+        return QStringLiteral("Houve Alteração nos Menus, Ajuste na Ficha de Grupos!");
+    }
+    static QString MensagemAjusteOperador()
+    {
+        return QStringLiteral("Houve Alteração nos Menus.\rPeça ao operador master que ajuste a Ficha de Grupos.");
+    }
 
 private:
     QStringList BuildList(bool enable) const;
+    void ApplyList(const QStringList &list);
     void Apply(TMenuItemEx *item, bool enable);
 };

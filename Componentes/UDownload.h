@@ -1,5 +1,7 @@
 // Downloads a URL into a file, blocking the caller until the transfer ends
 // while the window keeps painting and a progress bar follows the bytes. The
+// windows take no input meanwhile: keys and clicks are dropped, not replayed
+// after the download, and their close boxes do nothing. The
 // file appears only when the whole transfer succeeded: the bytes go to a
 // temporary file beside it that is renamed at the end.
 #pragma once
@@ -25,8 +27,8 @@ private:
 class TBindStatusCallback
 {
 public:
-    TProgressBarEx *ProgressBar() const { return m_progress; }
-    void SetProgressBar(TProgressBarEx *bar) { m_progress = bar; }
+    TProgressBarEx *ProgressBar() const;
+    void SetProgressBar(TProgressBarEx *bar);
     // Bytes received so far of the total (-1 when the server did not say).
     void OnProgress(qint64 progress, qint64 progressMax);
 
@@ -44,8 +46,8 @@ public:
     void SetFileName(const QString &file) { m_file = file; }
     QString URLDownload() const { return m_url; }
     void SetURLDownload(const QString &url) { m_url = url; }
-    TProgressBarEx *ProgressBar() const { return m_progress; }
-    void SetProgressBar(TProgressBarEx *bar) { m_progress = bar; }
+    TProgressBarEx *ProgressBar() const;
+    void SetProgressBar(TProgressBarEx *bar);
 
     // Downloads URLDownload into FileName; false when the transfer failed
     // (the caller reports). Raises EDownloadError without URL or file, and

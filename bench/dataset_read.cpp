@@ -147,6 +147,38 @@ int main(int argc, char **argv)
         bestOurs = std::min(bestOurs, ours());
         memDelta = std::max(memDelta, peakDuring - rssBefore);
     }
+    const long datasetPeakKb = StatusKb("VmHWM:");
+    // The business objects' read: every value as a variant (Connection::Query)
+    // against the server's bytes in a row store (Connection::ReadRows).
+    auto whole = [&](bool store, double &secs) {
+        rssBefore = StatusKb("VmRSS:");
+        ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        qint64 check = 0;
+        if (store) {
+            const data::RowSet rows = conn.ReadRows(QString::fromLatin1(Select));
+            for (int r = 0; r < rows.Count(); ++r)
+                for (int c = 0; c < rows.ColumnCount(); ++c)
+                    check += rows.Value(r, c).isValid();
+        } else {
+            const data::Rows rows = conn.Query(QString::fromLatin1(Select));
+            for (const QVariantList &row : rows.Data)
+                for (const QVariant &v : row)
+                    check += v.isValid();
+        }
+        secs = t.nsecsElapsed() / 1e9;
+        if (check == 0)
+            std::exit(1);
+        return (StatusKb("VmHWM:") - rssBefore) * 1024.0 / Rows;
+    };
+    double variantSecs = 0, storeSecs = 0;
+    // The store first: its chunks go back to the system when freed, the variants' small blocks do not.
+    const double storePerRow = whole(true, storeSecs);
+    const double variantPerRow = whole(false, variantSecs);
+    std::printf("business objects' read: as variants %.0f bytes/row %.3fs, row store %.0f bytes/row %.3fs\n",
+                variantPerRow, variantSecs, storePerRow, storeSecs);
+
     // The reading session's open transaction holds the table's metadata lock.
     conn.Disconnect();
     setup.Exec("DROP DATABASE " + dbName);
@@ -158,6 +190,6 @@ int main(int argc, char **argv)
                 "time_ratio target <= 2\n",
                 Rows, rawPerRow, perRow, perRow / rawPerRow);
     std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs,
-                bestRef, StatusKb("VmHWM:") / 1024);
+                bestRef, datasetPeakKb / 1024);
     return 0;
 }

@@ -59,7 +59,8 @@ QString StoredText(const QString &layout)
 
 } // namespace
 
-TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector)
+TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector,
+                                  TLayoutGridEstado &aEstado)
 {
     TReturnBoolean result;
     result.Clear();
@@ -67,8 +68,9 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
     if (!result.Mensage.isEmpty())
         return result;
 
-    // The layout the view has now, to give back when the stored one fails.
-    const QString original = ui::SaveGridLayout(*aGrid);
+    // The form's own layout, to give back whenever the stored one fails.
+    if (aEstado.LayoutProprio.isEmpty())
+        aEstado.LayoutProprio = ui::SaveGridLayout(*aGrid);
     TConfigFormBlo blo(aConector);
     TReturnObjLstDto<TConfigFormDto> rows = blo.Select(aIdOperador, aForm, aGrid->objectName());
     if (rows.HasError) {
@@ -77,9 +79,11 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
         return result;
     }
     if (const TConfigFormDto *first = rows.Value->First()) {
+        const QString stored = QString(first->Config()->Value()).remove(QLatin1Char('\r'));
         QString why;
-        if (!ui::RestoreGridLayout(*aGrid, QString(first->Config()->Value()).remove(QLatin1Char('\r')), &why)) {
-            ui::RestoreGridLayout(*aGrid, original);
+        if (stored != aEstado.Ilegivel && !ui::RestoreGridLayout(*aGrid, stored, &why)) {
+            ui::RestoreGridLayout(*aGrid, aEstado.LayoutProprio);
+            aEstado.Ilegivel = stored;
             result.Mensage =
                 QStringLiteral("O layout salvo da grade %1 não pôde ser restaurado: %2").arg(aGrid->objectName(), why);
             rows.FreeAndClear();
@@ -89,6 +93,28 @@ TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableV
     rows.FreeAndClear();
     result.HasError = false;
     result.Value = true;
+    return result;
+}
+
+namespace
+{
+// Where the plain load keeps its memory: properties of the view.
+constexpr const char *kLayoutProprio = "_layoutProprio";
+constexpr const char *kLayoutIlegivel = "_layoutIlegivel";
+} // namespace
+
+TReturnBoolean CarregarLayoutGrid(int aIdOperador, const QString &aForm, QTableView *aGrid, data::Connection *aConector)
+{
+    TLayoutGridEstado estado;
+    if (aGrid) {
+        estado.LayoutProprio = aGrid->property(kLayoutProprio).toString();
+        estado.Ilegivel = aGrid->property(kLayoutIlegivel).toString();
+    }
+    const TReturnBoolean result = CarregarLayoutGrid(aIdOperador, aForm, aGrid, aConector, estado);
+    if (aGrid) {
+        aGrid->setProperty(kLayoutProprio, estado.LayoutProprio);
+        aGrid->setProperty(kLayoutIlegivel, estado.Ilegivel);
+    }
     return result;
 }
 

@@ -30,9 +30,8 @@ std::unique_ptr<data::Connection> SegundaConexao(const data::Connection &c)
 // A table or database that does not exist: the schema was never created.
 bool SemEsquema(const std::exception &e)
 {
-    const QString m = MensagemErro(e);
-    return m.contains(QLatin1String("1146")) || m.contains(QLatin1String("doesn't exist")) ||
-           m.contains(QLatin1String("Unknown database"));
+    const auto *db = dynamic_cast<const data::DbError *>(&e);
+    return db && (db->Code() == data::errors::NoSuchTable || db->Code() == data::errors::UnknownDatabase);
 }
 
 } // namespace
@@ -74,14 +73,15 @@ bool ChecaVersaoMySQL(data::Connection &Conexao)
     c->Disconnect();
     const QList<int> versao = r.IsEmpty() ? QList<int>() : NumerosVersao(r.Data[0][0].toString());
     if (versao.isEmpty()) {
-        ExibirMensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"), 16);
+        ExibirMensagem(QStringLiteral("Não foi possível recuperar a versão do MySQL."), QStringLiteral("MySQL"),
+                       ui::MbIconError);
         return false;
     }
     if (CompararNumerosVersao(versao, {5, 5, 0, 0}) >= 0)
         return true;
     ExibirMensagem(
         QStringLiteral("A versão atual do mysql é inferior a 5.5, por favor instale a versão 5.5 ou superior."),
-        QStringLiteral("Versão"), 16);
+        QStringLiteral("Versão"), ui::MbIconError);
     return false;
 }
 
@@ -110,7 +110,7 @@ bool ChecaPermissoesMySQL(data::Connection &Conexao)
     c->Disconnect();
     if (r.IsEmpty()) {
         ExibirMensagem(QStringLiteral("Não foi possível recuperar a permissão do usuário do MySQL."),
-                       QStringLiteral("MySQL"), 16);
+                       QStringLiteral("MySQL"), ui::MbIconError);
         return false;
     }
     for (const QVariantList &linha : r.Data)
@@ -161,14 +161,14 @@ int ChecaVersaoSistema(const QString &CodigoModulo, data::Connection &Conexao, i
                                    QStringLiteral("\r") + QStringLiteral("é diferente da Versão do Banco de Dados(") +
                                    gravada + QStringLiteral(").") + QStringLiteral("\r") +
                                    QStringLiteral("O Uso poderá provocar instabilidade em algumas partes do sistema."),
-                               QStringLiteral("Versão"), 48);
+                               QStringLiteral("Versão"), ui::MbIconWarning);
                 resposta = VersaoBancoMaisNova;
             }
         }
     } catch (const std::exception &e) {
         // A failed check is not a reason to upgrade: say what went wrong.
         ExibirMensagem(QStringLiteral("Não foi possível verificar a versão do banco de dados.\r") + MensagemErro(e),
-                       QStringLiteral("Versão"), 16);
+                       QStringLiteral("Versão"), ui::MbIconError);
         resposta = VersaoErro;
     }
     Conexao.Disconnect();

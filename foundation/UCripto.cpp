@@ -91,11 +91,16 @@ void ChecarAlfabeto(const QString &texto, const QString &alfabeto)
         }
 }
 
+ECripto ValorAlterado()
+{
+    return ECripto(QStringLiteral("Valor criptografado inválido ou alterado."));
+}
+
 QString Decifrar(const QString &texto, int chave, int variante)
 {
     const QByteArray corpo = texto.toLatin1().mid(kMarca.size());
     const auto decod = QByteArray::fromBase64Encoding(corpo, QByteArray::AbortOnBase64DecodingErrors);
-    const ECripto alterado(QStringLiteral("Valor criptografado inválido ou alterado."));
+    const ECripto alterado = ValorAlterado();
     if (!decod || decod.decoded.size() < kNonce + kTag)
         throw alterado;
     const QByteArray &dados = decod.decoded;
@@ -111,6 +116,49 @@ QString Decifrar(const QString &texto, int chave, int variante)
         throw alterado;
     claro.truncate(int(n));
     return QString::fromUtf8(claro);
+}
+
+// Whether two short texts differ by at most one character changed, dropped or added.
+bool UmaEdicao(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() == b.size()) {
+        int diferentes = 0;
+        for (int i = 0; i < a.size(); ++i)
+            diferentes += a[i] != b[i];
+        return diferentes <= 1;
+    }
+    const QByteArray &longo = a.size() > b.size() ? a : b;
+    const QByteArray &curto = a.size() > b.size() ? b : a;
+    if (longo.size() != curto.size() + 1)
+        return false;
+    for (int i = 0; i < longo.size(); ++i)
+        if (longo.left(i) + longo.mid(i + 1) == curto)
+            return true;
+    return false;
+}
+
+bool Base64(const QString &s)
+{
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' ||
+              u == u'/' || u == u'='))
+            return false;
+    }
+    return true;
+}
+
+// A value whose mark was damaged: the mark with one character changed,
+// dropped or added, followed by at least the body of the shortest enciphered
+// value. Earlier versions stored short clear values (passwords, host names,
+// codes) and never wrote anything of that shape.
+bool MarcaDanificada(const QString &texto)
+{
+    constexpr int corpoMinimo = 4 * ((kNonce + kTag + 1 + 2) / 3);
+    for (int p = int(kMarca.size()) - 1; p <= int(kMarca.size()) + 1; ++p)
+        if (texto.size() - p >= corpoMinimo && UmaEdicao(texto.left(p).toLatin1(), kMarca) && Base64(texto.mid(p)))
+            return true;
+    return false;
 }
 
 // Offset of the substitution at a position: depends on the key and the
@@ -185,6 +233,8 @@ QString Descriptografar(const QString &texto, int chave, int variante)
 {
     if (EstaCriptografado(texto))
         return Decifrar(texto, chave, variante);
+    if (MarcaDanificada(texto))
+        throw ValorAlterado();
     ChecarAlfabeto(texto, AlfabetoCripto(variante));
     return texto;
 }
@@ -193,6 +243,8 @@ QString DescriptografarTabela(const QString &texto, int chave, int variante)
 {
     if (EstaCriptografado(texto))
         return Decifrar(texto, chave, variante);
+    if (MarcaDanificada(texto))
+        throw ValorAlterado();
     return texto;
 }
 

@@ -5,7 +5,9 @@
 // installation's secret, the integer key and the variant, and written as
 // "$XC1$" + base64(nonce | cipher text | tag). A value without that mark is
 // taken as stored in clear and read unchanged, so files and rows written
-// before the cipher was switched on keep working.
+// before the cipher was switched on keep working; but a value shaped like an
+// enciphered one whose mark was damaged (one character changed, dropped or
+// added, then a base64 body) is refused as altered, never read as clear text.
 //
 // The installation's secret comes, in this order, from DefinirSegredoCripto,
 // the environment variable ESCRITORIO_SEGREDO, or the file "escritorio.chave"
@@ -38,7 +40,8 @@ QString Criptografar(const QString &texto, int chave, int variante);
 // Deciphers a marked value. An unmarked value is read as clear text and its
 // characters must belong to the variant's alphabet (same error). A marked
 // value that fails authentication (altered, or written under another key or
-// secret) raises ECripto "Valor criptografado inválido ou alterado.".
+// secret), or a value with a damaged mark, raises ECripto "Valor
+// criptografado inválido ou alterado.".
 QString Descriptografar(const QString &texto, int chave, int variante);
 
 // As Descriptografar, but an unmarked value is returned as it is, whatever

@@ -5,6 +5,7 @@
 #include "Query.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace
@@ -13,6 +14,15 @@ namespace
 std::runtime_error Erro(const QString &texto)
 {
     return std::runtime_error(texto.toStdString());
+}
+
+// The routine's own prefix on an error; a server error keeps its code, so
+// callers still tell a missing table from a lost connection.
+[[noreturn]] void Relancar(const QString &prefixo, const std::exception &e)
+{
+    if (auto db = dynamic_cast<const data::DbError *>(&e))
+        throw data::DbError(db->Code(), prefixo + db->Message());
+    throw Erro(prefixo + MensagemErro(e));
 }
 
 // The three-line text of GetConfig and SetConfig.
@@ -47,7 +57,7 @@ QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &P
             return Padrao;
         return valor->Value();
     } catch (const std::exception &e) {
-        throw Erro(QStringLiteral("Erro GetConfig.\r") + MensagemErro(e));
+        Relancar(QStringLiteral("Erro GetConfig.\r"), e);
     }
 }
 
@@ -74,7 +84,7 @@ void SetConfig(const QString &Grupo, const QString &Chave, const QVariant &Valor
         if (Commit)
             Conexao.Commit();
     } catch (const std::exception &e) {
-        throw Erro(QStringLiteral("Erro SetConfig.\r") + MensagemErro(e));
+        Relancar(QStringLiteral("Erro SetConfig.\r"), e);
     }
 }
 
@@ -83,18 +93,14 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit)
     const bool conectada = Conexao.Connected();
     if (!conectada)
         Conexao.Connect();
-    try {
-        // The statement runs as written: no parameter markers are read in it.
-        Conexao.Exec(SQL);
-        if (Commit || !conectada)
-            Conexao.Commit();
-    } catch (...) {
+    const auto fechar = qScopeGuard([&] {
         if (!conectada)
             Conexao.Disconnect();
-        throw;
-    }
-    if (!conectada)
-        Conexao.Disconnect();
+    });
+    // The statement runs as written: no parameter markers are read in it.
+    Conexao.Exec(SQL);
+    if (Commit || !conectada)
+        Conexao.Commit();
     return true;
 }
 
@@ -107,7 +113,7 @@ bool sttSalvar(data::DataSet &Query)
             if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue() &&
                 !(f->AutoIncrement() && f->ServerGenerates())) {
                 ExibirMensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
-                               QStringLiteral("Ação cancelada"), 16);
+                               QStringLiteral("Ação cancelada"), ui::MbIconError);
                 return false;
             }
         }
@@ -115,23 +121,61 @@ bool sttSalvar(data::DataSet &Query)
         return true;
     } catch (const data::AbortError &) {
         return false;
+    } catch (const data::DbError &e) {
+        TratarErroGravacao(e.Message(), e.Code());
+        return false;
     } catch (const std::exception &e) {
         TratarErroGravacao(MensagemErro(e));
         return false;
     }
 }
 
-void TratarErroGravacao(const QString &Mensagem)
+namespace
 {
-    if (Mensagem.contains(QLatin1String("Duplicate entry")) || Mensagem.contains(QLatin1String("duplicate entry"))) {
-        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"), 16);
+
+// The server's codes for a key that already exists.
+bool ChaveDuplicada(unsigned codigo)
+{
+    return codigo == 1062 || codigo == 1586 || codigo == 1022; // dup entry, dup entry with key name, dup key
+}
+
+// The server's codes for a date or time value it cannot store.
+bool DataInvalida(unsigned codigo)
+{
+    // truncated wrong value ("Incorrect date value"), illegal value for type,
+    // wrong value for a function, wrong value of a literal
+    return codigo == 1292 || codigo == 1367 || codigo == 1411 || codigo == 1525;
+}
+
+// "'2024-02-31' não é uma data válida.", with the column when the server
+// names it ("for column `db`.`t`.`dtCad`", or 'dtCad' on older servers).
+QString TextoDataInvalida(const QString &mensagem)
+{
+    static const QRegularExpression valor(QStringLiteral("'([^']*)'"));
+    static const QRegularExpression coluna(QStringLiteral("for column (\\S+)"));
+    const QRegularExpressionMatch v = valor.match(mensagem);
+    QString texto =
+        (v.hasMatch() ? v.captured(0) : QStringLiteral("O valor")) + QStringLiteral(" não é uma data válida.");
+    const QRegularExpressionMatch c = coluna.match(mensagem);
+    if (c.hasMatch()) {
+        QString nome = c.captured(1).split(QLatin1Char('.')).last();
+        nome.remove(QLatin1Char('`')).remove(QLatin1Char('\''));
+        texto = QStringLiteral("Campo ") + nome + QStringLiteral(": ") + texto;
+    }
+    return texto;
+}
+
+} // namespace
+
+void TratarErroGravacao(const QString &Mensagem, unsigned Codigo)
+{
+    if (ChaveDuplicada(Codigo)) {
+        ExibirMensagem(QStringLiteral("Já existe um registro com esse código."), QStringLiteral("Registro"),
+                       ui::MbIconError);
         return;
     }
-    const int pos = int(Mensagem.indexOf(QLatin1String("is not a valid date"), 0, Qt::CaseInsensitive));
-    if (pos >= 0) {
-        QString texto = Mensagem;
-        texto.replace(pos, int(qstrlen("is not a valid date")), QStringLiteral("não é uma data válida."));
-        ExibirMensagem(texto, QStringLiteral("Registro"), 16);
+    if (DataInvalida(Codigo)) {
+        ExibirMensagem(TextoDataInvalida(Mensagem), QStringLiteral("Registro"), ui::MbIconError);
         return;
     }
     throw Erro(QStringLiteral("Erro em sttSalvar.\r") + Mensagem);
@@ -141,28 +185,30 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 {
     try {
         if (!Query.Active() || Query.IsEmpty()) {
-            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"),
+                           ui::MbIconInformation);
             return false;
         }
-        if (Confirmar && ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"),
-                                        QStringLiteral("Apagar registro"), 36) != 6)
+        if (Confirmar &&
+            ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
+                           ui::MbIconQuestion | ui::MbYesNo) != ui::IdYes)
             return false;
         Query.Delete();
     } catch (const data::AbortError &) {
         return false;
     } catch (const data::DbError &e) {
-        // 1451: another record refers to this one.
-        if (e.Code() == 1451)
+        // Another record refers to this one.
+        if (e.Code() == data::errors::RowIsReferenced)
             ExibirMensagem(
                 QStringLiteral("Este registro não pode ser apagado porque está sendo usado em outros cadastros."),
-                QStringLiteral("Apagar registro"), 16);
+                QStringLiteral("Apagar registro"), ui::MbIconError);
         else
             ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + e.Message(),
-                           QStringLiteral("Apagar registro"), 16);
+                           QStringLiteral("Apagar registro"), ui::MbIconError);
         return false;
     } catch (const std::exception &e) {
         ExibirMensagem(QStringLiteral("Não foi possível apagar o registro.\r") + MensagemErro(e),
-                       QStringLiteral("Apagar registro"), 16);
+                       QStringLiteral("Apagar registro"), ui::MbIconError);
         return false;
     }
     // The record is gone; reading the query again is a courtesy to the grid.
@@ -176,26 +222,24 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
 {
     const QStringList guardado = Query.SQL();
-    try {
-        QStringList linhas = guardado;
-        while (linhas.size() < 9)
-            linhas << QString();
-        linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
-        Query.SetSQL(linhas);
-        if (Reabrir)
-            Query.Open();
-    } catch (...) {
-        // The query goes back to what it showed, and the caller learns why the filter failed.
-        Query.SetSQL(guardado);
-        if (Reabrir) {
-            try {
+    // On failure the query goes back to what it showed, and the caller learns why the filter failed.
+    auto voltar = qScopeGuard([&] {
+        try {
+            Query.SetSQL(guardado);
+            if (Reabrir)
                 Query.Open();
-            } catch (const std::exception &) {
-                // The filter's own error is the one to report.
-            }
+        } catch (const std::exception &) {
+            // The filter's own error is the one to report.
         }
-        throw;
-    }
+    });
+    QStringList linhas = guardado;
+    while (linhas.size() < 9)
+        linhas << QString();
+    linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
+    Query.SetSQL(linhas);
+    if (Reabrir)
+        Query.Open();
+    voltar.dismiss();
 }
 
 void SQLRemoveWhere(data::Query &Query, bool Reabrir)
@@ -266,7 +310,15 @@ void SetIdAutoInc(data::Query &Query)
         data::Field *f = Query.FieldByName(campo);
         if (f->IsNull() || f->AsLargeInt() < 0)
             f->SetAsLargeInt(GetProximoId(Query));
+    } catch (const data::DbError &e) {
+        // A lost session took the transaction with it: a post on the new one
+        // would keep only this record, so the post fails.
+        if (data::Connection::IsConnectionLost(e.Code()))
+            throw;
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
+                       ui::MbIconError);
     } catch (const std::exception &e) {
-        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(), 16);
+        ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
+                       ui::MbIconError);
     }
 }

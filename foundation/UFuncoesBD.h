@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <exception>
 
 namespace data
 {
@@ -33,8 +34,11 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit = fa
 // true when posted or when there was nothing to post. Shows the message and
 // answers false when a field is empty or the server refuses the record.
 bool sttSalvar(data::DataSet &Query);
-// Shows the translated save error, or raises "Erro em sttSalvar.\r" + message.
-void TratarErroGravacao(const QString &Mensagem);
+// Shows the translated save error, chosen by the server's error code (the
+// English text varies between servers and versions): a key that already
+// exists (1062 and kin) or a date the server cannot store (1292 and kin).
+// Anything else raises "Erro em sttSalvar.\r" + message.
+void TratarErroGravacao(const QString &Mensagem, unsigned Codigo = 0);
 
 // Deletes the current record, asking first when Confirmar is set, and reads the
 // query again. True only when the record was deleted.

@@ -53,7 +53,7 @@ void AtualizaStatus(const QString &aTexto)
         g_labelStatus->repaint();
         QCoreApplication::processEvents();
     } catch (const std::exception &e) {
-        ExibirMensagem(aTexto + QLatin1Char('\r') + QString::fromUtf8(e.what()), QString(), 0);
+        ExibirMensagem(aTexto + QLatin1Char('\r') + QString::fromUtf8(e.what()), QString(), ui::MbOk);
     }
 }
 
@@ -183,7 +183,7 @@ QString GravarLog(const QString &aTexto, bool aExibir, const QString &aArquivo, 
     auto show = [&] {
         if (aExibir)
             ExibirMensagem(QString(aTexto).replace(QStringLiteral(": "), QStringLiteral(": \r")), TituloAplicacao(),
-                           48);
+                           ui::MbIconWarning);
     };
     const QString folder = PastaLog();
     if (!QDir().mkpath(folder)) {

@@ -30,7 +30,7 @@ void RestauraCursor()
 void TMDI::SetFormPai(QWidget *form)
 {
     if (!form) {
-        Mensagem(QStringLiteral("o formulario pai não está definido."), 64);
+        Mensagem(QStringLiteral("o formulario pai não está definido."), ui::MbIconInformation);
         return;
     }
     FPai = form;
@@ -99,10 +99,10 @@ QWidget *TMDI::CriaForm(const TFormClass &classe)
         return aberto;
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        Mensagem(QStringLiteral("Erro em CriarLst:\r") + QString::fromUtf8(e.what()), 16);
+        Mensagem(QStringLiteral("Erro em CriarLst:\r") + QString::fromUtf8(e.what()), ui::MbIconError);
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        Mensagem(QStringLiteral("Erro em CriarLst:\r") + QStringLiteral("erro desconhecido"), 16);
+        Mensagem(QStringLiteral("Erro em CriarLst:\r") + QStringLiteral("erro desconhecido"), ui::MbIconError);
     }
     return nullptr;
 }

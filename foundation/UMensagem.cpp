@@ -26,7 +26,7 @@ int ExibirMensagem(const QString &aTexto, const QString &aLegenda, int aFlags, b
     r.Kind = ui::PromptKind::Message;
     r.Text = aTexto;
     r.Caption = LegendaComTitulo(aLegenda);
-    r.Flags = aPrimeiroBotaoPadrao ? aFlags : aFlags + 256;
+    r.Flags = aPrimeiroBotaoPadrao ? aFlags : aFlags + ui::MbDefButton2;
     return ui::Prompts().Ask(r).Button;
 }
 

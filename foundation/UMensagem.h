@@ -2,6 +2,7 @@
 // Everything reaches the operator through the prompt service (ui::Prompts()).
 #pragma once
 
+#include "Prompt.h"
 #include "UfrmMensagemTime.h"
 
 #include <QString>
@@ -13,9 +14,10 @@ QString TituloAplicacao();
 // caption + " - " + title, unless the caption already holds the title (any letter case).
 QString LegendaComTitulo(const QString &aLegenda);
 
-// Shows a message box with the Windows flags (16 error, 36 question, 48
-// warning, 64 information, 69 retry/cancel); without aPrimeiroBotaoPadrao the
-// second button is the default. Returns the button: 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No.
+// Shows a message box with the flags of ui::PromptFlag added up (an icon and
+// a button set: ui::MbIconError, ui::MbIconQuestion | ui::MbYesNo, ...);
+// without aPrimeiroBotaoPadrao the second button is the default. Returns the
+// button (ui::PromptButton): 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No.
 int ExibirMensagem(const QString &aTexto, const QString &aLegenda, int aFlags, bool aPrimeiroBotaoPadrao = true);
 
 // Shows the timed message form and waits: 6 when closed through "Ok", 7

@@ -138,9 +138,8 @@ bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilter
     return true;
 }
 
-void ReadRow(TDto &aRecord, const data::Rows &aRows, int row, QString &aField)
+void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, QString &aField)
 {
-    const QVariantList &values = aRows.Data.at(row);
     for (const TDto::TPublished &p : aRecord.Published()) {
         TBaseField &f = *p.Field;
         if (f.FieldName().isEmpty() || f.KeyField() == TKeyField::Unknown || f.KeyField() == TKeyField::Calculated)
@@ -153,7 +152,7 @@ void ReadRow(TDto &aRecord, const data::Rows &aRows, int row, QString &aField)
                 continue;
             throw EDtoError(QStringLiteral("Campo '%1' não encontrado").arg(f.FieldName()));
         }
-        const QVariant v = values.at(column);
+        const QVariant v = aRows.Value(row, column);
         if (!v.isValid() || v.isNull())
             continue;
         switch (f.FieldType()) {
@@ -204,7 +203,8 @@ TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
             aConector.Exec(statement);
         } catch (const std::exception &e) {
             const QString text = ErrorText(e);
-            if (!statement.isEmpty() && text.contains(QLatin1String("Duplicate entry"))) {
+            const auto *db = dynamic_cast<const data::DbError *>(&e);
+            if (!statement.isEmpty() && db && db->Code() == data::errors::DupEntry) {
                 if (attempt >= kInsertAttempts)
                     return Failed(table + QStringLiteral(": Tabela em Processamento, tente novamente"));
                 QThread::msleep(kInsertPauseMs);

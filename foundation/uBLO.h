@@ -34,7 +34,7 @@ QString Condition(const data::Connection &aConector, const QString &aFieldName, 
 bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilters, QStringList &aLines,
                 QString &aError);
 // Fills a new record from row `row` of a result; aField names the field being read.
-void ReadRow(TDto &aRecord, const data::Rows &aRows, int row, QString &aField);
+void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, QString &aField);
 // The text of an error of any kind.
 QString ErrorText(const std::exception &e);
 
@@ -85,8 +85,9 @@ public:
         result.Value = new TObjLstDto<T>(fCreateDataset, fObjectsOwnInList);
         QString field;
         try {
-            const data::Rows rows = fConector->Query(aSQL.join(QLatin1Char('\n')));
-            for (int i = 0; i < rows.Data.size(); ++i) {
+            // Kept as the server's bytes: a list of thousands of records stays small.
+            const data::RowSet rows = fConector->ReadRows(aSQL.join(QLatin1Char('\n')));
+            for (int i = 0; i < rows.Count(); ++i) {
                 std::unique_ptr<T> record(CreateDto<T>());
                 blo::ReadRow(*record, rows, i, field);
                 record->MarkStored();

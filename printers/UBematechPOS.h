@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TBematechPos : public TPosPrinter
+extern const TConfigMarca MarcaBematechPos;
+
+class TBematechPos : public TMarcaPos<MarcaBematechPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TBematechPos();
-    explicit TBematechPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

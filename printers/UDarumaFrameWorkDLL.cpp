@@ -19,6 +19,9 @@ dev::Biblioteca &Biblioteca()
     return biblioteca;
 }
 
+// Drivers alive on the loaded library: the last one unloads it.
+int gUsuarios = 0;
+
 void LimparEntradas()
 {
     eBuscarPortaVelocidade_DUAL_DarumaFramework = nullptr;
@@ -37,6 +40,10 @@ template <typename Fn> bool Resolver(Fn &destino, const char *nome)
 
 void CarregarDarumaFrameWork()
 {
+    if (gUsuarios > 0) {
+        ++gUsuarios;
+        return;
+    }
     const QString caminho = CaminhoBibliotecaDaruma();
     if (!Biblioteca().Carregar(caminho))
         throw EMiniImpressora(QStringLiteral("Erro ao carregar a biblioteca %1\r%2").arg(caminho, Biblioteca().Erro()));
@@ -50,10 +57,16 @@ void CarregarDarumaFrameWork()
         Biblioteca().Descarregar();
         throw EMiniImpressora(QStringLiteral("Erro ao carregar as funções da biblioteca ") + caminho);
     }
+    gUsuarios = 1;
 }
 
 void DescarregarDarumaFrameWork()
 {
+    if (gUsuarios > 1) {
+        --gUsuarios;
+        return;
+    }
+    gUsuarios = 0;
     LimparEntradas();
     Biblioteca().Descarregar();
     os::TrimWorkingSet();

@@ -21,7 +21,8 @@ extern daruma::FnSemArgumentos iAcionarGaveta_DUAL_DarumaFramework;
 // Loads the library and resolves the four entry points the driver calls.
 // Raises "Erro ao carregar a biblioteca " + path (with the reason) when it
 // cannot be loaded, "Erro ao carregar as funções da biblioteca " + path when
-// an entry point is missing (the library is then unloaded again).
+// an entry point is missing (the library is then unloaded again). A second
+// driver shares the library already loaded.
 void CarregarDarumaFrameWork();
-// Unloads the library, ignoring any error, and gives memory back.
+// Unloads the library when its last driver lets go, and gives memory back.
 void DescarregarDarumaFrameWork();

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TDarumaPos : public TPosPrinter
+extern const TConfigMarca MarcaDarumaPos;
+
+class TDarumaPos : public TMarcaPos<MarcaDarumaPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TDarumaPos();
-    explicit TDarumaPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TDieboldPOS : public TPosPrinter
+extern const TConfigMarca MarcaDieboldPOS;
+
+class TDieboldPOS : public TMarcaPos<MarcaDieboldPOS>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TDieboldPOS();
-    explicit TDieboldPOS(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

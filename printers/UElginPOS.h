@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TElginPos : public TPosPrinter
+extern const TConfigMarca MarcaElginPos;
+
+class TElginPos : public TMarcaPos<MarcaElginPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TElginPos();
-    explicit TElginPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TElginVOX : public TPosPrinter
+extern const TConfigMarca MarcaElginVOX;
+
+class TElginVOX : public TMarcaPos<MarcaElginVOX>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TElginVOX();
-    explicit TElginVOX(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TEpsonPos : public TPosPrinter
+extern const TConfigMarca MarcaEpsonPos;
+
+class TEpsonPos : public TMarcaPos<MarcaEpsonPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TEpsonPos();
-    explicit TEpsonPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

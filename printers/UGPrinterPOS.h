@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TGPrinterPOS : public TPosPrinter
+extern const TConfigMarca MarcaGPrinterPOS;
+
+class TGPrinterPOS : public TMarcaPos<MarcaGPrinterPOS>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TGPrinterPOS();
-    explicit TGPrinterPOS(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -39,6 +39,11 @@ TPosPrinter::~TPosPrinter()
     lTexto.clear();
 }
 
+QString TPosPrinter::PortaConfigurada(const TConfigMarca &marca)
+{
+    return marca.PortaRaw ? ConfigMiniImpressora().Impressora() : ConfigMiniImpressora().Porta();
+}
+
 void TPosPrinter::ConfigurarMarca(const TConfigMarca &marca, const QString &porta)
 {
     TMiniImpressora &config = ConfigMiniImpressora();

@@ -47,4 +47,14 @@ protected:
     // Sets the component for the brand and the port (or printer name), then
     // activates it; a port that cannot be opened fails here.
     void ConfigurarMarca(const TConfigMarca &marca, const QString &porta);
+    // The workstation's port, or its printer name for a brand that prints through a queue.
+    static QString PortaConfigurada(const TConfigMarca &marca);
+};
+
+// A brand: its row of settings applied to the port given, or to the one configured.
+template <const TConfigMarca &Marca> class TMarcaPos : public TPosPrinter
+{
+public:
+    TMarcaPos() : TMarcaPos(PortaConfigurada(Marca)) {}
+    explicit TMarcaPos(const QString &Porta) { ConfigurarMarca(Marca, Porta); }
 };

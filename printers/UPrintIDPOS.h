@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TPrintIDPos : public TPosPrinter
+extern const TConfigMarca MarcaPrintIDPos;
+
+class TPrintIDPos : public TMarcaPos<MarcaPrintIDPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TPrintIDPos();
-    explicit TPrintIDPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TStarPOS : public TPosPrinter
+extern const TConfigMarca MarcaStarPOS;
+
+class TStarPOS : public TMarcaPos<MarcaStarPOS>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TStarPOS();
-    explicit TStarPOS(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TTancaPos : public TPosPrinter
+extern const TConfigMarca MarcaTancaPos;
+
+class TTancaPos : public TMarcaPos<MarcaTancaPos>
 {
 public:
     // The port of the workstation's configuration (key "porta").
-    TTancaPos();
-    explicit TTancaPos(const QString &Porta);
-
-private:
-    void Configurar(const QString &Porta);
+    using TMarcaPos::TMarcaPos;
 };

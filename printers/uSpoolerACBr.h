@@ -3,13 +3,11 @@
 
 #include "UPosPrinter.h"
 
-class TSpoolerACBr : public TPosPrinter
+extern const TConfigMarca MarcaSpoolerACBr;
+
+class TSpoolerACBr : public TMarcaPos<MarcaSpoolerACBr>
 {
 public:
     // The printer name of the workstation's configuration (key "impressora").
-    TSpoolerACBr();
-    explicit TSpoolerACBr(const QString &Impressora);
-
-private:
-    void Configurar(const QString &Impressora);
+    using TMarcaPos::TMarcaPos;
 };

@@ -24,6 +24,12 @@ constexpr int TamanhoPrefixo = 20;
 constexpr qreal PontosNormal = 8;
 constexpr int ColunasNormal = 48;
 
+// A column of the receipt fonts: half the point size, in the device's pixels.
+qreal LarguraColuna(qreal pontos, const QPaintDevice *dispositivo)
+{
+    return pontos / 2 * dispositivo->logicalDpiX() / 72;
+}
+
 QString Flag(bool valor)
 {
     return valor ? QStringLiteral("S") : QStringLiteral("N");
@@ -98,6 +104,7 @@ void TSpoolerPadrao::ImprimirEmPdf(const QString &arquivo)
     PrinterSys->setResolution(203);
     PrinterSys->setPageSize(QPageSize(QSizeF(80, 200), QPageSize::Millimeter, QStringLiteral("Bobina 80 mm")));
     PrinterSys->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    Fonte = FonteMonoespacada(PontosNormal);
 }
 
 QFont TSpoolerPadrao::FonteMonoespacada(qreal pontos) const
@@ -105,9 +112,11 @@ QFont TSpoolerPadrao::FonteMonoespacada(qreal pontos) const
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setPointSizeF(pontos);
-    const qreal largura = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
-    const qreal alvo = pontos / 2 * QFontMetricsF(f).fontDpi() / 72;
+    QPaintDevice *dispositivo = PrinterSys.get();
+    const qreal alvo = LarguraColuna(pontos, dispositivo);
+    const qreal largura = QFontMetricsF(f, dispositivo).horizontalAdvance(QLatin1Char('0'));
     if (largura > 0)
         f.setPointSizeF(pontos * alvo / largura);
     return f;
@@ -205,8 +214,13 @@ void TSpoolerPadrao::DesenharTexto(QPainter &painter, const QString &linha)
         t = Centralizar(texto, QStringLiteral(" "), colunas, false);
     else if (alinhamento == QLatin1Char('D'))
         t = CompletarEsquerda(texto, QStringLiteral(" "), colunas);
+    // One character per column: the device's rounding of glyph advances never
+    // shifts the columns.
     const QFontMetrics m(f, painter.device());
-    painter.drawText(0, Y + m.ascent(), t);
+    const qreal coluna = LarguraColuna(pontos, painter.device());
+    for (int i = 0; i < t.size(); ++i)
+        if (!t.at(i).isSpace())
+            painter.drawText(QPointF(i * coluna, Y + m.ascent()), QString(t.at(i)));
     Y += m.height() + 5;
 }
 
@@ -244,8 +258,7 @@ void TSpoolerPadrao::DesenharImagem(QPainter &painter, const QString &linha)
 
 void TSpoolerPadrao::DesenharCentralizado(QPainter &painter, const QImage &imagem)
 {
-    const QFontMetrics m(Fonte, painter.device());
-    const int largura = m.horizontalAdvance(QString(ColunasNormal, QLatin1Char('0')));
+    const int largura = int(ColunasNormal * LarguraColuna(PontosNormal, painter.device()));
     const int x = qMax(0, (largura - imagem.width()) / 2);
     painter.drawImage(QPoint(x, Y), imagem);
     Y += imagem.height() + 5;

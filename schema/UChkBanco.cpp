@@ -42,7 +42,7 @@ void SemearConfiguracao(TConfigIni &cfg, const data::Connection &c)
     s->SetPort(ok && porta > 0 ? porta : 3306);
 }
 
-void Reconfigurar(data::Connection &c, const TConectorZeos &s)
+void Reconfigurar(data::Connection &c, const TConectorZeos &s, TConfigIni &cfg)
 {
     c.Disconnect();
     c.Params().clear();
@@ -52,6 +52,13 @@ void Reconfigurar(data::Connection &c, const TConectorZeos &s)
     c.SetParam(QStringLiteral("Port"), QString::number(s.Port()));
     c.SetParam(QStringLiteral("Server"), s.HostName());
     c.SetParam(QStringLiteral("User_Name"), s.User());
+    // Time-outs in seconds, in clear beside the server's values; absent, the
+    // connection's defaults (a long report reads for ten minutes).
+    for (const char *chave : {"ReadTimeout", "WriteTimeout"}) {
+        const QString valor = cfg.LerIni(QStringLiteral("Servidor"), QLatin1String(chave), QString()).trimmed();
+        if (!valor.isEmpty())
+            c.SetParam(QLatin1String(chave), valor);
+    }
     c.SetAutoReconnect(true);
 }
 
@@ -119,7 +126,7 @@ void TDM1::ChkBanco()
         PrimaryViolationCount = 0;
 
         AtualizaStatus(QStringLiteral("Estabelecendo Conexão"));
-        Reconfigurar(*FDConnection, *ConfigIni->ConectorServidor());
+        Reconfigurar(*FDConnection, *ConfigIni->ConectorServidor(), *ConfigIni);
 
         AtualizaStatus(QStringLiteral("Verificando versão do banco de dados"));
         if (!ChecaVersaoMySQL(*FDConnection)) {

@@ -259,7 +259,8 @@ void TDM1::SetoresPostError(data::DataSet &DataSet, const std::exception &E, dat
     }
     if (PrimaryViolationCount <= 3) {
         ++PrimaryViolationCount;
-        if (mensagem.contains(QLatin1String("Duplicate entry")) && q) {
+        const auto *db = dynamic_cast<const data::DbError *>(&E);
+        if (db && db->Code() == data::errors::DupEntry && q) {
             const QString campo = GetCampoAutoInc(*q);
             if (!campo.isEmpty()) {
                 // Two workstations that lost the same key ask for the next one at the
@@ -314,6 +315,8 @@ void TDM1::FDConnectionLost()
         FDConnection->Connect();
         return;
     }
+    // Cancel ends the operation: the statement fails and no reconnection follows.
+    FDConnection->CancelReconnect();
     ExibirMensagem(QStringLiteral("Aguarde aplicação ser finalizada"), QStringLiteral("Finalizando"), 64);
     PedirTermino();
 }

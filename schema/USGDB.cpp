@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace
 {
@@ -467,12 +468,15 @@ void TMysql::CriarChaveEstrangeira(const TChaveEstrangeira &ChaveEstrangeira)
         Status(QStringLiteral("Criando chave extrangeira: ") + fk.Nome);
         if (PodeDispensarVerificacao(fk)) {
             FConexao->Exec(QStringLiteral("SET foreign_key_checks = 0"));
-            try {
-                Rodar(sql);
-            } catch (...) {
-                FConexao->Exec(QStringLiteral("SET foreign_key_checks = 1"));
-                throw;
-            }
+            // The checks come back whatever happens; on a failure, its own error is the one reported.
+            auto verificar = qScopeGuard([&] {
+                try {
+                    FConexao->Exec(QStringLiteral("SET foreign_key_checks = 1"));
+                } catch (const std::exception &) {
+                }
+            });
+            Rodar(sql);
+            verificar.dismiss();
             FConexao->Exec(QStringLiteral("SET foreign_key_checks = 1"));
         } else {
             Rodar(sql);

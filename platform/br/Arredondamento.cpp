@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace br
 {
@@ -10,9 +12,12 @@ namespace br
 namespace
 {
 
-qint64 Pot10(int n)
+using Int128 = __int128;
+
+// 10^n for n up to 38.
+Int128 Pot10(int n)
 {
-    qint64 p = 1;
+    Int128 p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
@@ -20,20 +25,39 @@ qint64 Pot10(int n)
 
 // Rounds the magnitude `m` (an integer with `descartar` dropped digits at its
 // end) and answers the kept part.
-quint64 Arredonda(quint64 m, int descartar, bool restoAlem)
+Int128 Arredonda(Int128 m, int descartar, bool restoAlem)
 {
     if (descartar <= 0)
         return m;
-    const quint64 div = quint64(Pot10(descartar));
-    const quint64 mantido = m / div;
-    const quint64 resto = m % div;
-    const quint64 meio = div / 2; // a 5 followed by zeros
+    const Int128 div = Pot10(descartar);
+    const Int128 mantido = m / div;
+    const Int128 resto = m % div;
+    const Int128 meio = div / 2; // a 5 followed by zeros
     bool sobe;
     if (resto != meio || restoAlem)
         sobe = resto > meio || (resto == meio && restoAlem);
     else
         sobe = mantido % 2 == 1;
     return mantido + (sobe ? 1 : 0);
+}
+
+qint64 Caber(Int128 magnitude, bool negativo)
+{
+    if (magnitude > Int128(std::numeric_limits<qint64>::max()))
+        throw std::overflow_error("Valor fora do limite do arredondamento.");
+    return negativo ? -qint64(magnitude) : qint64(magnitude);
+}
+
+// The decimal that a double stands for. Below 10^10, its first 15
+// significant digits (2.675, held as 2.67499999..., reads 2.675); beyond,
+// those would drop the digit that rounds money's fourth decimal, so the
+// shortest decimal that reads back as the same double.
+QString DecimalDoReal(double a)
+{
+    const int inteiros = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
+    if (15 - inteiros > 4)
+        return QLocale::c().toString(a, 'f', 15 - inteiros);
+    return QLocale::c().toString(a, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -46,35 +70,39 @@ qint64 ArredondarABNT(qint64 valor, int escala, int casas)
         return valor;
     const int descartar = escala - casas;
     const bool negativo = valor < 0;
-    const quint64 m = negativo ? quint64(0) - quint64(valor) : quint64(valor);
-    const quint64 r = Arredonda(m, descartar, false) * quint64(Pot10(descartar));
-    return negativo ? -qint64(r) : qint64(r);
+    const Int128 m = negativo ? -Int128(valor) : Int128(valor);
+    // Past 38 dropped digits every 64-bit value is under half a unit: zero.
+    if (descartar > 38)
+        return 0;
+    return Caber(Arredonda(m, descartar, false) * Pot10(descartar), negativo);
 }
 
 qint64 ArredondarABNTParaEscala4(double valor, int casas)
 {
     if (!std::isfinite(valor))
-        return 0;
+        throw std::overflow_error("Valor fora do limite do arredondamento.");
     casas = qBound(0, casas, 4);
     const bool negativo = valor < 0;
     const double a = std::fabs(valor);
-    // Decimals that leave 15 significant digits: what the double really means.
-    const int inteiros = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
-    const int decimais = qMax(0, 15 - inteiros);
-    const QString texto = QLocale::c().toString(a, 'f', decimais);
-    const int ponto = texto.indexOf(u'.');
+    // Nothing past 10^15 fits four decimals in 64 bits; this also keeps the
+    // digits below within the 128-bit arithmetic.
+    if (a >= 1e15)
+        throw std::overflow_error("Valor fora do limite do arredondamento.");
+    const QString texto = DecimalDoReal(a);
+    const int ponto = int(texto.indexOf(u'.'));
     const QString inteira = ponto < 0 ? texto : texto.left(ponto);
     const QString fracao = ponto < 0 ? QString() : texto.mid(ponto + 1);
 
     // Kept digits plus one dropped digit, and whether anything non-zero lies beyond.
     const QString frac = fracao.leftJustified(casas + 1, u'0');
-    const quint64 m = (inteira + frac.left(casas + 1)).toULongLong();
+    Int128 m = 0;
+    for (const QChar c : inteira + frac.left(casas + 1))
+        m = m * 10 + (c.unicode() - u'0');
     bool alem = false;
     for (int i = casas + 1; i < frac.size(); ++i)
         if (frac[i] != u'0')
             alem = true;
-    const quint64 r = Arredonda(m, 1, alem) * quint64(Pot10(4 - casas));
-    return negativo ? -qint64(r) : qint64(r);
+    return Caber(Arredonda(m, 1, alem) * Pot10(4 - casas), negativo);
 }
 
 double ArredondarABNTReal(double valor, int casas)

@@ -11,7 +11,9 @@ namespace br
 
 // `valor` is a fixed-point amount with `escala` decimals (an integer holding
 // value x 10^escala); the answer keeps that scale, rounded to `casas`
-// decimals. `casas` at or above `escala` leaves the value as it is.
+// decimals. `casas` at or above `escala` leaves the value as it is. A result
+// that does not fit 64 bits (rounding up past the largest value) throws
+// std::overflow_error.
 qint64 ArredondarABNT(qint64 valor, int escala, int casas);
 
 // The money type's raw value: four decimals.
@@ -21,9 +23,12 @@ inline qint64 ArredondarABNT(qint64 escala4, int casas)
 }
 
 // A floating value rounded to `casas` decimals and returned with four
-// decimals (casas <= 4). The value is first read as the decimal it prints
-// as with 15 significant digits, so that 2.675 (stored as 2.67499999...)
-// counts as 2.675.
+// decimals (casas <= 4). The value is first read as the decimal it stands
+// for: below 10^10 the one it prints as with 15 significant digits, so that
+// 2.675 (stored as 2.67499999...) counts as 2.675; above, the shortest
+// decimal that reads back as the same double, so no digit of the four
+// decimals is lost. A value whose four-decimal form does not fit 64 bits
+// (about 9.2 * 10^14 and beyond), infinity and NaN throw std::overflow_error.
 qint64 ArredondarABNTParaEscala4(double valor, int casas);
 
 // The same, answered as a floating value.

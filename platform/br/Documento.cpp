@@ -58,7 +58,12 @@ bool ValidarCPF(const QString &cpf)
 
 bool ValidarCNPJ(const QString &cnpj)
 {
-    const QString d = SemMascara(cnpj).toUpper();
+    QString d = SemMascara(cnpj);
+    // Only ASCII may be upper-cased: the dotless i would turn into a letter I.
+    for (const QChar c : d)
+        if (c.unicode() > 0x7f)
+            return false;
+    d = d.toUpper();
     if (d.size() != 14 || TodosIguais(d) || !SoDigitos(d.right(2)))
         return false;
     for (int i = 0; i < 12; ++i) {

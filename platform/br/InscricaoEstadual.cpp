@@ -2,6 +2,7 @@
 
 #include "Documento.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace br
@@ -74,9 +75,10 @@ bool Simples9(const QString &d)
 }
 
 // AC and DF: thirteen digits, two check digits, DV2's sum includes DV1.
-bool DoisDigitos13(const QString &d, const char *prefixo)
+bool DoisDigitos13(const QString &d, std::initializer_list<const char *> prefixos)
 {
-    if (d.size() != 13 || !d.startsWith(QLatin1String(prefixo)))
+    if (d.size() != 13 ||
+        std::none_of(prefixos.begin(), prefixos.end(), [&d](const char *p) { return d.startsWith(QLatin1String(p)); }))
         return false;
     const int dv1 = M11(Soma(d, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     const int dv2 = M11(Soma(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
@@ -274,16 +276,19 @@ bool ValidarIE(const QString &ie, const QString &uf)
     if (ie.trimmed().compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0)
         return true;
     QString d = SemMascara(ie);
-    if (u == QLatin1String("SP") && d.startsWith(u'P', Qt::CaseInsensitive))
-        return SoDigitos(d.mid(1)) && SPRural(d.mid(1));
+    const bool rural = u == QLatin1String("SP") && d.startsWith(u'P', Qt::CaseInsensitive);
+    if (rural)
+        d.remove(0, 1);
     if (!SoDigitos(d))
         return false;
     // Zeros pass several of the rules' arithmetic but are no registration.
     if (d.count(u'0') == d.size())
         return false;
+    if (rural)
+        return SPRural(d);
 
     if (u == QLatin1String("AC"))
-        return DoisDigitos13(d, "01");
+        return DoisDigitos13(d, {"01"});
     if (u == QLatin1String("AL"))
         return AL(d);
     if (u == QLatin1String("AP"))
@@ -291,7 +296,7 @@ bool ValidarIE(const QString &ie, const QString &uf)
     if (u == QLatin1String("BA"))
         return BA(d);
     if (u == QLatin1String("DF"))
-        return DoisDigitos13(d, "07");
+        return DoisDigitos13(d, {"07", "08"}); // 08 since the 07 range ran out (2020)
     if (u == QLatin1String("GO"))
         return GO(d);
     if (u == QLatin1String("MA"))

@@ -4,12 +4,136 @@
 #include <mysql.h>
 
 #include <QByteArray>
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace data
 {
+
+namespace
+{
+
+const QString &NoSession()
+{
+    static const QString text = QStringLiteral("Não há conexão com o banco de dados.");
+    return text;
+}
+
+qint64 Now()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+bool IsReadOnly(const QByteArray &sql)
+{
+    const QByteArray head = sql.trimmed().left(8).toUpper();
+    return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") ||
+           head.startsWith("EXPLAIN") || head.startsWith("SET ");
+}
+
+ValueKind KindOf(const MYSQL_FIELD &f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+        return (f.flags & UNSIGNED_FLAG) ? ValueKind::Unsigned : ValueKind::Signed;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return ValueKind::Double;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return ValueKind::Date;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return ValueKind::DateTime;
+    case MYSQL_TYPE_TIME:
+        return ValueKind::Time;
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        return f.charsetnr == 63 ? ValueKind::Bytes : ValueKind::Text; // 63: binary
+    default:
+        return ValueKind::Text;
+    }
+}
+
+// The columns of a result: names and how their texts read.
+QStringList ColumnNames(const Result &r, std::vector<ValueKind> *kinds)
+{
+    QStringList names;
+    const unsigned n = r.ColumnCount();
+    const MYSQL_FIELD *fields = r.Columns();
+    names.reserve(int(n));
+    for (unsigned i = 0; i < n; ++i) {
+        names << QString::fromUtf8(fields[i].name);
+        if (kinds)
+            kinds->push_back(KindOf(fields[i]));
+    }
+    return names;
+}
+
+Rows ReadAll(Result &r)
+{
+    Rows rows;
+    std::vector<ValueKind> kinds;
+    rows.Columns = ColumnNames(r, &kinds);
+    const size_t n = kinds.size();
+    while (r.Next()) {
+        const char *const *cells = r.Row();
+        const unsigned long *lens = r.Lengths();
+        QVariantList row;
+        row.reserve(int(n));
+        for (size_t i = 0; i < n; ++i)
+            row << ConvertValue(kinds[i], cells[i], lens[i]);
+        rows.Data << std::move(row);
+    }
+    return rows;
+}
+
+// Escapes as mysql_real_escape_string does for utf8mb4, where no byte of a
+// multi-byte character is ever one of these. Done on the text itself: turning
+// escaped bytes back into a string would drop a leading U+FEFF.
+QString EscapeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0:
+            out += QLatin1String("\\0");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case 0x1a:
+            out += QLatin1String("\\Z");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 DbError::DbError(unsigned code, const QString &message)
     : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
@@ -32,6 +156,100 @@ QVariant Rows::Value(int row, const QString &column) const
     return Data[row][c];
 }
 
+// --- result ------------------------------------------------------------------
+
+void Result::Free::operator()(st_mysql_res *res) const
+{
+    mysql_free_result(res);
+}
+
+Result::Result(Connection *connection, st_mysql_res *res, bool streaming)
+    : m_connection(connection), m_res(res), m_streaming(streaming)
+{
+}
+
+Result::Result(Result &&other) noexcept
+    : m_connection(std::move(other.m_connection)), m_res(std::move(other.m_res)), m_row(other.m_row),
+      m_streaming(other.m_streaming)
+{
+    other.m_connection = nullptr;
+}
+
+Result &Result::operator=(Result &&other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        m_connection = std::move(other.m_connection);
+        m_res = std::move(other.m_res);
+        m_row = other.m_row;
+        m_streaming = other.m_streaming;
+        other.m_connection = nullptr;
+    }
+    return *this;
+}
+
+Result::~Result()
+{
+    Reset();
+}
+
+void Result::Reset()
+{
+    if (!m_res)
+        return;
+    m_res.reset();
+    m_row = nullptr;
+    // Results of further statements (procedures, multi results) would block the session.
+    if (m_connection && m_connection->m_mysql) {
+        MYSQL *my = m_connection->m_mysql.get();
+        while (mysql_next_result(my) == 0)
+            if (MYSQL_RES *extra = mysql_store_result(my))
+                mysql_free_result(extra);
+    }
+}
+
+unsigned Result::ColumnCount() const
+{
+    return m_res ? mysql_num_fields(m_res.get()) : 0;
+}
+
+const st_mysql_field *Result::Columns() const
+{
+    return m_res ? mysql_fetch_fields(m_res.get()) : nullptr;
+}
+
+const unsigned long *Result::Lengths() const
+{
+    return m_res ? mysql_fetch_lengths(m_res.get()) : nullptr;
+}
+
+bool Result::Next()
+{
+    if (!m_res)
+        return false;
+    m_row = mysql_fetch_row(m_res.get());
+    if (m_row) {
+        if (m_streaming && m_connection)
+            m_connection->m_lastRead = Now(); // the time-out counts from the last row read
+        return true;
+    }
+    // A buffered result was read whole already; a streamed one ends the same
+    // way whether it reached its end or the read failed: only the session's
+    // error tells them apart.
+    Connection *c = m_connection;
+    if (!m_streaming || !c || !c->m_mysql || mysql_errno(c->m_mysql.get()) == 0)
+        return false;
+    m_res.reset(); // its rows are lost with the read; nothing is left to drain
+    c->Failed();
+}
+
+// --- connection --------------------------------------------------------------
+
+void Connection::Close::operator()(st_mysql *my) const
+{
+    mysql_close(my);
+}
+
 Connection::Connection(QObject *parent) : QObject(parent)
 {
 }
@@ -44,53 +262,59 @@ Connection::~Connection()
 void Connection::Fail() const
 {
     if (!m_mysql)
-        throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Não há conexão com o banco de dados."));
-    throw DbError(mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql)));
+        throw DbError(CR_SERVER_GONE_ERROR, NoSession());
+    throw DbError(mysql_errno(m_mysql.get()), QString::fromUtf8(mysql_error(m_mysql.get())));
 }
 
 void Connection::EnsureConnected() const
 {
     if (!m_mysql)
-        throw DbError(CR_SERVER_GONE_ERROR, QStringLiteral("Não há conexão com o banco de dados."));
+        throw DbError(CR_SERVER_GONE_ERROR, NoSession());
+}
+
+static unsigned Seconds(const QString &text, unsigned fallback)
+{
+    bool ok = false;
+    const unsigned v = text.toUInt(&ok);
+    return ok && v > 0 ? v : fallback;
 }
 
 void Connection::Connect()
 {
     if (m_mysql)
         return;
-    MYSQL *my = mysql_init(nullptr);
+    std::unique_ptr<st_mysql, Close> my(mysql_init(nullptr));
     if (!my)
         throw DbError(CR_OUT_OF_MEMORY, QStringLiteral("Sem memória para a conexão."));
     unsigned timeout = 30;
-    mysql_optionsv(my, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    mysql_optionsv(my, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_optionsv(my.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Without them a frozen server holds a read for ever.
+    m_readTimeout = Seconds(Param(QStringLiteral("ReadTimeout")), DefaultReadTimeout);
+    unsigned writeTimeout = Seconds(Param(QStringLiteral("WriteTimeout")), DefaultWriteTimeout);
+    mysql_optionsv(my.get(), MYSQL_OPT_READ_TIMEOUT, &m_readTimeout);
+    mysql_optionsv(my.get(), MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    mysql_optionsv(my.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const QByteArray host = Param("Server").isEmpty() ? QByteArray("localhost") : Param("Server").toUtf8();
     const QByteArray user = Param("User_Name").toUtf8();
     const QByteArray pass = Param("Password").toUtf8();
     const QByteArray db = Param("Database").toUtf8();
     const unsigned port = Param("Port").toUInt();
-    if (!mysql_real_connect(my, host.constData(), user.constData(), pass.constData(),
+    if (!mysql_real_connect(my.get(), host.constData(), user.constData(), pass.constData(),
                             db.isEmpty() ? nullptr : db.constData(), port, nullptr,
-                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        DbError err(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
-        mysql_close(my);
-        throw err;
-    }
-    m_mysql = my;
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS))
+        throw DbError(mysql_errno(my.get()), QString::fromUtf8(mysql_error(my.get())));
+    m_mysql = std::move(my);
     m_dirty = false;
-    try {
-        ApplySessionSettings();
-    } catch (...) {
-        mysql_close(m_mysql);
-        m_mysql = nullptr;
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([this] { m_mysql.reset(); });
+    ApplySessionSettings();
+    closeOnFailure.dismiss();
+    m_sessionLost = false;
     Q_EMIT AfterConnect();
 }
 
 void Connection::ApplySessionSettings()
 {
-    mysql_autocommit(m_mysql, 0);
+    mysql_autocommit(m_mysql.get(), 0);
     Exec(QStringLiteral("SET NAMES utf8mb4"));
     Exec(QStringLiteral(
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
@@ -99,35 +323,44 @@ void Connection::ApplySessionSettings()
 
 void Connection::Disconnect()
 {
+    m_sessionLost = false;
+    m_transactionLost = false;
+    m_dirty = false;
     if (!m_mysql)
         return;
-    mysql_rollback(m_mysql);
-    mysql_close(m_mysql);
-    m_mysql = nullptr;
-    m_dirty = false;
+    mysql_rollback(m_mysql.get());
+    m_mysql.reset();
+}
+
+static DbError TransactionLostError()
+{
+    return DbError(CR_SERVER_LOST,
+                   QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram "
+                                  "desfeitas. Desfaça a operação antes de gravar de novo."));
 }
 
 void Connection::Commit()
 {
-    EnsureConnected();
-    if (mysql_commit(m_mysql)) {
-        const unsigned code = mysql_errno(m_mysql);
-        if (IsConnectionLost(code))
-            Lost(code, QString::fromUtf8(mysql_error(m_mysql)));
-        Fail();
-    }
+    if (m_transactionLost)
+        throw TransactionLostError();
+    EnsureSession();
+    if (mysql_commit(m_mysql.get()))
+        Failed();
     m_dirty = false;
 }
 
 void Connection::Rollback()
 {
-    EnsureConnected();
+    // The operator's operation ends here: writes may run again.
+    m_transactionLost = false;
     m_dirty = false;
-    if (mysql_rollback(m_mysql)) {
-        const unsigned code = mysql_errno(m_mysql);
+    if (!m_mysql && m_sessionLost)
+        return; // the server undid the lost session's work already
+    EnsureConnected();
+    if (mysql_rollback(m_mysql.get())) {
+        const unsigned code = mysql_errno(m_mysql.get());
         if (IsConnectionLost(code)) {
-            mysql_close(m_mysql);
-            m_mysql = nullptr;
+            m_mysql.reset();
             if (m_autoReconnect)
                 Connect();
             return; // nothing was left to undo
@@ -142,193 +375,189 @@ bool Connection::IsConnectionLost(unsigned code)
            || code == 4031 /* idle timeout */ || code == 1053 /* server shutdown */;
 }
 
-static bool IsReadOnly(const QByteArray &sql)
-{
-    const QByteArray head = sql.trimmed().left(8).toUpper();
-    return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") ||
-           head.startsWith("EXPLAIN") || head.startsWith("SET ");
-}
-
 void Connection::MarkWrite(const QByteArray &sql)
 {
     if (!IsReadOnly(sql))
         m_dirty = true;
 }
 
+void Connection::RunLossHandlers()
+{
+    if (m_handlingLoss)
+        return;
+    QScopedValueRollback<bool> handling(m_handlingLoss, true);
+    m_reconnectCancelled = false;
+    Q_EMIT ConnectionLost();
+    if (!m_mysql && m_autoReconnect && !m_reconnectCancelled)
+        Connect();
+    if (m_mysql)
+        Q_EMIT ConnectionRestored();
+}
+
 void Connection::Lost(unsigned code, const QString &text)
 {
     // The old session and whatever it had not committed are gone.
-    if (m_mysql) {
-        mysql_close(m_mysql);
-        m_mysql = nullptr;
-    }
+    const bool timedOut = m_mysql && TimedOut();
+    m_lossTimedOut = timedOut;
+    m_mysql.reset();
     const bool hadWrites = m_dirty;
     m_dirty = false;
-    if (!m_handlingLoss) {
-        m_handlingLoss = true;
-        try {
-            Q_EMIT ConnectionLost();
-            if (!m_mysql && m_autoReconnect)
-                Connect();
-        } catch (...) {
-            m_handlingLoss = false;
-            throw DbError(code, text);
-        }
-        m_handlingLoss = false;
-        if (m_mysql)
-            Q_EMIT ConnectionRestored();
+    m_sessionLost = true;
+    if (hadWrites)
+        m_transactionLost = true;
+    const QString reason =
+        timedOut ? QStringLiteral("O servidor não respondeu em %1 segundos.\r").arg(m_readTimeout) + text : text;
+    try {
+        RunLossHandlers();
+    } catch (...) {
+        throw DbError(code, reason);
     }
     if (hadWrites)
         throw DbError(
             code,
             QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") +
-                text);
-    throw DbError(code, text);
+                reason);
+    throw DbError(code, reason);
 }
 
-void Connection::Send(const QByteArray &q, bool readOnly)
+bool Connection::TimedOut() const
 {
+    return m_lastRead > 0 && Now() - m_lastRead >= qint64(m_readTimeout) * 1000 - 100;
+}
+
+void Connection::Failed()
+{
+    const unsigned code = m_mysql ? mysql_errno(m_mysql.get()) : CR_SERVER_GONE_ERROR;
+    if (IsConnectionLost(code))
+        Lost(code, m_mysql ? QString::fromUtf8(mysql_error(m_mysql.get())) : NoSession());
+    Fail();
+}
+
+void Connection::Recover(unsigned code, const QString &text, bool repeatable)
+{
+    try {
+        Lost(code, text);
+    } catch (const DbError &) {
+        // A statement that timed out would only wait as long again.
+        if (!repeatable || !m_mysql || m_lossTimedOut)
+            throw;
+    }
+}
+
+void Connection::EnsureSession()
+{
+    if (!m_mysql && m_sessionLost)
+        RunLossHandlers();
     EnsureConnected();
-    if (mysql_real_query(m_mysql, q.constData(), q.size()) == 0) {
+}
+
+QByteArray Connection::ServerText(const QString &sql)
+{
+    // toUtf8 would turn half a surrogate pair into '?' without a word.
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c.isHighSurrogate() && i + 1 < sql.size() && sql[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            throw DbError(errors::IncorrectValue,
+                          QStringLiteral("O texto contém um caractere inválido (U+%1, metade de um par substituto) "
+                                         "que não pode ser gravado. Corrija o texto e tente de novo.")
+                              .arg(QString::number(c.unicode(), 16).toUpper()));
+    }
+    return sql.toUtf8();
+}
+
+void Connection::Send(const QByteArray &q, bool repeatable)
+{
+    if (m_transactionLost && !IsReadOnly(q))
+        throw TransactionLostError();
+    EnsureSession();
+    m_lastRead = Now();
+    if (mysql_real_query(m_mysql.get(), q.constData(), q.size()) == 0) {
         MarkWrite(q);
         return;
     }
-    const unsigned code = mysql_errno(m_mysql);
+    const unsigned code = mysql_errno(m_mysql.get());
     if (!IsConnectionLost(code))
         Fail();
-    const bool canRepeat = readOnly && !m_dirty;
-    try {
-        Lost(code, QString::fromUtf8(mysql_error(m_mysql)));
-    } catch (const DbError &) {
-        if (!canRepeat || !m_mysql)
-            throw;
-    }
+    Recover(code, QString::fromUtf8(mysql_error(m_mysql.get())), repeatable);
     // Reconnected, and nothing was lost by repeating a read.
-    if (mysql_real_query(m_mysql, q.constData(), q.size()))
-        Fail();
+    m_lastRead = Now();
+    if (mysql_real_query(m_mysql.get(), q.constData(), q.size()))
+        Failed();
 }
 
 quint64 Connection::Exec(const QString &sql)
 {
-    const QByteArray q = sql.toUtf8();
-    Send(q, IsReadOnly(q));
+    const QByteArray q = ServerText(sql);
+    Send(q, IsReadOnly(q) && !m_dirty);
     quint64 affected = 0;
     // Drain every result so the session stays usable (procedures, multi results).
     do {
-        MYSQL_RES *res = mysql_store_result(m_mysql);
+        MYSQL_RES *res = mysql_store_result(m_mysql.get());
         if (res)
             mysql_free_result(res);
-        else if (mysql_field_count(m_mysql) == 0)
-            affected = mysql_affected_rows(m_mysql);
+        else if (mysql_errno(m_mysql.get()))
+            Failed();
         else
-            Fail();
-    } while (mysql_next_result(m_mysql) == 0);
-    if (mysql_errno(m_mysql))
-        Fail();
+            affected = mysql_affected_rows(m_mysql.get());
+    } while (mysql_next_result(m_mysql.get()) == 0);
+    if (mysql_errno(m_mysql.get()))
+        Failed();
     return affected;
 }
 
-static QVariant Convert(const MYSQL_FIELD &f, const char *v, unsigned long len)
+bool Connection::Read(const QString &sql, bool streaming, const std::function<void(Result &)> &consume)
 {
-    if (!v)
-        return {};
-    const QByteArray raw(v, int(len));
-    switch (f.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_YEAR:
-        if (f.flags & UNSIGNED_FLAG)
-            return raw.toULongLong();
-        return raw.toLongLong();
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-        return raw.toDouble();
-    case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE: {
-        const QDate d = QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-    }
-    case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP: {
-        const QDateTime dt =
-            QDateTime::fromString(QString::fromLatin1(raw.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
-    }
-    case MYSQL_TYPE_TIME:
-        return QTime::fromString(QString::fromLatin1(raw.left(8)), QStringLiteral("HH:mm:ss"));
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-        if (f.charsetnr == 63) // binary
-            return raw;
-        return QString::fromUtf8(raw);
-    default:
-        return QString::fromUtf8(raw);
+    const QByteArray q = ServerText(sql);
+    bool repeatable = IsReadOnly(q) && !m_dirty;
+    for (;;) {
+        Send(q, repeatable);
+        try {
+            MYSQL_RES *res = streaming ? mysql_use_result(m_mysql.get()) : mysql_store_result(m_mysql.get());
+            // Without a result the C API clears the column count when the read
+            // failed, as for a statement that returns none: the error tells.
+            if (!res && mysql_errno(m_mysql.get()))
+                Failed();
+            if (!res)
+                return false;
+            Result result(this, res, streaming);
+            consume(result);
+            return true;
+        } catch (const DbError &e) {
+            if (!repeatable || !IsConnectionLost(e.Code()) || !m_mysql || m_lossTimedOut)
+                throw;
+            repeatable = false; // once: a session that drops again is reported
+        }
     }
 }
 
-Rows ReadRows(MYSQL_RES *res)
+Result Connection::OpenResult(const QString &sql, bool streaming)
 {
-    Rows rows;
-    const unsigned n = mysql_num_fields(res);
-    MYSQL_FIELD *fields = mysql_fetch_fields(res);
-    rows.Columns.reserve(int(n));
-    for (unsigned i = 0; i < n; ++i)
-        rows.Columns << QString::fromUtf8(fields[i].name);
-    rows.Data.reserve(int(mysql_num_rows(res)));
-    while (MYSQL_ROW r = mysql_fetch_row(res)) {
-        const unsigned long *lens = mysql_fetch_lengths(res);
-        QVariantList row;
-        row.reserve(int(n));
-        for (unsigned i = 0; i < n; ++i)
-            row << Convert(fields[i], r[i], lens[i]);
-        rows.Data << std::move(row);
-    }
-    return rows;
-}
-
-MYSQL_RES *Connection::OpenResult(const QString &sql, bool streaming)
-{
-    const QByteArray q = sql.toUtf8();
-    Send(q, IsReadOnly(q));
-    MYSQL_RES *res = streaming ? mysql_use_result(m_mysql) : mysql_store_result(m_mysql);
-    if (!res && mysql_field_count(m_mysql) != 0)
-        Fail();
-    return res;
-}
-
-void Connection::EndResults()
-{
-    if (!m_mysql)
-        return;
-    while (mysql_next_result(m_mysql) == 0) {
-        if (MYSQL_RES *extra = mysql_store_result(m_mysql))
-            mysql_free_result(extra);
-    }
+    Result out;
+    Read(sql, streaming, [&](Result &r) { out = std::move(r); });
+    return out;
 }
 
 Rows Connection::Query(const QString &sql)
 {
-    const QByteArray q = sql.toUtf8();
-    Send(q, IsReadOnly(q));
-    MYSQL_RES *res = mysql_store_result(m_mysql);
-    if (!res) {
-        if (mysql_field_count(m_mysql) != 0)
-            Fail();
-        while (mysql_next_result(m_mysql) == 0) {
-        }
-        return {};
-    }
-    Rows rows = ReadRows(res);
-    mysql_free_result(res);
-    while (mysql_next_result(m_mysql) == 0) {
-        if (MYSQL_RES *extra = mysql_store_result(m_mysql))
-            mysql_free_result(extra);
-    }
+    Rows rows;
+    Read(sql, false, [&](Result &r) { rows = ReadAll(r); });
+    return rows;
+}
+
+RowSet Connection::ReadRows(const QString &sql)
+{
+    RowSet rows;
+    Read(sql, true, [&](Result &r) {
+        std::vector<ValueKind> kinds;
+        const QStringList names = ColumnNames(r, &kinds);
+        rows.Reset(names, std::move(kinds));
+        while (r.Next())
+            rows.Append(r.Row(), r.Lengths());
+    });
     return rows;
 }
 
@@ -343,14 +572,17 @@ QVariant Connection::Scalar(const QString &sql)
 quint64 Connection::LastInsertId() const
 {
     EnsureConnected();
-    return mysql_insert_id(m_mysql);
+    return mysql_insert_id(m_mysql.get());
 }
-
-static QByteArray EscapeBytes(st_mysql *my, const QByteArray &in);
 
 QString Connection::Escape(const QString &text) const
 {
-    return QString::fromUtf8(EscapeBytes(m_mysql, text.toUtf8()));
+    return EscapeText(text);
+}
+
+QString Connection::Quote(const QString &text) const
+{
+    return QLatin1Char('\'') + EscapeText(text) + QLatin1Char('\'');
 }
 
 QString Connection::QuoteBytes(const QByteArray &bytes) const
@@ -364,72 +596,19 @@ QString Connection::QuoteBytes(const QByteArray &bytes) const
 unsigned long Connection::ServerVersionNumber() const
 {
     EnsureConnected();
-    return mysql_get_server_version(m_mysql);
-}
-
-static QByteArray EscapeBytes(st_mysql *m_mysql, const QByteArray &in)
-{
-    QByteArray out(in.size() * 2 + 1, Qt::Uninitialized);
-    unsigned long n;
-    if (m_mysql) {
-        n = mysql_real_escape_string(m_mysql, out.data(), in.constData(), in.size());
-    } else {
-        // Without a session: the same escapes as the server's default (utf8mb4) rules.
-        n = 0;
-        for (char c : in) {
-            const char *rep = nullptr;
-            switch (c) {
-            case '\0':
-                rep = "\\0";
-                break;
-            case '\n':
-                rep = "\\n";
-                break;
-            case '\r':
-                rep = "\\r";
-                break;
-            case '\\':
-                rep = "\\\\";
-                break;
-            case '\'':
-                rep = "\\'";
-                break;
-            case '"':
-                rep = "\\\"";
-                break;
-            case '\032':
-                rep = "\\Z";
-                break;
-            default:
-                break;
-            }
-            if (rep) {
-                out[n++] = rep[0];
-                out[n++] = rep[1];
-            } else {
-                out[n++] = c;
-            }
-        }
-    }
-    out.truncate(int(n));
-    return out;
-}
-
-QString Connection::Quote(const QString &text) const
-{
-    return QLatin1Char('\'') + Escape(text) + QLatin1Char('\'');
+    return mysql_get_server_version(m_mysql.get());
 }
 
 QString Connection::ServerVersion() const
 {
     EnsureConnected();
-    return QString::fromUtf8(mysql_get_server_info(m_mysql));
+    return QString::fromUtf8(mysql_get_server_info(m_mysql.get()));
 }
 
 unsigned long Connection::ThreadId() const
 {
     EnsureConnected();
-    return mysql_thread_id(m_mysql);
+    return mysql_thread_id(m_mysql.get());
 }
 
 } // namespace data

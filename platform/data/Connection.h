@@ -2,14 +2,20 @@
 // becomes durable only through Commit().
 #pragma once
 
+#include "RowSet.h"
+
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct st_mysql;
 struct st_mysql_res;
+struct st_mysql_field;
 
 namespace data
 {
@@ -27,14 +33,67 @@ private:
     QString m_message;
 };
 
+// Server error codes the program tells apart.
+namespace errors
+{
+constexpr unsigned DupEntry = 1062;        // a key already taken
+constexpr unsigned NoSuchTable = 1146;     // the table does not exist
+constexpr unsigned UnknownDatabase = 1049; // the database does not exist
+constexpr unsigned RowIsReferenced = 1451; // another row refers to this one
+constexpr unsigned IncorrectValue = 1366;  // a value the column cannot hold (a character outside its set)
+constexpr unsigned ServerGone = 2006;      // no session
+constexpr unsigned ServerLost = 2013;      // the session dropped during a statement
+} // namespace errors
+
 // A fully read result: column names and rows of values typed after the
-// column metadata (NULL is an invalid QVariant).
+// column metadata (NULL is an invalid QVariant). For small reads; large ones
+// go through Connection::ReadRows.
 struct Rows {
     QStringList Columns;
     QList<QVariantList> Data;
     int ColumnIndex(const QString &name) const; // case-insensitive, -1 when absent
     QVariant Value(int row, const QString &column) const;
     bool IsEmpty() const { return Data.isEmpty(); }
+};
+
+class Connection;
+
+// One result set of a statement, owned: freed (and the session's further
+// results drained) when it goes. While it lives, the session runs nothing else.
+class Result
+{
+public:
+    Result() = default;
+    Result(Result &&other) noexcept;
+    Result &operator=(Result &&other) noexcept;
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+    ~Result();
+
+    explicit operator bool() const { return m_res != nullptr; }
+    unsigned ColumnCount() const;
+    // The columns' metadata (for the data layer, which alone sees the C API).
+    const st_mysql_field *Columns() const;
+    // Moves to the next row; false at the end. A read that failed midway (the
+    // session dropped, a time-out, a server error) throws, as the connection
+    // reports a lost session: never a short result.
+    bool Next();
+    const char *const *Row() const { return m_row; }
+    const unsigned long *Lengths() const;
+    // Frees the result now.
+    void Reset();
+
+private:
+    friend class Connection;
+    struct Free {
+        void operator()(st_mysql_res *res) const;
+    };
+    Result(Connection *connection, st_mysql_res *res, bool streaming);
+
+    QPointer<Connection> m_connection;
+    std::unique_ptr<st_mysql_res, Free> m_res;
+    char **m_row = nullptr;
+    bool m_streaming = false;
 };
 
 class Connection : public QObject
@@ -44,17 +103,23 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
-    // Named parameters: "Server", "Port", "Database", "User_Name", "Password".
+    // Named parameters: "Server", "Port", "Database", "User_Name", "Password",
+    // and "ReadTimeout"/"WriteTimeout" in seconds (defaults below).
     QMap<QString, QString> &Params() { return m_params; }
     const QMap<QString, QString> &Params() const { return m_params; }
     void SetParam(const QString &name, const QString &value) { m_params[name] = value; }
     QString Param(const QString &name) const { return m_params.value(name); }
+
+    // A long report may wait this long for the server; a frozen one is a lost session.
+    static constexpr unsigned DefaultReadTimeout = 600;
+    static constexpr unsigned DefaultWriteTimeout = 120;
 
     void Connect();
     // Closing with a transaction open rolls it back.
     void Disconnect();
     bool Connected() const { return m_mysql != nullptr; }
 
+    // Refused while a lost session's writes are pending the caller's Rollback.
     void Commit();
     void Rollback();
 
@@ -62,15 +127,21 @@ public:
     quint64 Exec(const QString &sql);
     // Runs a statement that returns rows and reads them all.
     Rows Query(const QString &sql);
+    // The same, kept as the server's bytes (a fraction of the memory of Rows).
+    RowSet ReadRows(const QString &sql);
     // The first column of the first row, or an invalid value when no row.
     QVariant Scalar(const QString &sql);
     quint64 LastInsertId() const;
 
-    // Runs a statement that returns rows and hands over its result set
-    // (mysql_use_result when streaming: read it to the end before anything else).
-    // The caller frees it with mysql_free_result, then calls EndResults().
-    st_mysql_res *OpenResult(const QString &sql, bool streaming);
-    void EndResults();
+    // Runs a statement that returns rows and hands its result to consume
+    // (mysql_use_result when streaming). When the session drops before the
+    // result is read to its end and the statement can be sent again (it only
+    // reads and nothing uncommitted was lost), it is sent again and consume
+    // called again with the new result: consume starts over each time.
+    // False when the statement returned no result set (consume not called).
+    bool Read(const QString &sql, bool streaming, const std::function<void(Result &)> &consume);
+    // Runs a statement that returns rows and hands over its result set.
+    Result OpenResult(const QString &sql, bool streaming);
 
     // A text as an SQL literal: escaped as mysql_real_escape_string does, in quotes.
     // The one quoting routine of the program.
@@ -85,7 +156,6 @@ public:
     // major*10000 + minor*100 + patch (100611).
     unsigned long ServerVersionNumber() const;
     unsigned long ThreadId() const;
-    st_mysql *Handle() const { return m_mysql; }
 
     // Throws DbError with the session's last error.
     [[noreturn]] void Fail() const;
@@ -96,8 +166,15 @@ public:
     // Never MYSQL_OPT_RECONNECT: a new session gets the settings applied again.
     bool AutoReconnect() const { return m_autoReconnect; }
     void SetAutoReconnect(bool on) { m_autoReconnect = on; }
+    // For a ConnectionLost handler whose operator chose not to reconnect: the
+    // statement fails and no reconnection follows it.
+    void CancelReconnect() { m_reconnectCancelled = true; }
     // A write ran since the last commit or rollback.
     bool InTransaction() const { return m_dirty; }
+    // A session dropped with writes not committed: until Rollback (or
+    // Disconnect) no write and no commit runs, so nothing of the lost
+    // transaction is written on the new session.
+    bool TransactionLost() const { return m_transactionLost; }
 
     // True for the error codes of a session that is gone (2006, 2013, 1927, 4031).
     static bool IsConnectionLost(unsigned code);
@@ -111,21 +188,41 @@ Q_SIGNALS:
     void ConnectionRestored();
 
 private:
+    friend class Result;
+    struct Close {
+        void operator()(st_mysql *my) const;
+    };
+
     void ApplySessionSettings();
-    // Sends a statement; on a lost session reconnects and, when nothing
-    // uncommitted was lost and the statement only reads, sends it again.
-    void Send(const QByteArray &sql, bool readOnly);
+    // The statement as the server reads it; refuses texts UTF-8 cannot carry.
+    static QByteArray ServerText(const QString &sql);
+    // A session lost earlier and not restored: this statement tries again.
+    void EnsureSession();
+    // Sends a statement; on a lost session reconnects and, when repeatable,
+    // sends it again.
+    void Send(const QByteArray &sql, bool repeatable);
     void MarkWrite(const QByteArray &sql);
+    // The session's last error: a lost session goes through Lost, others through Fail.
+    [[noreturn]] void Failed();
+    // A lost session: the handlers run (and reconnect); returns only when
+    // the statement may be sent again on the new session.
+    void Recover(unsigned code, const QString &text, bool repeatable);
     [[noreturn]] void Lost(unsigned code, const QString &text);
+    void RunLossHandlers();
+    // Whether the server has kept silent for the read time-out.
+    bool TimedOut() const;
 
     QMap<QString, QString> m_params;
-    st_mysql *m_mysql = nullptr;
+    std::unique_ptr<st_mysql, Close> m_mysql;
     bool m_autoReconnect = true;
     bool m_dirty = false;
     bool m_handlingLoss = false;
+    bool m_sessionLost = false;
+    bool m_transactionLost = false;
+    bool m_reconnectCancelled = false;
+    bool m_lossTimedOut = false; // the last loss was a read time-out
+    unsigned m_readTimeout = DefaultReadTimeout;
+    qint64 m_lastRead = 0; // ms, monotonic: the last statement sent or row streamed
 };
-
-// Reads all rows of a result set into Rows.
-Rows ReadRows(st_mysql_res *res);
 
 } // namespace data

@@ -34,7 +34,11 @@ qint64 DivRoundEven(__int128 a, __int128 b)
 
 Currency Currency::FromDouble(double value)
 {
-    return FromRaw(qint64(std::llround(value * Scale)));
+    // 2^63 ten-thousandths: beyond it llround has no answer, so refuse rather than wrap.
+    const double raw = value * Scale;
+    if (!std::isfinite(raw) || raw >= 9223372036854775808.0 || raw < -9223372036854775808.0)
+        throw std::overflow_error("Currency overflow");
+    return FromRaw(qint64(std::llround(raw)));
 }
 
 std::optional<Currency> Currency::Parse(const QString &input)

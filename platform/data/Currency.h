@@ -2,6 +2,7 @@
 // amounts are exact (four decimal places, as every amount of the system).
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -14,7 +15,8 @@ public:
     constexpr Currency() = default;
     constexpr Currency(int units) : m_raw(qint64(units) * Scale) {}
     constexpr Currency(qint64 units) : m_raw(units * Scale) {}
-    // The nearest amount (halves away from zero).
+    // The nearest amount (halves away from zero); a value past the 64-bit
+    // range (about 9.2 * 10^14) or not finite throws std::overflow_error.
     static Currency FromDouble(double value);
     static constexpr Currency FromRaw(qint64 raw)
     {

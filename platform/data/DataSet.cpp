@@ -3,6 +3,8 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <numeric>
 
@@ -16,14 +18,6 @@ void Abort()
 
 namespace
 {
-
-// Restores a value when the scope ends (handlers may throw).
-template <typename T> struct Restore {
-    T &ref;
-    T old;
-    Restore(T &r, T v) : ref(r), old(r) { ref = v; }
-    ~Restore() { ref = old; }
-};
 
 void Call(const DataSet::Handler &h, DataSet &ds)
 {
@@ -170,8 +164,8 @@ void DataSet::ComputeCalc(int row) const
     values.assign(m_fields.size(), QVariant());
     if (!OnCalcFields || m_inCalc)
         return;
-    Restore<int> r1(m_accessRow, row);
-    Restore<bool> r2(m_inCalc, true);
+    QScopedValueRollback<int> r1(m_accessRow, row);
+    QScopedValueRollback<bool> r2(m_inCalc, true);
     OnCalcFields(const_cast<DataSet &>(*this));
 }
 
@@ -250,7 +244,7 @@ void DataSet::RecalcBuffer()
     for (const auto &f : m_fields)
         if (f->Kind() == FieldKind::Calculated)
             m_buffer[size_t(f->Index())] = QVariant();
-    Restore<bool> r(m_inCalcBuffer, true);
+    QScopedValueRollback<bool> r(m_inCalcBuffer, true);
     OnCalcFields(*this);
 }
 
@@ -269,12 +263,9 @@ void DataSet::Open()
     Call(BeforeOpen, *this);
     m_calc.clear();
     m_tempKey = 0;
-    try {
-        DoOpen();
-    } catch (...) {
-        ResetClosed();
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([this] { ResetClosed(); });
+    DoOpen();
+    closeOnFailure.dismiss();
     FinishOpen();
 }
 
@@ -620,14 +611,13 @@ void DataSet::StartEdit(DataSetState st, bool append)
             if (f->AutoIncrement() && !f->ServerGenerates())
                 m_buffer[size_t(f->Index())] = f->Coerce(--m_tempKey);
         NotifyState();
-        try {
-            Call(OnNewRecord, *this);
-        } catch (...) {
+        auto backToBrowse = qScopeGuard([this] {
             m_state = DataSetState::Browse;
             m_buffer.clear();
             NotifyState();
-            throw;
-        }
+        });
+        Call(OnNewRecord, *this);
+        backToBrowse.dismiss();
         RecalcBuffer();
         NotifyDataChanged();
         Call(AfterInsert, *this);
@@ -915,11 +905,11 @@ void DataSet::WithRow(int row, const std::function<void()> &fn) const
     bool isBuffer = false;
     const int r = StoreRowOfDisplay(row, isBuffer);
     if (isBuffer) {
-        Restore<int> keep(m_accessRow, -1);
+        QScopedValueRollback<int> keep(m_accessRow, -1);
         fn();
         return;
     }
-    Restore<int> keep(m_accessRow, r);
+    QScopedValueRollback<int> keep(m_accessRow, r);
     fn();
 }
 

@@ -4,6 +4,11 @@
 namespace data
 {
 
+DataSet *DataSource::GetDataSet() const
+{
+    return m_dataSet;
+}
+
 DataSource::DataSource(QObject *parent) : QObject(parent)
 {
 }

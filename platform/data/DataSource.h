@@ -20,7 +20,7 @@ public:
     explicit DataSource(DataSet *dataSet, QObject *parent = nullptr);
     ~DataSource() override;
 
-    DataSet *GetDataSet() const { return m_dataSet; }
+    DataSet *GetDataSet() const;
     void SetDataSet(DataSet *dataSet);
     // A control that changes a value puts the dataset into edit by itself.
     bool AutoEdit() const { return m_autoEdit; }

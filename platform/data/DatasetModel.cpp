@@ -5,6 +5,11 @@
 namespace data
 {
 
+DataSource *DatasetModel::Source() const
+{
+    return m_source;
+}
+
 DatasetModel::DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
 {
     if (source) {

@@ -22,7 +22,7 @@ public:
 
     explicit DatasetModel(DataSource *source, QObject *parent = nullptr);
 
-    DataSource *Source() const { return m_source; }
+    DataSource *Source() const;
     // The fields shown, in column order (visible fields unless set).
     const QList<Field *> &Columns() const { return m_columns; }
     void SetColumnFields(const QStringList &fieldNames);

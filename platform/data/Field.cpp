@@ -1,5 +1,6 @@
 #include "Field.h"
 #include "DataSet.h"
+#include "RowSet.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -60,6 +61,153 @@ bool ParseDouble(const QString &t, double &out)
 [[noreturn]] void Invalid(const QString &text, const char *what)
 {
     throw DataError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+}
+
+// A value on its way into a field: what kind it is, and its text when it is one.
+struct Incoming {
+    explicit Incoming(const QVariant &v)
+        : value(v), id(v.metaType().id()), isText(id == QMetaType::QString || id == QMetaType::QByteArray),
+          isCurrency(v.metaType() == QMetaType::fromType<Currency>()), text(isText ? v.toString() : QString())
+    {
+    }
+    // An empty text in a field that is not text means NULL.
+    bool Blank() const { return isText && text.trimmed().isEmpty(); }
+
+    const QVariant &value;
+    int id;
+    bool isText;
+    bool isCurrency;
+    QString text;
+};
+
+QVariant ToText(const Incoming &in)
+{
+    if (in.isCurrency)
+        return in.value.value<Currency>().ToSql();
+    if (in.id == QMetaType::QDate)
+        return in.value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return in.value.toString();
+}
+
+QVariant ToInteger(const Incoming &in, bool narrow)
+{
+    if (in.Blank())
+        return {};
+    qint64 n = 0;
+    if (in.isText) {
+        bool ok = false;
+        n = in.text.trimmed().toLongLong(&ok);
+        if (!ok)
+            Invalid(in.text, "integer value");
+    } else if (in.isCurrency) {
+        n = in.value.value<Currency>().Trunc();
+    } else if (in.id == QMetaType::Double || in.id == QMetaType::Float) {
+        n = qint64(std::llround(in.value.toDouble()));
+    } else {
+        n = in.value.toLongLong();
+    }
+    if (narrow)
+        return int(n);
+    return n;
+}
+
+QVariant ToFloat(const Incoming &in)
+{
+    if (in.Blank())
+        return {};
+    if (in.isText) {
+        double d = 0;
+        if (!ParseDouble(in.text, d))
+            Invalid(in.text, "floating point value");
+        return d;
+    }
+    if (in.isCurrency)
+        return in.value.value<Currency>().ToDouble();
+    return in.value.toDouble();
+}
+
+QVariant ToMoney(const Incoming &in)
+{
+    if (in.isCurrency)
+        return in.value;
+    if (in.Blank())
+        return {};
+    if (in.isText) {
+        const auto c = Currency::Parse(in.text);
+        if (!c)
+            Invalid(in.text, "floating point value");
+        return QVariant::fromValue(*c);
+    }
+    if (in.id == QMetaType::Double || in.id == QMetaType::Float)
+        return QVariant::fromValue(Currency::FromDouble(in.value.toDouble()));
+    if (in.id == QMetaType::Bool)
+        return QVariant::fromValue(Currency(in.value.toBool() ? 1 : 0));
+    return QVariant::fromValue(Currency(in.value.toLongLong()));
+}
+
+QVariant ToBoolean(const Incoming &in)
+{
+    if (!in.isText)
+        return in.value.toBool();
+    const QString t = in.text.trimmed().toUpper();
+    if (t.isEmpty())
+        return {};
+    if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("T"))
+        return true;
+    if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") || t == QLatin1String("F"))
+        return false;
+    Invalid(in.text, "boolean value");
+}
+
+QVariant ToDate(const Incoming &in)
+{
+    if (in.Blank())
+        return {};
+    if (in.isText) {
+        const QDate d = ParseDate(in.text);
+        if (!d.isValid())
+            Invalid(in.text, "date");
+        return d;
+    }
+    if (in.id == QMetaType::QDateTime)
+        return in.value.toDateTime().date();
+    if (in.id == QMetaType::QDate)
+        return in.value.toDate().isValid() ? in.value : QVariant();
+    Invalid(in.value.toString(), "date");
+}
+
+QVariant ToTime(const Incoming &in)
+{
+    if (in.Blank())
+        return {};
+    if (in.isText) {
+        QTime t = QTime::fromString(in.text.trimmed(), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(in.text.trimmed(), QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            Invalid(in.text, "time");
+        return t;
+    }
+    if (in.id == QMetaType::QDateTime)
+        return in.value.toDateTime().time();
+    return in.value.toTime();
+}
+
+QVariant ToDateTime(const Incoming &in)
+{
+    if (in.Blank())
+        return {};
+    if (in.isText) {
+        const QDateTime d = ParseDateTime(in.text);
+        if (!d.isValid())
+            Invalid(in.text, "date and time");
+        return d;
+    }
+    if (in.id == QMetaType::QDate)
+        return QDateTime(in.value.toDate(), QTime(0, 0));
+    if (in.id == QMetaType::QDateTime)
+        return in.value.toDateTime().isValid() ? in.value : QVariant();
+    Invalid(in.value.toString(), "date and time");
 }
 
 QString FormatNumber(double v, const QString &format)
@@ -156,133 +304,30 @@ QVariant Field::Coerce(const QVariant &value) const
 {
     if (!value.isValid() || value.isNull())
         return {};
-    const int id = value.metaType().id();
-    const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray;
-    const QString text = isText ? value.toString() : QString();
-    const bool isCurrency = value.metaType() == QMetaType::fromType<Currency>();
+    const Incoming in(value);
     switch (m_def.Type) {
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown:
-        if (isCurrency)
-            return value.value<Currency>().ToSql();
-        if (id == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        return value.toString();
+        return ToText(in);
     case FieldType::Blob:
         return value.toByteArray();
     case FieldType::Integer:
-    case FieldType::LargeInt: {
-        qint64 n = 0;
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            bool ok = false;
-            n = text.trimmed().toLongLong(&ok);
-            if (!ok)
-                Invalid(text, "integer value");
-        } else if (isCurrency) {
-            n = value.value<Currency>().Trunc();
-        } else if (id == QMetaType::Double || id == QMetaType::Float) {
-            n = qint64(std::llround(value.toDouble()));
-        } else {
-            n = value.toLongLong();
-        }
-        if (m_def.Type == FieldType::Integer)
-            return int(n);
-        return n;
-    }
-    case FieldType::Float: {
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            double d = 0;
-            if (!ParseDouble(text, d))
-                Invalid(text, "floating point value");
-            return d;
-        }
-        if (isCurrency)
-            return value.value<Currency>().ToDouble();
-        return value.toDouble();
-    }
+    case FieldType::LargeInt:
+        return ToInteger(in, m_def.Type == FieldType::Integer);
+    case FieldType::Float:
+        return ToFloat(in);
     case FieldType::Bcd:
-    case FieldType::Currency: {
-        if (isCurrency)
-            return value;
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            const auto c = Currency::Parse(text);
-            if (!c)
-                Invalid(text, "floating point value");
-            return QVariant::fromValue(*c);
-        }
-        if (id == QMetaType::Double || id == QMetaType::Float)
-            return QVariant::fromValue(Currency::FromDouble(value.toDouble()));
-        if (id == QMetaType::Bool)
-            return QVariant::fromValue(Currency(value.toBool() ? 1 : 0));
-        return QVariant::fromValue(Currency(value.toLongLong()));
-    }
-    case FieldType::Boolean: {
-        if (isText) {
-            const QString t = text.trimmed().toUpper();
-            if (t.isEmpty())
-                return {};
-            if (t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("1") ||
-                t == QLatin1String("T"))
-                return true;
-            if (t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("0") ||
-                t == QLatin1String("F"))
-                return false;
-            Invalid(text, "boolean value");
-        }
-        return value.toBool();
-    }
-    case FieldType::Date: {
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            const QDate d = ParseDate(text);
-            if (!d.isValid())
-                Invalid(text, "date");
-            return d;
-        }
-        if (id == QMetaType::QDateTime)
-            return value.toDateTime().date();
-        if (id == QMetaType::QDate)
-            return value.toDate().isValid() ? value : QVariant();
-        Invalid(value.toString(), "date");
-    }
-    case FieldType::Time: {
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            QTime t = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
-            if (!t.isValid())
-                t = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
-            if (!t.isValid())
-                Invalid(text, "time");
-            return t;
-        }
-        if (id == QMetaType::QDateTime)
-            return value.toDateTime().time();
-        return value.toTime();
-    }
-    case FieldType::DateTime: {
-        if (isText) {
-            if (text.trimmed().isEmpty())
-                return {};
-            const QDateTime d = ParseDateTime(text);
-            if (!d.isValid())
-                Invalid(text, "date and time");
-            return d;
-        }
-        if (id == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
-        if (id == QMetaType::QDateTime)
-            return value.toDateTime().isValid() ? value : QVariant();
-        Invalid(value.toString(), "date and time");
-    }
+    case FieldType::Currency:
+        return ToMoney(in);
+    case FieldType::Boolean:
+        return ToBoolean(in);
+    case FieldType::Date:
+        return ToDate(in);
+    case FieldType::Time:
+        return ToTime(in);
+    case FieldType::DateTime:
+        return ToDateTime(in);
     }
     return value;
 }
@@ -611,7 +656,7 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length)
     case FieldType::Blob:
         return QByteArray(bytes, length);
     default:
-        return QString::fromUtf8(bytes, length);
+        return Utf8Text(bytes, length);
     }
 }
 

@@ -2,8 +2,15 @@
 #include "DataSet.h"
 #include "DataSource.h"
 
+#include <QScopedValueRollback>
+
 namespace data
 {
+
+DataSource *FieldLink::GetDataSource() const
+{
+    return m_source;
+}
 
 FieldLink::FieldLink(QObject *parent) : QObject(parent)
 {
@@ -82,14 +89,10 @@ void FieldLink::Commit()
     DataSet *ds = GetDataSet();
     if (!f || !ds || !ds->Editing())
         return;
-    m_writing = true;
-    try {
+    {
+        const QScopedValueRollback<bool> writing(m_writing, true);
         f->SetValue(ReadValue());
-    } catch (...) {
-        m_writing = false;
-        throw;
     }
-    m_writing = false;
     m_modified = false;
 }
 

@@ -24,7 +24,7 @@ public:
     ~FieldLink() override;
 
     void SetDataSource(DataSource *source);
-    DataSource *GetDataSource() const { return m_source; }
+    DataSource *GetDataSource() const;
     void SetFieldName(const QString &name);
     const QString &FieldName() const { return m_fieldName; }
     // The field bound (null while the dataset is closed or has no such field).

@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 
+#include <QScopeGuard>
 #include <cstring>
 
 namespace data
@@ -135,7 +136,8 @@ int CharLength(const MYSQL_FIELD &f)
 }
 
 // The first FROM at the outer level of the statement (subselects of the
-// column list have their own FROM inside parentheses).
+// column list have their own FROM inside parentheses): the table's name as
+// written, with its database when it names one ("outra.tabela").
 QString BaseTableOf(const QString &sql)
 {
     int depth = 0;
@@ -162,8 +164,7 @@ QString BaseTableOf(const QString &sql)
             int k = j;
             while (k < n && (IsIdentChar(sql[k]) || sql[k] == QLatin1Char('`') || sql[k] == QLatin1Char('.')))
                 ++k;
-            QString t = sql.mid(j, k - j).remove(QLatin1Char('`'));
-            return t.section(QLatin1Char('.'), -1);
+            return sql.mid(j, k - j).remove(QLatin1Char('`'));
         }
     }
     return {};
@@ -280,7 +281,20 @@ quint64 Query::ExecSQL()
 
 QString Query::UpdatingTable() const
 {
-    return m_updatingTable.isEmpty() ? BaseTableOf(SQLText()) : m_updatingTable;
+    return (m_updatingTable.isEmpty() ? BaseTableOf(SQLText()) : m_updatingTable).section(QLatin1Char('.'), -1);
+}
+
+QString Query::NamedDatabase() const
+{
+    const QString name = m_updatingTable.isEmpty() ? BaseTableOf(SQLText()) : m_updatingTable;
+    return name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), 0, -2) : QString();
+}
+
+QString Query::Target() const
+{
+    // Where the rows came from: a query over another database's table posts there.
+    const QString table = Ident(UpdatingTable());
+    return m_targetDatabase.isEmpty() ? table : Ident(m_targetDatabase) + QLatin1Char('.') + table;
 }
 
 // --- master-detail -----------------------------------------------------------
@@ -348,53 +362,45 @@ void Query::MasterChanged()
 void Query::DoOpen()
 {
     ApplyMasterParams();
-    MYSQL_RES *res = Conn().OpenResult(BoundSQL(), true);
-    if (!res)
+    if (!Conn().Read(BoundSQL(), true, [this](Result &res) { ReadResult(res); }))
         throw DataError(
             QStringLiteral("%1: Cannot open dataset: the command does not return a result set").arg(Name()));
-    try {
-        BuildFields(res);
-        const int columns = int(mysql_num_fields(res));
-        Store().Reset(columns);
-        MYSQL *my = Conn().Handle();
-        // Detail by index: the columns and values a row must match.
-        std::vector<std::pair<int, QByteArray>> range;
-        bool nothing = false;
-        const QStringList detail = m_detailFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (int i = 0; i < detail.size() && i < m_rangeValues.size(); ++i) {
-            Field *f = FieldByName(detail[i].trimmed());
-            if (!m_rangeValues[i].isValid())
-                nothing = true;
-            else
-                range.emplace_back(ColumnOf(f), CanonicalText(f->DataType(), f->Coerce(m_rangeValues[i])));
-        }
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            const unsigned long *lengths = mysql_fetch_lengths(res);
-            bool keep = !nothing;
-            for (const auto &[col, value] : range)
-                keep = keep && row[col] && lengths[col] == size_t(value.size()) &&
-                       memcmp(row[col], value.constData(), lengths[col]) == 0;
-            if (keep)
-                Store().Append(row, lengths);
-        }
-        if (mysql_errno(my)) {
-            const DbError err(mysql_errno(my), QString::fromUtf8(mysql_error(my)));
-            throw err;
-        }
-    } catch (...) {
-        mysql_free_result(res);
-        Conn().EndResults();
-        throw;
-    }
-    mysql_free_result(res);
-    Conn().EndResults();
 }
 
-void Query::BuildFields(MYSQL_RES *res)
+void Query::ReadResult(Result &res)
 {
-    const unsigned n = mysql_num_fields(res);
-    MYSQL_FIELD *meta = mysql_fetch_fields(res);
+    BuildFields(res);
+    Store().Reset(int(res.ColumnCount()));
+    // Detail by index: the columns and values a row must match.
+    std::vector<std::pair<int, QByteArray>> range;
+    bool nothing = false;
+    const QStringList detail = m_detailFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < detail.size() && i < m_rangeValues.size(); ++i) {
+        Field *f = FieldByName(detail[i].trimmed());
+        if (!m_rangeValues[i].isValid())
+            nothing = true;
+        else
+            range.emplace_back(ColumnOf(f), CanonicalText(f->DataType(), f->Coerce(m_rangeValues[i])));
+    }
+    while (res.Next()) {
+        const char *const *row = res.Row();
+        const unsigned long *lengths = res.Lengths();
+        bool keep = !nothing;
+        for (const auto &[col, value] : range)
+            keep = keep && row[col] && lengths[col] == size_t(value.size()) &&
+                   memcmp(row[col], value.constData(), lengths[col]) == 0;
+        if (keep)
+            Store().Append(row, lengths);
+    }
+}
+
+void Query::BuildFields(const Result &res)
+{
+    const unsigned n = res.ColumnCount();
+    const MYSQL_FIELD *meta = res.Columns();
     const QString base = UpdatingTable();
+    const QString named = NamedDatabase();
+    m_targetDatabase.clear();
     bool anyPersistent = false;
     for (const auto &f : Fields())
         anyPersistent = anyPersistent || f->m_persistent;
@@ -404,7 +410,11 @@ void Query::BuildFields(MYSQL_RES *res)
         const QString name = QString::fromUtf8(m.name);
         const QString table = QString::fromUtf8(m.org_table);
         const QString column = QString::fromUtf8(m.org_name);
-        const bool updatable = !column.isEmpty() && !base.isEmpty() && table.compare(base, Qt::CaseInsensitive) == 0;
+        const QString database = QString::fromUtf8(m.db);
+        const bool updatable = !column.isEmpty() && !base.isEmpty() && table.compare(base, Qt::CaseInsensitive) == 0 &&
+                               (named.isEmpty() || database.compare(named, Qt::CaseInsensitive) == 0);
+        if (updatable && m_targetDatabase.isEmpty())
+            m_targetDatabase = database;
         Field *f = FindField(name);
         if (f && f->Kind() == FieldKind::Calculated)
             continue; // the program computes it; the column of the same name is not shown
@@ -465,20 +475,14 @@ void Query::Refresh()
     const int recNo = RecNo();
     const bool hadRow = !IsEmpty();
     DisableControls();
-    try {
-        Close();
-        Open();
-        bool found = false;
-        if (hadRow && !keyNames.isEmpty())
-            found =
-                Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
-        if (!found && recNo > 0 && RecordCount() > 0)
-            SetRecNo(std::min(recNo, RecordCount()));
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
+    const auto enable = qScopeGuard([this] { EnableControls(); });
+    Close();
+    Open();
+    bool found = false;
+    if (hadRow && !keyNames.isEmpty())
+        found = Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
+    if (!found && recNo > 0 && RecordCount() > 0)
+        SetRecNo(std::min(recNo, RecordCount()));
 }
 
 // --- writes ------------------------------------------------------------------
@@ -543,8 +547,8 @@ void Query::ApplyInsert()
         cols << Ident(f->OriginColumn());
         vals << Literal(f.get(), v);
     }
-    Conn().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(Ident(table), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
+    Write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(Target(), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))));
     if (generated)
         Buffer()[size_t(generated->Index())] = generated->Coerce(qint64(Conn().LastInsertId()));
     if (m_refreshAfterPost) {
@@ -578,8 +582,8 @@ void Query::ApplyUpdate()
     if (sets.isEmpty())
         return;
     const QString where = KeyWhere();
-    const quint64 matched = Conn().Exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                            .arg(Ident(UpdatingTable()), sets.join(QStringLiteral(", ")), where));
+    const quint64 matched =
+        Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Target(), sets.join(QStringLiteral(", ")), where));
     if (matched == 0)
         throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
                             .arg(Name(), UpdatingTable()));
@@ -595,7 +599,7 @@ void Query::ApplyUpdate()
 
 void Query::ApplyDelete()
 {
-    const quint64 n = Conn().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Ident(UpdatingTable()), KeyWhere()));
+    const quint64 n = Conn().Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Target(), KeyWhere()));
     if (n == 0)
         throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
                             .arg(Name(), UpdatingTable()));
@@ -612,18 +616,58 @@ void Query::ReadBack(const QString &where)
         }
     if (fields.empty())
         return;
-    MYSQL_RES *res = Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                           .arg(cols.join(QStringLiteral(", ")), Ident(UpdatingTable()), where),
-                                       false);
-    if (!res)
-        return;
-    if (MYSQL_ROW row = mysql_fetch_row(res)) {
-        const unsigned long *len = mysql_fetch_lengths(res);
+    Result res = Conn().OpenResult(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), Target(), where), false);
+    if (res.Next()) {
+        const char *const *row = res.Row();
+        const unsigned long *len = res.Lengths();
         for (size_t i = 0; i < fields.size(); ++i)
             Buffer()[size_t(fields[i]->Index())] = FromCanonical(fields[i]->DataType(), row[i], int(len[i]));
     }
-    mysql_free_result(res);
-    Conn().EndResults();
+}
+
+// A character outside the Basic Multilingual Plane (an emoji, say): four bytes in
+// UTF-8, more than the three that a column of character set utf8 holds.
+static QString FourByteCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
+            return text.mid(i, 2);
+    return {};
+}
+
+quint64 Query::Write(const QString &sql)
+{
+    try {
+        return Conn().Exec(sql);
+    } catch (const DbError &e) {
+        if (e.Code() != errors::IncorrectValue)
+            throw;
+        // The server names the column in English: say which field, in Portuguese.
+        QStringList labels, named;
+        QString example;
+        for (const auto &f : Fields()) {
+            if (!f->Updatable() || (f->DataType() != FieldType::String && f->DataType() != FieldType::Memo))
+                continue;
+            const QString c = FourByteCharacter(Buffer()[size_t(f->Index())].toString());
+            if (c.isEmpty())
+                continue;
+            labels << f->DisplayLabel();
+            if (example.isEmpty())
+                example = c;
+            if (e.Message().contains(QLatin1Char('`') + f->OriginColumn() + QLatin1Char('`')))
+                named << f->DisplayLabel();
+        }
+        if (labels.isEmpty())
+            throw;
+        const QStringList &which = named.isEmpty() ? labels : named;
+        throw DbError(e.Code(),
+                      (which.size() == 1 ? QStringLiteral("O campo %1 contém") : QStringLiteral("Os campos %1 contêm"))
+                              .arg(which.join(QStringLiteral(", "))) +
+                          QStringLiteral(" um caractere que o banco de dados não consegue guardar (%1). "
+                                         "Retire-o e grave de novo.")
+                              .arg(example));
+    }
 }
 
 } // namespace data

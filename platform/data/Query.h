@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QStringList>
 
-struct st_mysql_res;
-
 namespace data
 {
 
@@ -109,7 +107,14 @@ private:
     void ParseParams();
     void MasterChanged();
     void ApplyMasterParams();
-    void BuildFields(st_mysql_res *res);
+    void ReadResult(Result &res);
+    void BuildFields(const Result &res);
+    // The database named with the table ("outra" of "outra.tabela"), empty when none.
+    QString NamedDatabase() const;
+    // The table posts write, with the database its columns came from.
+    QString Target() const;
+    // Runs a post's statement; a character the column cannot hold is named by its field.
+    quint64 Write(const QString &sql);
     QString Literal(const Field *f, const QVariant &v) const;
     QString KeyWhere() const;
     void ReadBack(const QString &where);
@@ -120,6 +125,7 @@ private:
     std::vector<std::unique_ptr<Param>> m_params;
     quint64 m_rowsAffected = 0;
     QString m_updatingTable;
+    QString m_targetDatabase; // of the base table's columns, from the result's metadata
     bool m_defaultForUndeclared = true;
     bool m_refreshAfterPost = true;
     QPointer<DataSource> m_master;

@@ -23,6 +23,9 @@ public:
     RowStore() = default;
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
+    // The rows' bytes stay where they are: only the owner changes.
+    RowStore(RowStore &&) = default;
+    RowStore &operator=(RowStore &&) = default;
 
     void Reset(int columns);
     int Columns() const { return m_columns; }

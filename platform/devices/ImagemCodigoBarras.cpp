@@ -55,7 +55,8 @@ QImage ImagemCodigoBarras(Simbologia simbologia, const QString &codigo, int modu
     s->scale = float(qMax(1, moduloPx)) / 2.0f;
     s->height = float(qMax(1, alturaPx)) / float(qMax(1, moduloPx));
     s->show_hrt = mostrarTexto ? 1 : 0;
-    s->whitespace_width = 10;
+    // Linear symbols need their quiet zone; a QR picture is stretched to a square, so none.
+    s->whitespace_width = simbologia == Simbologia::QRCode ? 0 : 10;
     const QByteArray dados = codigo.toUtf8();
     const int r = ZBarcode_Encode_and_Buffer(s.get(), reinterpret_cast<const unsigned char *>(dados.constData()),
                                              int(dados.size()), 0);

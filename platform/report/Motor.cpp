@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
+#include <utility>
 
 namespace rpt
 {
@@ -87,7 +88,13 @@ int Motor::Run()
         ds->First();
         QStringList atuais = Chaves();
         int nivel = 0;
+        Band *detalhe = m_r.FindBand(BandType::Detail);
+        const bool porRegistro = detalhe && detalhe->Enabled && detalhe->ForceNewPage;
         while (!ds->Eof()) {
+            // a record on a page of its own takes its group headers along
+            if (porRegistro && m_conteudo)
+                NovaPagina();
+            m_detalheJunto = porRegistro;
             for (int l = nivel; l < n; ++l) {
                 Zerar(grupos[size_t(l)]->Footer);
                 Imprimir(*grupos[size_t(l)]);
@@ -251,7 +258,8 @@ bool Motor::Imprimir(Band &b)
         return false;
     // a child band exports as part of its parent
     const BandType tipo = b.Type == BandType::Child ? m_tipo : b.Type;
-    if (b.ForceNewPage && m_conteudo && !m_cabecalho)
+    const bool junto = b.Type == BandType::Detail && std::exchange(m_detalheJunto, false);
+    if (b.ForceNewPage && m_conteudo && !m_cabecalho && !junto)
         NovaPagina();
 
     std::vector<Linhas> memos;

@@ -45,6 +45,7 @@ private:
     double m_y = 0, m_fundo = 0; // units
     bool m_conteudo = false;     // something of the body is on this page
     bool m_cabecalho = false;    // printing the page's own header or footer
+    bool m_detalheJunto = false; // the detail follows its headers on the page just begun
     BandType m_tipo = BandType::Detail;
     std::vector<Total *> m_totais;
 };

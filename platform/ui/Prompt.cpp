@@ -41,9 +41,9 @@ QString QtFilter(const QString &filter)
 QString KindCaption(int flags)
 {
     switch (flags & 0xF0) {
-    case 16:
+    case MbIconError:
         return QStringLiteral("Erro");
-    case 32:
+    case MbIconQuestion:
         return QStringLiteral("Confirme");
     default:
         return QStringLiteral("Informação");
@@ -57,16 +57,16 @@ static PromptAnswer AskMessage(const PromptRequest &r)
     box.setWindowTitle(r.Caption.isEmpty() ? KindCaption(r.Flags) : r.Caption);
     box.setText(QString(r.Text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (r.Flags & 0xF0) {
-    case 16:
+    case MbIconError:
         box.setIcon(QMessageBox::Critical);
         break;
-    case 32:
+    case MbIconQuestion:
         box.setIcon(QMessageBox::Question);
         break;
-    case 48:
+    case MbIconWarning:
         box.setIcon(QMessageBox::Warning);
         break;
-    case 64:
+    case MbIconInformation:
         box.setIcon(QMessageBox::Information);
         break;
     default:
@@ -76,22 +76,22 @@ static PromptAnswer AskMessage(const PromptRequest &r)
     // Windows button sets, in the order the buttons stand.
     QList<QPair<QString, int>> buttons;
     switch (r.Flags & 0x0F) {
-    case 1:
+    case MbOkCancel:
         buttons = {{QStringLiteral("OK"), IdOk}, {QStringLiteral("Cancelar"), IdCancel}};
         break;
-    case 2:
+    case MbAbortRetryIgnore:
         buttons = {{QStringLiteral("Anular"), IdAbort},
                    {QStringLiteral("Repetir"), IdRetry},
                    {QStringLiteral("Ignorar"), IdIgnore}};
         break;
-    case 3:
+    case MbYesNoCancel:
         buttons = {
             {QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}, {QStringLiteral("Cancelar"), IdCancel}};
         break;
-    case 4:
+    case MbYesNo:
         buttons = {{QStringLiteral("Sim"), IdYes}, {QStringLiteral("Não"), IdNo}};
         break;
-    case 5:
+    case MbRetryCancel:
         buttons = {{QStringLiteral("Repetir"), IdRetry}, {QStringLiteral("Cancelar"), IdCancel}};
         break;
     default:
@@ -99,9 +99,16 @@ static PromptAnswer AskMessage(const PromptRequest &r)
         break;
     }
     const int defaultIndex = (r.Flags & 0x300) >> 8;
+    // Escape and the close box answer Cancel where there is one, OK on a box
+    // with OK alone; a box without either (Yes/No, Abort/Retry/Ignore) waits
+    // for a button: Qt ignores Escape and the close box when it finds no
+    // escape button, and it finds none among buttons of the accept role.
     QList<QPushButton *> made;
-    for (const auto &b : buttons)
-        made << box.addButton(b.first, QMessageBox::AcceptRole);
+    for (const auto &b : buttons) {
+        made << box.addButton(b.first, b.second == IdCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (b.second == IdCancel || buttons.size() == 1)
+            box.setEscapeButton(made.last());
+    }
     if (defaultIndex < made.size())
         box.setDefaultButton(made[defaultIndex]);
     box.exec();

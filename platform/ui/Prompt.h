@@ -25,12 +25,27 @@ enum class PromptKind {
 // Button values returned by message boxes.
 enum PromptButton { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
 
+// Message-box flags (the Windows values, which callers add up): a button set,
+// an icon, and whether the second button is the default.
+enum PromptFlag {
+    MbOk = 0,
+    MbOkCancel = 1,
+    MbAbortRetryIgnore = 2,
+    MbYesNoCancel = 3,
+    MbYesNo = 4,
+    MbRetryCancel = 5,
+    MbIconError = 16,
+    MbIconQuestion = 32,
+    MbIconWarning = 48,
+    MbIconInformation = 64,
+    MbDefButton2 = 256,
+};
+
 struct PromptRequest {
     PromptKind Kind = PromptKind::Message;
     QString Text; // message or prompt label
     QString Caption;
-    int Flags = 0; // Windows message-box flags (16 error, 32 question, 48 warning, 64 information; 0..5 buttons; +256
-                   // second default)
+    int Flags = 0; // message-box flags (PromptFlag values added up)
     bool Password = false;
     int MaxLength = 0; // input: longest text the field accepts (0: no limit)
     QString Value;     // input: initial text; files: proposed name or folder

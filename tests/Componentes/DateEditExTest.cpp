@@ -1,6 +1,7 @@
 #include "DateEditEx.h"
 #include "Janela.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,49 @@ TEST(DateEditEx, StepsFollowTheCalendar)
         QTest::keyClick(d, c.tecla);
         EXPECT_EQ(d->text(), QString::fromLatin1(c.esperado));
         EXPECT_EQ(d->DateTime(), Dt(c.esperado));
+    }
+}
+
+TEST(DateEditEx, AnswersOnlyTheDateItShows)
+{
+    struct Caso {
+        const char *nome;
+        QString digitado; // typed over the cleared edit
+        QDate esperada;   // null: no date
+        bool marcadaAoDigitar, marcadaAoSair;
+    };
+    const Caso casos[] = {
+        {"cleared", "", QDate(), false, false},
+        {"impossible day", "31022024", QDate(), true, true},
+        {"impossible month", "01132024", QDate(), true, true},
+        {"day and month only", "0104", QDate(), false, true},
+        {"year half typed", "010420", QDate(), false, true},
+        {"a whole date", "29022024", QDate(2024, 2, 29), false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Janela j;
+        auto *d = j.Add(new TDateEditEx);
+        d->SetDate(QDate(2024, 3, 15));
+        j.Show();
+        Janela::Enter(d);
+        QSignalSpy mudou(d, &TDateEditEx::Change);
+        d->selectAll();
+        QTest::keyClick(d, Qt::Key_Delete);
+        d->home(false);
+        QTest::keyClicks(d, c.digitado);
+        EXPECT_EQ(d->Date(), c.esperada) << "shows " << d->displayText().toStdString();
+        EXPECT_EQ(d->Invalid(), c.marcadaAoDigitar);
+        EXPECT_EQ(d->ErrorMark()->isVisible(), c.marcadaAoDigitar);
+        j.Leave();
+        EXPECT_EQ(d->Date(), c.esperada) << "leaving keeps the answer";
+        EXPECT_EQ(d->Invalid(), c.marcadaAoSair);
+        EXPECT_GE(mudou.count(), 1) << "the old date is gone: the operator changed the answer";
+        EXPECT_EQ(d->DateTime().isValid(), c.esperada.isValid());
+
+        d->SetDate(QDate(2024, 5, 1));
+        EXPECT_EQ(d->text(), QStringLiteral("01/05/2024"));
+        EXPECT_FALSE(d->Invalid()) << "a date set from code clears the mark";
     }
 }
 

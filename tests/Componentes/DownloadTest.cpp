@@ -1,11 +1,19 @@
 #include "ProgressBarEx.h"
 #include "UDownload.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -158,4 +166,48 @@ TEST(Download, ASecondDownloadWhileOneRunsIsRefused)
     EXPECT_TRUE(d.Execute());
     EXPECT_EQ(recusa, QStringLiteral("Já existe um download em andamento."));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("b.bin"))));
+}
+
+TEST(Download, TheWindowTakesNoInputMeanwhileAndNothingIsReplayed)
+{
+    Servidor srv;
+    QTemporaryDir dir;
+    QWidget janela;
+    auto *layout = new QVBoxLayout(&janela);
+    auto *campo = new QLineEdit(&janela);
+    auto *botao = new QPushButton(QStringLiteral("Atualizar"), &janela);
+    layout->addWidget(campo);
+    layout->addWidget(botao);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    QSignalSpy clicado(botao, &QPushButton::clicked);
+
+    TProgressBarEx barra;
+    TDownload d;
+    d.SetURLDownload(srv.Url("/arquivo"));
+    d.SetFileName(dir.filePath(QStringLiteral("pacote.bin")));
+    d.SetProgressBar(&barra);
+    bool fechouDuranteODownload = false;
+    QObject::connect(&barra, &QProgressBar::valueChanged, &barra, [&] {
+        QTest::keyClicks(campo, QStringLiteral("abc"));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCloseEvent fechar; // the close box
+        QSpontaneKeyEvent::setSpontaneous(&fechar);
+        qApp->notify(&janela, &fechar); // as the window system delivers it: spontaneous
+        fechouDuranteODownload = fechouDuranteODownload || fechar.isAccepted();
+    });
+    ASSERT_TRUE(d.Execute());
+    QApplication::processEvents();
+    EXPECT_EQ(campo->text(), QString()) << "typed meanwhile: neither taken nor replayed";
+    EXPECT_EQ(clicado.count(), 0);
+    EXPECT_FALSE(fechouDuranteODownload) << "the close box is refused";
+    EXPECT_TRUE(janela.isVisible());
+
+    // Afterwards the window answers again.
+    QTest::keyClicks(campo, QStringLiteral("ok"));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(campo->text(), QStringLiteral("ok"));
+    EXPECT_EQ(clicado.count(), 1);
 }

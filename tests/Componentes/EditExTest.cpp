@@ -102,9 +102,10 @@ TEST(EditEx, PasteIsFilteredWhateverTheWayAndLeavesTheClipboardAlone)
 {
     QClipboard *cb = QApplication::clipboard();
     const QString copiado = QStringLiteral("a1-b2,c");
-    // Each character is judged against the text before the paste; the comma
-    // is the locale's decimal separator.
-    const QString esperado = QStringLiteral("1-2,");
+    // Each character is judged against the text the paste builds: the minus
+    // is refused once a digit stands before it; the comma is the locale's
+    // decimal separator.
+    const QString esperado = QStringLiteral("12,");
 
     struct Via {
         const char *nome;
@@ -156,6 +157,34 @@ TEST(EditEx, PasteIsFilteredWhateverTheWayAndLeavesTheClipboardAlone)
         QTest::mouseClick(e, Qt::MiddleButton, {}, QPoint(2, 2));
         EXPECT_EQ(e->text(), esperado);
         EXPECT_EQ(cb->text(QClipboard::Selection), copiado);
+    }
+}
+
+TEST(EditEx, PastedDigitsAreJudgedAgainstTheTextTheyBuild)
+{
+    struct Caso {
+        QString inicial;
+        int de, ate; // the selection the paste replaces (caret alone when equal)
+        QString colado, esperado;
+    };
+    const Caso casos[] = {
+        {"", 0, 0, "1,5,6", "1,56"},   {"", 0, 0, "-1-2", "-12"},     {"", 0, 0, "--7", "-7"},
+        {"1,2", 3, 3, "5,5", "1,255"}, {"12", 2, 2, "-5", "125"},     {"12", 0, 2, "-3,4,5", "-3,45"},
+        {"12", 0, 0, "-3", "312"},     {"7,5", 0, 1, "-1,2", "12,5"}, // the comma after the selection counts
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.inicial.toStdString() + " <- " + c.colado.toStdString());
+        Janela j;
+        auto *e = j.Add(new TEditEx);
+        e->SetNumbersOnly(true);
+        j.Show();
+        Janela::Enter(e);
+        e->setText(c.inicial);
+        e->setSelection(c.de, c.ate - c.de);
+        if (c.de == c.ate)
+            e->setCursorPosition(c.de);
+        e->InsertPasted(c.colado);
+        EXPECT_EQ(e->text(), c.esperado);
     }
 }
 

@@ -79,16 +79,29 @@ TEST(MainMenuEx, EnablesFromTheRightsList)
     EXPECT_EQ(m.Estado(), (QList<bool>{true, true, true, true}));
 }
 
-TEST(MainMenuEx, RightsThatDoNotFitTheMenuCloseIt)
+TEST(MainMenuEx, TheMasterOperatorKeepsEveryRight)
+{
+    MenuDeTeste m;
+    m.menu.EnableMenus({"0", "0", "-1", "0"}, true);
+    EXPECT_EQ(m.Estado(), (QList<bool>{true, true, true, true}));
+}
+
+TEST(MainMenuEx, RightsThatDoNotFitTheMenu)
 {
     const QStringList curta{"-1", "-1", "-1"}, longa{"-1", "-1", "-1", "-1", "-1"};
     for (const QStringList &lista : {curta, longa}) {
-        MenuDeTeste m;
-        m.menu.EnableAll();
-        testsupport::ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Houve Alteração nos Menus, Ajuste na Ficha de Grupos!"));
-        m.menu.EnableMenus(lista);
-        EXPECT_EQ(m.Estado(), (QList<bool>{false, false, false, true}));
+        for (const bool master : {false, true}) {
+            SCOPED_TRACE(testing::Message() << lista.size() << (master ? " master" : " operator"));
+            MenuDeTeste m;
+            m.menu.EnableAll();
+            testsupport::ScriptedPrompts prompts;
+            prompts.ExpectMessage(master ? QStringLiteral("Houve Alteração nos Menus, Ajuste na Ficha de Grupos!")
+                                         : QStringLiteral("Peça ao operador master que ajuste a Ficha de Grupos."));
+            m.menu.EnableMenus(lista, master);
+            const QList<bool> esperado =
+                master ? QList<bool>{true, true, true, true} : QList<bool>{false, false, false, true};
+            EXPECT_EQ(m.Estado(), esperado);
+        }
     }
 }
 

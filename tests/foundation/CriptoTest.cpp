@@ -78,6 +78,40 @@ TEST_F(Cripto, ValorAlteradoOuDeOutraChaveFalha)
     EXPECT_EQ(Mensagem([&] { Descriptografar(cifrado, 1234, 2); }), alterado);
 }
 
+TEST_F(Cripto, MarcaDanificadaNaoPassaPorTextoEmClaro)
+{
+    const QString alterado = QStringLiteral("Valor criptografado inválido ou alterado.");
+    const QString marca = QStringLiteral("$XC1$");
+    for (const QString &claro : {QStringLiteral("s"), QString(200, u'z')}) {
+        const QString cifrado = Criptografar(claro, 77, 2);
+        const QString corpo = cifrado.mid(marca.size());
+        // Every other character of the alphabet in every place of the mark.
+        int recusados = 0, casos = 0;
+        for (int i = 0; i < marca.size(); ++i)
+            for (const QChar c : AlfabetoCripto(2)) {
+                if (c == marca[i])
+                    continue;
+                QString m = marca;
+                m[i] = c;
+                ++casos;
+                recusados += Mensagem([&] { Descriptografar(m + corpo, 77, 2); }) == alterado &&
+                             Mensagem([&] { DescriptografarTabela(m + corpo, 77, 2); }) == alterado;
+            }
+        EXPECT_EQ(recusados, casos);
+        // A character of the mark dropped or doubled.
+        for (int i = 0; i < marca.size(); ++i) {
+            const QString sem = QString(marca).remove(i, 1) + corpo;
+            const QString dobrado = QString(marca).insert(i, marca[i]) + corpo;
+            EXPECT_EQ(Mensagem([&] { Descriptografar(sem, 77, 2); }), alterado) << qPrintable(sem);
+            EXPECT_EQ(Mensagem([&] { DescriptografarTabela(dobrado, 77, 2); }), alterado) << qPrintable(dobrado);
+        }
+    }
+    // What earlier versions stored in clear is still read, '$' and long texts included.
+    for (const QString &claro : {QStringLiteral("$XC1"), QStringLiteral("$XC2$abc"), QStringLiteral("US$ 10,00"),
+                                 QString(80, u'A'), QStringLiteral("$ecreto$") + QString(60, u'a')})
+        EXPECT_EQ(Descriptografar(claro, 77, 2), claro);
+}
+
 TEST_F(Cripto, ValorEmClaroAindaELido)
 {
     EXPECT_EQ(Descriptografar("localhost", 99, 3), "localhost");

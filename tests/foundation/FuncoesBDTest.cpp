@@ -140,15 +140,51 @@ TEST_F(FuncoesBD, SttSalvarChecksRequiredFieldsAndTranslatesErrors)
     EXPECT_EQ(q->State(), DataSetState::Insert);
 }
 
-TEST_F(FuncoesBD, TratarErroGravacaoTranslatesInvalidDates)
+TEST_F(FuncoesBD, SaveErrorsAreTranslatedByTheServersCode)
 {
     ScriptedPrompts prompts;
-    prompts.ExpectMessage("'31/02/2024' não é uma data válida.");
-    TratarErroGravacao("'31/02/2024' Is Not A Valid Date");
+    // A date the server cannot store, through a real post.
+    auto q = Setores();
+    q->Append();
+    q->FieldByName("idSetor")->SetAsInteger(5);
+    q->FieldByName("nome")->SetAsString("Datas");
+    q->FieldByName("dtCad")->SetValue(QDate(10000, 1, 1));
+    prompts.ExpectMessage("Campo dtCad: '10000-01-01' não é uma data válida.");
+    EXPECT_FALSE(sttSalvar(*q));
     EXPECT_EQ(prompts.Shown().last().Caption, LegendaComTitulo("Registro"));
-    prompts.ExpectMessage("Já existe");
-    TratarErroGravacao("duplicate entry '1' for key 'PRIMARY'");
-    EXPECT_THROW(TratarErroGravacao("outro"), std::runtime_error);
+    EXPECT_EQ(prompts.Shown().last().Flags, ui::MbIconError);
+    EXPECT_EQ(q->State(), DataSetState::Insert);
+    q->Cancel();
+
+    const struct {
+        unsigned codigo;
+        const char *mensagem, *mostrada; // null: raised to the caller
+    } casos[] = {
+        {1062, "Duplicate entry '1' for key 'PRIMARY'", "Já existe um registro com esse código."},
+        {1586, "Duplicate entry '1' for key 'uk'", "Já existe um registro com esse código."},
+        {1292, "Incorrect datetime value: '2024-02-31 10:00' for column 'dtHr' at row 1",
+         "Campo dtHr: '2024-02-31 10:00' não é uma data válida."},
+        {1292, "Valor de data incorreto", "O valor não é uma data válida."},
+        // The text alone never decides.
+        {0, "'31/02/2024' is not a valid date", nullptr},
+        {0, "Duplicate entry '1' for key 'PRIMARY'", nullptr},
+        {1406, "Data too long for column 'nome' at row 1", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        if (c.mostrada) {
+            prompts.ExpectMessage(QString::fromUtf8(c.mostrada));
+            TratarErroGravacao(QString::fromUtf8(c.mensagem), c.codigo);
+            EXPECT_EQ(prompts.Shown().last().Text, QString::fromUtf8(c.mostrada));
+        } else {
+            try {
+                TratarErroGravacao(QString::fromUtf8(c.mensagem), c.codigo);
+                ADD_FAILURE() << "not raised";
+            } catch (const std::exception &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), "Erro em sttSalvar.\r" + QString::fromUtf8(c.mensagem));
+            }
+        }
+    }
 }
 
 TEST_F(FuncoesBD, ApagarRegistroAnswersTrueOnlyWhenTheRowIsGone)

@@ -184,6 +184,14 @@ TEST_F(GridLayoutStore, BadArgumentsAndUnreadableLayoutsAreReported)
         << r.Mensage.toStdString();
     EXPECT_EQ(g.Seen(), before);
     EXPECT_EQ(g.view.horizontalHeader()->sectionSize(1), 212);
+    // Reported once per view: the list form loads its layout at every paint.
+    for (int i = 0; i < 3; ++i) {
+        r = CarregarLayoutGrid(1, "frmPessoas", &g.view, conn.get());
+        EXPECT_FALSE(r.HasError) << r.Mensage.toStdString();
+        EXPECT_EQ(g.Seen(), before);
+    }
+    Grid outra; // another view meets it afresh
+    EXPECT_TRUE(CarregarLayoutGrid(1, "frmPessoas", &outra.view, conn.get()).HasError);
 
     // A failing select is the routines' failure.
     conn->Exec("DROP TABLE acesso_operadores");
@@ -191,4 +199,33 @@ TEST_F(GridLayoutStore, BadArgumentsAndUnreadableLayoutsAreReported)
     EXPECT_TRUE(r.HasError);
     EXPECT_TRUE(r.Mensage.contains("acesso_operadores")) << r.Mensage.toStdString();
     conn->Exec("CREATE TABLE acesso_operadores (idOperador INT UNSIGNED PRIMARY KEY, nomeExibicao VARCHAR(60))");
+}
+
+TEST_F(GridLayoutStore, BaseFormsFallBackToTheirOwnLayoutAndHearOfADamagedOneOnce)
+{
+    Grid g;
+    TLayoutGridEstado estado;
+    const QStringList proprio = g.Seen();
+    ASSERT_FALSE(CarregarLayoutGrid(2, "frmPessoas", &g.view, conn.get(), estado).HasError);
+
+    g.Arrange(); // the operator's arrangement, then a damaged row appears
+    conn->Exec("INSERT INTO config_form (modulo, idOperador, form, objeto, config)"
+               " VALUES ('LRVT', 2, 'frmPessoas', 'gvPessoas', 'lixo')");
+    TReturnBoolean r = CarregarLayoutGrid(2, "frmPessoas", &g.view, conn.get(), estado);
+    EXPECT_TRUE(r.HasError);
+    EXPECT_EQ(g.Seen(), proprio) << "back to the form's own layout";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(CarregarLayoutGrid(2, "frmPessoas", &g.view, conn.get(), estado).HasError);
+    EXPECT_EQ(g.Seen(), proprio);
+
+    // Storing a good layout puts things right; a new damage is reported again.
+    g.Arrange();
+    ASSERT_FALSE(SalvarLayoutGrid(2, "frmPessoas", &g.view, conn.get()).HasError);
+    Grid outra;
+    TLayoutGridEstado estadoOutra;
+    ASSERT_FALSE(CarregarLayoutGrid(2, "frmPessoas", &outra.view, conn.get(), estadoOutra).HasError);
+    EXPECT_EQ(outra.Seen(), QStringList({"cidade", "id", "nome", "valor-"}));
+    conn->Exec("UPDATE config_form SET config = 'outro lixo' WHERE idOperador = 2");
+    EXPECT_TRUE(CarregarLayoutGrid(2, "frmPessoas", &outra.view, conn.get(), estadoOutra).HasError);
+    EXPECT_EQ(outra.Seen(), proprio);
 }

@@ -83,7 +83,7 @@ TEST(PosPrinter, BufferMarkup)
 
 TEST(PosPrinter, GoldenBytesPerProtocol)
 {
-    // Shared pieces: the receipt after the title, in Epson's commands.
+    // Shared bytes: the receipt after the title, in Epson's commands.
     const QByteArray epsonCorpo = Hex("1B 61 00 1B 21 00") + "A" + Hex("87 C6") + "o n" + Hex("A7") + " 1\n" +
                                   Hex("1B 61 01 1D 48 02 1D 68 50 1D 77 03 1D 6B 49 0B") + "{B005000123";
     const QByteArray brancos = QByteArray(" \n").repeated(5);

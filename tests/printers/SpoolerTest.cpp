@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace
@@ -36,6 +37,15 @@ QString Decodificar(const QString &pdf, const QString &pasta)
     QFile::remove(pasta + "pagina.png");
     Executar("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, pasta + "pagina"});
     return Executar("zbarimg", {"--quiet", "-Scodabar.enable", pasta + "pagina.png"});
+}
+
+// The right edge of the word on the page (pdftotext -bbox), in points.
+double BordaDireita(const QString &pdf, const QString &palavra)
+{
+    const QString caixas = Executar("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression re("xMax=\"([0-9.]+)\"[^>]*>" + palavra + "</word>");
+    const auto m = re.match(caixas);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 } // namespace
@@ -77,7 +87,10 @@ TEST(Spooler, DrawsTheReceiptIntoAPdf)
     condensado.Alinhamento = ADireita;
     d.AddTexto("REQUERIMENTO", &titulo);
     d.AddTexto("Cliente: José da Silva");
-    d.AddTexto("fim", &condensado);
+    d.AddTexto("fimC", &condensado);
+    TFonteMiniImpressora direita;
+    direita.Alinhamento = ADireita;
+    d.AddTexto("fimN", &direita);
     d.AddCodigoBarras("005000123", code128);
     d.AddCodigoBarras("REQ 5", qrCode);
     d.AddCodigoBarras("", code128); // nothing drawn
@@ -91,9 +104,13 @@ TEST(Spooler, DrawsTheReceiptIntoAPdf)
     EXPECT_TRUE(texto.contains("REQUERIMENTO")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Cliente: José da Silva"));
     EXPECT_TRUE(texto.contains("Item 60"));
-    // Condensed right alignment fills the 64 reported columns: 61 blanks, then the text.
-    const QString semLayout = Executar("pdftotext", {"-raw", pdf, "-"});
-    EXPECT_TRUE(semLayout.contains("fim"));
+    // Condensed text fills the 64 columns the driver reports: right-aligned,
+    // it ends where a right-aligned line of 48 normal columns ends.
+    const double normal = BordaDireita(pdf, "fimN"), condensada = BordaDireita(pdf, "fimC");
+    ASSERT_GT(normal, 0);
+    EXPECT_NEAR(condensada, normal, 1.0);
+    // Bold is drawn bold.
+    EXPECT_TRUE(Executar("pdffonts", {pdf}).contains("Bold"));
 
     const QString simbolos = Decodificar(pdf, config.Pasta());
     EXPECT_TRUE(simbolos.contains("CODE-128:005000123")) << simbolos.toStdString();

@@ -120,6 +120,20 @@ TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
     EXPECT_FALSE(ConfigIni->Sincronizar());
 }
 
+// The read and write time-outs come from the local configuration, in clear.
+TEST_F(ChkBanco, TimeOutsComeFromTheLocalConfiguration)
+{
+    auto definir = [](const QString &leitura) {
+        TConfigIni::Abrir(Primeiro().Arquivo, ChaveCripto)->GravarIni("Servidor", "ReadTimeout", leitura);
+    };
+    definir("5");
+    EXPECT_TRUE(Executar().isEmpty());
+    definir(QString());
+    EXPECT_EQ(dm->FDConnection->Param("ReadTimeout"), "5");
+    EXPECT_TRUE(dm->FDConnection->Param("WriteTimeout").isEmpty()) << "absent: the connection's default";
+    EXPECT_TRUE(dm->FDConnection->Connected());
+}
+
 TEST_F(ChkBanco, NewerDatabaseWarnsAndGoesOn)
 {
     Configuracao(CodigoModulo, "VERSAOATUAL", "9.0.0.0");

@@ -1,5 +1,6 @@
 #include "PartidaTeste.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -214,7 +215,7 @@ TEST_F(DataModule, DuplicateIsRetriedFourTimesAtMost)
     data::Query *q = dm->zqSetores;
     q->Open();
     q->Append();
-    const std::runtime_error dup("Duplicate entry '5' for key 'PRIMARY'");
+    const data::DbError dup(data::errors::DupEntry, "Duplicate entry '5' for key 'PRIMARY'");
     QList<data::DataAction> acoes;
     for (int i = 0; i < 5; ++i) {
         data::DataAction a = data::DataAction::Fail;
@@ -320,6 +321,64 @@ TEST_F(DataModule, LostConnectionAsksAndReconnects)
     }
     EXPECT_TRUE(dm->FDConnection->Connected());
     EXPECT_NE(dm->FDConnection->ThreadId(), id);
+    EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
+}
+
+// Five records posted, the session dies (another workstation's update kills it),
+// a sixth posted: the post fails, and nothing of the lost transaction is
+// written on the new session, not even the sixth record.
+TEST_F(DataModule, SaveAfterALostConnectionKeepsNothingOfTheLostTransaction)
+{
+    data::Query *q = dm->zqSetores;
+    q->Open();
+    for (int i = 1; i <= 5; ++i) {
+        q->Append();
+        q->FieldByName("nome")->SetAsString(QStringLiteral("Perdido %1").arg(i));
+        q->Post();
+    }
+    testsupport::KillSession(dm->FDConnection->ThreadId());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+        q->Append();
+        q->FieldByName("nome")->SetAsString("Perdido 6");
+        try {
+            q->Post();
+            ADD_FAILURE() << "the post must fail";
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code())) << e.Code();
+        }
+        EXPECT_THROW(dm->FDConnection->Commit(), data::DbError);
+    }
+    q->Cancel();
+    dm->FDConnection->Rollback();
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome LIKE 'Perdido %'").toInt(), 0);
+
+    // Rolled back, the operator saves again on the new session.
+    q->Append();
+    q->FieldByName("nome")->SetAsString("Depois");
+    q->Post();
+    dm->FDConnection->Commit();
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome = 'Depois'").toInt(), 1);
+    Rodar({"DELETE FROM setores WHERE nome = 'Depois'"});
+}
+
+// Cancel on the prompt ends the operation: no reconnection behind the operator's back.
+TEST_F(DataModule, CancelOnTheLostConnectionPromptDoesNotReconnect)
+{
+    testsupport::KillSession(dm->FDConnection->ThreadId());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdCancel);
+        prompts.ExpectMessage("Aguarde aplicação ser finalizada");
+        EXPECT_THROW(dm->FDConnection->Scalar("SELECT 1"), data::DbError);
+    }
+    EXPECT_FALSE(dm->FDConnection->Connected());
+    EXPECT_TRUE(dm->TerminacaoSolicitada());
+
+    // Had the program gone on, the next statement asks again.
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
     EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
 }
 

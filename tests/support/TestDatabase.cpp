@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace testsupport
@@ -34,6 +35,23 @@ static void Fill(data::Connection &c, const QString &database)
     c.SetParam(QStringLiteral("User_Name"), p.User);
     c.SetParam(QStringLiteral("Password"), p.Password);
     c.SetParam(QStringLiteral("Database"), database);
+}
+
+void KillSession(unsigned long threadId)
+{
+    TestDatabase::ConnectServer()->Exec(QStringLiteral("KILL %1").arg(threadId));
+}
+
+std::thread KillSessionAfter(unsigned long threadId, int milliseconds)
+{
+    return std::thread([threadId, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        try {
+            KillSession(threadId);
+        } catch (const data::DbError &) {
+            // The session ended already: the test finds that out by itself.
+        }
+    });
 }
 
 std::unique_ptr<data::Connection> TestDatabase::ConnectServer()

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <thread>
 
 namespace testsupport
 {
@@ -19,6 +20,13 @@ struct ServerParams {
 // The private server; GTEST_SKIP()s nothing: a missing server fails the test.
 ServerParams TestServer();
 bool TestServerConfigured();
+
+// Ends a session from another one, as the server does when it restarts or
+// another workstation's update kills every other session.
+void KillSession(unsigned long threadId);
+// The same after a pause, from a thread of its own: a statement of the
+// session started meanwhile dies midway. Join the thread afterwards.
+std::thread KillSessionAfter(unsigned long threadId, int milliseconds);
 
 class TestDatabase
 {

@@ -28,14 +28,23 @@ TEST(Documento, CPF)
 TEST(Documento, CNPJ)
 {
     const Caso casos[] = {
-        {"11.222.333/0001-81", true},  {"11222333000181", true},
-        {"00.000.000/0001-91", true},  {"12.ABC.345/01DE-35", true},
+        {"11.222.333/0001-81", true},
+        {"11222333000181", true},
+        {"00.000.000/0001-91", true},
+        {"12.ABC.345/01DE-35", true},
         {"12abc34501de35", true}, // letters from July 2026
-        {"11.222.333/0001-82", false}, {"11.222.333/0001-91", false},
-        {"12.ABC.345/01DE-36", false}, {"00.000.000/0000-00", false},
-        {"11.111.111/1111-11", false}, {"1122233300018", false},
+        {"11.222.333/0001-82", false},
+        {"11.222.333/0001-91", false},
+        {"12.ABC.345/01DE-36", false},
+        {"00.000.000/0000-00", false},
+        {"11.111.111/1111-11", false},
+        {"1122233300018", false},
         {"12.ABC.345/01DE-3A", false}, // check digits stay numeric
-        {"11.222.333/0001-8", false},  {"", false},
+        {"11.222.333/0001-8", false},
+        {"", false},
+        // Letters outside A-Z that upper-case into them are no letters of a CNPJ.
+        {"RT.ıW9.ı6ı/ABWD-00", false},
+        {"rt.iw9.i6i/abwd-00", true}, // ASCII letters in lower case are still read
     };
     for (const Caso &c : casos)
         EXPECT_EQ(br::ValidarCNPJ(QString::fromUtf8(c.texto)), c.valido) << c.texto;
@@ -69,6 +78,9 @@ const CasoIE kIE[] = {
     {"CE", "06000001-5", true},
     {"DF", "07.300.001.001-09", true},
     {"DF", "07.300.001/001-09", true},
+    {"DF", "08.300.001/001-72", true}, // issued since the 07 range ran out
+    {"DF", "0812345600171", true},
+    {"DF", "09.300.001/001-44", false, false},
     {"ES", "99999999-0", true},
     {"GO", "10.987.654-7", true},
     {"GO", "20.123.456-4", true},
@@ -148,6 +160,8 @@ TEST(InscricaoEstadual, IsentoTextoInvalidoEVazio)
     EXPECT_FALSE(br::ValidarIE("11004249011A", "SP"));
     EXPECT_FALSE(br::ValidarIE("000.000.000", "CE")); // zeros satisfy the arithmetic
     EXPECT_FALSE(br::ValidarIE("0", "MT"));
+    EXPECT_FALSE(br::ValidarIE("P000000000000", "SP")); // the rural form too
+    EXPECT_FALSE(br::ValidarIE("P-00000000.0/000", "SP"));
 }
 
 } // namespace

@@ -48,3 +48,27 @@ TEST(Connection, QuotedTextsRoundTrip)
         EXPECT_EQ(c->Scalar(QString("SELECT v FROM t WHERE id = %1").arg(i)).toString(), texts[i]);
     EXPECT_EQ(c->Query("SELECT id FROM t WHERE v = " + c->Quote("x\\' OR 1=1 -- ") + " AND id <> 8").Data.size(), 0);
 }
+
+// A read kept as the server's bytes gives the values a read into variants gives.
+TEST(Connection, RowStoreReadGivesTheSameValues)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE t (id BIGINT UNSIGNED PRIMARY KEY, n INT, v DECIMAL(12,2), f DOUBLE, d DATE, "
+            "dh DATETIME, h TIME, s VARCHAR(20), b BLOB, x TEXT) ENGINE=InnoDB");
+    c->Exec("INSERT INTO t VALUES (1, -5, 10.50, 0.25, '2024-03-05', '2024-03-05 10:20:30', '08:00:00', 'ação', "
+            "X'00FF', 'longo'), (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    const QString sql = "SELECT * FROM t ORDER BY id";
+    const data::Rows rows = c->Query(sql);
+    const data::RowSet set = c->ReadRows(sql);
+    ASSERT_EQ(set.Count(), rows.Data.size());
+    EXPECT_EQ(set.Columns(), rows.Columns);
+    for (int r = 0; r < set.Count(); ++r)
+        for (int col = 0; col < set.ColumnCount(); ++col) {
+            SCOPED_TRACE(rows.Columns[col].toStdString());
+            EXPECT_EQ(set.Value(r, col), rows.Data[r][col]);
+            EXPECT_EQ(set.Value(r, col).metaType(), rows.Data[r][col].metaType());
+        }
+    EXPECT_EQ(set.Value(0, "S").toString(), "ação");
+    EXPECT_FALSE(set.Value(1, "n").isValid());
+}

@@ -1,6 +1,7 @@
 #include "Currency.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Currency, ParsesBothDecimalMarksAndFormats)
 {
@@ -40,4 +41,14 @@ TEST(Currency, ArithmeticIsExact)
     EXPECT_EQ((Currency::FromString("0.0003") * Currency::FromString("0.5")).Raw(), 2);
     EXPECT_EQ(Currency(10) / Currency(3), Currency::FromString("3.3333"));
     EXPECT_THROW(Currency(1) / Currency(), std::domain_error);
+}
+
+TEST(Currency, FromDoubleRefusesWhatDoesNotFit)
+{
+    EXPECT_EQ(Currency::FromDouble(2.5).Raw(), 25000);
+    EXPECT_EQ(Currency::FromDouble(-0.00005).Raw(), -1);
+    EXPECT_EQ(Currency::FromDouble(900000000000000.0).Raw(), 9000000000000000000);
+    for (double v : {922337203685478.0, -922337203685478.0, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(Currency::FromDouble(v), std::overflow_error) << v;
 }

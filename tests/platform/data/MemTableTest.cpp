@@ -3,6 +3,7 @@
 #include "DatasetModel.h"
 #include "FieldLink.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 using namespace data;
@@ -126,6 +127,8 @@ TEST(DataSource, GridModelAndFieldLinksFollowTheDataset)
     AddRow(*t, 2, "Bia", 2, "2");
     DataSource ds(t.get());
     DatasetModel model(&ds);
+    // Checks every signal and answer of the model while the test drives it.
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model.columnCount(), 4); // hidden fields are not columns
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Nome");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Tipo");

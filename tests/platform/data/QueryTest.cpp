@@ -431,6 +431,43 @@ TEST_F(QueryFixture, LostSessionIsRestoredWithItsSettings)
     EXPECT_EQ(q->RecordCount(), 3);
 }
 
+// A query over another database's table posts into that table, never into
+// the table of the same name in the session's own database.
+TEST_F(QueryFixture, PostsGoWhereTheRowsCameFrom)
+{
+    TestDatabase outra("outra");
+    auto other = outra.Connect();
+    for (Connection *c : {conn.get(), other.get()}) {
+        c->Exec("CREATE TABLE tabela (id INT PRIMARY KEY, nome VARCHAR(20)) ENGINE=InnoDB");
+        c->Exec("INSERT INTO tabela VALUES (1, 'um'), (2, 'dois')");
+        c->Commit();
+    }
+    Query q;
+    q.SetConnection(conn.get());
+    q.SetSQLText("SELECT * FROM `" + outra.Name() + "`.tabela ORDER BY id");
+    q.Open();
+    EXPECT_EQ(q.UpdatingTable(), "tabela");
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("UM");
+    q.Post();
+    q.Append();
+    q.FieldByName("id")->SetAsInteger(3);
+    q.FieldByName("nome")->SetAsString("três");
+    q.Post();
+    q.Locate("id", 2);
+    q.Delete();
+    conn->Commit();
+
+    auto names = [](Connection &c) {
+        QStringList s;
+        for (const QVariantList &r : c.Query("SELECT nome FROM tabela ORDER BY id").Data)
+            s << r[0].toString();
+        return s.join(',');
+    };
+    EXPECT_EQ(names(*other), "UM,três");
+    EXPECT_EQ(names(*db.Connect()), "um,dois") << "the session's own table is untouched";
+}
+
 TEST_F(QueryFixture, RefreshStaysOnTheSameRecord)
 {
     auto q = Setores();

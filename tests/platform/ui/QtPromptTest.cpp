@@ -60,6 +60,52 @@ TEST(QtPrompts, MessageBoxCaptionsAndDefaultButton)
     }
 }
 
+TEST(QtPrompts, EscapeAndTheCloseBoxAnswerCancelOrOkOrWait)
+{
+    using namespace ui;
+    const struct {
+        int flags;
+        int escapeGives; // 0: the box stays until a button is pressed
+    } cases[] = {
+        {MbIconInformation | MbOk, IdOk},
+        {MbIconError, IdOk},
+        {MbIconQuestion | MbOkCancel, IdCancel},
+        {MbIconInformation | MbRetryCancel | MbDefButton2, IdCancel},
+        {MbIconQuestion | MbYesNoCancel, IdCancel},
+        {MbIconQuestion | MbYesNo, 0},
+        {MbIconQuestion | MbYesNo | MbDefButton2, 0},
+        {MbIconWarning | MbAbortRetryIgnore, 0},
+    };
+    QtPromptService service;
+    for (const auto &c : cases) {
+        for (const bool closeBox : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.flags << (closeBox ? " close box" : " Escape"));
+            bool waited = false;
+            OnModal([&waited, closeBox](QWidget *w) {
+                if (closeBox)
+                    w->close();
+                else
+                    QTest::keyClick(w, Qt::Key_Escape);
+                QApplication::processEvents();
+                if (!w->isVisible())
+                    return;
+                waited = true; // still on screen: press its first button
+                w->findChild<QDialogButtonBox *>()->buttons().first()->click();
+            });
+            PromptRequest r;
+            r.Text = "Texto";
+            r.Flags = c.flags;
+            const int answer = service.Ask(r).Button;
+            if (c.escapeGives) {
+                EXPECT_FALSE(waited);
+                EXPECT_EQ(answer, c.escapeGives);
+            } else {
+                EXPECT_TRUE(waited);
+            }
+        }
+    }
+}
+
 TEST(QtPrompts, InputDialogSpeaksPortugueseAndLimitsTheText)
 {
     ui::QtPromptService service;

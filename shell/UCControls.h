@@ -1,0 +1,33 @@
+// The rights of the logged operator on a form's controls. Whoever knows the
+// rights (the access-control layer) installs a verifier that answers, by the
+// form's and the control's object names, whether the operator may use it;
+// until then everything is allowed. TUCControls applies the answers to a form:
+// a control without the right is disabled, never hidden.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// True when the logged operator may use the component of the form.
+using TVerificaDireito = std::function<bool(const QString &aForm, const QString &aComponente)>;
+
+// Installs the verifier; an empty one allows everything again.
+void SetVerificaDireito(TVerificaDireito aVerificador);
+bool TemDireito(const QString &aForm, const QString &aComponente);
+
+class TUCControls : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TUCControls(QWidget *aForm);
+
+    // Disables every named control and action of the form the operator has no
+    // right to. The form's name is its object name (the form opener's class name).
+    void Aplicar();
+
+private:
+    QWidget *FForm;
+};

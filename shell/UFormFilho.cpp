@@ -1,0 +1,218 @@
+#include "UFormFilho.h"
+
+#include "DataSet.h"
+#include "DataSource.h"
+#include "FieldLink.h"
+#include "UCControls.h"
+#include "UFuncoesBD.h"
+#include "UMDI.h"
+#include "UMensagem.h"
+#include "UString.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+void Relancar(const QString &onde)
+{
+    try {
+        throw;
+    } catch (const data::AbortError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw std::runtime_error((onde + QLatin1Char('\r') + MensagemErro(e)).toStdString());
+    }
+}
+
+TFormFilho::TFormFilho(QWidget *parent) : QWidget(parent), UCControls1(new TUCControls(this))
+{
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(13);
+    setFont(fonte);
+    qApp->installEventFilter(this);
+}
+
+TFormFilho::~TFormFilho()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TFormFilho::SetClique(QAbstractButton *aBotao, TClique aHandler)
+{
+    if (aHandler)
+        FCliques.insert(aBotao, std::move(aHandler));
+    else
+        FCliques.remove(aBotao);
+}
+
+bool TFormFilho::TemClique(const QAbstractButton *aBotao) const
+{
+    return FCliques.contains(aBotao);
+}
+
+void TFormFilho::Clicar(QAbstractButton *aBotao)
+{
+    const auto it = FCliques.constFind(aBotao);
+    if (it != FCliques.constEnd()) {
+        const TClique handler = it.value(); // the handler may replace itself
+        handler(aBotao);
+    }
+}
+
+QAbstractButton *TFormFilho::Botao(const QString &aNome) const
+{
+    return findChild<QAbstractButton *>(aNome);
+}
+
+void TFormFilho::FormCreate()
+{
+}
+
+void TFormFilho::FormShow()
+{
+}
+
+void TFormFilho::FormActivate()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (!sub->isMaximized())
+            sub->showMaximized();
+}
+
+bool TFormFilho::FormKeyDown(QKeyEvent *)
+{
+    return false;
+}
+
+void TFormFilho::FormClose()
+{
+}
+
+bool TFormFilho::PodeAgir(QObject *Sender) const
+{
+    const auto *w = qobject_cast<const QWidget *>(Sender);
+    return w && w->isEnabled() && w->isVisibleTo(this);
+}
+
+QHBoxLayout *TFormFilho::NovaBarraBotoes(QWidget *&aBarra)
+{
+    aBarra = new QWidget(this);
+    aBarra->setObjectName(QStringLiteral("lcBotoes"));
+    aBarra->setFixedHeight(40);
+    auto *barra = new QHBoxLayout(aBarra);
+    barra->setContentsMargins(5, 5, 5, 5);
+    barra->addStretch(1);
+    return barra;
+}
+
+QPushButton *TFormFilho::NovoBotao(QHBoxLayout *aBarra, const QString &aNome, const QString &aTexto,
+                                   const QString &aDica, QWidget *&aItem)
+{
+    aItem = new QWidget;
+    aItem->setObjectName(QStringLiteral("li") + aNome.mid(3));
+    auto *l = new QHBoxLayout(aItem);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto *b = new QPushButton(aTexto, aItem);
+    b->setObjectName(aNome);
+    b->setToolTip(aDica);
+    b->setFixedSize(90, 29);
+    l->addWidget(b);
+    aBarra->addWidget(aItem);
+    connect(b, &QPushButton::clicked, this, [this, b] { Proteger([&] { Clicar(b); }); });
+    return b;
+}
+
+void TFormFilho::Proteger(const std::function<void()> &aAcao)
+{
+    try {
+        aAcao();
+    } catch (const data::AbortError &) {
+        // A silent cancel asks for no message.
+    } catch (const std::exception &e) {
+        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+    }
+}
+
+void TFormFilho::GravarControles(const data::DataSet *aDataSet)
+{
+    for (data::FieldLink *l : findChildren<data::FieldLink *>())
+        if (!aDataSet || l->GetDataSet() == aDataSet)
+            l->Commit();
+}
+
+bool TFormFilho::ClicarPelaTecla(QKeyEvent *Key, const QHash<int, QString> &aExtras)
+{
+    QWidget *ativo = ControleAtivo();
+    if (!ControleNaoEhDoTipo(ativo, tcMemoDados))
+        return false;
+    static const QHash<int, QString> comuns = {{Qt::Key_Insert, QStringLiteral("BtnAdd")},
+                                               {Qt::Key_F2, QStringLiteral("BtnEdit")},
+                                               {Qt::Key_F3, QStringLiteral("BtnLocalizar")}};
+    QString nome = aExtras.value(Key->key(), comuns.value(Key->key()));
+    if (Key->key() == Qt::Key_Delete && NomeDaClasse(ativo) == QLatin1String("TDBGridEx"))
+        nome = QStringLiteral("BtnDelete");
+    QAbstractButton *botao = nome.isEmpty() ? nullptr : Botao(nome);
+    if (!botao)
+        return false;
+    Clicar(botao);
+    return true;
+}
+
+QWidget *TFormFilho::ControleAtivo() const
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && (f == this || isAncestorOf(f)) ? f : nullptr;
+}
+
+void TFormFilho::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (FCriado)
+        return;
+    FCriado = true;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
+    Proteger([this] { FormCreate(); });
+    UCControls1->Aplicar();
+    Proteger([this] { FormShow(); });
+    FormActivate();
+}
+
+void TFormFilho::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (FFechando)
+        return;
+    FFechando = true;
+    Proteger([this] { FormClose(); });
+    if (MDI) {
+        MDI->ApagaForm(this);
+    } else {
+        hide();
+        deleteLater();
+    }
+}
+
+bool TFormFilho::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: the form sees a key before the focused control does.
+    // The first receiver of a key is the focused control (the form itself when
+    // nothing has the focus); the same key passed on to parents is not seen twice.
+    QWidget *foco = QApplication::focusWidget();
+    if (event->type() != QEvent::KeyPress || FFechando || watched != (foco ? foco : this))
+        return false;
+    auto *alvo = static_cast<QWidget *>(watched);
+    if (alvo != this && !isAncestorOf(alvo))
+        return false;
+    auto *tecla = static_cast<QKeyEvent *>(event);
+    // Ctrl+Tab and Ctrl+Shift+Tab do not switch the child windows while a base form has the focus.
+    if ((tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) && (tecla->modifiers() & Qt::ControlModifier))
+        return true;
+    bool usada = false;
+    Proteger([&] { usada = FormKeyDown(tecla); });
+    return usada;
+}

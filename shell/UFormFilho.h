@@ -1,0 +1,93 @@
+// What the base list, record and master-detail forms share as children of the
+// main window's MDI area: the Tahoma font, maximising on activation, the
+// rights component, the button bar, the keys seen before the focused control
+// (key preview), click handlers that descendants replace the way the forms'
+// events are reassigned, and closing that always ends in MDI.ApagaForm.
+//
+// The form events are virtual; a descendant overrides the one it needs and
+// calls the base one by name. FormCreate runs once, at the first show (the
+// form opener names the form after it is built), just before FormShow.
+#pragma once
+
+#include <QHash>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QKeyEvent;
+class TUCControls;
+namespace data
+{
+class DataSet;
+}
+
+// Raises again an error caught in `onde` as onde + "\r" + its text; a silent
+// cancel (data::AbortError) passes unchanged.
+[[noreturn]] void Relancar(const QString &onde);
+
+class TFormFilho : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormFilho(QWidget *parent = nullptr);
+    ~TFormFilho() override;
+
+    TUCControls *UCControls1;
+
+    // A button's click handler: Sender is the button, also when a key clicks it.
+    using TClique = std::function<void(QObject *Sender)>;
+    // Replaces the button's handler; an empty one removes it.
+    void SetClique(QAbstractButton *aBotao, TClique aHandler);
+    bool TemClique(const QAbstractButton *aBotao) const;
+    // Runs the button's handler as a click does; a disabled button still runs
+    // it (the handler checks the right and says why it refuses).
+    void Clicar(QAbstractButton *aBotao);
+    // The form's button of that object name; null when it has none.
+    QAbstractButton *Botao(const QString &aNome) const;
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    // Maximised whenever activated.
+    virtual void FormActivate();
+    // A key seen before the focused control; true when it was used up.
+    virtual bool FormKeyDown(QKeyEvent *Key);
+    virtual void FormClose();
+
+    // Whether FormCreate has run.
+    bool Criado() const { return FCriado; }
+
+protected:
+    // The sending control is enabled and visible on the form: what a rights
+    // check of a handler asks before acting.
+    bool PodeAgir(QObject *Sender) const;
+    // The bottom button bar (40 pixels), its buttons right-aligned.
+    QHBoxLayout *NovaBarraBotoes(QWidget *&aBarra);
+    // A 90 x 29 button in its own layout item, added to the bar.
+    QPushButton *NovoBotao(QHBoxLayout *aBarra, const QString &aNome, const QString &aTexto, const QString &aDica,
+                           QWidget *&aItem);
+    // Runs a handler at the event loop's edge: an error reaches the operator
+    // as an error box with the form's caption.
+    void Proteger(const std::function<void()> &aAcao);
+    // Writes what the operator typed in the data-aware controls bound to the
+    // dataset (all of them when null) into their fields now.
+    void GravarControles(const data::DataSet *aDataSet = nullptr);
+    // The keys of the lists and master-detail forms (Insert, F2, F3, and Delete
+    // while a TDBGridEx has the focus) and the extra ones given, each clicking
+    // the form's button of that name when it has one; nothing while a
+    // data-aware memo has the focus. True when a button was clicked.
+    bool ClicarPelaTecla(QKeyEvent *Key, const QHash<int, QString> &aExtras);
+    // The control that has the focus inside this form; null when none.
+    QWidget *ControleAtivo() const;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<const QAbstractButton *, TClique> FCliques;
+    bool FCriado = false;
+    bool FFechando = false;
+};

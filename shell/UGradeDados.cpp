@@ -1,0 +1,129 @@
+#include "UGradeDados.h"
+
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DatasetModel.h"
+#include "Field.h"
+#include "GridLayout.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+TGradeDados::TGradeDados(QWidget *parent) : TDBGridEx(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    QHeaderView *h = horizontalHeader();
+    h->setSectionsMovable(true);
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    connect(h, &QHeaderView::sectionClicked, this, [this](int coluna) {
+        const QString campo = CampoDaColuna(coluna);
+        if (!campo.isEmpty())
+            Q_EMIT ColunaClicada(campo);
+    });
+    connect(h, &QHeaderView::sectionMoved, this, &TGradeDados::Anunciar);
+    connect(h, &QHeaderView::sectionResized, this, &TGradeDados::Anunciar);
+    connect(h, &QHeaderView::sortIndicatorChanged, this, &TGradeDados::Fotografar);
+    connect(h, &QHeaderView::customContextMenuRequested, this, &TGradeDados::MenuCabecalho);
+}
+
+void TGradeDados::Anunciar()
+{
+    Fotografar();
+    if (m_silencio == 0)
+        Q_EMIT LayoutAlterado();
+}
+
+void TGradeDados::SetDataSource(data::DataSource *source)
+{
+    m_source = source;
+    m_layout.clear();
+    TDBGridEx::SetDataSource(source);
+    data::DatasetModel *m = DatasetModel();
+    if (!m)
+        return;
+    // While the model is being rebuilt its old columns may point at fields
+    // already gone: the layout to give back is the last one taken before.
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        ++m_resetando;
+        ++m_silencio;
+    });
+    connect(m, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_layout.isEmpty())
+            ui::RestoreGridLayout(*this, m_layout);
+        --m_resetando;
+        --m_silencio;
+        Fotografar();
+    });
+    Fotografar();
+}
+
+void TGradeDados::Fotografar()
+{
+    if (m_resetando == 0 && model() && model()->columnCount() > 0)
+        m_layout = ui::SaveGridLayout(*this);
+}
+
+data::DataSet *TGradeDados::DataSet() const
+{
+    return m_source ? m_source->GetDataSet() : nullptr;
+}
+
+QString TGradeDados::CampoDaColuna(int coluna) const
+{
+    const data::Field *f = DatasetModel() ? DatasetModel()->FieldOfColumn(coluna) : nullptr;
+    return f ? f->FieldName() : QString();
+}
+
+void TGradeDados::MostrarOrdem(const QString &indexFieldNames)
+{
+    Silencio s(this);
+    QString campo = indexFieldNames.section(QLatin1Char(';'), 0, 0);
+    const bool desc = campo.endsWith(QLatin1String(":D"), Qt::CaseInsensitive);
+    campo = campo.section(QLatin1Char(':'), 0, 0);
+    const int coluna = DatasetModel() && !campo.isEmpty() ? DatasetModel()->ColumnOfField(campo) : -1;
+    horizontalHeader()->setSortIndicator(coluna, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString TGradeDados::OrdemDoIndicador() const
+{
+    const QHeaderView *h = horizontalHeader();
+    const QString campo = CampoDaColuna(h->sortIndicatorSection());
+    if (campo.isEmpty())
+        return QString();
+    return h->sortIndicatorOrder() == Qt::DescendingOrder ? campo + QStringLiteral(":D") : campo;
+}
+
+void TGradeDados::AjustarLarguras()
+{
+    if (!DatasetModel())
+        return;
+    Silencio s(this);
+    const int caractere = fontMetrics().averageCharWidth();
+    for (int c = 0; c < DatasetModel()->columnCount(); ++c)
+        if (const data::Field *f = DatasetModel()->FieldOfColumn(c))
+            setColumnWidth(c, qBound(4, qMin(f->DisplayWidth(), 70), 70) * caractere + 8);
+}
+
+void TGradeDados::MenuCabecalho(const QPoint &pos)
+{
+    if (!model())
+        return;
+    QMenu menu(this);
+    QHeaderView *h = horizontalHeader();
+    for (int visual = 0; visual < model()->columnCount(); ++visual) {
+        const int coluna = h->logicalIndex(visual);
+        QAction *a = menu.addAction(model()->headerData(coluna, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(!h->isSectionHidden(coluna));
+        connect(a, &QAction::toggled, this, [this, h, coluna](bool visivel) {
+            h->setSectionHidden(coluna, !visivel);
+            Anunciar();
+        });
+    }
+    menu.exec(h->mapToGlobal(pos));
+}

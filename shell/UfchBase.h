@@ -1,0 +1,70 @@
+// The form every record form derives from. A list puts the shared query into
+// insert or edit state and opens the record form, whose controls are bound
+// to that query; Salvar (after the descendant's own checks) posts, commits
+// and closes, or offers the next new record; Cancelar discards. Enter saves
+// and Esc cancels.
+//
+// A descendant binds DBENumReg to the query's data source and its key field,
+// lays its controls out in Conteudo, and in its BtnOk handler validates before
+// calling TfchBase::BtnOkClick.
+#pragma once
+
+#include "DataSet.h"
+#include "UFormFilho.h"
+#include "UMDI.h"
+
+#include <optional>
+
+class QLabel;
+class TDBEditEx;
+namespace data
+{
+class Query;
+}
+
+class TfchBase : public TFormFilho
+{
+    Q_OBJECT
+public:
+    explicit TfchBase(QWidget *parent = nullptr);
+    ~TfchBase() override;
+
+    // The record's query: the dataset behind DBENumReg when it is a query.
+    data::Query *FDQMestre = nullptr;
+    // Insert or edit as opened; browse after a successful save.
+    data::DataSetState State = data::DataSetState::Inactive;
+    // After saving a new record, offer to insert another.
+    bool ContinuarFicha = true;
+    // Commit the query's connection after the post.
+    bool AutoCommit = true;
+    // Read the query again after the post.
+    bool AutoRefresh = false;
+    // Close the query and blank its filter slot when the form closes.
+    bool FecharQuery = false;
+    // A report form; the print button is shown only when set at creation.
+    std::optional<TFormClass> Relatorio;
+
+    QLabel *lblRegistro;
+    TDBEditEx *DBENumReg;
+    // Where a descendant lays out its controls.
+    QWidget *Conteudo;
+    QWidget *lcBotoes = nullptr;
+    QPushButton *BtnPrint, *BtnOk, *BtnCancel;
+    QWidget *liPrint, *liOk, *liCancel;
+
+    void FormCreate() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    void FormClose() override;
+
+    void BtnOkClick(QObject *Sender);
+    void BtnCancelClick(QObject *Sender);
+
+protected:
+    // Puts the focus on the form's first control that can take it.
+    void FocarPrimeiroControle();
+};
+
+// The bold "Registro Nº" over the read-only edit of the record's key.
+void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit);
+// The dataset a data-aware edit is bound to; null when none.
+data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

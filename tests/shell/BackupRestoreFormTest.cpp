@@ -1,0 +1,169 @@
+#include "BancoRelatorios.h"
+#include "Connection.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UfrmBackup.h"
+#include "UfrmRestore.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+struct FormsBackup : ::testing::Test {
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        bancorelatorios::Preparar();
+        bancorelatorios::Teste().Exec("DELETE FROM configuracoes WHERE grupo = 'BACKUP'");
+        bancorelatorios::Teste().Commit();
+    }
+    QString DataGravada()
+    {
+        return bancorelatorios::Teste()
+            .Scalar("SELECT valor FROM configuracoes WHERE grupo = 'BACKUP' AND chave = 'DATA'")
+            .toString();
+    }
+    QString Arquivo(const QString &nome, const QByteArray &conteudo)
+    {
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return f.fileName();
+    }
+};
+
+TEST_F(FormsBackup, MostraOBancoESeuTamanho)
+{
+    TfrmBackup f;
+    f.FormShow();
+    EXPECT_EQ(f.Lbd->text(), bancorelatorios::Nome());
+    EXPECT_EQ(f.LqtdeTabs->text(), "2");
+    EXPECT_TRUE(f.LdtBkp->text().isEmpty());
+    EXPECT_EQ(f.lStatus->text(), "Aguardando");
+}
+
+TEST_F(FormsBackup, BackupGravaOArquivoEAData)
+{
+    TfrmBackup f;
+    f.FormShow();
+    const QString alvo = dir.filePath("nova/ESCRITORIO.sql"); // the folder is created
+    ScriptedPrompts p;
+    p.ExpectFile(ui::PromptKind::SaveFile, alvo);
+    EXPECT_TRUE(f.btnBackupClick());
+    EXPECT_TRUE(p.Shown().value(0).Value.startsWith(bancorelatorios::Nome().toUpper() + " "));
+    QFile dump(alvo);
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("CREATE TABLE `clientes_rpt`"));
+    EXPECT_EQ(f.lStatus->text(), "Concluido!");
+    EXPECT_EQ(DataGravada(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+TEST_F(FormsBackup, CancelarNaoFazNada)
+{
+    TfrmBackup f;
+    ScriptedPrompts p;
+    p.ExpectFile(ui::PromptKind::SaveFile, QString());
+    EXPECT_FALSE(f.btnBackupClick());
+    EXPECT_EQ(f.lStatus->text(), "Aguardando.");
+    EXPECT_TRUE(DataGravada().isEmpty());
+}
+
+TEST_F(FormsBackup, BackupQueFalhaEhMostradoENaoGravaAData)
+{
+    TfrmBackup f;
+    data::Connection &c = *DM1->FDConnection;
+    const QString senha = c.Param("Password");
+    c.SetParam("Password", "senha-errada");
+    const QString alvo = dir.filePath("falho.sql");
+    {
+        ScriptedPrompts p;
+        p.ExpectFile(ui::PromptKind::SaveFile, alvo);
+        p.ExpectMessage("O backup não foi feito.");
+        EXPECT_FALSE(f.btnBackupClick());
+        EXPECT_TRUE(p.Shown().value(1).Text.contains("Access denied")) << p.Shown().value(1).Text.toStdString();
+    }
+    c.SetParam("Password", senha);
+    EXPECT_EQ(f.lStatus->text(), "Falhou!");
+    EXPECT_TRUE(DataGravada().isEmpty());
+    EXPECT_FALSE(QFile::exists(alvo));
+}
+
+TEST_F(FormsBackup, EscFechaOBackup)
+{
+    TfrmBackup f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(FormRestore, NomeDoArquivoDizBancoEData)
+{
+    EXPECT_EQ(TfrmRestore::BancoDoNome("ESCRITORIO 20261214 201507.sql"), "ESCRITORIO");
+    EXPECT_EQ(TfrmRestore::DataDoNome("ESCRITORIO 20261214 201507.sql"), "14/12/2026 20:15:07");
+    // without a blank the database is empty and the positions count from the start
+    EXPECT_EQ(TfrmRestore::BancoDoNome("20261214_201507.sql"), "");
+    EXPECT_EQ(TfrmRestore::DataDoNome("20261214_201507.sql"), "14/12/2026 20:15:07");
+}
+
+TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
+{
+    bancorelatorios::Teste().Exec("DROP TABLE IF EXISTS restaurada");
+    bancorelatorios::Teste().Commit();
+    const QString dump = Arquivo("ESCRITORIO 20261214 201507.sql",
+                                 "CREATE TABLE restaurada (id INT);\nINSERT INTO restaurada VALUES (7);\n");
+    const auto existe = [] {
+        return bancorelatorios::Teste()
+                   .Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE table_schema = DATABASE() AND "
+                           "table_name = 'restaurada'")
+                   .toInt() == 1;
+    };
+    TfrmRestore f;
+    ScriptedPrompts p;
+    p.ExpectFile(ui::PromptKind::OpenFile, dump);
+    f.BitBtn1Click();
+    EXPECT_EQ(f.labelArquivo->text(), dump);
+    EXPECT_EQ(f.Lbd->text(), "ESCRITORIO");
+    EXPECT_EQ(f.LdtBkp->text(), "14/12/2026 20:15:07");
+
+    // the question names the database about to be overwritten; No leaves it alone
+    p.ExpectMessage(bancorelatorios::Nome(), ui::IdNo);
+    EXPECT_FALSE(f.btnRestoreClick());
+    EXPECT_FALSE(existe());
+
+    p.ExpectMessage("serão substituídos", ui::IdYes);
+    p.ExpectMessage("Restore concluído");
+    EXPECT_TRUE(f.btnRestoreClick());
+    EXPECT_TRUE(existe());
+
+    // cancelling the next choice leaves nothing chosen
+    p.ExpectFile(ui::PromptKind::OpenFile, QString());
+    f.BitBtn1Click();
+    EXPECT_TRUE(f.labelArquivo->text().isEmpty());
+    EXPECT_TRUE(f.Lbd->text().isEmpty());
+    p.ExpectMessage("Selecione um backup para restaurar.");
+    EXPECT_FALSE(f.btnRestoreClick());
+}
+
+TEST_F(FormsBackup, RestoreQueFalhaEhMostrado)
+{
+    const QString dump = Arquivo("QUEBRADO 20260101 000000.sql", "isto não é SQL;\n");
+    TfrmRestore f;
+    ScriptedPrompts p;
+    p.ExpectFile(ui::PromptKind::OpenFile, dump);
+    f.BitBtn1Click();
+    p.ExpectMessage("serão substituídos", ui::IdYes);
+    p.ExpectMessage("O restore não foi concluído.");
+    EXPECT_FALSE(f.btnRestoreClick());
+    EXPECT_EQ(p.Shown().last().Flags, 16);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Notices to the employees responsible for a client, and their viewer; the
+// progress dialog of the generators.
+#include "FormTeste.h"
+#include "MemoEx.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UMDI.h"
+#include "UfrmGauge.h"
+#include "uComunicados.h"
+#include "uFrmExibirComunicados.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace formteste;
+
+namespace
+{
+
+class Comunicados : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Preparar();
+        Rodar({"DELETE FROM comunicados", "DELETE FROM setores_por_pessoa", "DELETE FROM setores",
+               "DELETE FROM pessoas", "INSERT INTO pessoas (idPessoa, razaoSocial) VALUES (1, 'CLIENTE UM')",
+               "INSERT IGNORE INTO acesso_operadores (idOperador, nomeExibicao) VALUES (2, 'ANA'), (3, 'BETO'), "
+               "(4, 'CAIO')",
+               "INSERT INTO setores (idSetor, nome) VALUES (1, 'FISCAL'), (2, 'PESSOAL')",
+               // Ana is the one saving.
+               "INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
+               "(1, 1, 2), (1, 1, 3), (1, 2, 4)"});
+        bll = TComunicadoBLL::GetInstance();
+        TComunicadoBLL::Conector = DM1->FDConnection;
+        TComunicadoBLL::IdOperadorAtual = 2;
+        TComunicadoBLL::NomeOperadorAtual = "ANA";
+        bll->ClearMensagem();
+    }
+    void TearDown() override { DM1->FDConnection->Rollback(); }
+    TComunicadoBLL *bll = nullptr;
+};
+
+} // namespace
+
+TEST_F(Comunicados, EachOtherResponsibleEmployeeGetsTheNoticeOnceInTheClientsTransaction)
+{
+    EXPECT_THROW(TComunicadoBLL(), std::runtime_error);
+    EXPECT_EQ(TComunicadoBLL::GetInstance(), bll);
+
+    bll->AddMensagemAlteracao("pessoas", "razaoSocial", "D'AVILA", "DAVILA");
+    bll->AddMensagemInsersao("socios", "12", "JOSE");
+    bll->AddMensagemDelecao("cnaes_por_pessoa", "4711302", "COMERCIO");
+    bll->CriarPorCliente(1, "CLIENTE UM");
+    EXPECT_TRUE(bll->Mensagem().isEmpty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM comunicados").toInt(), 0) << "the client form commits";
+    DM1->FDConnection->Commit();
+
+    auto c = Conectar();
+    const data::Rows r = c->Query("SELECT idOperador, mensagem, dtCriacao FROM comunicados ORDER BY idOperador");
+    ASSERT_EQ(r.Data.size(), 2) << "Beto and Caio, never Ana";
+    EXPECT_EQ(r.Value(0, "idOperador").toInt(), 3);
+    EXPECT_EQ(r.Value(1, "idOperador").toInt(), 4);
+    EXPECT_TRUE(r.Value(0, "dtCriacao").toDateTime().isValid());
+    EXPECT_EQ(r.Value(0, "mensagem").toString(), "CLIENTE 1 - CLIENTE UM\r\n"
+                                                 "ALTERADO POR: 2 - ANA\r\n"
+                                                 "CAMPO ALTERADO: pessoas.razaoSocial DE 'D''AVILA' PARA 'DAVILA'\r\n"
+                                                 "socios ADICIONADO(A): 12 - JOSE\r\n"
+                                                 "cnaes_por_pessoa REMOVIDO(A): 4711302 - COMERCIO\r\n");
+}
+
+TEST_F(Comunicados, OnlyTheSaverResponsibleMeansNoNoticeButTheLinesAreCleared)
+{
+    Rodar({"DELETE FROM setores_por_pessoa WHERE idFuncionario <> 2"});
+    bll->AddMensagem("QUALQUER");
+    bll->CriarPorCliente(1, "CLIENTE UM");
+    EXPECT_TRUE(bll->Mensagem().isEmpty());
+    EXPECT_EQ(DM1->FDConnection->Scalar("SELECT COUNT(*) FROM comunicados").toInt(), 0);
+    bll->CriarPorCliente(1, "CLIENTE UM"); // nothing pending: nothing to do
+}
+
+TEST_F(Comunicados, ViewerPagesMarksReadAndClosesAfterTheLast)
+{
+    Rodar({"INSERT INTO comunicados (idComunicado, idOperador, dtCriacao, mensagem) VALUES "
+           "(1, 3, '2026-01-01 08:00:00', 'PRIMEIRO\r\nLINHA 2\r\n'), (2, 3, '2026-01-02 08:00:00', 'SEGUNDO\r\n'), "
+           "(3, 3, '2026-01-03 08:00:00', 'TERCEIRO\r\n'), (4, 4, '2026-01-01 08:00:00', 'DO CAIO\r\n'), "
+           "(5, 3, '2026-01-04 08:00:00', 'JA LIDO\r\n')",
+           "UPDATE comunicados SET dtLeitura = NOW() WHERE idComunicado = 5"});
+    TComunicadoBLL::IdOperadorAtual = 3;
+    TListaComunicados lista = bll->NaoLidos();
+    ASSERT_EQ(lista.Count(), 3);
+
+    TfrmExibirComunicados v;
+    v.ComunicadoBLL = bll;
+    v.ListaComunicados = &lista;
+    v.show();
+    EXPECT_EQ(v.Memo1->toPlainText(), "PRIMEIRO\nLINHA 2");
+    EXPECT_FALSE(v.btnAnterior->isEnabled());
+    EXPECT_TRUE(v.btnProximo->isEnabled());
+    v.btnProximo->click();
+    v.btnProximo->click();
+    EXPECT_EQ(v.Memo1->toPlainText(), "TERCEIRO");
+    EXPECT_FALSE(v.btnProximo->isEnabled());
+    v.btnLido->click(); // the last one: stays on it
+    EXPECT_EQ(v.Index, 2);
+    EXPECT_FALSE(v.btnLido->isEnabled());
+    v.btnAnterior->click();
+    v.btnAnterior->click();
+    v.btnLido->click();
+    EXPECT_EQ(v.Memo1->toPlainText(), "SEGUNDO");
+    EXPECT_TRUE(v.isVisible());
+    v.btnLido->click(); // the third read: the viewer closes
+    EXPECT_FALSE(v.isVisible());
+    DM1->FDConnection->Commit();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL").toInt(), 1) << "Caio's";
+}
+
+TEST_F(Comunicados, SairLeavesThemUnreadForTheNextReminder)
+{
+    Rodar({"INSERT INTO comunicados (idComunicado, idOperador, dtCriacao, mensagem) VALUES "
+           "(1, 3, NOW(), 'UM\r\n'), (2, 3, NOW(), 'DOIS\r\n')"});
+    TComunicadoBLL::IdOperadorAtual = 3;
+    int vistos = 0;
+    QTimer::singleShot(0, [&] {
+        auto *v = qobject_cast<TfrmExibirComunicados *>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        vistos = v->ListaComunicados->Count();
+        v->btnSair->click();
+    });
+    bll->ShowComunicados();
+    EXPECT_EQ(vistos, 2);
+    EXPECT_EQ(DM1->FDConnection->Scalar("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL").toInt(), 2);
+    TComunicadoBLL::IdOperadorAtual = 4;
+    bll->ShowComunicados(); // none: no viewer
+}
+
+TEST(Gauge, ShowsCaptionPromptAndProgressWindowModalOverTheMainWindow)
+{
+    Preparar();
+    auto *g = new TfrmGauge;
+    EXPECT_EQ(g->parentWidget(), MDI->FormPai()->window());
+    g->setWindowTitle("Gerando Impostos");
+    g->Prompt->setText(QString::fromUtf8("Gerando..."));
+    g->Gauge->setMinimum(0);
+    g->Gauge->setMaximum(3);
+    g->Gauge->setValue(0);
+    g->Visualize();
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), g);
+    for (int i = 0; i < 3; ++i)
+        g->SetpIt();
+    EXPECT_EQ(g->Gauge->text(), "100%");
+    g->close();
+    delete g;
+}

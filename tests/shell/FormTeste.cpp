@@ -1,0 +1,114 @@
+#include "FormTeste.h"
+
+#include "ProgramFolder.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
+#include "UDefLarvanto.h"
+#include "UMDI.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace formteste
+{
+
+namespace
+{
+
+struct Ambiente : ::testing::Environment {
+    QTemporaryDir pasta;
+    std::unique_ptr<testsupport::TestDatabase> banco;
+    std::unique_ptr<QMainWindow> principal;
+    QMdiArea *area = nullptr;
+
+    void TearDown() override
+    {
+        delete MDI;
+        MDI = nullptr;
+        principal.reset();
+        delete DM1;
+        DM1 = nullptr;
+        banco.reset();
+    }
+};
+
+Ambiente *Global()
+{
+    static Ambiente *a = static_cast<Ambiente *>(::testing::AddGlobalTestEnvironment(new Ambiente));
+    return a;
+}
+
+} // namespace
+
+void Preparar()
+{
+    Ambiente &e = *Global();
+    if (e.banco)
+        return;
+    os::SetProgramFolder(e.pasta.path());
+    e.banco = std::make_unique<testsupport::TestDatabase>(QStringLiteral("shell"));
+    {
+        data::Connection c;
+        e.banco->Configure(c);
+        TDefLarvanto esquema(&c, false);
+        esquema.CriarBD();
+    }
+    DM1 = new TDM1;
+    e.banco->Configure(*DM1->FDConnection);
+    DM1->FDConnection->Connect();
+
+    e.principal = std::make_unique<QMainWindow>();
+    e.area = new QMdiArea;
+    e.principal->setCentralWidget(e.area);
+    e.principal->resize(1024, 700);
+    e.principal->show();
+    MDI = new TMDI;
+    MDI->SetFormPai(e.principal.get());
+}
+
+std::unique_ptr<data::Connection> Conectar()
+{
+    Preparar();
+    return Global()->banco->Connect();
+}
+
+void Rodar(const QStringList &sqls)
+{
+    auto c = Conectar();
+    for (const QString &s : sqls)
+        c->Exec(s);
+    c->Commit();
+}
+
+QVariant Valor(const QString &sql)
+{
+    return Conectar()->Scalar(sql);
+}
+
+QMdiArea *Area()
+{
+    return Global()->area;
+}
+
+void Processar()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)
+{
+    QWidget *alvo = QApplication::focusWidget();
+    if (!alvo || (alvo != aForm && !aForm->isAncestorOf(alvo))) {
+        aForm->setFocus();
+        alvo = QApplication::focusWidget() ? QApplication::focusWidget() : aForm;
+    }
+    QTest::keyClick(alvo, Qt::Key(aTecla), aMods);
+}
+
+} // namespace formteste

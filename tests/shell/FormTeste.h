@@ -1,0 +1,33 @@
+// Shared ground of the shell's form tests: the office schema created once per
+// test executable by the system's own schema engine, the data module connected
+// to it, and a main window with its MDI area behind the form opener.
+#pragma once
+
+#include "Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QMdiArea;
+class QWidget;
+
+namespace formteste
+{
+
+// Creates everything on the first call; DM1 and MDI point at it afterwards.
+void Preparar();
+// A connection of the test's own to the office database.
+std::unique_ptr<data::Connection> Conectar();
+// Runs statements on a connection of the test and commits them.
+void Rodar(const QStringList &sqls);
+// One value read on a connection of the test.
+QVariant Valor(const QString &sql);
+QMdiArea *Area();
+// Handles pending events, the deferred deletes of released forms included.
+void Processar();
+// Presses a key where the operator's keys go: the focused control of the form
+// (the form itself when nothing in it has the focus).
+void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods = Qt::NoModifier);
+
+} // namespace formteste

@@ -1,0 +1,228 @@
+// The look-up list: the typed text reaches the caller's LIKE conditions only as
+// the value of their literals, words may stand apart, and the stored search
+// comes back with its text and row.
+#include "CheckBoxEx.h"
+#include "EditEx.h"
+#include "FormTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UlstAuxiliar.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace formteste;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+class ListaAuxiliar : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Preparar();
+        Rodar({"DELETE FROM setores_por_pessoa", "DELETE FROM pessoas",
+               "INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia) VALUES "
+               "(1, 'JOAO DA SILVA', 'MERCADINHO JOAO'), (2, 'MARIA O''NEIL', ''), (3, 'C:\\\\PASTA LTDA', ''), "
+               "(4, '100% NATURAL', ''), (5, 'A_B COMERCIO', ''), (6, 'AXB COMERCIO', ''), "
+               "(7, 'ALFA \"BETA\"', ''), (8, 'JOAO PEREIRA', '')"});
+    }
+    void SetUp() override
+    {
+        IdOperadorLogado = QStringLiteral("7");
+        dono = new QWidget;
+        dono->setObjectName("TlstDono");
+    }
+    void TearDown() override
+    {
+        delete dono;
+        DM1->FDConnection->Rollback();
+    }
+    // A dialog as the program's callers make it.
+    TlstAuxiliar *Novo(bool abrir = true)
+    {
+        auto *d = new TlstAuxiliar(dono, DM1->FDConnection);
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        d->zrqAuxiliar->SetSQL({"SELECT idPessoa, razaoSocial, nomeFantasia FROM pessoas",
+                                "WHERE (razaoSocial LIKE \"%%\" OR nomeFantasia LIKE \"%%\")", "ORDER BY idPessoa"});
+        if (abrir)
+            d->zrqAuxiliar->Open();
+        return d;
+    }
+    static std::set<int> Ids(TlstAuxiliar *d)
+    {
+        std::set<int> ids;
+        data::DataSet *q = d->zrqAuxiliar;
+        for (int r = 0; r < q->DisplayRowCount(); ++r)
+            ids.insert(q->ValueAt(r, 0).toInt());
+        return ids;
+    }
+    QWidget *dono = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListaAuxiliar, TypedTextIsOnlyEverAValueOfTheCallersLiterals)
+{
+    const struct {
+        const char *texto;
+        std::set<int> ids;
+    } casos[] = {
+        {"", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"joao silva", {1}}, // the words may stand apart
+        {"JOAO", {1, 8}},
+        {"MERCADINHO", {1}},
+        {"O'NEIL", {2}},
+        {"C:\\PASTA", {3}},
+        {"\\", {3}},
+        {"100%", {4}},
+        {"%", {4}},
+        {"A_B", {5}},
+        {"_", {5}},
+        {"\"BETA\"", {7}},
+        {"\"", {7}},
+        {"X' OR '1'='1", {}},
+        {"\") OR 1=1 -- ", {}},
+        {"%\" OR \"\"=\"", {}},
+        {"'; DROP TABLE pessoas; --", {}},
+    };
+    std::unique_ptr<TlstAuxiliar> d(Novo());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        d->edtConsulta->setText(QString::fromUtf8(c.texto));
+        ASSERT_NO_THROW(d->Pesquisar(false, false));
+        EXPECT_EQ(Ids(d.get()), c.ids);
+        // The caller's text around the marker is all that stays outside the literal.
+        const QString where = d->zrqAuxiliar->SQL().at(1);
+        EXPECT_TRUE(where.startsWith("WHERE (razaoSocial LIKE \"%")) << where.toStdString();
+        EXPECT_TRUE(where.endsWith("%\")")) << where.toStdString();
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM pessoas").toInt(), 8);
+}
+
+TEST_F(ListaAuxiliar, IdAndNameColumnsBlankModeAndTheFirstSearchLimit)
+{
+    std::unique_ptr<TlstAuxiliar> d(Novo(false));
+    d->zrqAuxiliar->SetSQL({"SELECT idPessoa, razaoSocial FROM pessoas", "WHERE (CAST(idPessoa AS CHAR) LIKE \"%%\"",
+                            "OR razaoSocial LIKE \"%%\"", "OR nomeFantasia LIKE \"%*%\")", "ORDER BY idPessoa"});
+    d->SetCampoID("idPessoa");
+    d->SetCampoNome("razaoSocial");
+    const struct {
+        const char *texto;
+        bool trecho;
+        std::set<int> ids;
+    } casos[] = {
+        {"5", false, {5}},          // digits: the id line only
+        {"A_", false, {5}},         // names: the name line only
+        {"MERCADINHO", false, {1}}, // the prefix marker: the beginning of the text
+        {"JOAO SILVA", false, {1}}, // the words may stand apart
+        {"JOAO", true, {1, 8}},     // by fragment: names
+        {"JOAO SILVA", true, {}},   // by fragment the blank is a blank
+        {"JOAO DA", true, {1}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        d->edtConsulta->setText(QString::fromUtf8(c.texto));
+        d->Pesquisar(false, c.trecho);
+        EXPECT_EQ(Ids(d.get()), c.ids);
+    }
+
+    std::unique_ptr<TlstAuxiliar> branco(Novo(false));
+    branco->SetEmBranco();
+    branco->Open();
+    EXPECT_EQ(branco->zrqAuxiliar->SQL().last(), "LIMIT 10") << "a first search is limited";
+    EXPECT_EQ(Ids(branco.get()).size(), 8u) << "blank on a first search still lists";
+    for (const char *curto : {"", "JO"}) {
+        branco->edtConsulta->setText(curto);
+        branco->Pesquisar(false, false);
+        EXPECT_TRUE(Ids(branco.get()).empty()) << curto;
+    }
+    branco->edtConsulta->setText("JOA");
+    branco->Pesquisar(false, false);
+    EXPECT_EQ(Ids(branco.get()), (std::set<int>{1, 8}));
+}
+
+TEST_F(ListaAuxiliar, TypingEnterOkCancelF3AndEnd)
+{
+    std::unique_ptr<TlstAuxiliar> d(Novo());
+    d->show();
+    QWidget *grade = d->grdAuxiliar;
+    QTest::keyClicks(grade, "jo");
+    EXPECT_EQ(d->edtConsulta->text(), "JO");
+    EXPECT_TRUE(d->Timer1->isActive());
+    QTest::keyClick(grade, Qt::Key_Return); // searches at once
+    EXPECT_FALSE(d->Timer1->isActive());
+    EXPECT_EQ(Ids(d.get()), (std::set<int>{1, 8}));
+    QTest::keyClick(grade, Qt::Key_End);
+    EXPECT_EQ(d->zrqAuxiliar->RecNo(), 2);
+    QTest::keyClick(grade, Qt::Key_Backspace);
+    QTest::keyClick(grade, Qt::Key_Backspace);
+    QTest::keyClick(grade, Qt::Key_Backspace); // on an empty text
+    EXPECT_EQ(d->edtConsulta->text(), "");
+    QTest::keyClicks(grade, "zzz");
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_TRUE(Ids(d.get()).empty());
+    QTest::keyClick(grade, Qt::Key_Return); // OK on nothing: stays
+    EXPECT_TRUE(d->isVisible());
+
+    ScriptedPrompts prompts;
+    prompts.ExpectInput("Informe o Trecho da Busca", "", false);
+    QTest::keyClick(grade, Qt::Key_F3);
+    EXPECT_EQ(d->edtConsulta->text(), "");
+    EXPECT_EQ(Ids(d.get()).size(), 8u);
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+
+    std::unique_ptr<TlstAuxiliar> outro(Novo());
+    outro->show();
+    QTest::keyClicks(outro->grdAuxiliar, "x");
+    outro->BtnCancel->click(); // Cancel always closes, even with a search pending
+    EXPECT_FALSE(outro->isVisible());
+    EXPECT_EQ(outro->result(), QDialog::Rejected);
+}
+
+// Ticking "Armazenar Consulta" writes through a session of its own: what the
+// operator has pending on the shared connection is not committed by it.
+TEST_F(ListaAuxiliar, StoredSearchBringsBackTextRowsAndTheChosenRow)
+{
+    DM1->FDConnection->Exec("INSERT INTO setores (idSetor, nome) VALUES (77, 'PENDENTE')");
+    std::unique_ptr<TlstAuxiliar> d(Novo());
+    EXPECT_EQ(d->NomeConsulta(), "TlstDono_7_Lista_Auxiliar");
+    d->show();
+    QTest::keyClicks(d->grdAuxiliar, "joao");
+    QTest::keyClick(d->grdAuxiliar, Qt::Key_Return);
+    d->cbConsulta->click();
+    EXPECT_TRUE(Valor("SELECT valor FROM configuracoes WHERE grupo = 'CONCULTAS' AND chave = "
+                      "'TLSTDONO_7_LISTA_AUXILIAR'")
+                    .toBool());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM setores WHERE idSetor = 77").toInt(), 0) << "not committed";
+    QTest::keyClick(d->grdAuxiliar, Qt::Key_End);
+    QTest::keyClick(d->grdAuxiliar, Qt::Key_Return);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    d.reset();
+
+    d.reset(Novo());
+    d->show();
+    EXPECT_TRUE(d->cbConsulta->isChecked());
+    EXPECT_EQ(d->edtConsulta->text(), "JOAO");
+    EXPECT_EQ(Ids(d.get()), (std::set<int>{1, 8}));
+    EXPECT_EQ(d->zrqAuxiliar->RecNo(), 2);
+    d->cbConsulta->click(); // no longer stored
+    d->BtnCancel->click();
+    d.reset();
+
+    d.reset(Novo());
+    d->show();
+    EXPECT_FALSE(d->cbConsulta->isChecked());
+    EXPECT_EQ(d->edtConsulta->text(), "");
+    EXPECT_EQ(Ids(d.get()).size(), 8u);
+}
