@@ -74,8 +74,9 @@ void TfrmBackup::FormShow()
 
 qint32 TfrmBackup::Contar(const QString &expressao)
 {
-    const QVariant v = FConect->Scalar(QStringLiteral("SELECT\n  %1\nFROM information_schema.`TABLES`\nWHERE table_schema = %2")
-                                           .arg(expressao, FConect->Quote(FConect->Param(QStringLiteral("Database")))));
+    const QVariant v =
+        FConect->Scalar(QStringLiteral("SELECT\n  %1\nFROM information_schema.`TABLES`\nWHERE table_schema = %2")
+                            .arg(expressao, FConect->Quote(FConect->Param(QStringLiteral("Database")))));
     return v.isNull() ? 0 : qint32(v.toLongLong());
 }
 
@@ -129,8 +130,8 @@ bool TfrmBackup::btnBackupClick()
         ExibirMensagem(QStringLiteral("O backup não foi feito.\r") + backup.Mensage, QStringLiteral("Backup"), 16);
         return false;
     }
-    SetConfig(QStringLiteral("Backup"), QStringLiteral("data"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-              *FConect, true);
+    SetConfig(QStringLiteral("Backup"), QStringLiteral("data"),
+              QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), *FConect, true);
     LdtBkp->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     Status(QStringLiteral("Concluido!"));
     return true;

@@ -114,9 +114,9 @@ void TrptFiltrado::frxReportBeforePrint()
     if (frxReport.Variable(QStringLiteral("nomeFantasia")).size() < 5)
         frxReport.SetVariable(QStringLiteral("nomeFantasia"), Empresa.RazaoSocial);
     frxReport.SetVariable(QStringLiteral("logradouro"), Empresa.Logradouro);
-    for (const auto &[nome, valor] : {std::pair{QStringLiteral("numero"), Empresa.Numero},
-                                      std::pair{QStringLiteral("email"), Empresa.Email},
-                                      std::pair{QStringLiteral("tel"), Empresa.Tel}})
+    for (const auto &[nome, valor] :
+         {std::pair{QStringLiteral("numero"), Empresa.Numero}, std::pair{QStringLiteral("email"), Empresa.Email},
+          std::pair{QStringLiteral("tel"), Empresa.Tel}})
         frxReport.SetVariable(nome, valor.isEmpty() ? frxReport.Variable(nome) : valor);
     frxReport.SetVariable(QStringLiteral("bairro"), Empresa.Bairro);
     frxReport.SetVariable(QStringLiteral("cidade"), Empresa.Cidade);

@@ -23,7 +23,7 @@ public:
     QFrame *PanelBottom = nullptr;
     QPushButton *BtnPrint = nullptr;
     QPushButton *BtnCancel = nullptr;
-    QWidget *lcRelatorio = nullptr;  // hidden until a descendant adds filters
+    QWidget *lcRelatorio = nullptr;   // hidden until a descendant adds filters
     QHBoxLayout *lgFiltros = nullptr; // where the filters go, side by side
 
     // The second report: its title band carries the office's data as

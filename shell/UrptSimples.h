@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-
 class TrptSimples : public QDialog, public TQuickRepEmpresa
 {
     Q_OBJECT

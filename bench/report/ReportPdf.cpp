@@ -89,8 +89,10 @@ void Referencia(data::Query &q, const QString &arquivo)
     int pagina = 1;
     double y = 10;
     const auto cabecalho = [&] {
-        p.drawText(QRectF(10 * mm, y * mm, 120 * mm, 8 * mm), Qt::AlignVCenter, QStringLiteral("Lançamentos por grupo"));
-        p.drawText(QRectF(140 * mm, y * mm, 60 * mm, 8 * mm), Qt::AlignVCenter, QStringLiteral("Página %1").arg(pagina));
+        p.drawText(QRectF(10 * mm, y * mm, 120 * mm, 8 * mm), Qt::AlignVCenter,
+                   QStringLiteral("Lançamentos por grupo"));
+        p.drawText(QRectF(140 * mm, y * mm, 60 * mm, 8 * mm), Qt::AlignVCenter,
+                   QStringLiteral("Página %1").arg(pagina));
         y += 12;
     };
     cabecalho();
@@ -107,8 +109,10 @@ void Referencia(data::Query &q, const QString &arquivo)
             p.drawText(QRectF(10 * mm, y * mm, 100 * mm, 6 * mm), Qt::AlignVCenter, grupo);
             y += 7;
         }
-        p.drawText(QRectF(10 * mm, y * mm, 20 * mm, 5 * mm), Qt::AlignVCenter, q.FieldByName(QStringLiteral("id"))->AsString());
-        p.drawText(QRectF(32 * mm, y * mm, 80 * mm, 5 * mm), Qt::AlignVCenter, q.FieldByName(QStringLiteral("nome"))->AsString());
+        p.drawText(QRectF(10 * mm, y * mm, 20 * mm, 5 * mm), Qt::AlignVCenter,
+                   q.FieldByName(QStringLiteral("id"))->AsString());
+        p.drawText(QRectF(32 * mm, y * mm, 80 * mm, 5 * mm), Qt::AlignVCenter,
+                   q.FieldByName(QStringLiteral("nome"))->AsString());
         p.drawText(QRectF(115 * mm, y * mm, 40 * mm, 5 * mm), Qt::AlignVCenter, grupo);
         p.drawText(QRectF(160 * mm, y * mm, 40 * mm, 5 * mm), Qt::AlignRight | Qt::AlignVCenter,
                    q.FieldByName(QStringLiteral("valor"))->DisplayText());
@@ -145,8 +149,7 @@ int main(int argc, char **argv)
     Relatorio(*q, dir.filePath(QStringLiteral("aquecimento.pdf")));
     const long cresce = bench::PicoMemoriaMB() - antes;
 
-    const double nosso =
-        bench::Mediana(3, [&] { Relatorio(*q, dir.filePath(QStringLiteral("nosso.pdf"))); });
+    const double nosso = bench::Mediana(3, [&] { Relatorio(*q, dir.filePath(QStringLiteral("nosso.pdf"))); });
     const double referencia =
         bench::Mediana(3, [&] { Referencia(*q, dir.filePath(QStringLiteral("referencia.pdf"))); });
     std::fprintf(stderr, "report_pdf: memory added while writing: %ld MB for 2,500 rows, %ld MB for 10,000 rows\n",

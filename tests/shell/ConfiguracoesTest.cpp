@@ -2,9 +2,10 @@
 
 #include "CheckBoxEx.h"
 #include "ComboBoxEx2.h"
+#include "ConfiguracoesTeste.h"
 #include "DBEditEx.h"
 #include "EditEx.h"
-#include "PartidaTeste.h"
+#include "FormTeste.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
@@ -41,8 +42,8 @@ struct Configuracoes : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(partida::Primeiro().ConexaoOK);
-        c = partida::Conectar();
+        cfgteste::Preparar();
+        c = formteste::Conectar();
         c->Exec("DELETE FROM empresa");
         c->Exec("INSERT INTO empresa (razaoSocial, nomeFantasia, cnpj, ie, codCidade, uf, cidade, crt) VALUES "
                 "('ESCRITORIO TESTE', 'TESTE', '11.222.333/0001-81', '1234567890', '2304400', 'CE', 'FORTALEZA', 1)");
@@ -65,20 +66,20 @@ struct Configuracoes : ::testing::Test {
     }
     QString Chave(const QString &grupo, const QString &chave)
     {
-        return partida::Conectar()
+        return formteste::Conectar()
             ->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = '%1' AND chave = '%2'")
                          .arg(grupo.toUpper(), chave.toUpper()))
             .toString();
     }
     QString Coluna(const QString &coluna)
     {
-        return partida::Conectar()->Scalar("SELECT " + coluna + " FROM empresa").toString();
+        return formteste::Conectar()->Scalar("SELECT " + coluna + " FROM empresa").toString();
     }
 };
 
 TEST_F(Configuracoes, CarregaSemGravarNadaEPreencheOsPadroes)
 {
-    partida::Configuracao("MYSQL", "IDSERV", "abc");
+    cfgteste::Configuracao("MYSQL", "IDSERV", "abc");
     ConfigIni->Balanca()->SetPorta("COM12");
     ScriptedPrompts prompts;
     auto f = Abrir();
@@ -241,7 +242,7 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     }();
     // Another workstation holds the office row: the post waits and fails
     // after the keys were already written in the transaction.
-    auto outra = partida::Conectar();
+    auto outra = formteste::Conectar();
     outra->Query("SELECT * FROM empresa FOR UPDATE");
     DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = 1");
     ScriptedPrompts prompts;
@@ -271,8 +272,8 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
 
 TEST_F(Configuracoes, CredenciaisDoPixCifradasOuEmClaroSaoLidas)
 {
-    partida::Configuracao("PIXPSP", "CONSUMERKEY", Criptografar("Chave-Secreta", ChaveCripto, 2));
-    partida::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
+    cfgteste::Configuracao("PIXPSP", "CONSUMERKEY", Criptografar("Chave-Secreta", ChaveCripto, 2));
+    cfgteste::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
     ScriptedPrompts prompts;
     auto f = Abrir();
     EXPECT_EQ(f->edtConsumerKeyPSP->text(), "Chave-Secreta");
@@ -330,7 +331,7 @@ TEST_F(Configuracoes, CidadeEscolhidaNaListaVaiParaAEmpresaOuOContador)
 
 TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
 {
-    auto outraEstacao = partida::Conectar();
+    auto outraEstacao = formteste::Conectar();
     const QString antes = Chave("MYSQL", "VERSAO_GETID");
     {
         ScriptedPrompts prompts;
@@ -351,7 +352,7 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
     }
     EXPECT_TRUE(reiniciou);
     EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), "0");
-    partida::Configuracao("MYSQL", "VERSAO_GETID", antes);
+    cfgteste::Configuracao("MYSQL", "VERSAO_GETID", antes);
 }
 
 TEST_F(Configuracoes, ImportaAsPastasDoUniNFeSoDaPastaDaEmpresa)

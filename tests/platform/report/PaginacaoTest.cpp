@@ -73,7 +73,8 @@ TEST(Paginacao, PreviewMostraAsPaginas)
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        viu = dlg->windowTitle() == "Pedidos" && dlg->findChild<QToolBar *>()->actions().last()->text() == "Exportar...";
+        viu =
+            dlg->windowTitle() == "Pedidos" && dlg->findChild<QToolBar *>()->actions().last()->text() == "Exportar...";
         dlg->reject();
     });
     Visualizar(r);
