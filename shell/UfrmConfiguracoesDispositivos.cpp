@@ -16,6 +16,7 @@
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UMensagem.h"
+#include "UMiniImpressora.h"
 #include "UValidacao.h"
 #include "uSatEnumerators.h"
 
@@ -27,23 +28,6 @@ using namespace cfglayout;
 
 namespace
 {
-
-// The serial settings the receipt-printer drivers offer.
-QStringList Portas()
-{
-    QStringList p;
-    for (int i = 1; i <= 10; ++i)
-        p << QStringLiteral("COM%1").arg(i);
-    return p;
-}
-
-QStringList Bauds()
-{
-    return {QStringLiteral("110"),    QStringLiteral("300"),   QStringLiteral("600"),   QStringLiteral("1200"),
-            QStringLiteral("2400"),   QStringLiteral("4800"),  QStringLiteral("9600"),  QStringLiteral("14400"),
-            QStringLiteral("19200"),  QStringLiteral("38400"), QStringLiteral("56000"), QStringLiteral("57600"),
-            QStringLiteral("115200"), QStringLiteral("230400")};
-}
 
 QStringList ModelosBalanca()
 {
@@ -188,9 +172,9 @@ void TfrmConfiguracoes::PrepararListasFixas()
     cbRedeProxy->SetItems({QStringLiteral("[0] Não usa proxy"), QStringLiteral("[1] Proxy com configuração"),
                            QStringLiteral("[2] Proxy transparente")});
     cmbBalanca->SetItems(ModelosBalanca());
-    cmbPortaSerial->SetItems(Portas());
-    cmbBaudRate->SetItems(Bauds());
-    cmbDataBits->SetItems({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
+    cmbPortaSerial->SetItems(AMiniImpressora::GetPortas(true));
+    cmbBaudRate->SetItems(AMiniImpressora::GetBaud());
+    cmbDataBits->SetItems(AMiniImpressora::GetData());
     cmbParity->SetItems({QStringLiteral("pNone"), QStringLiteral("pOdd"), QStringLiteral("pEven"),
                          QStringLiteral("pMark"), QStringLiteral("pSpace")});
     cmbStopBits->SetItems({QStringLiteral("s1"), QStringLiteral("s1eMeio"), QStringLiteral("s2")});

@@ -1,8 +1,9 @@
 #include "UfrmConfiguracoesLivres.h"
 
 #include "ButtonEditEx.h"
+#include "ConfiguracoesTeste.h"
 #include "EditEx.h"
-#include "PartidaTeste.h"
+#include "FormTeste.h"
 #include "ScriptedPrompts.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -20,8 +21,8 @@ namespace
 struct ConfiguracoesLivres : ::testing::Test {
     void SetUp() override
     {
-        ASSERT_TRUE(partida::Primeiro().ConexaoOK);
-        auto c = partida::Conectar();
+        cfgteste::Preparar();
+        auto c = formteste::Conectar();
         c->Exec("DELETE FROM configuracoes WHERE grupo = 'EMAIL' OR (grupo = 'INFOGERAL' AND chave = 'LOCALGUIAS')");
         c->Commit();
         qputenv("ESCRITORIO_EMAIL_PADRAO", "suporte@escritorio.test");
@@ -30,7 +31,7 @@ struct ConfiguracoesLivres : ::testing::Test {
     }
     QString Valor(const char *grupo, const char *chave)
     {
-        return partida::Conectar()
+        return formteste::Conectar()
             ->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = '%1' AND chave = '%2'")
                          .arg(QString::fromLatin1(grupo), QString::fromLatin1(chave)))
             .toString();
@@ -83,7 +84,7 @@ TEST_F(ConfiguracoesLivres, CamposVaziosMostramSeisAvisosENadaEGravado)
 
 TEST_F(ConfiguracoesLivres, SenhaGuardadaEmClaroPorVersaoAntigaAindaELida)
 {
-    partida::Configuracao("EMAIL", "SENHAEMAIL", "antiga em claro");
+    cfgteste::Configuracao("EMAIL", "SENHAEMAIL", "antiga em claro");
     ScriptedPrompts prompts;
     TfrmConfiguracoesLivres f;
     f.show();

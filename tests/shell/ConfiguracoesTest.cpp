@@ -2,9 +2,10 @@
 
 #include "CheckBoxEx.h"
 #include "ComboBoxEx2.h"
+#include "ConfiguracoesTeste.h"
 #include "DBEditEx.h"
 #include "EditEx.h"
-#include "PartidaTeste.h"
+#include "FormTeste.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
@@ -17,11 +18,14 @@
 #include "UIniFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,8 +42,8 @@ struct Configuracoes : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(partida::Primeiro().ConexaoOK);
-        c = partida::Conectar();
+        cfgteste::Preparar();
+        c = formteste::Conectar();
         c->Exec("DELETE FROM empresa");
         c->Exec("INSERT INTO empresa (razaoSocial, nomeFantasia, cnpj, ie, codCidade, uf, cidade, crt) VALUES "
                 "('ESCRITORIO TESTE', 'TESTE', '11.222.333/0001-81', '1234567890', '2304400', 'CE', 'FORTALEZA', 1)");
@@ -50,6 +54,7 @@ struct Configuracoes : ::testing::Test {
         c->Commit();
         DM1->FDConnection->Rollback();
         ConfigIni->Balanca()->SetBaud(9600);
+        ConfigIni->Balanca()->SetPorta("COM1");
     }
 
     std::unique_ptr<TfrmConfiguracoes> Abrir()
@@ -61,22 +66,25 @@ struct Configuracoes : ::testing::Test {
     }
     QString Chave(const QString &grupo, const QString &chave)
     {
-        return partida::Conectar()
+        return formteste::Conectar()
             ->Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = '%1' AND chave = '%2'")
                          .arg(grupo.toUpper(), chave.toUpper()))
             .toString();
     }
     QString Coluna(const QString &coluna)
     {
-        return partida::Conectar()->Scalar("SELECT " + coluna + " FROM empresa").toString();
+        return formteste::Conectar()->Scalar("SELECT " + coluna + " FROM empresa").toString();
     }
 };
 
 TEST_F(Configuracoes, CarregaSemGravarNadaEPreencheOsPadroes)
 {
-    partida::Configuracao("MYSQL", "IDSERV", "abc");
+    cfgteste::Configuracao("MYSQL", "IDSERV", "abc");
+    ConfigIni->Balanca()->SetPorta("COM12");
     ScriptedPrompts prompts;
     auto f = Abrir();
+    EXPECT_EQ(f->cmbPortaSerial->currentText(), "COM12") << "a stored port outside the list is added";
+    EXPECT_EQ(f->cmbPortaSerial->currentIndex(), f->cmbPortaSerial->count() - 1);
     EXPECT_EQ(f->seQtdeServidores->Value(), 1);
     EXPECT_EQ(f->seIdServidor->Value(), 1) << "a stored text that is no number";
     EXPECT_EQ(f->FDQMestre->FieldByName("codigoReceita")->AsString(), "1210");
@@ -234,7 +242,7 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     }();
     // Another workstation holds the office row: the post waits and fails
     // after the keys were already written in the transaction.
-    auto outra = partida::Conectar();
+    auto outra = formteste::Conectar();
     outra->Query("SELECT * FROM empresa FOR UPDATE");
     DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = 1");
     ScriptedPrompts prompts;
@@ -264,8 +272,8 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
 
 TEST_F(Configuracoes, CredenciaisDoPixCifradasOuEmClaroSaoLidas)
 {
-    partida::Configuracao("PIXPSP", "CONSUMERKEY", Criptografar("Chave-Secreta", ChaveCripto, 2));
-    partida::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
+    cfgteste::Configuracao("PIXPSP", "CONSUMERKEY", Criptografar("Chave-Secreta", ChaveCripto, 2));
+    cfgteste::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
     ScriptedPrompts prompts;
     auto f = Abrir();
     EXPECT_EQ(f->edtConsumerKeyPSP->text(), "Chave-Secreta");
@@ -323,7 +331,7 @@ TEST_F(Configuracoes, CidadeEscolhidaNaListaVaiParaAEmpresaOuOContador)
 
 TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
 {
-    auto outraEstacao = partida::Conectar();
+    auto outraEstacao = formteste::Conectar();
     const QString antes = Chave("MYSQL", "VERSAO_GETID");
     {
         ScriptedPrompts prompts;
@@ -344,7 +352,38 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
     }
     EXPECT_TRUE(reiniciou);
     EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), "0");
-    partida::Configuracao("MYSQL", "VERSAO_GETID", antes);
+    cfgteste::Configuracao("MYSQL", "VERSAO_GETID", antes);
+}
+
+TEST_F(Configuracoes, ImportaAsPastasDoUniNFeSoDaPastaDaEmpresa)
+{
+    QTemporaryDir pasta;
+    const auto escrever = [](const QString &caminho) {
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write("<?xml version=\"1.0\"?><nfe_configuracoes><PastaXmlEnvio>C:\\Uni\\Envio</PastaXmlEnvio>"
+                "<PastaXmlEnviado>C:\\Uni\\Enviado</PastaXmlEnviado><PastaXmlRetorno>C:\\Uni\\Retorno"
+                "</PastaXmlRetorno><PastaXmlErro>C:\\Uni\\Erro</PastaXmlErro>"
+                "<diretorioSalvarComo>AM</diretorioSalvarComo></nfe_configuracoes>");
+    };
+    const QString alheio = pasta.filePath("outra/UniNfeConfig.xml");
+    const QString proprio = pasta.filePath("11.222.333/0001-81/UniNfeConfig.xml");
+    escrever(alheio);
+    escrever(proprio);
+    ScriptedPrompts prompts;
+    prompts.ExpectFile(ui::PromptKind::OpenFile, alheio);
+    prompts.ExpectMessage("não pertence a esta empresa");
+    prompts.ExpectFile(ui::PromptKind::OpenFile, proprio);
+    auto f = Abrir();
+    f->rgEmissorNFe->SetItemIndex(1);
+    f->btnImportarConfigUniNfeClick();
+    EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "");
+    f->btnImportarConfigUniNfeClick();
+    EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "C:\\Uni\\Envio\\");
+    EXPECT_EQ(f->FDQMestre->FieldByName("aguardando")->AsString(), "C:\\Uni\\Enviado\\EmProcessamento\\");
+    EXPECT_EQ(f->FDQMestre->FieldByName("recusadas")->AsString(), "C:\\Uni\\Erro\\");
+    EXPECT_EQ(f->edtFormatoSubPastas->text(), "yyyymm");
 }
 
 TEST_F(Configuracoes, RecalculoDeEstoqueSemAsTabelasDoEstoque)

@@ -1,0 +1,168 @@
+#include "UfchClassificacao.h"
+#include "UfchOperadores.h"
+#include "UlstClassificacoes.h"
+#include "UlstOperadores.h"
+
+#include "ConfiguracoesTeste.h"
+#include "Cores.h"
+#include "DBEditEx.h"
+#include "DatasetModel.h"
+#include "FormTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UCoresClassificacao.h"
+#include "UDM1.h"
+#include "UGradeDados.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+// The look-up list as an operator would use it with no text typed: the
+// caller's query with every marker matching everything; the first row picked.
+struct PrimeiraLinha {
+    QStringList sql;
+    QList<QVariantMap> linhas;
+    std::optional<QVariantMap> operator()(const QString &, const QStringList &consulta)
+    {
+        sql = consulta;
+        auto c = formteste::Conectar();
+        const data::Rows r = c->Query(consulta.join('\n').replace("%%", "%"));
+        linhas.clear();
+        for (const auto &valores : r.Data) {
+            QVariantMap m;
+            for (int i = 0; i < r.Columns.size(); ++i)
+                m.insert(r.Columns[i], valores[i]);
+            linhas << m;
+        }
+        if (linhas.isEmpty())
+            return std::nullopt;
+        return linhas.first();
+    }
+};
+
+struct Cadastros : ::testing::Test {
+    std::unique_ptr<data::Connection> c;
+    void SetUp() override
+    {
+        cfgteste::Preparar();
+        c = formteste::Conectar();
+        c->Exec("DELETE FROM setores_por_operador");
+        c->Exec("DELETE FROM classificacao");
+        c->Exec("DELETE FROM acesso_operadores WHERE idOperador >= 900");
+        c->Exec("DELETE FROM setores WHERE idSetor >= 900");
+        c->Exec("INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, tipo, status) VALUES "
+                "(901, 'ANA', 'ana', 'U', 0), (902, 'PERFIL FISCAL', 'pf', 'P', 0), (903, 'BETO', 'beto', 'U', 1)");
+        c->Exec("INSERT INTO setores (idSetor, nome) VALUES (901, 'FISCAL'), (902, 'PESSOAL')");
+        c->Commit();
+        for (data::Query *q : {DM1->zqSetoresPorOperador, DM1->zqClassificacao})
+            if (q->Active())
+                q->Close();
+    }
+};
+
+TEST_F(Cadastros, OperadorSemOperadorNemSetorMostraAsDuasMensagens)
+{
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Selecione um Operador!");
+    prompts.ExpectMessage("Selecione um Setor!");
+    DM1->zqSetoresPorOperador->Open();
+    DM1->zqSetoresPorOperador->Append();
+    TfchOperadores f;
+    f.show();
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(DM1->zqSetoresPorOperador->Editing());
+    DM1->zqSetoresPorOperador->Cancel();
+}
+
+TEST_F(Cadastros, OperadorAtribuidoAoSetorPelosSeletores)
+{
+    ScriptedPrompts prompts;
+    DM1->zqSetoresPorOperador->Open();
+    DM1->zqSetoresPorOperador->Append();
+    TfchOperadores f;
+    PrimeiraLinha escolha;
+    f.ListaAuxiliar = std::ref(escolha);
+    f.show();
+    EXPECT_TRUE(f.DBRadioGroup1->isHidden());
+    f.DBButtonEditEx1PropertiesButtonClick();
+    ASSERT_EQ(escolha.linhas.size(), 1) << "neither profiles nor inactive operators are offered";
+    EXPECT_EQ(f.DBButtonEditEx1->text(), "ANA");
+    f.DBButtonEditEx2PropertiesButtonClick();
+    EXPECT_EQ(f.DBButtonEditEx2->text(), "FISCAL");
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT CONCAT(idOperador, '/', idSetor, '/', processos) FROM setores_por_operador").toString(),
+              "901/901/0");
+}
+
+TEST_F(Cadastros, BuscaPosicionaNaPrimeiraLinhaDoOperador)
+{
+    c->Exec("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (901, 901), (901, 902)");
+    c->Commit();
+    ScriptedPrompts prompts;
+    TlstOperadores l;
+    l.show();
+    DM1->zqSetoresPorOperador->Last();
+    l.ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{"Cód. Operador", 901}, {"Cód. Setor", 902}};
+    };
+    l.BtnLocalizarClick(l.BtnLocalizar);
+    EXPECT_EQ(DM1->zqSetoresPorOperador->RecNo(), 1);
+    EXPECT_EQ(DM1->zqSetoresPorOperador->FieldByName("idSetor")->AsInteger(), 901);
+}
+
+TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
+{
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("Informe a descrição da classificação.");
+        DM1->zqClassificacao->Open();
+        DM1->zqClassificacao->Append();
+        TfchClassificacao f;
+        f.show();
+        EXPECT_EQ(f.CorLetra(), 0);
+        EXPECT_EQ(f.CorRealce(), 0xFFFFFF);
+        f.BtnOkClick(f.BtnOk);
+        EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM classificacao").toInt(), 0);
+
+        ui::PromptAnswer vermelho;
+        vermelho.Button = ui::IdOk;
+        vermelho.Color = QColor(255, 0, 0);
+        prompts.Expect({ui::PromptKind::Color, {}, vermelho});
+        prompts.Expect({ui::PromptKind::Color, {}, ui::PromptAnswer{}}); // cancelled
+        f.BitBtn2Click();
+        f.BitBtn3Click();
+        EXPECT_EQ(f.CorLetra(), 255) << "red in the lowest byte";
+        EXPECT_EQ(f.CorRealce(), 0xFFFFFF) << "a cancelled dialog keeps the old colour";
+        DM1->zqClassificacao->FieldByName("descricao")->SetAsString("VIP");
+        f.ContinuarFicha = false;
+        f.BtnOkClick(f.BtnOk);
+    }
+    EXPECT_EQ(c->Scalar("SELECT CONCAT(descricao, '/', corLetra, '/', corRealce) FROM classificacao").toString(),
+              "VIP/255/16777215");
+}
+
+TEST_F(Cadastros, ListaPintaCadaLinhaNasCoresDaClassificacao)
+{
+    c->Exec("INSERT INTO classificacao (idClassificacao, descricao, corLetra, corRealce) VALUES "
+            "(1, 'VIP', 255, 65280), (2, 'SEM COR', NULL, NULL)");
+    c->Commit();
+    ScriptedPrompts prompts;
+    TlstClassificacao l;
+    l.show();
+    data::DatasetModel *m = l.cxGrid1DBTableView1->DatasetModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_FALSE(m->index(1, 0).data(Qt::ForegroundRole).isValid()) << "null colours keep the default style";
+
+    EXPECT_FALSE(CoresDaClassificacao(3, "abc", 0).has_value());
+    EXPECT_FALSE(CoresDaClassificacao(3, 0, QVariant()).has_value());
+}
+
+} // namespace
