@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <mysql.h>
 
 namespace shellbench
 {
@@ -100,18 +99,18 @@ int LerTudo(const QString &sql)
         leitura->Connect();
     }
     data::Connection &c = *leitura;
-    st_mysql_res *res = c.OpenResult(sql, true);
+    data::Result res = c.OpenResult(sql, true);
     int linhas = 0;
-    const unsigned colunas = mysql_num_fields(res);
+    const unsigned colunas = res.ColumnCount();
     std::size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        const unsigned long *tamanhos = mysql_fetch_lengths(res);
+    while (res.Next()) {
+        const char *const *row = res.Row();
+        const unsigned long *tamanhos = res.Lengths();
         for (unsigned i = 0; i < colunas; ++i)
             bytes += row[i] ? tamanhos[i] : 0;
         ++linhas;
     }
-    mysql_free_result(res);
-    c.EndResults();
+    res.Reset();
     return bytes > 0 ? linhas : 0;
 }
 

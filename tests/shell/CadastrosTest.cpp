@@ -5,7 +5,9 @@
 
 #include "ConfiguracoesTeste.h"
 #include "Cores.h"
+#include "DBButtonEditEx.h"
 #include "DBEditEx.h"
+#include "DBRadioGroupEx.h"
 #include "DatasetModel.h"
 #include "FormTeste.h"
 #include "Query.h"
