@@ -1,4 +1,6 @@
 #include "UPrograma.h"
+#include "URegistroClasses.h"
+#include "URegistroShell.h"
 
 #include "UAbertura.h"
 #include "UDM1.h"
@@ -40,6 +42,10 @@ int ExecutarPrograma(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // Registered here so that the static link can drop none of them.
+    RegistrarClassesDeRegistro();
+    RegistrarFormulariosDoShell();
 
     frmAbertura = new TfrmAbertura;
     frmAbertura->show();

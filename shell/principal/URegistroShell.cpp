@@ -1,0 +1,52 @@
+#include "URegistroShell.h"
+
+#include "UDireitosForm.h"
+#include "UDM1.h"
+#include "UPrincipal.h"
+#include "UServicosPrincipal.h"
+#include "UfrmBackup.h"
+#include "UfrmConfiguracoes.h"
+#include "UfrmConfiguracoesLivres.h"
+#include "UfrmRestore.h"
+#include "UfrmSobre.h"
+#include "UlstClassificacoes.h"
+#include "UlstOperadores.h"
+#include "uComunicados.h"
+
+#include "ControleAcesso.h"
+
+void RegistrarFormulariosDoShell()
+{
+    RegistrarFormulario(TFormClass::Of<TfrmConfiguracoes>(QStringLiteral("TfrmConfiguracoes")));
+    RegistrarFormulario(TFormClass::Of<TfrmConfiguracoesLivres>(QStringLiteral("TfrmConfiguracoesLivres")));
+    RegistrarFormulario(TFormClass::Of<TfrmRestore>(QStringLiteral("TfrmRestore")));
+    RegistrarFormulario(TFormClass::Of<TlstOperadores>(QStringLiteral("TlstOperadores")));
+    RegistrarFormulario(TFormClass::Of<TlstClassificacao>(QStringLiteral("TlstClassificacao")));
+    TServicosPrincipal &s = ServicosPrincipal();
+    s.Dialogos.insert(QStringLiteral("TfrmBackup"), [](QWidget *dono) {
+        TfrmBackup f(dono);
+        f.exec();
+    });
+    s.Dialogos.insert(QStringLiteral("TfrmSobre"), [](QWidget *dono) {
+        TfrmSobre f(dono);
+        f.exec();
+    });
+    s.ShowComunicados = [](int id, const QString &nome) {
+        TComunicadoBLL *c = TComunicadoBLL::GetInstance();
+        TComunicadoBLL::Conector = DM1 ? DM1->FDConnection : nullptr;
+        TComunicadoBLL::IdOperadorAtual = id;
+        TComunicadoBLL::NomeOperadorAtual = nome;
+        c->ShowComunicados();
+    };
+    // The base forms ask the main window's access control; a control without a
+    // declared right stays free ("TlstPessoas" is known to the rights as "lstPessoas").
+    SetVerificaDireitoForm([](const QString &form, const QString &componente) {
+        if (!frmPrincipal)
+            return true;
+        const QString nome = form.startsWith(QLatin1Char('T')) ? form.mid(1) : form;
+        for (const acesso::TDireitoExtra &d : frmPrincipal->UserControl1->ExtraRights)
+            if (d.Form.compare(nome, Qt::CaseInsensitive) == 0 && d.Componente == componente)
+                return frmPrincipal->UserControl1->TemDireitoExtra(d.Form, componente);
+        return true;
+    });
+}
