@@ -1,7 +1,7 @@
 #include "URegistroShell.h"
 
-#include "UDireitosForm.h"
 #include "UDM1.h"
+#include "UDireitosForm.h"
 #include "UPrincipal.h"
 #include "UServicosPrincipal.h"
 #include "UfrmBackup.h"
