@@ -22,7 +22,7 @@ public:
     explicit TEditCaixaLivre(QWidget *parent = nullptr) : TEditEx(parent) { m_upperCase = false; }
 };
 
-// A control of the given class named after the spec's component.
+// A control of the given class named after the form's component.
 template <class T> T *Novo(QWidget *pai, const char *nome)
 {
     auto *c = new T(pai);
