@@ -1,5 +1,9 @@
 #include "UPrograma.h"
 #include "URegistroClasses.h"
+#include "URegistroClientes.h"
+#include "URegistroImpostos.h"
+#include "URegistroProcessos.h"
+#include "URegistroRelatorios.h"
 #include "URegistroShell.h"
 
 #include "UAbertura.h"
@@ -46,6 +50,10 @@ int ExecutarPrograma(int argc, char **argv)
     // Registered here so that the static link can drop none of them.
     RegistrarClassesDeRegistro();
     RegistrarFormulariosDoShell();
+    RegistrarFormulariosDeClientes();
+    RegistrarFormulariosDeImpostos();
+    RegistrarFormulariosDeProcessos();
+    RegistrarFormulariosDeRelatorios();
 
     frmAbertura = new TfrmAbertura;
     frmAbertura->show();

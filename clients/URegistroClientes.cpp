@@ -1,0 +1,5 @@
+#include "URegistroClientes.h"
+
+void RegistrarFormulariosDeClientes()
+{
+}

@@ -1,0 +1,5 @@
+#include "URegistroProcessos.h"
+
+void RegistrarFormulariosDeProcessos()
+{
+}

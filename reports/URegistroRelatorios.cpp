@@ -1,0 +1,5 @@
+#include "URegistroRelatorios.h"
+
+void RegistrarFormulariosDeRelatorios()
+{
+}

@@ -1,0 +1,5 @@
+#include "URegistroImpostos.h"
+
+void RegistrarFormulariosDeImpostos()
+{
+}

@@ -1,0 +1,79 @@
+// The office fixture: one generator that seeds a realistic accounting office
+// into a database made by the system's own schema engine. Small sizes serve
+// the tests, 10,000 clients the benchmarks. Every area has a step of its own
+// (one source file each) and Tudo() runs the steps in dependency order; each
+// step commits what it wrote. The same size and seed give the same office.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <random>
+
+namespace data
+{
+class Connection;
+}
+
+namespace fixture
+{
+
+struct Tamanho {
+    int Clientes = 40;
+    int Operadores = 8;
+    int Setores = 4;
+    // Months of generated taxes, protocols and processes back from the reference month.
+    int Meses = 12;
+    // Processes per client and month, on average.
+    int ProcessosPorClienteMes = 1;
+};
+
+// Creates (or upgrades) the office schema in the database the connection's
+// parameters name, through the schema engine, as the start-up does.
+void CriarEsquema(data::Connection &c);
+
+class GeradorEscritorio
+{
+public:
+    // The connection must point at an office database (CriarEsquema).
+    GeradorEscritorio(data::Connection &c, const Tamanho &t, unsigned semente = 1);
+
+    // Every step below, in order.
+    void Tudo();
+
+    // Operators with profiles, sectors (fiscal and personnel) with their
+    // operators and responsible employees.
+    void Operadores();
+    // Clients of each kind (CPF and CNPJ with valid check digits, state
+    // registrations valid for their state), classifications and sectors per client.
+    void Clientes();
+    // Taxes, obligations and fiscal regimes, attached to the clients, and the
+    // clients' sub-records (partners, activity codes, passwords, amendments).
+    void Regimes();
+    // Holidays, a year of generated taxes and protocols with their histories.
+    void Impostos();
+    // Process templates and processes with items and histories.
+    void Processos();
+
+    // What the steps made, for tests to refer to.
+    QList<int> IdsOperadores, IdsSetores, IdsClientes;
+    QDate MesReferencia; // the month the office is "in" (first day)
+
+    // Multi-row INSERT of the rows (values quoted by the connection), in
+    // batches; NULL for a null QVariant. Does not commit.
+    void Inserir(const QString &tabela, const QStringList &colunas, const QList<QVariantList> &linhas);
+    std::mt19937 &Aleatorio() { return m_aleatorio; }
+    data::Connection &Conexao() { return m_c; }
+    const Tamanho &Tam() const { return m_t; }
+
+private:
+    QString Valor(const QVariant &v) const;
+
+    data::Connection &m_c;
+    Tamanho m_t;
+    std::mt19937 m_aleatorio;
+};
+
+} // namespace fixture

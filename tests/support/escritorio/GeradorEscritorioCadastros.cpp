@@ -1,0 +1,16 @@
+#include "GeradorEscritorio.h"
+
+#include "Connection.h"
+
+namespace fixture
+{
+
+void GeradorEscritorio::Operadores()
+{
+}
+
+void GeradorEscritorio::Clientes()
+{
+}
+
+} // namespace fixture

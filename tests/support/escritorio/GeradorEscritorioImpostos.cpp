@@ -1,0 +1,12 @@
+#include "GeradorEscritorio.h"
+
+#include "Connection.h"
+
+namespace fixture
+{
+
+void GeradorEscritorio::Impostos()
+{
+}
+
+} // namespace fixture
