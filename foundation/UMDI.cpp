@@ -14,7 +14,7 @@ namespace
 
 constexpr const char *PropriedadeLiberado = "TMDILiberado";
 
-void Mensagem(const QString &texto, int flags)
+void Mensagem(const QString &texto, ui::PromptFlags flags)
 {
     ExibirMensagem(texto, QStringLiteral("MDI"), flags);
 }

@@ -20,13 +20,14 @@ QString LegendaComTitulo(const QString &aLegenda)
     return aLegenda + QStringLiteral(" - ") + title;
 }
 
-int ExibirMensagem(const QString &aTexto, const QString &aLegenda, int aFlags, bool aPrimeiroBotaoPadrao)
+ui::PromptButton ExibirMensagem(const QString &aTexto, const QString &aLegenda, ui::PromptFlags aFlags,
+                                bool aPrimeiroBotaoPadrao)
 {
     ui::PromptRequest r;
     r.Kind = ui::PromptKind::Message;
     r.Text = aTexto;
     r.Caption = LegendaComTitulo(aLegenda);
-    r.Flags = aPrimeiroBotaoPadrao ? aFlags : aFlags + ui::MbDefButton2;
+    r.Flags = aPrimeiroBotaoPadrao ? aFlags : aFlags | ui::MbDefButton2;
     return ui::Prompts().Ask(r).Button;
 }
 
@@ -37,12 +38,13 @@ TfrmMensagemTime *MensagemTimeAberta()
     return g_mensagemTime.data();
 }
 
-int ExibirMensagemTime(const QString &aMensagem, const QString &aLegenda, int aSegundos, const QFont *aFonte,
-                       TTipoMensagem aTipo, bool aBloquearTudo, bool aMonoEspacado, TTipoPelumi aPelumi)
+ui::PromptButton ExibirMensagemTime(const QString &aMensagem, const QString &aLegenda, int aSegundos,
+                                    const QFont *aFonte, TTipoMensagem aTipo, bool aBloquearTudo, bool aMonoEspacado,
+                                    TTipoPelumi aPelumi)
 {
     if (g_mensagemTime)
-        return 0;
-    int result = 0;
+        return ui::IdNone;
+    ui::PromptButton result = ui::IdNone;
     try {
         const QString caption = LegendaComTitulo(aLegenda);
         ui::PromptRequest r;
@@ -67,7 +69,9 @@ int ExibirMensagemTime(const QString &aMensagem, const QString &aLegenda, int aS
         if (aFonte)
             form->lMensagem->setFont(*aFonte);
         const int modal = form->exec();
-        result = modal == TfrmMensagemTime::mrOk ? 6 : modal == TfrmMensagemTime::mrCancel ? 7 : 2;
+        result = modal == TfrmMensagemTime::mrOk       ? ui::IdYes
+                 : modal == TfrmMensagemTime::mrCancel ? ui::IdNo
+                                                       : ui::IdCancel;
     } catch (...) {
         // Reported only through the value computed so far.
     }

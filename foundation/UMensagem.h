@@ -14,18 +14,19 @@ QString TituloAplicacao();
 // caption + " - " + title, unless the caption already holds the title (any letter case).
 QString LegendaComTitulo(const QString &aLegenda);
 
-// Shows a message box with the flags of ui::PromptFlag added up (an icon and
-// a button set: ui::MbIconError, ui::MbIconQuestion | ui::MbYesNo, ...);
-// without aPrimeiroBotaoPadrao the second button is the default. Returns the
-// button (ui::PromptButton): 1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No.
-int ExibirMensagem(const QString &aTexto, const QString &aLegenda, int aFlags, bool aPrimeiroBotaoPadrao = true);
+// Shows a message box with an icon and a button set (ui::MbIconError,
+// ui::MbYesNo | ui::MbIconQuestion, ...); without aPrimeiroBotaoPadrao the
+// second button is the default. Returns the button pressed (ui::IdYes, ...).
+ui::PromptButton ExibirMensagem(const QString &aTexto, const QString &aLegenda, ui::PromptFlags aFlags,
+                                bool aPrimeiroBotaoPadrao = true);
 
-// Shows the timed message form and waits: 6 when closed through "Ok", 7
-// through "Cancelar" or "Sair", 2 for any other close, and 0 at once when a
-// timed message is already on screen. Never throws.
-int ExibirMensagemTime(const QString &aMensagem, const QString &aLegenda, int aSegundos, const QFont *aFonte = nullptr,
-                       TTipoMensagem aTipo = tmtAviso, bool aBloquearTudo = false, bool aMonoEspacado = false,
-                       TTipoPelumi aPelumi = tpelNenhum);
+// Shows the timed message form and waits: ui::IdYes when closed through "Ok",
+// ui::IdNo through "Cancelar" or "Sair", ui::IdCancel for any other close, and
+// ui::IdNone at once when a timed message is already on screen. Never throws.
+ui::PromptButton ExibirMensagemTime(const QString &aMensagem, const QString &aLegenda, int aSegundos,
+                                    const QFont *aFonte = nullptr, TTipoMensagem aTipo = tmtAviso,
+                                    bool aBloquearTudo = false, bool aMonoEspacado = false,
+                                    TTipoPelumi aPelumi = tpelNenhum);
 // The timed message on screen, or none.
 TfrmMensagemTime *MensagemTimeAberta();
 

@@ -124,7 +124,7 @@ void TDarumaDLL::CarregarImagem(const QString &Arquivo)
     const int retorno = iEnviarBMP_DUAL_DarumaFramework(nome.constData());
     if (retorno == 1)
         ExibirMensagem(QStringLiteral("Logomarca adicionada com sucesso."), QStringLiteral("LOGOTIPO (.BIN, .BMP)"),
-                       64);
+                       ui::MbIconInformation);
     else
         VerificarRetorno(qint16(retorno));
 }

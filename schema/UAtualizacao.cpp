@@ -93,7 +93,7 @@ void GravarUltimaChecagem()
 
 void Aviso(const QString &texto)
 {
-    ExibirMensagem(texto, QStringLiteral("Atualização"), 64);
+    ExibirMensagem(texto, QStringLiteral("Atualização"), ui::MbIconInformation);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ bool TBackup::Execute(bool aMsg)
             ExibirMensagem(
                 QStringLiteral(
                     "Neste Terminal não é possível fazer um Backup automático.\rO MySQL não está instalado."),
-                QStringLiteral("Backup"), 64);
+                QStringLiteral("Backup"), ui::MbIconInformation);
         // so that closing the program stops trying
         if (ConfigIni)
             ConfigIni->SetBackupAutomatico(false);
@@ -291,12 +291,13 @@ bool TRestore::Execute()
     Mensage.clear();
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
-        ExibirMensagem(ferramentas.Mensage, QStringLiteral("Backup"), 16);
+        ExibirMensagem(ferramentas.Mensage, QStringLiteral("Backup"), ui::MbIconError);
         Mensage = ferramentas.Mensage;
         return false;
     }
     if (Arquivo.isEmpty() || !QFileInfo(Arquivo).isFile()) {
-        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), QStringLiteral("Retore"), 16);
+        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), QStringLiteral("Retore"),
+                       ui::MbIconError);
         Mensage = QStringLiteral("Selecione um backup para restaurar.");
         return false;
     }

@@ -154,7 +154,7 @@ bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, cons
     AtualizaStatus(QStringLiteral("Verificando estrutura do banco de dados"));
     if (!ChecaPermissoesMySQL(*dm.FDConnection)) {
         ExibirMensagem(QStringLiteral("O Usuário não tem permissões necessárias para Atualizar o Banco de dados"),
-                       QStringLiteral("Atualização do banco de dados"), 64);
+                       QStringLiteral("Atualização do banco de dados"), ui::MbIconInformation);
         ConexaoOK = false;
         return false;
     }
@@ -234,7 +234,7 @@ void TDM1::ChkBanco()
         if (r == VersaoAguardar) {
             ConexaoOK = false;
             ExibirMensagem(QStringLiteral("Versão atualizada.\rAguarde a atualização do servidor principal."),
-                           QStringLiteral("Banco Online"), 16);
+                           QStringLiteral("Banco Online"), ui::MbIconError);
             return;
         }
         // One holder for the lock from the moment it is taken until it is released.
@@ -246,7 +246,7 @@ void TDM1::ChkBanco()
             Concluir(*this, trava);
     } catch (const ErroEstrutura &e) {
         ExibirMensagem(QStringLiteral("Erro na atualização do banco de dados.\r") + QString::fromUtf8(e.what()),
-                       QStringLiteral("Atualização do banco de dados"), 16);
+                       QStringLiteral("Atualização do banco de dados"), ui::MbIconError);
         ConexaoOK = false;
         PedirTermino();
     } catch (const std::exception &e) {
@@ -254,7 +254,7 @@ void TDM1::ChkBanco()
         ExibirMensagem(m.contains(QLatin1String("t connect"))
                            ? QStringLiteral("Erro na conexão.\rNão foi possivel se conectar ao servidor.")
                            : QStringLiteral("Erro na conexão.\r") + m,
-                       QStringLiteral("MySQL"), 16);
+                       QStringLiteral("MySQL"), ui::MbIconError);
         ConexaoOK = false;
         PedirTermino();
     }

@@ -298,7 +298,7 @@ void TDM1::FDConnectionAfterConnect()
         return;
     ExibirMensagem(QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente "
                                   "mais tarde"),
-                   QStringLiteral("Atualização do banco de dados"), 64);
+                   QStringLiteral("Atualização do banco de dados"), ui::MbIconInformation);
     FDConnection->SetAutoReconnect(false);
     FDConnection->Disconnect();
     ConexaoOK = false;
@@ -309,17 +309,18 @@ void TDM1::FDConnectionLost()
 {
     if (FDConnection->Connected())
         return;
-    const int r =
+    const ui::PromptButton r =
         ExibirMensagem(QStringLiteral("Não foi possivel conectar com o servidor, verifique a sua conexão e "
                                       "tente novamente.\r\rRepetir:  Reconectar\rCancelar: Finalizar Aplicação"),
-                       QStringLiteral("CONEXÃO PERDIDA"), 5 | 64);
-    if (r == 4) {
+                       QStringLiteral("CONEXÃO PERDIDA"), ui::MbRetryCancel | ui::MbIconInformation);
+    if (r == ui::IdRetry) {
         FDConnection->Connect();
         return;
     }
     // Cancel ends the operation: the statement fails and no reconnection follows.
     FDConnection->CancelReconnect();
-    ExibirMensagem(QStringLiteral("Aguarde aplicação ser finalizada"), QStringLiteral("Finalizando"), 64);
+    ExibirMensagem(QStringLiteral("Aguarde aplicação ser finalizada"), QStringLiteral("Finalizando"),
+                   ui::MbIconInformation);
     PedirTermino();
 }
 

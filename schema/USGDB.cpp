@@ -73,10 +73,10 @@ void BackupAutomatico(const TPedidoBackup &p)
         return;
     const QString falha =
         QStringLiteral("Não foi possível fazer o backup do banco de dados antes de atualizá-lo.\r") + b.Mensage;
-    const int resposta =
+    const ui::PromptButton resposta =
         ExibirMensagem(falha + QStringLiteral("\r\rDeseja atualizar o banco de dados mesmo sem o backup?"),
-                       QStringLiteral("Atualização do banco de dados"), 4 + 32, false);
-    if (resposta != 6)
+                       QStringLiteral("Atualização do banco de dados"), ui::MbYesNo | ui::MbIconQuestion, false);
+    if (resposta != ui::IdYes)
         Lancar(falha);
     try {
         GravarLog(QStringLiteral("Banco %1 atualizado sem backup, a pedido do operador: %2").arg(p.Schema, b.Mensage));

@@ -103,7 +103,7 @@ void TfrmSelecaoEmpresa::btnGerarClick()
 {
     if (cbEmpresas->isEnabled()) {
         if (cbEmpresas->ItemIndex() < 0) {
-            ExibirMensagem(QStringLiteral("Selecione um arquivo."), windowTitle(), 64);
+            ExibirMensagem(QStringLiteral("Selecione um arquivo."), windowTitle(), ui::MbIconInformation);
             TControleHelper::SetFocusSeguro(cbEmpresas);
             return;
         }

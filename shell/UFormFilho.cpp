@@ -133,7 +133,7 @@ void TFormFilho::Proteger(const std::function<void()> &aAcao)
     } catch (const data::AbortError &) {
         // A silent cancel asks for no message.
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
     }
 }
 

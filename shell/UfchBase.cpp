@@ -101,7 +101,8 @@ void TfchBase::BtnOkClick(QObject *Sender)
     if (AutoRefresh)
         FDQMestre->Refresh();
     if (State == data::DataSetState::Insert && ContinuarFicha &&
-        ExibirMensagem(QStringLiteral("Deseja inserir outro registro?"), windowTitle(), 36) == 6) {
+        ExibirMensagem(QStringLiteral("Deseja inserir outro registro?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes) {
         if (!FDQMestre->Active())
             FDQMestre->Open();
         FDQMestre->Append();
@@ -116,7 +117,8 @@ void TfchBase::BtnCancelClick(QObject *)
 {
     data::DataSet *ds = DataSetDoControle(DBENumReg);
     if (!ds || ds->State() != data::DataSetState::Insert)
-        if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(), 36) != 6)
+        if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
+                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
     if (ds && ds->Editing())
         ds->Cancel();

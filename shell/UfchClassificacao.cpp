@@ -100,7 +100,7 @@ void TfchClassificacao::BtnOkClick(QObject *Sender)
     data::Query *q = DM1->zqClassificacao;
     GravarControles(q);
     if (q->FieldByName(QStringLiteral("descricao"))->AsString().isEmpty()) {
-        ExibirMensagem(QStringLiteral("Informe a descrição da classificação."), windowTitle(), 16);
+        ExibirMensagem(QStringLiteral("Informe a descrição da classificação."), windowTitle(), ui::MbIconError);
         return;
     }
     q->FieldByName(QStringLiteral("corLetra"))->SetAsInteger(FCorLetra);

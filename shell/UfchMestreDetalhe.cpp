@@ -73,7 +73,7 @@ void TfmdMestreDetalhe::FormCreate()
         if (FDQMestre && !FDQMestre->Active())
             FDQMestre->Open();
     } catch (const std::exception &e) {
-        ExibirMensagem(QStringLiteral("Falta o dataSource no DBEdit") + MensagemErro(e), windowTitle(), 0);
+        ExibirMensagem(QStringLiteral("Falta o dataSource no DBEdit") + MensagemErro(e), windowTitle(), ui::MbOk);
     }
     try {
         data::DataSet *ds = DBGridEx->DataSet();
@@ -83,7 +83,7 @@ void TfmdMestreDetalhe::FormCreate()
         if (FDQDetalhe && !FDQDetalhe->Active())
             FDQDetalhe->Open();
     } catch (const std::exception &e) {
-        ExibirMensagem(QStringLiteral("Falta o dataSource no DBGrid") + MensagemErro(e), windowTitle(), 0);
+        ExibirMensagem(QStringLiteral("Falta o dataSource no DBGrid") + MensagemErro(e), windowTitle(), ui::MbOk);
     }
     fAlterado = true;
     FSalvo = false;
@@ -120,7 +120,7 @@ void TfmdMestreDetalhe::BtnAddClick(QObject *Sender)
 {
     try {
         if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         if (!FDQMestre)
@@ -140,13 +140,13 @@ void TfmdMestreDetalhe::BtnEditClick(QObject *Sender)
 {
     try {
         if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         if (!FDQDetalhe)
             return;
         if (!FDQDetalhe->Active() || FDQDetalhe->IsEmpty()) {
-            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         FDQDetalhe->Edit();
@@ -164,7 +164,7 @@ void TfmdMestreDetalhe::BtnDeleteClick(QObject *Sender)
     };
     try {
         if (!PodeAgir(Sender))
-            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), ui::MbIconError);
         else if (FDQDetalhe)
             ApagarRegistro(*FDQDetalhe, true);
         mestreEmEdicao();
@@ -185,7 +185,7 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
             // Leaving quietly would let the operator believe the record was kept.
             ExibirMensagem(QStringLiteral("Você não tem permissão para salvar este registro.\r"
                                           "Nada foi salvo."),
-                           QStringLiteral("Erro"), 16);
+                           QStringLiteral("Erro"), ui::MbIconError);
             close();
             return;
         }
@@ -214,7 +214,8 @@ void TfmdMestreDetalhe::BtnCancelClick(QObject *Sender)
 {
     try {
         if (PodeAgir(Sender) && FDQMestre && FDQMestre->State() != data::DataSetState::Insert && fAlterado &&
-            ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(), 36) != 6)
+            ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
+                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
         try {
             if (FDQMestre && FDQMestre->Editing())

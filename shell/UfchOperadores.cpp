@@ -66,11 +66,11 @@ void TfchOperadores::BtnOkClick(QObject *Sender)
     data::Query *q = DM1->zqSetoresPorOperador;
     bool falhou = false;
     if (q->FieldByName(QStringLiteral("idOperador"))->AsString().isEmpty()) {
-        ExibirMensagem(QStringLiteral("Selecione um Operador!"), windowTitle(), 16);
+        ExibirMensagem(QStringLiteral("Selecione um Operador!"), windowTitle(), ui::MbIconError);
         falhou = true;
     }
     if (q->FieldByName(QStringLiteral("idSetor"))->AsString().isEmpty()) {
-        ExibirMensagem(QStringLiteral("Selecione um Setor!"), windowTitle(), 16);
+        ExibirMensagem(QStringLiteral("Selecione um Setor!"), windowTitle(), ui::MbIconError);
         falhou = true;
     }
     if (!falhou)

@@ -127,7 +127,8 @@ bool TfrmBackup::btnBackupClick()
     if (!ok) {
         // the date of the last backup keeps meaning a backup that exists
         Status(QStringLiteral("Falhou!"));
-        ExibirMensagem(QStringLiteral("O backup não foi feito.\r") + backup.Mensage, QStringLiteral("Backup"), 16);
+        ExibirMensagem(QStringLiteral("O backup não foi feito.\r") + backup.Mensage, QStringLiteral("Backup"),
+                       ui::MbIconError);
         return false;
     }
     SetConfig(QStringLiteral("Backup"), QStringLiteral("data"),

@@ -84,7 +84,7 @@ data::Connection &TfrmConfiguracoes::Conexao() const
 
 void TfrmConfiguracoes::ErroPadrao(const std::exception &e)
 {
-    ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+    ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
 }
 
 bool TfrmConfiguracoes::Tentar(const std::function<void()> &acao)
@@ -433,14 +433,14 @@ void TfrmConfiguracoes::Salvar()
         e->Binding()->Commit();
     const TReturnBoolean r = ValidarCampos();
     if (r.HasError) {
-        ExibirMensagem(r.Mensage, windowTitle(), 64);
+        ExibirMensagem(r.Mensage, windowTitle(), ui::MbIconInformation);
         return;
     }
     bool trocarCRT = false;
     if (cbCRT->currentIndex() >= 0 && Codigo(cbCRT) != FDQMestre->FieldByName("crt")->AsString())
         trocarCRT = ExibirMensagem(QStringLiteral("Ao trocar o CRT da empresa, uma atualização nos impostos deverá "
                                                   "ser feita.\rDeseja Continuar?"),
-                                   windowTitle(), 36) == 6;
+                                   windowTitle(), ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
     if (Gravar(trocarCRT))
         close();
 }

@@ -246,7 +246,7 @@ void TfrmConfiguracoes::btnLimpezaClick()
 {
     if (ExibirMensagem(QStringLiteral("Para fazer esse procedimento é necessario fechar todos os terminais (outras "
                                       "máquinas que utilizam o sistema).\rDeseja continuar?"),
-                       windowTitle(), 36) != 6)
+                       windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     data::Connection &c = Conexao();
     // The other sessions on this database: restarting would upgrade the
@@ -258,7 +258,7 @@ void TfrmConfiguracoes::btnLimpezaClick()
         ExibirMensagem(QStringLiteral("Há %1 outra(s) conexão(ões) ativa(s) neste banco de dados.\rFeche o sistema nas "
                                       "outras máquinas antes de continuar.\rDeseja continuar mesmo assim?")
                            .arg(outras),
-                       windowTitle(), 36, false) != 6)
+                       windowTitle(), ui::MbYesNo | ui::MbIconQuestion, false) != ui::IdYes)
         return;
     ExecutarSQL(c, QStringLiteral("SET @exec_trigger = 0"));
     ExecutarSQL(c,
@@ -305,7 +305,7 @@ void TfrmConfiguracoes::RecalcularEstoque(bool multiplo)
         c.Rollback();
         throw std::runtime_error(("Erro ao executar Recalculo\r" + MensagemErro(e)).toStdString());
     }
-    ExibirMensagem(QStringLiteral("Estoque Recalculado."), windowTitle(), 64);
+    ExibirMensagem(QStringLiteral("Estoque Recalculado."), windowTitle(), ui::MbIconInformation);
 }
 
 void TfrmConfiguracoes::cxButton1Click()

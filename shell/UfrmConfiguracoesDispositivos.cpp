@@ -283,7 +283,7 @@ void TfrmConfiguracoes::CompararECF()
     TECF *ecf = ConfigIni->ECF();
     if (rdgPorta->ItemIndex() != ecf->Porta() || cbbECF->currentIndex() != ecf->Impressora())
         ExibirMensagem(QStringLiteral("Por favor reinicie o programa para que as alterações entrem em vigor."),
-                       QString(), 64);
+                       QString(), ui::MbIconInformation);
 }
 
 // ---------------------------------------------------------------- saving

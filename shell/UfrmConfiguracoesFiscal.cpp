@@ -576,8 +576,8 @@ void TfrmConfiguracoes::btnCnaesAddClick()
 
 void TfrmConfiguracoes::btnCnaesDeleteClick()
 {
-    if (ExibirMensagem(QStringLiteral("Deseja remover o CNAE selecionado?"), QStringLiteral("CNAEs secundários"), 36) !=
-        6)
+    if (ExibirMensagem(QStringLiteral("Deseja remover o CNAE selecionado?"), QStringLiteral("CNAEs secundários"),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     QStringList cnaes = CnaesGuardados();
     if (zrqCnaes->Active() && !zrqCnaes->IsEmpty())
@@ -659,7 +659,8 @@ void TfrmConfiguracoes::btnImportarConfigUniNfeClick()
     if (a.Button != ui::IdOk || a.Value.isEmpty())
         return;
     if (!a.Value.contains(FDQMestre->FieldByName("cnpj")->AsString())) {
-        ExibirMensagem(QStringLiteral("O arquivo selecionado não pertence a esta empresa."), windowTitle(), 64);
+        ExibirMensagem(QStringLiteral("O arquivo selecionado não pertence a esta empresa."), windowTitle(),
+                       ui::MbIconInformation);
         return;
     }
     QFile arquivo(a.Value);

@@ -65,7 +65,7 @@ void TfrmConfiguracoesLivres::showEvent(QShowEvent *e)
     try {
         FormShow();
     } catch (const std::exception &erro) {
-        ExibirMensagem(MensagemErro(erro), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(erro), windowTitle(), ui::MbIconError);
     }
 }
 
@@ -109,7 +109,7 @@ bool TfrmConfiguracoesLivres::ValidarCampos()
     bool falhou = false;
     for (const auto &[edit, mensagem] : campos)
         if (edit->text().isEmpty()) {
-            ExibirMensagem(QString::fromUtf8(mensagem), windowTitle(), 16);
+            ExibirMensagem(QString::fromUtf8(mensagem), windowTitle(), ui::MbIconError);
             falhou = true;
         }
     return falhou;
@@ -136,7 +136,7 @@ void TfrmConfiguracoesLivres::BtnOkClick()
         } catch (const std::exception &) {
             // The session is gone: the server dropped the transaction itself.
         }
-        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
         return;
     }
     close();

@@ -84,27 +84,28 @@ void TfrmRestore::BitBtn1Click()
 bool TfrmRestore::btnRestoreClick()
 {
     if (restore.Arquivo.isEmpty() || !QFileInfo(restore.Arquivo).isFile()) {
-        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), windowTitle(), 16);
+        ExibirMensagem(QStringLiteral("Selecione um backup para restaurar."), windowTitle(), ui::MbIconError);
         return false;
     }
     const TReturnString ferramentas = TMySQL::Find();
     if (ferramentas.HasError) {
-        ExibirMensagem(ferramentas.Mensage, windowTitle(), 16);
+        ExibirMensagem(ferramentas.Mensage, windowTitle(), ui::MbIconError);
         return false;
     }
     const QString banco = restore.Conector ? restore.Conector->Param(QStringLiteral("Database")) : QString();
     if (ExibirMensagem(QStringLiteral("Os dados atuais do banco de dados \"%1\" serão substituídos pelo backup\r%2.\r\r"
                                       "Deseja continuar?")
                            .arg(banco, QDir::toNativeSeparators(restore.Arquivo)),
-                       windowTitle(), 36, false) != 6)
+                       windowTitle(), ui::MbYesNo | ui::MbIconQuestion, false) != ui::IdYes)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = restore.Execute();
     QApplication::restoreOverrideCursor();
     if (ok)
-        ExibirMensagem(QStringLiteral("Restore concluído"), windowTitle(), 64);
+        ExibirMensagem(QStringLiteral("Restore concluído"), windowTitle(), ui::MbIconInformation);
     else
-        ExibirMensagem(QStringLiteral("O restore não foi concluído.\r") + restore.Mensage, windowTitle(), 16);
+        ExibirMensagem(QStringLiteral("O restore não foi concluído.\r") + restore.Mensage, windowTitle(),
+                       ui::MbIconError);
     return ok;
 }
 

@@ -389,7 +389,7 @@ void TlstAuxiliar::Proteger(const std::function<void()> &aAcao)
     try {
         aAcao();
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
     }
 }
 

@@ -89,7 +89,7 @@ void TlstBase::FormCreate()
     } catch (const std::exception &e) {
         liPrint->setVisible(TemClique(BtnPrint));
         liLocalizar->setVisible(TemClique(BtnLocalizar));
-        ExibirMensagem(QStringLiteral("Falta o dataSource no DBGrid\r") + MensagemErro(e), windowTitle(), 0);
+        ExibirMensagem(QStringLiteral("Falta o dataSource no DBGrid\r") + MensagemErro(e), windowTitle(), ui::MbOk);
     }
 }
 
@@ -118,7 +118,7 @@ void TlstBase::CarregarLayout()
             r = CarregarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &ConexaoAuxiliar());
         }
         if (r.HasError) {
-            ExibirMensagem(r.Mensage, windowTitle(), 16);
+            ExibirMensagem(r.Mensage, windowTitle(), ui::MbIconError);
             return;
         }
         // The stored sort column orders the rows again.
@@ -127,7 +127,7 @@ void TlstBase::CarregarLayout()
             if (data::DataSet *ds = cxGrid1DBTableView1->DataSet())
                 ds->SetIndexFieldNames(ordem);
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
     }
 }
 
@@ -139,12 +139,12 @@ void TlstBase::SalvarLayout()
         const TReturnBoolean r = SalvarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &c);
         if (r.HasError) {
             c.Rollback();
-            ExibirMensagem(r.Mensage, windowTitle(), 16);
+            ExibirMensagem(r.Mensage, windowTitle(), ui::MbIconError);
         } else {
             c.Commit();
         }
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
     }
 }
 
@@ -166,7 +166,7 @@ void TlstBase::BtnAddClick(QObject *Sender)
 {
     try {
         if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         if (FDQMestre)
@@ -181,12 +181,12 @@ void TlstBase::BtnEditClick(QObject *Sender)
 {
     try {
         if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         data::DataSet *ds = FDQMestre ? FDQMestre : cxGrid1DBTableView1->DataSet();
         if (!ds || !ds->Active() || ds->IsEmpty()) {
-            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         ds->Edit();
@@ -201,12 +201,13 @@ void TlstBase::BtnDeleteClick(QObject *Sender)
     fItemDeletado = false;
     try {
         if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), 16);
+            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), ui::MbIconError);
             return;
         }
         data::DataSet *ds = FDQMestre ? FDQMestre : cxGrid1DBTableView1->DataSet();
         if (!ds) {
-            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
+            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"),
+                           ui::MbIconInformation);
             return;
         }
         fItemDeletado = ApagarRegistro(*ds, true);

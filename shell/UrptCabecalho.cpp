@@ -104,7 +104,7 @@ void TQuickRepEmpresa::LigarImpressao(QPushButton *botao, QWidget *form, const s
         try {
             imprimir();
         } catch (const std::exception &e) {
-            ExibirMensagem(QString::fromUtf8(e.what()), form->windowTitle(), 16);
+            ExibirMensagem(QString::fromUtf8(e.what()), form->windowTitle(), ui::MbIconError);
         }
     });
 }
@@ -114,7 +114,7 @@ bool TQuickRepEmpresa::TemDados(data::DataSet *ds, const QString &legenda)
     if (ds && !ds->Active())
         ds->Open();
     if (ds && ds->IsEmpty()) {
-        ExibirMensagem(QStringLiteral("Não existe dados para exibir."), legenda, 64);
+        ExibirMensagem(QStringLiteral("Não existe dados para exibir."), legenda, ui::MbIconInformation);
         return false;
     }
     return true;

@@ -53,7 +53,7 @@ TfrmExibirComunicados::TfrmExibirComunicados(QWidget *parent)
         try {
             btnLidoClick();
         } catch (const std::exception &e) {
-            ExibirMensagem(MensagemErro(e), windowTitle(), 16);
+            ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
         }
     });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);

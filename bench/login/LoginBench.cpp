@@ -38,7 +38,7 @@ public:
     {
         ++Perguntas;
         ui::PromptAnswer a;
-        a.Button = 7;
+        a.Button = ui::IdNo;
         return a;
     }
     int Perguntas = 0;

@@ -5,7 +5,7 @@
 namespace acesso
 {
 
-int Aviso(const QString &texto, int flags, const QString &legenda)
+ui::PromptButton Aviso(const QString &texto, ui::PromptFlags flags, const QString &legenda)
 {
     ui::PromptRequest r;
     r.Text = texto;

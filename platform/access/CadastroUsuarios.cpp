@@ -25,7 +25,7 @@ namespace
 {
 constexpr int PapelChave = Qt::UserRole + 1;
 
-int Mensagem(const QString &texto, int flags)
+ui::PromptButton Mensagem(const QString &texto, ui::PromptFlags flags)
 {
     return Aviso(texto, flags, QStringLiteral("Acesso"));
 }
@@ -239,19 +239,20 @@ bool TfrmCadastroUsuarios::Gravar()
     u.Master = !u.Perfil && ckMaster->isChecked();
     u.Ativo = !ckInativo->isChecked();
     if (u.Nome.isEmpty()) {
-        Mensagem(QStringLiteral("Informe o nome."), 48);
+        Mensagem(QStringLiteral("Informe o nome."), ui::MbIconWarning);
         EditNome->setFocus();
         return false;
     }
     if (!u.Perfil && u.Login.isEmpty()) {
-        Mensagem(QStringLiteral("Informe o login."), 48);
+        Mensagem(QStringLiteral("Informe o login."), ui::MbIconWarning);
         EditLogin->setFocus();
         return false;
     }
     if (!u.Perfil)
         for (const TUsuario &o : FControle->Usuarios(false))
             if (o.Id != u.Id && o.Login.compare(u.Login, Qt::CaseInsensitive) == 0) {
-                Mensagem(QStringLiteral("Já existe um usuário com o login \"") + u.Login + QStringLiteral("\"."), 48);
+                Mensagem(QStringLiteral("Já existe um usuário com o login \"") + u.Login + QStringLiteral("\"."),
+                         ui::MbIconWarning);
                 EditLogin->setFocus();
                 return false;
             }
@@ -262,13 +263,13 @@ bool TfrmCadastroUsuarios::Gravar()
         u.Id = FControle->GravarUsuario(u, temporaria);
         FControle->GravarDireitos(u.Id, menus, extras);
     } catch (const std::exception &e) {
-        Mensagem(QStringLiteral("Erro ao gravar o usuário.\r") + QString::fromUtf8(e.what()), 16);
+        Mensagem(QStringLiteral("Erro ao gravar o usuário.\r") + QString::fromUtf8(e.what()), ui::MbIconError);
         return false;
     }
     if (!temporaria.isEmpty() && !(FControle->Correio.Completo() && !u.Email.isEmpty()))
         Mensagem(QStringLiteral("Senha temporária de ") + u.Login + QStringLiteral(": ") + temporaria +
                      QStringLiteral("\rInforme-a ao usuário: ela deverá ser trocada no primeiro acesso."),
-                 64);
+                 ui::MbIconInformation);
     Carregar(u.Id);
     return true;
 }
@@ -278,10 +279,11 @@ void TfrmCadastroUsuarios::Apagar()
     if (FAtual.Id <= 0)
         return;
     if (FAtual.Id == FControle->CurrentUser().Id) {
-        Mensagem(QStringLiteral("O usuário conectado não pode ser apagado."), 48);
+        Mensagem(QStringLiteral("O usuário conectado não pode ser apagado."), ui::MbIconWarning);
         return;
     }
-    if (Mensagem(QStringLiteral("Deseja apagar \"") + FAtual.Nome + QStringLiteral("\"?"), 36) != ui::IdYes)
+    if (Mensagem(QStringLiteral("Deseja apagar \"") + FAtual.Nome + QStringLiteral("\"?"),
+                 ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     try {
         FControle->ApagarUsuario(FAtual.Id);
@@ -290,7 +292,7 @@ void TfrmCadastroUsuarios::Apagar()
         Mensagem(
             QStringLiteral("Não foi possível apagar: o usuário tem registros no sistema.\rMarque-o como inativo.\r") +
                 QString::fromUtf8(e.what()),
-            48);
+            ui::MbIconWarning);
         return;
     }
     Carregar();

@@ -506,7 +506,7 @@ void TUserControl::EnviarCorreio(TTipoCorreio tipo, const TUsuario &u, const QSt
     const TDadosCorreio d{u.Nome, u.Login, senha, u.Email, NomePerfil(u.IdPerfil)};
     QString erro;
     if (!acesso::EnviarCorreio(Correio, u.Email, TituloCorreio(tipo), CorpoCorreio(tipo, d), &erro))
-        Aviso(erro, 48, QString());
+        Aviso(erro, ui::MbIconWarning, QString());
 }
 
 } // namespace acesso

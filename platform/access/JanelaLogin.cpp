@@ -18,7 +18,7 @@ namespace acesso
 
 namespace
 {
-void Aviso(const QString &texto, int flags)
+void Aviso(const QString &texto, ui::PromptFlags flags)
 {
     acesso::Aviso(texto, flags, QStringLiteral("Login"));
 }
@@ -85,7 +85,7 @@ void TfrmLoginWindow::btOKClick()
     try {
         r = FControle->Login(EditUsuario->text(), EditSenha->text());
     } catch (const std::exception &e) {
-        Aviso(QStringLiteral("Erro ao efetuar o login.\r") + QString::fromUtf8(e.what()), 16);
+        Aviso(QStringLiteral("Erro ao efetuar o login.\r") + QString::fromUtf8(e.what()), ui::MbIconError);
         return;
     }
     EditSenha->clear();
@@ -99,17 +99,18 @@ void TfrmLoginWindow::btOKClick()
         Q_EMIT FControle->LoginEfetuado();
         return;
     case TResultadoLogin::Esgotado:
-        Aviso(QStringLiteral("Número máximo de tentativas de acesso excedido.\rO sistema será finalizado."), 16);
+        Aviso(QStringLiteral("Número máximo de tentativas de acesso excedido.\rO sistema será finalizado."),
+              ui::MbIconError);
         Q_EMIT FControle->TentativasEsgotadas();
         return;
     case TResultadoLogin::Inativo:
-        Aviso(QStringLiteral("Usuário inativo. Procure o administrador do sistema."), 48);
+        Aviso(QStringLiteral("Usuário inativo. Procure o administrador do sistema."), ui::MbIconWarning);
         break;
     case TResultadoLogin::Invalido:
         Aviso(QStringLiteral("Usuário ou senha inválidos.\rTentativa %1 de %2.")
                   .arg(FControle->Tentativas())
                   .arg(FControle->MaxLoginAttempts),
-              48);
+              ui::MbIconWarning);
         break;
     }
     EditSenha->setFocus();
@@ -123,15 +124,15 @@ void TfrmLoginWindow::BtCancelaClick()
 void TfrmLoginWindow::lbEsqueciClick()
 {
     if (EditUsuario->text().trimmed().isEmpty()) {
-        Aviso(QStringLiteral("Informe o usuário."), 48);
+        Aviso(QStringLiteral("Informe o usuário."), ui::MbIconWarning);
         EditUsuario->setFocus();
         return;
     }
     QString erro;
     if (FControle->LembrarSenha(EditUsuario->text(), &erro))
-        Aviso(QStringLiteral("A senha foi enviada para o seu email."), 64);
+        Aviso(QStringLiteral("A senha foi enviada para o seu email."), ui::MbIconInformation);
     else
-        Aviso(erro, 48);
+        Aviso(erro, ui::MbIconWarning);
 }
 
 void TfrmLoginWindow::Fechar()

@@ -24,7 +24,7 @@ QLineEdit *Senha(QWidget *pai, const char *nome)
     return e;
 }
 
-void Aviso(const QString &texto, int flags)
+void Aviso(const QString &texto, ui::PromptFlags flags)
 {
     acesso::Aviso(texto, flags, QStringLiteral("Trocar Senha"));
 }
@@ -71,10 +71,10 @@ void TfrmTrocaSenha::btGravaClick()
         erro = QStringLiteral("Erro ao gravar a senha.\r") + QString::fromUtf8(e.what());
     }
     if (!ok) {
-        Aviso(erro, 48);
+        Aviso(erro, ui::MbIconWarning);
         return;
     }
-    Aviso(QStringLiteral("Senha alterada com sucesso."), 64);
+    Aviso(QStringLiteral("Senha alterada com sucesso."), ui::MbIconInformation);
     accept();
 }
 

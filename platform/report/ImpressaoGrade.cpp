@@ -101,7 +101,7 @@ bool VisualizarGrade(const QTableView &view, const QString &titulo, QWidget *par
         ui::PromptRequest req;
         req.Text = QStringLiteral("Não existe dados para exibir.");
         req.Caption = titulo;
-        req.Flags = 64;
+        req.Flags = ui::MbIconInformation;
         ui::Prompts().Ask(req);
         return false;
     }

@@ -36,7 +36,7 @@ void ExportarDoPreview(Report &report)
         ui::PromptRequest erro;
         erro.Text = QString::fromUtf8(e.what());
         erro.Caption = report.Title;
-        erro.Flags = 16;
+        erro.Flags = ui::MbIconError;
         ui::Prompts().Ask(erro);
     }
 }

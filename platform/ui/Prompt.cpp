@@ -38,9 +38,9 @@ QString QtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QString KindCaption(int flags)
+QString KindCaption(PromptFlags flags)
 {
-    switch (flags & 0xF0) {
+    switch (flags.Icon()) {
     case MbIconError:
         return QStringLiteral("Erro");
     case MbIconQuestion:
@@ -56,7 +56,7 @@ static PromptAnswer AskMessage(const PromptRequest &r)
     QMessageBox box(owner);
     box.setWindowTitle(r.Caption.isEmpty() ? KindCaption(r.Flags) : r.Caption);
     box.setText(QString(r.Text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    switch (r.Flags & 0xF0) {
+    switch (r.Flags.Icon()) {
     case MbIconError:
         box.setIcon(QMessageBox::Critical);
         break;
@@ -74,8 +74,8 @@ static PromptAnswer AskMessage(const PromptRequest &r)
         break;
     }
     // Windows button sets, in the order the buttons stand.
-    QList<QPair<QString, int>> buttons;
-    switch (r.Flags & 0x0F) {
+    QList<QPair<QString, PromptButton>> buttons;
+    switch (r.Flags.Buttons()) {
     case MbOkCancel:
         buttons = {{QStringLiteral("OK"), IdOk}, {QStringLiteral("Cancelar"), IdCancel}};
         break;
@@ -98,7 +98,7 @@ static PromptAnswer AskMessage(const PromptRequest &r)
         buttons = {{QStringLiteral("OK"), IdOk}};
         break;
     }
-    const int defaultIndex = (r.Flags & 0x300) >> 8;
+    const int defaultIndex = r.Flags.DefaultButton();
     // Escape and the close box answer Cancel where there is one, OK on a box
     // with OK alone; a box without either (Yes/No, Abort/Retry/Ignore) waits
     // for a button: Qt ignores Escape and the close box when it finds no

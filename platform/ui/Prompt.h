@@ -22,12 +22,21 @@ enum class PromptKind {
     Color
 };
 
-// Button values returned by message boxes.
-enum PromptButton { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+// The button that answered a prompt (the Windows values). A scoped enum, so an
+// answer is compared with its name (ui::IdYes), never with a bare number.
+enum class PromptButton { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+inline constexpr PromptButton IdNone = PromptButton::None; // no prompt was shown
+inline constexpr PromptButton IdOk = PromptButton::Ok;
+inline constexpr PromptButton IdCancel = PromptButton::Cancel;
+inline constexpr PromptButton IdAbort = PromptButton::Abort;
+inline constexpr PromptButton IdRetry = PromptButton::Retry;
+inline constexpr PromptButton IdIgnore = PromptButton::Ignore;
+inline constexpr PromptButton IdYes = PromptButton::Yes;
+inline constexpr PromptButton IdNo = PromptButton::No;
 
-// Message-box flags (the Windows values, which callers add up): a button set,
-// an icon, and whether the second button is the default.
-enum PromptFlag {
+// One message-box flag (the Windows values): a button set, an icon, and
+// whether the second button is the default. Combine them with |.
+enum PromptFlag : unsigned {
     MbOk = 0,
     MbOkCancel = 1,
     MbAbortRetryIgnore = 2,
@@ -41,11 +50,44 @@ enum PromptFlag {
     MbDefButton2 = 256,
 };
 
+// The flags of one message box. Built only from named flags: a bare number
+// (16, 36) does not convert, so every call site says what it shows.
+class PromptFlags
+{
+public:
+    constexpr PromptFlags() noexcept = default;
+    constexpr PromptFlags(PromptFlag flag) noexcept : m_value(flag) {}
+    PromptFlags(int) = delete;
+
+    // The button set (MbOk ... MbRetryCancel).
+    constexpr PromptFlag Buttons() const noexcept { return PromptFlag(m_value & 0x0Fu); }
+    // The icon (MbIconError ... MbIconInformation), MbOk when none.
+    constexpr PromptFlag Icon() const noexcept { return PromptFlag(m_value & 0xF0u); }
+    // Index of the default button: 0 the first, 1 the second.
+    constexpr int DefaultButton() const noexcept { return int((m_value & 0x300u) >> 8); }
+
+    constexpr PromptFlags &operator|=(PromptFlags other) noexcept
+    {
+        m_value |= other.m_value;
+        return *this;
+    }
+    friend constexpr PromptFlags operator|(PromptFlags a, PromptFlags b) noexcept { return a |= b; }
+    friend constexpr bool operator==(PromptFlags a, PromptFlags b) noexcept = default;
+
+private:
+    unsigned m_value = MbOk;
+};
+
+constexpr PromptFlags operator|(PromptFlag a, PromptFlag b) noexcept
+{
+    return PromptFlags(a) | PromptFlags(b);
+}
+
 struct PromptRequest {
     PromptKind Kind = PromptKind::Message;
     QString Text; // message or prompt label
     QString Caption;
-    int Flags = 0; // message-box flags (PromptFlag values added up)
+    PromptFlags Flags; // message box: icon, button set and default button
     bool Password = false;
     int MaxLength = 0; // input: longest text the field accepts (0: no limit)
     QString Value;     // input: initial text; files: proposed name or folder
@@ -56,8 +98,8 @@ struct PromptRequest {
 };
 
 struct PromptAnswer {
-    int Button = IdCancel; // message: pressed button; others: IdOk when confirmed
-    QString Value;         // input text or chosen path
+    PromptButton Button = IdCancel; // message: pressed button; others: IdOk when confirmed
+    QString Value;                  // input text or chosen path
     QColor Color;
     bool Handled = true; // false: the caller shows its own form (timed message)
 };
@@ -83,7 +125,7 @@ public:
 
 // The caption of a message box of these flags when the caller gives none:
 // "Erro", "Confirme" or "Informação".
-QString KindCaption(int flags);
+QString KindCaption(PromptFlags flags);
 
 // Converts a Delphi-style filter ("Backup|*.sql|Todos|*.*") to Qt's form.
 QString QtFilter(const QString &filter);

@@ -53,14 +53,14 @@ bool NovaEmpresa(QWidget *, const QString &legenda)
         if (a.Value.trimmed().isEmpty())
             continue;
         if (const QString problema = ProblemaNomeEmpresa(a.Value); !problema.isEmpty()) {
-            ExibirMensagem(problema, legenda, 48);
+            ExibirMensagem(problema, legenda, ui::MbIconWarning);
             continue;
         }
         destino = ArquivoNovaEmpresa(a.Value);
         if (QFileInfo::exists(destino) &&
             ExibirMensagem(QStringLiteral("Já existe o arquivo de empresa \"") + QFileInfo(destino).fileName() +
                                QStringLiteral("\".\rDeseja substituí-lo?"),
-                           legenda, 36, false) != 6)
+                           legenda, ui::MbYesNo | ui::MbIconQuestion, false) != ui::IdYes)
             continue;
         break;
     }
@@ -78,11 +78,12 @@ bool NovaEmpresa(QWidget *, const QString &legenda)
         erro = QStringLiteral("o arquivo não pôde ser gravado na pasta do programa");
     if (!erro.isEmpty()) {
         QFile::remove(temporario);
-        ExibirMensagem(QStringLiteral("Não foi possível criar o arquivo de empresa.\r") + erro, legenda, 16);
+        ExibirMensagem(QStringLiteral("Não foi possível criar o arquivo de empresa.\r") + erro, legenda,
+                       ui::MbIconError);
         return false;
     }
     ExibirMensagem(QStringLiteral("Arquivo de empresa criado com sucesso!\rPor favor use o Gerenciador do Ondrik para "
                                   "configurar o arquivo."),
-                   legenda, 64);
+                   legenda, ui::MbIconInformation);
     return true;
 }

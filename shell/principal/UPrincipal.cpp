@@ -166,7 +166,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
             try {
                 (this->*h)();
             } catch (const std::exception &e) {
-                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), 16);
+                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
             }
         });
     };
@@ -178,7 +178,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
             try {
                 (this->*h)(t);
             } catch (const std::exception &e) {
-                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), 16);
+                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
             }
         });
     };
@@ -260,7 +260,7 @@ void TfrmPrincipal::TimerInicioTimer()
     if (!UserControl1->CriarUsuarioInicial())
         ExibirMensagem(QStringLiteral("Não há usuários cadastrados.\rInforme a senha inicial do usuário Suporte nas "
                                       "configurações da instalação (ESCRITORIO_SUPORTE_SENHA)."),
-                       windowTitle(), 48);
+                       windowTitle(), ui::MbIconWarning);
     UserControl1->Logoff();
     ConfigurarEmail();
     CriaBotoes();
@@ -276,7 +276,7 @@ void TfrmPrincipal::TimerInicioTimer()
             atualizador.VersaoBD = VersaoBDSistema;
             atualizador.Execute(TTipoAtualizador::Automatica);
         } catch (const std::exception &e) {
-            ExibirMensagem(QString::fromUtf8(e.what()), QStringLiteral("Atualização"), 16);
+            ExibirMensagem(QString::fromUtf8(e.what()), QStringLiteral("Atualização"), ui::MbIconError);
         }
     }
     const QString fundo = os::ProgramFolder() + QStringLiteral("Imagens/fundo.bmp");
@@ -440,12 +440,13 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     Guarda limpar{guarda};
     const int kind = ComoInteiro(tipo);
     if (!FormAberto(QStringLiteral("TfrmManutencaoProcessos"))) {
-        if (ExibirMensagemTime(msg + pergunta, legenda, 1, nullptr, tmtPergunta, true, false, tpelNenhum) == 6)
+        if (ExibirMensagemTime(msg + pergunta, legenda, 1, nullptr, tmtPergunta, true, false, tpelNenhum) == ui::IdYes)
             EntradaManutencao(kind, 0);
     } else if (TipoProcessoAtual == kind && (!processos || c.Novo > 0)) {
         if (processos)
             msg = QStringLiteral("Você possui\r") + QString::number(c.Novo) + QStringLiteral(" processos novos.\r");
-        if (ExibirMensagem(msg + pergunta, legenda, 36, true) == 6 && DM1->zqProcessos->Active()) {
+        if (ExibirMensagem(msg + pergunta, legenda, ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes &&
+            DM1->zqProcessos->Active()) {
             data::Query *q = DM1->zqProcessos;
             const bool temLinhas = !q->IsEmpty();
             const data::Bookmark marca = temLinhas ? q->GetBookmark() : 0;
@@ -488,9 +489,10 @@ bool TfrmPrincipal::FormCloseQuery()
     if (FSemPerguntar)
         return true;
     if (FilhasAbertas(false) == 0)
-        return ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(), 36, true) == 6;
+        return ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(),
+                              ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes;
     ExibirMensagem(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."), windowTitle(),
-                   48);
+                   ui::MbIconWarning);
     return false;
 }
 
@@ -509,7 +511,7 @@ void TfrmPrincipal::FormClose()
     if (!backup.Execute(false)) {
         // A failed dump is told as such; offering the backup form would suggest all is well.
         ExibirMensagem(QStringLiteral("Não foi possível fazer o backup automático.\r") + backup.Mensage,
-                       QStringLiteral("Backup"), 16);
+                       QStringLiteral("Backup"), ui::MbIconError);
         return;
     }
     QString ultimo;

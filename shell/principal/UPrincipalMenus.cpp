@@ -84,7 +84,7 @@ QAction *TfrmPrincipal::Item(QMenu *menu, const QString &legenda, std::function<
             try {
                 acao();
             } catch (const std::exception &e) {
-                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), 16);
+                ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
             }
         });
     a->setEnabled(false); // until the rights of an operator say otherwise
@@ -410,7 +410,7 @@ void TfrmPrincipal::EntradaEstacao(int modo)
         return;
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
         ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."),
-                       windowTitle(), 64);
+                       windowTitle(), ui::MbIconInformation);
         return;
     }
     QWidget *w = AbrirForm(QStringLiteral("TfrmProtocolo"));
@@ -452,7 +452,8 @@ void TfrmPrincipal::GerarImpostosClick()
 {
     if (!ServicosPrincipal().GerarImpostos)
         return;
-    if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos pendentes?"), windowTitle(), 36) != 6)
+    if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos pendentes?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     QDate data;
     if (!PedirDataGeracao(QStringLiteral("Data de Geração"), QStringLiteral("Informe a data de geração dos Impostos."),
@@ -472,14 +473,15 @@ void TfrmPrincipal::GerarImpostosClick()
         }
     }
     ExibirMensagem(QString::number(gerados) + QStringLiteral(" Impostos pendentes gerados com sucesso."), windowTitle(),
-                   64);
+                   ui::MbIconInformation);
 }
 
 void TfrmPrincipal::GerarObrigacoesClick()
 {
     if (!ServicosPrincipal().GerarObrigacoes)
         return;
-    if (ExibirMensagem(QStringLiteral("Deseja gerar todas as obrigações?"), windowTitle(), 36) != 6)
+    if (ExibirMensagem(QStringLiteral("Deseja gerar todas as obrigações?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     int base = 0;
     QString descricao;
@@ -515,7 +517,8 @@ void TfrmPrincipal::GerarObrigacoesClick()
         QApplication::restoreOverrideCursor();
         throw std::runtime_error(("Erro ao gerar obrigações.\r" + std::string(e.what())));
     }
-    ExibirMensagem(QString::number(gerados) + QStringLiteral(" Obrigações geradas com sucesso."), windowTitle(), 64);
+    ExibirMensagem(QString::number(gerados) + QStringLiteral(" Obrigações geradas com sucesso."), windowTitle(),
+                   ui::MbIconInformation);
 }
 
 void TfrmPrincipal::AtualizarSistemaClick()
@@ -540,7 +543,8 @@ void TfrmPrincipal::ConfiguracoesClick()
     const QString senha =
         InputBoxSenha(QStringLiteral("Configurações"), QStringLiteral("Por favor digite a senha."), QString());
     if (senha.isEmpty() || senha != GerarCodigoAcesso()) {
-        ExibirMensagem(QStringLiteral("Somente o suporte técnico tem acesso."), QStringLiteral("Acesso restrito"), 16);
+        ExibirMensagem(QStringLiteral("Somente o suporte técnico tem acesso."), QStringLiteral("Acesso restrito"),
+                       ui::MbIconError);
         return;
     }
     AbrirForm(QStringLiteral("TfrmConfiguracoes"));

@@ -149,7 +149,7 @@ TEST_F(VersaoSistema, AnswersFromTheRecordedVersions)
         ScriptedPrompts prompts;
         prompts.ExpectMessage("é diferente da Versão do Banco de Dados(2.0.0.0).");
         EXPECT_EQ(ChecaVersaoSistema("LRVT", *conn, 79, "1.9.9.9"), VersaoBancoMaisNova);
-        EXPECT_EQ(prompts.Shown().last().Flags, 48);
+        EXPECT_EQ(prompts.Shown().last().Flags, ui::MbIconWarning);
     }
 }
 

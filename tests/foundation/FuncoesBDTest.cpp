@@ -113,7 +113,7 @@ TEST_F(FuncoesBD, SttSalvarChecksRequiredFieldsAndTranslatesErrors)
     prompts.ExpectMessage("O campo Nome do setor está vazio!");
     EXPECT_FALSE(sttSalvar(*q));
     EXPECT_EQ(prompts.Shown().last().Caption, LegendaComTitulo("Ação cancelada"));
-    EXPECT_EQ(prompts.Shown().last().Flags, 16);
+    EXPECT_EQ(prompts.Shown().last().Flags, ui::MbIconError);
     EXPECT_EQ(q->State(), DataSetState::Insert);
 
     q->FieldByName("nome")->SetAsString(""); // the empty text is a value
@@ -194,7 +194,7 @@ TEST_F(FuncoesBD, ApagarRegistroAnswersTrueOnlyWhenTheRowIsGone)
     ASSERT_TRUE(q->Locate("idSetor", 2));
     prompts.ExpectMessage("Deseja apagar o registro atual?", ui::IdNo);
     EXPECT_FALSE(ApagarRegistro(*q));
-    EXPECT_EQ(prompts.Shown().last().Flags, 36);
+    EXPECT_EQ(prompts.Shown().last().Flags, ui::MbYesNo | ui::MbIconQuestion);
     EXPECT_EQ(q->RecordCount(), 2);
 
     prompts.ExpectMessage("Deseja apagar o registro atual?", ui::IdYes);
@@ -212,7 +212,7 @@ TEST_F(FuncoesBD, ApagarRegistroAnswersTrueOnlyWhenTheRowIsGone)
     q->Open();
     prompts.ExpectMessage("A tabela não possui registros.");
     EXPECT_FALSE(ApagarRegistro(*q));
-    EXPECT_EQ(prompts.Shown().last().Flags, 64);
+    EXPECT_EQ(prompts.Shown().last().Flags, ui::MbIconInformation);
 }
 
 TEST_F(FuncoesBD, FilterSlotAndTableName)

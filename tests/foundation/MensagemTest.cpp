@@ -39,16 +39,16 @@ TEST_F(Mensagem, CaptionCarriesTheTitleOnceAndSecondButtonCanBeDefault)
 {
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Salvar?", ui::IdNo).ExpectMessage("Erro grave", ui::IdOk).ExpectMessage("Pronto");
-    EXPECT_EQ(ExibirMensagem("Salvar?", "Confirmação", 36, false), ui::IdNo);
-    EXPECT_EQ(ExibirMensagem("Erro grave", "escritório contábil - erro", 16, true), ui::IdOk);
-    EXPECT_EQ(ExibirMensagem("Pronto", "", 64), ui::IdOk);
+    EXPECT_EQ(ExibirMensagem("Salvar?", "Confirmação", ui::MbYesNo | ui::MbIconQuestion, false), ui::IdNo);
+    EXPECT_EQ(ExibirMensagem("Erro grave", "escritório contábil - erro", ui::MbIconError, true), ui::IdOk);
+    EXPECT_EQ(ExibirMensagem("Pronto", "", ui::MbIconInformation), ui::IdOk);
 
     const auto &shown = prompts.Shown();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].Caption, "Confirmação - Escritório Contábil");
-    EXPECT_EQ(shown[0].Flags, 36 + 256);                       // No is the default
-    EXPECT_EQ(shown[1].Caption, "escritório contábil - erro"); // already holds the title
-    EXPECT_EQ(shown[1].Flags, 16);
+    EXPECT_EQ(shown[0].Flags, ui::MbYesNo | ui::MbIconQuestion | ui::MbDefButton2); // No is the default
+    EXPECT_EQ(shown[1].Caption, "escritório contábil - erro");                      // already holds the title
+    EXPECT_EQ(shown[1].Flags, ui::MbIconError);
     EXPECT_EQ(shown[2].Caption, " - Escritório Contábil");
 }
 
@@ -58,9 +58,9 @@ TEST_F(Mensagem, TimedMessageGoesThroughThePromptService)
     testsupport::Expectation e;
     e.Kind = ui::PromptKind::TimedMessage;
     e.TextContains = "processos em aberto";
-    e.Answer.Button = 6;
+    e.Answer.Button = ui::IdYes;
     prompts.Expect(e);
-    EXPECT_EQ(ExibirMensagemTime("Há processos em aberto", "Lembrete", 1, nullptr, tmtPergunta, true), 6);
+    EXPECT_EQ(ExibirMensagemTime("Há processos em aberto", "Lembrete", 1, nullptr, tmtPergunta, true), ui::IdYes);
     EXPECT_EQ(prompts.Shown().at(0).Seconds, 1);
     EXPECT_EQ(prompts.Shown().at(0).Tipo, int(tmtPergunta));
     EXPECT_EQ(prompts.Shown().at(0).Caption, "Lembrete - Escritório Contábil");
@@ -97,8 +97,8 @@ TEST_F(Mensagem, AutomaticKindsAnswerByThemselves)
 {
     const struct {
         TTipoMensagem tipo;
-        int expected;
-    } cases[] = {{tmtAvisoAutomatico, 7}, {tmtPerguntaAutomatico, 6}};
+        ui::PromptButton expected;
+    } cases[] = {{tmtAvisoAutomatico, ui::IdNo}, {tmtPerguntaAutomatico, ui::IdYes}};
     for (const auto &c : cases) {
         ScriptedPrompts prompts;
         ExpectRealTimedForm(prompts);
@@ -117,7 +117,7 @@ TEST_F(Mensagem, ASecondTimedMessageIsRefusedWhileOneIsOnScreen)
 {
     ScriptedPrompts prompts;
     ExpectRealTimedForm(prompts);
-    int second = -1;
+    ui::PromptButton second = ui::IdOk;
     QFont font("Courier New");
     font.setPixelSize(20);
     OnTimedForm([&second, &font](TfrmMensagemTime *form) {
@@ -126,8 +126,8 @@ TEST_F(Mensagem, ASecondTimedMessageIsRefusedWhileOneIsOnScreen)
         second = ExibirMensagemTime("Segundo", "Lembrete", 0); // no prompt may be asked for
         form->BtnOk->click();
     });
-    EXPECT_EQ(ExibirMensagemTime("Primeiro", "Primeiro", 0, &font, tmtPergunta), 6);
-    EXPECT_EQ(second, 0);
+    EXPECT_EQ(ExibirMensagemTime("Primeiro", "Primeiro", 0, &font, tmtPergunta), ui::IdYes);
+    EXPECT_EQ(second, ui::IdNone);
 }
 
 TEST_F(Mensagem, PasswordPromptKeepsTheDefaultWhenCancelled)

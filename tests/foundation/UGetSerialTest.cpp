@@ -134,7 +134,7 @@ TEST_F(Log, ShownTextBreaksAfterEachColon)
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessage("Erro: \rTabela: \rclientes");
     GravarLog("Erro: Tabela: clientes", true, "mostrado.txt");
-    EXPECT_EQ(prompts.Shown().at(0).Flags, 48);
+    EXPECT_EQ(prompts.Shown().at(0).Flags, ui::MbIconWarning);
     EXPECT_EQ(prompts.Shown().at(0).Caption, TituloAplicacao());
 }
 

@@ -53,7 +53,7 @@ protected:
             .toString();
     }
     // Runs the start-up and answers the prompts given; returns their texts.
-    QStringList Executar(const QStringList &esperadas = {}, int botao = ui::IdOk)
+    QStringList Executar(const QStringList &esperadas = {}, ui::PromptButton botao = ui::IdOk)
     {
         testsupport::ScriptedPrompts prompts;
         for (const QString &m : esperadas)

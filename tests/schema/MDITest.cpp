@@ -105,8 +105,8 @@ TEST(MDI, WithoutParentNothingIsCreatedAndTheOperatorIsTold)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(prompts.Shown().size(), 2);
     EXPECT_TRUE(prompts.Shown()[0].Caption.startsWith("MDI")) << prompts.Shown()[0].Caption.toStdString();
-    EXPECT_EQ(prompts.Shown()[0].Flags, 64);
-    EXPECT_EQ(prompts.Shown()[1].Flags, 16);
+    EXPECT_EQ(prompts.Shown()[0].Flags, ui::MbIconInformation);
+    EXPECT_EQ(prompts.Shown()[1].Flags, ui::MbIconError);
 }
 
 TEST(MDI, FormThatFailsToBuildIsReported)

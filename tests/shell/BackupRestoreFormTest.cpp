@@ -166,7 +166,7 @@ TEST_F(FormsBackup, RestoreQueFalhaEhMostrado)
     p.ExpectMessage("serão substituídos", ui::IdYes);
     p.ExpectMessage("O restore não foi concluído.");
     EXPECT_FALSE(f.btnRestoreClick());
-    EXPECT_EQ(p.Shown().last().Flags, 16);
+    EXPECT_EQ(p.Shown().last().Flags, ui::MbIconError);
 }
 
 } // namespace

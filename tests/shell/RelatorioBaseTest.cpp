@@ -151,7 +151,7 @@ TEST_F(RelatorioBase, ErroAoImprimirEncadeiaAMensagem)
     testsupport::ScriptedPrompts p;
     p.ExpectMessage("Erro ao Imprimir Relatório");
     QTest::mouseClick(f.BtnPrint, Qt::LeftButton);
-    EXPECT_EQ(p.Shown().value(0).Flags, 16);
+    EXPECT_EQ(p.Shown().value(0).Flags, ui::MbIconError);
 }
 
 TEST_F(RelatorioBase, SemDatasetNoQuickRepImprimeOSegundoRelatorio)

@@ -23,7 +23,7 @@ ScriptedPrompts &ScriptedPrompts::Expect(const Expectation &e)
     return *this;
 }
 
-ScriptedPrompts &ScriptedPrompts::ExpectMessage(const QString &textContains, int button)
+ScriptedPrompts &ScriptedPrompts::ExpectMessage(const QString &textContains, ui::PromptButton button)
 {
     Expectation e;
     e.Kind = ui::PromptKind::Message;

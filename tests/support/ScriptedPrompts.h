@@ -22,7 +22,7 @@ public:
     ~ScriptedPrompts() override; // uninstalls; fails for unmet expectations
 
     // Expect a message box whose text contains the fragment; answer with the button.
-    ScriptedPrompts &ExpectMessage(const QString &textContains, int button = ui::IdOk);
+    ScriptedPrompts &ExpectMessage(const QString &textContains, ui::PromptButton button = ui::IdOk);
     // Expect an input box; answer with the text, or cancel when accept is false.
     ScriptedPrompts &ExpectInput(const QString &textContains, const QString &value, bool accept = true);
     ScriptedPrompts &ExpectFile(ui::PromptKind kind, const QString &path);

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <type_traits>
+
 namespace
 {
 
@@ -29,23 +32,31 @@ void OnModal(std::function<void(QWidget *)> step)
 
 } // namespace
 
+// A message box says what it shows by name: a bare number is neither a kind
+// nor an answer.
+static_assert(!std::is_convertible_v<int, ui::PromptFlags>);
+static_assert(!std::is_convertible_v<int, ui::PromptButton>);
+static_assert(!std::equality_comparable_with<ui::PromptButton, int>);
+static_assert((ui::MbYesNo | ui::MbIconQuestion).Icon() == ui::MbIconQuestion);
+
 TEST(QtPrompts, MessageBoxCaptionsAndDefaultButton)
 {
     const struct {
-        int flags;
+        ui::PromptFlags flags;
         QString caption, expectedTitle;
-        int enterGives;
+        ui::PromptButton enterGives;
     } cases[] = {
-        {16, "", "Erro", ui::IdOk},
-        {36, "", "Confirme", ui::IdYes},
-        {36 + 256, "", "Confirme", ui::IdNo}, // the second button is the default
-        {48, "", "Informação", ui::IdOk},
-        {64, "", "Informação", ui::IdOk},
-        {69 + 256, "CONEXÃO PERDIDA", "CONEXÃO PERDIDA", ui::IdCancel},
+        {ui::MbIconError, "", "Erro", ui::IdOk},
+        {ui::MbYesNo | ui::MbIconQuestion, "", "Confirme", ui::IdYes},
+        {ui::MbYesNo | ui::MbIconQuestion | ui::MbDefButton2, "", "Confirme", ui::IdNo}, // the second is the default
+        {ui::MbIconWarning, "", "Informação", ui::IdOk},
+        {ui::MbIconInformation, "", "Informação", ui::IdOk},
+        {ui::MbRetryCancel | ui::MbIconInformation | ui::MbDefButton2, "CONEXÃO PERDIDA", "CONEXÃO PERDIDA",
+         ui::IdCancel},
     };
     ui::QtPromptService service;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         QString title;
         OnModal([&title](QWidget *w) {
             title = w->windowTitle();
@@ -64,22 +75,22 @@ TEST(QtPrompts, EscapeAndTheCloseBoxAnswerCancelOrOkOrWait)
 {
     using namespace ui;
     const struct {
-        int flags;
-        int escapeGives; // 0: the box stays until a button is pressed
+        PromptFlags flags;
+        PromptButton escapeGives; // IdNone: the box stays until a button is pressed
     } cases[] = {
         {MbIconInformation | MbOk, IdOk},
         {MbIconError, IdOk},
         {MbIconQuestion | MbOkCancel, IdCancel},
         {MbIconInformation | MbRetryCancel | MbDefButton2, IdCancel},
         {MbIconQuestion | MbYesNoCancel, IdCancel},
-        {MbIconQuestion | MbYesNo, 0},
-        {MbIconQuestion | MbYesNo | MbDefButton2, 0},
-        {MbIconWarning | MbAbortRetryIgnore, 0},
+        {MbIconQuestion | MbYesNo, IdNone},
+        {MbIconQuestion | MbYesNo | MbDefButton2, IdNone},
+        {MbIconWarning | MbAbortRetryIgnore, IdNone},
     };
     QtPromptService service;
     for (const auto &c : cases) {
         for (const bool closeBox : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.flags << (closeBox ? " close box" : " Escape"));
+            SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << (closeBox ? " close box" : " Escape"));
             bool waited = false;
             OnModal([&waited, closeBox](QWidget *w) {
                 if (closeBox)
@@ -95,8 +106,8 @@ TEST(QtPrompts, EscapeAndTheCloseBoxAnswerCancelOrOkOrWait)
             PromptRequest r;
             r.Text = "Texto";
             r.Flags = c.flags;
-            const int answer = service.Ask(r).Button;
-            if (c.escapeGives) {
+            const PromptButton answer = service.Ask(r).Button;
+            if (c.escapeGives != IdNone) {
                 EXPECT_FALSE(waited);
                 EXPECT_EQ(answer, c.escapeGives);
             } else {

@@ -130,7 +130,7 @@ TEST_F(Lembretes, CaixasDosTresLembretesAposOLogin)
     testsupport::Expectation obrigacoes;
     obrigacoes.Kind = ui::PromptKind::TimedMessage;
     obrigacoes.TextContains = QStringLiteral("Você possui\r3 obrigações.\rDeseja visualizar as obrigações?");
-    obrigacoes.Answer.Button = 7;
+    obrigacoes.Answer.Button = ui::IdNo;
     p.Expect(obrigacoes);
     testsupport::Expectation processos = obrigacoes;
     processos.TextContains =
@@ -163,7 +163,7 @@ TEST_F(Lembretes, ErroNoLembreteNaoDeixaAGuardaPresa)
     testsupport::Expectation e;
     e.Kind = ui::PromptKind::TimedMessage;
     e.TextContains = QStringLiteral("1 obrigações.");
-    e.Answer.Button = 6; // Ok opens the maintenance entry...
+    e.Answer.Button = ui::IdYes; // Ok opens the maintenance entry...
     p.Expect(e);
     // ...whose form fails while it starts.
     FormTeste::FalharExecute = true;
@@ -174,7 +174,7 @@ TEST_F(Lembretes, ErroNoLembreteNaoDeixaAGuardaPresa)
     // The pending-items reminder shares the guard: it still runs.
     Semear({{1, true, true, 0, false, {}, {}}});
     e.TextContains = QStringLiteral("1 pendências.");
-    e.Answer.Button = 7;
+    e.Answer.Button = ui::IdNo;
     p.Expect(e);
     w->TimerPendenciasTimer(w->TimerPendencias);
     EXPECT_EQ(p.Pending(), 0);
