@@ -7,18 +7,7 @@
 
 bool CampoNumerico(const data::Field *campo)
 {
-    if (!campo)
-        return false;
-    switch (campo->DataType()) {
-    case data::FieldType::Integer:
-    case data::FieldType::LargeInt:
-    case data::FieldType::Float:
-    case data::FieldType::Bcd:
-    case data::FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
+    return campo && data::IsNumeric(campo->DataType());
 }
 
 namespace

@@ -136,15 +136,16 @@ namespace
 // The server's codes for a key that already exists.
 bool ChaveDuplicada(unsigned codigo)
 {
-    return codigo == 1062 || codigo == 1586 || codigo == 1022; // dup entry, dup entry with key name, dup key
+    using namespace data::errors;
+    return codigo == DupEntry || codigo == DupEntryWithKeyName || codigo == DupKey;
 }
 
 // The server's codes for a date or time value it cannot store.
 bool DataInvalida(unsigned codigo)
 {
-    // truncated wrong value ("Incorrect date value"), illegal value for type,
-    // wrong value for a function, wrong value of a literal
-    return codigo == 1292 || codigo == 1367 || codigo == 1411 || codigo == 1525;
+    using namespace data::errors;
+    return codigo == TruncatedWrongValue || codigo == IllegalValueForType || codigo == WrongValueForType ||
+           codigo == WrongValue;
 }
 
 // "'2024-02-31' não é uma data válida.", with the column when the server
@@ -250,6 +251,8 @@ void SQLRemoveWhere(data::Query &Query, bool Reabrir)
             Query.SetSQLLine(5, QString());
         if (Reabrir)
             Query.Open();
+    } catch (const data::ClosedDataSetError &e) {
+        throw data::ClosedDataSetError(QStringLiteral("SQLRemoveWhere\r") + e.Message());
     } catch (const std::exception &e) {
         throw Erro(QStringLiteral("SQLRemoveWhere\r") + MensagemErro(e));
     }

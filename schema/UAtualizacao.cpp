@@ -29,7 +29,6 @@ const QString kOutraMaquina =
     QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
 // Seconds to wait for another workstation that is taking the lock right now.
 constexpr int kEsperaTrava = 10;
-constexpr unsigned kTabelaInexistente = 1146; // ER_NO_SUCH_TABLE
 
 // Serialises the look at `block` and the insert across every connection to the server.
 class TravaServidor
@@ -218,7 +217,7 @@ bool TAtualizador::ChecaPermissaoConexao()
         return trava.Ok() && !OutraMaquinaAtiva(serial);
     } catch (const data::DbError &e) {
         // A database without the table (not created yet) has nobody holding the lock.
-        return e.Code() == kTabelaInexistente;
+        return e.Code() == data::errors::NoSuchTable;
     } catch (const std::exception &) {
         return false;
     }

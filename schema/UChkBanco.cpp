@@ -251,7 +251,8 @@ void TDM1::ChkBanco()
         PedirTermino();
     } catch (const std::exception &e) {
         const QString m = MensagemErro(e);
-        ExibirMensagem(m.contains(QLatin1String("t connect"))
+        const auto *db = dynamic_cast<const data::DbError *>(&e);
+        ExibirMensagem(db && data::errors::ServerUnreachable(db->Code())
                            ? QStringLiteral("Erro na conexão.\rNão foi possivel se conectar ao servidor.")
                            : QStringLiteral("Erro na conexão.\r") + m,
                        QStringLiteral("MySQL"), ui::MbIconError);

@@ -4,15 +4,14 @@ TDB::~TDB()
 {
     if (FSGDB)
         FSGDB->Finish();
-    qDeleteAll(Tabelas);
     qDeleteAll(Extras);
 }
 
-void TDB::AddTabela(TTabela *Tabela, int32_t OrdemPrioridade, TSQL *, TSincronizacao)
+void TDB::AddTabela(std::unique_ptr<TTabela> Tabela, int32_t OrdemPrioridade, TSQL *, TSincronizacao)
 {
     Tabela->OrdemPrioridade = OrdemPrioridade;
-    Tabelas.append(Tabela);
     VersaoBD += Tabela->Versao;
+    Tabelas.push_back(std::move(Tabela));
 }
 
 void TDB::Connect()
@@ -35,7 +34,7 @@ void TDB::ExtrasDoBanco(TOrdemExecucao fase)
 
 void TDB::ExtrasDasTabelas(TOrdemExecucao fase)
 {
-    for (const TTabela *t : Tabelas)
+    for (const auto &t : Tabelas)
         for (const TExtras *e : t->Extras)
             if (e->OrdemExecucao == fase)
                 FSGDB->ExecutaExtras(*e);
@@ -43,7 +42,7 @@ void TDB::ExtrasDasTabelas(TOrdemExecucao fase)
 
 void TDB::Indices(TIndexKind tipo)
 {
-    for (const TTabela *t : Tabelas)
+    for (const auto &t : Tabelas)
         for (const TIndice *i : t->Indices)
             if (i->IndexKind == tipo)
                 FSGDB->CriarIndice(*i);
@@ -61,7 +60,7 @@ void TDB::CriarDB()
         ExtrasDasTabelas(TOrdemExecucao::oeAntesDasTabelas);
 
         FSGDB->RefreshTabelasCampos();
-        for (const TTabela *t : Tabelas)
+        for (const auto &t : Tabelas)
             FSGDB->CriarTabela(*t);
 
         ExtrasDoBanco(TOrdemExecucao::oeDepoisDasTabelas);
@@ -74,7 +73,7 @@ void TDB::CriarDB()
         Indices(TIndexKind::ikUnique);
 
         FSGDB->RefreshFK();
-        for (const TTabela *t : Tabelas)
+        for (const auto &t : Tabelas)
             for (const TChaveEstrangeira *fk : t->ChavesEstrangeiras)
                 FSGDB->CriarChaveEstrangeira(*fk);
 

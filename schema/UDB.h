@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 #include <set>
+#include <vector>
 
 enum class TTipoBD { bdMySQL };
 enum class TSincronizar { tsInsert, tsUpdate, tsDelete };
@@ -43,17 +44,17 @@ public:
     int32_t Porta = 0;
     QString Usuario;
     QString Senha;
-    QList<TTabela *> Tabelas; // owned, in registration order
-    QList<TExtras *> Extras;  // owned: extras of the database rather than of one table
+    std::vector<std::unique_ptr<TTabela>> Tabelas; // in registration order
+    QList<TExtras *> Extras;                       // owned: extras of the database rather than of one table
     bool Sincronizar = false;
     int32_t VersaoBD = 0;
     // Status line, backup, log and backup folders handed to the engine.
     TOpcoesSGDB Opcoes;
 
-    // Takes ownership of the table and adds its version to VersaoBD. The
-    // priority is stored; additional SQL (not taken over) and the
-    // synchronisation set are ignored: the system registers every table alike.
-    void AddTabela(TTabela *Tabela, int32_t OrdemPrioridade = 0, TSQL *SQLAdicional = nullptr,
+    // Takes the table and adds its version to VersaoBD. The priority is
+    // stored; additional SQL (not taken over) and the synchronisation set are
+    // ignored: the system registers every table alike.
+    void AddTabela(std::unique_ptr<TTabela> Tabela, int32_t OrdemPrioridade = 0, TSQL *SQLAdicional = nullptr,
                    TSincronizacao Sincronizar = TodasSincronizacoes());
     // Creates the engine on first use.
     void Connect();

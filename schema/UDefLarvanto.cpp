@@ -27,7 +27,7 @@ void TDefLarvanto::AddDados(bool)
     db.Nome = FConexao->Param(QStringLiteral("Database"));
     db.Sincronizar = FSincronizar;
     for (auto &t : TodasAsTabelas(FConexao))
-        db.AddTabela(t.release(), 0, nullptr, TodasSincronizacoes());
+        db.AddTabela(std::move(t), 0, nullptr, TodasSincronizacoes());
     VersaoBDSistema = db.VersaoBD;
 }
 

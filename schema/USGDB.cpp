@@ -43,10 +43,10 @@ QString ListaCrases(const QStringList &nomes)
 bool ErroIgnoravel(const data::DbError &e)
 {
     switch (e.Code()) {
-    case 1025: // error on rename: dropping a foreign key that does not exist
+    case data::errors::ErrorOnRename: // dropping a foreign key that does not exist
         return e.Message().contains(QStringLiteral("errno: 152"));
-    case 1060: // duplicate column name
-    case 1091: // cannot drop a column or key that does not exist
+    case data::errors::DupFieldName:
+    case data::errors::CantDropFieldOrKey:
         return true;
     default:
         return false;

@@ -162,8 +162,7 @@ void TfchBase::FormClose()
                     mestre->Edit();
         if (FecharQuery)
             SQLRemoveWhere(*FDQMestre);
-    } catch (const std::exception &e) {
-        if (!MensagemErro(e).toUpper().contains(QLatin1String("CLOSE")))
-            throw;
+    } catch (const data::ClosedDataSetError &) {
+        // Nothing to put back on a dataset that is already closed.
     }
 }

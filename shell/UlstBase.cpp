@@ -274,8 +274,7 @@ void TlstBase::FormClose()
     try {
         if (FDQMestre)
             SQLRemoveWhere(*FDQMestre);
-    } catch (const std::exception &e) {
-        if (!MensagemErro(e).toUpper().contains(QLatin1String("CLOSE")))
-            throw;
+    } catch (const data::ClosedDataSetError &) {
+        // Nothing to put back on a dataset that is already closed.
     }
 }

@@ -375,8 +375,8 @@ void Connection::Rollback()
 
 bool Connection::IsConnectionLost(unsigned code)
 {
-    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == 1927 /* connection killed */
-           || code == 4031 /* idle timeout */ || code == 1053 /* server shutdown */;
+    return code == errors::ServerGone || code == errors::ServerLost || code == errors::ConnectionKilled ||
+           code == errors::IdleTimeout || code == errors::ServerShutdown;
 }
 
 void Connection::MarkWrite(const QByteArray &sql)

@@ -33,16 +33,38 @@ private:
     QString m_message;
 };
 
-// Server error codes the program tells apart.
+// Server and client error codes the program tells apart.
 namespace errors
 {
-constexpr unsigned DupEntry = 1062;        // a key already taken
-constexpr unsigned NoSuchTable = 1146;     // the table does not exist
-constexpr unsigned UnknownDatabase = 1049; // the database does not exist
-constexpr unsigned RowIsReferenced = 1451; // another row refers to this one
-constexpr unsigned IncorrectValue = 1366;  // a value the column cannot hold (a character outside its set)
-constexpr unsigned ServerGone = 2006;      // no session
-constexpr unsigned ServerLost = 2013;      // the session dropped during a statement
+constexpr unsigned DupKey = 1022;              // a key already taken (older form)
+constexpr unsigned ErrorOnRename = 1025;       // a rename failed (a foreign key that is not there to drop)
+constexpr unsigned UnknownDatabase = 1049;     // the database does not exist
+constexpr unsigned ServerShutdown = 1053;      // the server is shutting down
+constexpr unsigned DupFieldName = 1060;        // the column already exists
+constexpr unsigned DupEntry = 1062;            // a key already taken
+constexpr unsigned CantDropFieldOrKey = 1091;  // the column or key to drop is not there
+constexpr unsigned NoSuchTable = 1146;         // the table does not exist
+constexpr unsigned DataOutOfRange = 1264;      // a number outside the column's range
+constexpr unsigned TruncatedWrongValue = 1292; // a value of the wrong form ("Incorrect date value")
+constexpr unsigned IncorrectValue = 1366;      // a value the column cannot hold (a character outside its set)
+constexpr unsigned IllegalValueForType = 1367; // a value the column's type cannot hold
+constexpr unsigned DataTooLong = 1406;         // a text longer than the column
+constexpr unsigned WrongValueForType = 1411;   // a value a function cannot read as its type
+constexpr unsigned RowIsReferenced = 1451;     // another row refers to this one
+constexpr unsigned WrongValue = 1525;          // a literal of the wrong form
+constexpr unsigned DupEntryWithKeyName = 1586; // a key already taken, with the key's name
+constexpr unsigned ConnectionKilled = 1927;    // the session was killed
+constexpr unsigned IdleTimeout = 4031;         // the server closed an idle session
+constexpr unsigned CantConnectLocal = 2002;    // nothing listens on the socket
+constexpr unsigned CantConnectHost = 2003;     // nothing answers at the host and port
+constexpr unsigned ServerGone = 2006;          // no session
+constexpr unsigned ServerLost = 2013;          // the session dropped during a statement
+
+// No server answered the connection attempt.
+constexpr bool ServerUnreachable(unsigned code)
+{
+    return code == CantConnectLocal || code == CantConnectHost;
+}
 } // namespace errors
 
 // A fully read result: column names and rows of values typed after the

@@ -253,7 +253,7 @@ void DataSet::RecalcBuffer()
 void DataSet::CheckActive() const
 {
     if (!Active())
-        throw DataError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+        throw ClosedDataSetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
 }
 
 void DataSet::Open()

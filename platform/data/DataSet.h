@@ -38,6 +38,13 @@ private:
     QString m_message;
 };
 
+// An operation that needs an open dataset, on a closed one.
+class ClosedDataSetError : public DataError
+{
+public:
+    using DataError::DataError;
+};
+
 // A silent cancel: thrown by handlers to stop an operation without a message.
 class AbortError : public std::runtime_error
 {

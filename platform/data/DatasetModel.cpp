@@ -118,16 +118,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case RecNoRole:
         return index.row() + 1;
     case Qt::TextAlignmentRole:
-        switch (f->DataType()) {
-        case FieldType::Integer:
-        case FieldType::LargeInt:
-        case FieldType::Float:
-        case FieldType::Bcd:
-        case FieldType::Currency:
+        if (IsNumeric(f->DataType()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return {};
-        }
+        return {};
     default:
         return {};
     }

@@ -479,28 +479,18 @@ QString Field::DisplayText() const
     const QVariant v = Value();
     if (!v.isValid())
         return {};
-    switch (m_def.Type) {
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Bcd:
-    case FieldType::Currency:
+    if (IsNumeric(m_def.Type)) {
         if (!m_def.DisplayFormat.isEmpty())
             return FormatNumber(AsFloat(), m_def.DisplayFormat);
         if (m_def.IsCurrency)
             return QStringLiteral("R$ ") + AsCurrency().ToDisplay(2);
-        return AsString();
-    case FieldType::Date:
-    case FieldType::DateTime:
-        if (!m_def.DisplayFormat.isEmpty())
-            return AsDateTime().toString(QString(m_def.DisplayFormat)
-                                             .replace(QLatin1String("nn"), QLatin1String("mm"))
-                                             .replace(QLatin1String("mm/"), QLatin1String("MM/"))
-                                             .replace(QLatin1String("/mm"), QLatin1String("/MM")));
-        return AsString();
-    default:
-        return AsString();
+    } else if ((m_def.Type == FieldType::Date || m_def.Type == FieldType::DateTime) && !m_def.DisplayFormat.isEmpty()) {
+        return AsDateTime().toString(QString(m_def.DisplayFormat)
+                                         .replace(QLatin1String("nn"), QLatin1String("mm"))
+                                         .replace(QLatin1String("mm/"), QLatin1String("MM/"))
+                                         .replace(QLatin1String("/mm"), QLatin1String("/MM")));
     }
+    return AsString();
 }
 
 QByteArray CanonicalText(FieldType type, const QVariant &value)

@@ -29,6 +29,13 @@ enum class FieldType {
     Blob
 };
 
+// A number of any kind: shown right-aligned, formatted with the field's mask.
+constexpr bool IsNumeric(FieldType type)
+{
+    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
+           type == FieldType::Bcd || type == FieldType::Currency;
+}
+
 enum class FieldKind {
     Data,        // stored in the record (a column of the result, or of the table)
     Calculated,  // computed by OnCalcFields, never stored

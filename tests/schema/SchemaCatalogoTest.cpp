@@ -72,11 +72,11 @@ QString Tipo(data::Connection &c, const QString &schema, const QString &tabela, 
         .toString();
 }
 
-TTabela *Achar(const QList<TTabela *> &tabelas, const QString &nome)
+TTabela *Achar(const std::vector<std::unique_ptr<TTabela>> &tabelas, const QString &nome)
 {
-    for (TTabela *t : tabelas)
+    for (const auto &t : tabelas)
         if (t->Nome == nome)
-            return t;
+            return t.get();
     return nullptr;
 }
 
@@ -129,9 +129,9 @@ TEST(SchemaCatalogo, DeclarationSetsTheSchemaVersionAndNeedsANumericPort)
     {
         TDefLarvanto def(conexao.get(), true);
         int soma = 0;
-        for (const TTabela *t : def.DadosTabela->Tabelas)
+        for (const auto &t : def.DadosTabela->Tabelas)
             soma += t->Versao;
-        EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61);
+        EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61u);
         EXPECT_EQ(VersaoBDSistema, soma);
         EXPECT_EQ(def.DadosTabela->VersaoBD, soma);
         EXPECT_TRUE(def.DadosTabela->Sincronizar);
@@ -156,7 +156,7 @@ TEST(SchemaCatalogo, FailedRunLeavesTheManagerToTheCaller)
     TDefLarvanto def(conexao.get(), false);
     EXPECT_THROW(def.CriarBD(), std::runtime_error);
     ASSERT_NE(def.DadosTabela, nullptr);
-    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61);
+    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 61u);
 }
 
 // An office database of an older program: a column not yet there, narrower
@@ -173,7 +173,7 @@ TEST(SchemaCatalogo, OlderSchemaIsBroughtToTheCurrentDeclarations)
         for (auto &t : TodasAsTabelas(conexao.get())) {
             qDeleteAll(t->Extras);
             t->Extras.clear();
-            antigo.AddTabela(t.release());
+            antigo.AddTabela(std::move(t));
         }
         Achar(antigo.Tabelas, "pessoas")->Campo("complemento")->Tamanho = 15;
         Achar(antigo.Tabelas, "configuracoes")->Campo("valor")->Tamanho = 250;

@@ -116,14 +116,22 @@ static TTabela *Tipos()
     return t;
 }
 
-QList<TTabela *> DeclaracoesAntigas()
+static Declaracoes Lista(std::initializer_list<TTabela *> tabelas)
 {
-    return {Cliente(false), Pedido(false), Tipos()};
+    Declaracoes r;
+    for (TTabela *t : tabelas)
+        r.emplace_back(t);
+    return r;
 }
 
-QList<TTabela *> DeclaracoesAtuais()
+Declaracoes DeclaracoesAntigas()
 {
-    return {Cliente(true), Pedido(true), Item(), Tipos()};
+    return Lista({Cliente(false), Pedido(false), Tipos()});
+}
+
+Declaracoes DeclaracoesAtuais()
+{
+    return Lista({Cliente(true), Pedido(true), Item(), Tipos()});
 }
 
 } // namespace schematest

@@ -4,8 +4,9 @@
 
 #include "UTabela.h"
 
-#include <QList>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace schematest
 {
@@ -15,10 +16,12 @@ TExtras *NovoExtra(TOrdemExecucao fase, const QString &consulta, const QString &
 TChaveEstrangeira *NovaChave(const QString &nome, const QString &detalhe, const QString &campoDetalhe,
                              const QString &mestre, const QString &campoMestre, TOption onDelete, TOption onUpdate);
 
+using Declaracoes = std::vector<std::unique_ptr<TTabela>>;
+
 // cliente, pedido, tipos as an older program declared them.
-QList<TTabela *> DeclaracoesAntigas();
+Declaracoes DeclaracoesAntigas();
 // The same schema today: a wider cliente.nome (widened by an extra), a new
 // column, a foreign key, a unique and a plain index, and a new table item.
-QList<TTabela *> DeclaracoesAtuais();
+Declaracoes DeclaracoesAtuais();
 
 } // namespace schematest

@@ -24,30 +24,30 @@ struct Execucao {
     QList<TPedidoBackup> backups;
     TDB db;
 
-    Execucao(const QString &schema, const QList<TTabela *> &tabelas)
+    Execucao(const QString &schema, Declaracoes tabelas)
     {
         Apontar(db, schema);
         db.Opcoes.VersaoPrograma = "1.2.10.141";
         db.Opcoes.Status = [this](const QString &s) { status << s; };
         db.Opcoes.Executado = [this](const QString &s) { executados << s; };
-        for (TTabela *t : tabelas)
-            db.AddTabela(t);
+        for (auto &t : tabelas)
+            db.AddTabela(std::move(t));
     }
     QString Log(const QString &arquivo) const { return pasta.Ler("Log/" + arquivo); }
 };
 
-void ConfereDeclaracoes(const QString &schema, const QList<TTabela *> &tabelas)
+void ConfereDeclaracoes(const QString &schema, const Declaracoes &tabelas)
 {
     auto c = TestDatabase::ConnectServer();
-    for (const TTabela *t : tabelas) {
+    for (const auto &t : tabelas) {
         const QStringList d = Diferencas(*c, schema, *t);
         EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
     }
 }
 
-void Rodar(const QString &schema, const QList<TTabela *> &tabelas, QStringList *executados = nullptr)
+void Rodar(const QString &schema, Declaracoes tabelas, QStringList *executados = nullptr)
 {
-    Execucao e(schema, tabelas);
+    Execucao e(schema, std::move(tabelas));
     e.db.CriarDB();
     if (executados)
         *executados = e.executados;
@@ -126,11 +126,11 @@ TEST(SchemaEngine, DeclarationChangesWithoutAnExtraLeaveExistingColumnsAlone)
 {
     BancoDescartavel banco("eng_tam");
     Rodar(banco.Nome(), DeclaracoesAntigas());
-    QList<TTabela *> atuais = DeclaracoesAntigas();
+    Declaracoes atuais = DeclaracoesAntigas();
     atuais[0]->Campo("nome")->Tamanho = 90;
     atuais[0]->Campo("ativo")->Tipo = TTipo::tpInteger;
     QStringList executados;
-    Rodar(banco.Nome(), atuais, &executados);
+    Rodar(banco.Nome(), std::move(atuais), &executados);
     EXPECT_TRUE(executados.isEmpty());
     auto c = TestDatabase::ConnectServer();
     EXPECT_EQ(c->Scalar("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
@@ -144,7 +144,7 @@ TEST(SchemaEngine, DeclarationChangesWithoutAnExtraLeaveExistingColumnsAlone)
 // the later phases happens.
 struct CasoFalha {
     const char *nome;
-    std::function<void(QList<TTabela *> &)> estragar;
+    std::function<void(Declaracoes &)> estragar;
     const char *arquivo;
     const char *mensagem;
     const char *trechoSql;
@@ -163,12 +163,12 @@ TEST_P(SchemaFalha, StatementIsLoggedAndTheRunStops)
 {
     const CasoFalha &caso = GetParam();
     BancoDescartavel banco(QStringLiteral("eng_f%1").arg(caso.nome));
-    QList<TTabela *> tabelas = DeclaracoesAtuais();
+    Declaracoes tabelas = DeclaracoesAtuais();
     caso.estragar(tabelas);
     // A last-phase extra that would create a table shows whether the run went on.
-    tabelas.last()->Extras << NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
+    tabelas.back()->Extras << NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
                                         {"CREATE TABLE `:schema`.`depois` (id INT PRIMARY KEY)"});
-    Execucao e(banco.Nome(), tabelas);
+    Execucao e(banco.Nome(), std::move(tabelas));
     try {
         e.db.CriarDB();
         FAIL() << "the run must stop";
@@ -187,39 +187,39 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, SchemaFalha,
     ::testing::Values(
         CasoFalha{"semChave",
-                  [](QList<TTabela *> &t) {
+                  [](Declaracoes &t) {
                       auto *s = new TTabela(1);
                       s->Nome = "sem_chave";
                       s->AddCampo("x", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
-                      t.insert(1, s);
+                      t.emplace(t.begin() + 1, s);
                   },
                   "SQL_CriarTabela.txt", "TDB.CriarDB:\rTMysql.CriarTabela\r",
                   "CREATE TABLE `:schema`.`sem_chave` (\r\n`x` INT,\r\nPRIMARY KEY ()\r\n) ENGINE=InnoDB DEFAULT "
                   "CHARSET=utf8;"},
-        CasoFalha{"chave", [](QList<TTabela *> &t) { t[2]->ChavesEstrangeiras[0]->Par->CampoMestre = "naoExiste"; },
+        CasoFalha{"chave", [](Declaracoes &t) { t[2]->ChavesEstrangeiras[0]->Par->CampoMestre = "naoExiste"; },
                   "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
                   "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`\r\n    FOREIGN KEY `fk_item_pedido` "
                   "(`idPedido`)\r\n"
                   "    REFERENCES `pedido` (`naoExiste`)\r\n    ON DELETE Cascade\r\n    ON UPDATE Cascade"},
         CasoFalha{"orfao",
-                  [](QList<TTabela *> &t) {
+                  [](Declaracoes &t) {
                       t[2]->Extras << NovoExtra(TOrdemExecucao::oeDepoisDasTabelas, "SELECT 1 AS r", "r", "1",
                                                 {"INSERT INTO `:schema`.item (idPedido) VALUES (999)"});
                   },
                   "SQL_CriarChaveEstrangeira.txt", "TDB.CriarDB:\rTMySQL.CriarChaveEstrangeira\r",
                   "ALTER TABLE `:schema`.item\r\n  ADD CONSTRAINT `fk_item_pedido`"},
-        CasoFalha{"indice", [](QList<TTabela *> &t) { t[1]->Indices[1]->AddCampo("naoExiste"); }, "SQL_CriarIndice.txt",
+        CasoFalha{"indice", [](Declaracoes &t) { t[1]->Indices[1]->AddCampo("naoExiste"); }, "SQL_CriarIndice.txt",
                   "TDB.CriarDB:\rTMySQL.CriarIndice\r",
                   "ALTER TABLE `:schema`.pedido\r\n  ADD INDEX `ix_pedido_valor` (`valor`, `naoExiste`)"},
         CasoFalha{"script",
-                  [](QList<TTabela *> &t) {
+                  [](Declaracoes &t) {
                       t[0]->Extras << NovoExtra(TOrdemExecucao::oeDepoisDasTabelas, "SELECT 'x' AS r", "r", "x",
                                                 {"UPDATE `:schema`.cliente SET naoExiste = 1"});
                   },
                   "SQL_ExecutaExtras.txt", "TDB.CriarDB:\rTMysql.ExecutaExtras:\r",
                   "UPDATE `:schema`.cliente SET naoExiste = 1"},
         CasoFalha{"campoConsulta",
-                  [](QList<TTabela *> &t) {
+                  [](Declaracoes &t) {
                       t[0]->Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS outro", "r", "1",
                                                 {"DO 0"});
                   },

@@ -29,9 +29,9 @@ struct Manager {
     }
 };
 
-TTabela *TabelaSimples(const QString &nome, int versao)
+std::unique_ptr<TTabela> TabelaSimples(const QString &nome, int versao)
 {
-    auto *t = new TTabela(versao);
+    auto t = std::make_unique<TTabela>(versao);
     t->Nome = nome;
     t->AddCampo("id", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
     return t;
@@ -49,8 +49,8 @@ TEST(SchemaRun, PhasesRunInTheirFixedOrder)
 {
     BancoDescartavel banco("run_fases");
     Manager m(banco.Nome());
-    TTabela *a = TabelaSimples("a", 2);
-    TTabela *b = TabelaSimples("b", 3);
+    std::unique_ptr<TTabela> donoA = TabelaSimples("a", 2), donoB = TabelaSimples("b", 3);
+    TTabela *a = donoA.get(), *b = donoB.get();
     b->AddCampo("idA", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::Nulo, false, "");
     b->ChavesEstrangeiras << NovaChave("fk_b_a", "b", "idA", "a", "id", TOption::NoAction, TOption::Cascade);
     for (auto [nome, kind] : {std::pair{"ix_b", TIndexKind::ikIndex}, std::pair{"uq_b", TIndexKind::ikUnique}}) {
@@ -66,8 +66,8 @@ TEST(SchemaRun, PhasesRunInTheirFixedOrder)
             t->Extras << NovoExtra(fase, "SELECT 1 AS r", "r", "1", {"DO 0"}, t->Nome + ":" + nome);
         m.db.Extras << NovoExtra(fase, "SELECT 1 AS r", "r", "1", {"DO 0"}, "db:" + nome);
     }
-    m.db.AddTabela(a, 7);
-    m.db.AddTabela(b);
+    m.db.AddTabela(std::move(donoA), 7);
+    m.db.AddTabela(std::move(donoB));
     EXPECT_EQ(m.db.VersaoBD, 5);
     EXPECT_EQ(a->OrdemPrioridade, 7);
 
@@ -190,8 +190,8 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
                           "transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
     Manager m(banco.Name());
     m.db.Sincronizar = true;
-    for (TTabela *t : DeclaracoesAtuais())
-        m.db.AddTabela(t);
+    for (auto &t : DeclaracoesAtuais())
+        m.db.AddTabela(std::move(t));
     m.db.Extras << NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
                              {"SET @exec_trigger = 0", "UPDATE :schema.cliente SET nome = 'a\\\\b' WHERE 0"});
     TExtras *semSync = NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1", {"DO 1"});
@@ -223,8 +223,8 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
     BancoDescartavel semTabela("run_nosync");
     Manager n(semTabela.Nome());
     n.db.Sincronizar = true;
-    for (TTabela *t : DeclaracoesAtuais())
-        n.db.AddTabela(t);
+    for (auto &t : DeclaracoesAtuais())
+        n.db.AddTabela(std::move(t));
     EXPECT_NO_THROW(n.db.CriarDB());
     auto s = TestDatabase::ConnectServer();
     EXPECT_TRUE(TabelaExiste(*s, semTabela.Nome(), "item"));
@@ -277,9 +277,9 @@ TEST(SchemaRun, SynchronisedKeyFunctionNamesNoSchema)
                               "tabela VARCHAR(64), transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
         Manager m(banco.Name());
         m.db.Sincronizar = true;
-        TTabela *configuracoes = GetTabelaConfiguracoes(nullptr);
+        std::unique_ptr<TTabela> configuracoes(GetTabelaConfiguracoes(nullptr));
         configuracoes->Extras.append(GetExtraConfiguracoesGetIdVersao(versaoServidor));
-        m.db.AddTabela(configuracoes);
+        m.db.AddTabela(std::move(configuracoes));
         m.db.CriarDB();
 
         QStringList sqls;

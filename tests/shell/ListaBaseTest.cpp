@@ -230,6 +230,32 @@ TEST_F(ListaBase, DeleteAsksFirstAndCommits)
     EXPECT_EQ(Nomes(), QStringList({"FISCAL", "PESSOAL"}));
 }
 
+// Closing tells a dataset that is already closed by the error's type, not by
+// its text: that one passes in silence, any other is reported.
+TEST_F(ListaBase, ClosingPassesOverAClosedDatasetAndReportsOtherErrors)
+{
+    const struct {
+        data::DataSet::Handler afterClose;
+        QString reported; // empty: nothing is shown
+    } cases[] = {
+        {[](data::DataSet &q) { q.First(); }, {}},
+        {[](data::DataSet &) { throw std::runtime_error("Lock wait timeout on CLOSE"); }, "Lock wait timeout"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reported.toStdString());
+        auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");
+        DM1->zqSetores->AfterClose = c.afterClose;
+        ScriptedPrompts prompts;
+        if (!c.reported.isEmpty())
+            prompts.ExpectMessage(c.reported);
+        QPointer<QWidget> aberta = lista;
+        lista->close();
+        Processar();
+        DM1->zqSetores->AfterClose = nullptr;
+        EXPECT_TRUE(aberta.isNull());
+    }
+}
+
 TEST_F(ListaBase, ActionsWithoutTheRightAreRefusedWithTheirMessages)
 {
     SetVerificaDireitoForm([](const QString &form, const QString &componente) {

@@ -37,11 +37,9 @@ data::Connection &Banco()
         db.Porta = p.Port;
         db.Usuario = p.User;
         db.Senha = p.Password;
-        db.AddTabela(GetTabelaAcessoOperadores());
-        db.AddTabela(GetTabelaAcessoLogados());
-        db.AddTabela(GetTabelaAcessoMenus());
-        db.AddTabela(GetTabelaAcessoMenuEx());
-        db.AddTabela(GetTabelaLogs());
+        for (TTabela *t : {GetTabelaAcessoOperadores(), GetTabelaAcessoLogados(), GetTabelaAcessoMenus(),
+                           GetTabelaAcessoMenuEx(), GetTabelaLogs()})
+            db.AddTabela(std::unique_ptr<TTabela>(t));
         db.CriarDB();
         e.conexao = e.banco->Connect();
     }

@@ -126,12 +126,7 @@ TEST_F(QueryFixture, NavigationBookmarksLocateAndSort)
     q->Next();
     EXPECT_EQ(q->FieldByName("nome")->AsString(), "contábil");
     q->Close();
-    EXPECT_THROW(q->Next(), DataError);
-    try {
-        q->First();
-    } catch (const DataError &e) {
-        EXPECT_TRUE(e.Message().toUpper().contains("CLOSE")); // forms ignore errors about closed datasets
-    }
+    EXPECT_THROW(q->Next(), ClosedDataSetError); // forms ignore errors about closed datasets
 }
 
 TEST_F(QueryFixture, AppendEditDeleteWriteTheBaseTableByKey)
