@@ -1,35 +1,30 @@
 #include "Blo.ConfigForm.h"
 #include "RecordProbe.h"
+#include "SuiteDatabase.h"
 #include "URegistroClasses.h"
 #include "uBLO.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-using testsupport::TestDatabase;
-
 namespace
 {
 
-class BusinessObject : public ::testing::Test
+class BusinessObject : public testsupport::SuiteDatabase<BusinessObject>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static constexpr const char *Prefix = "blo";
+    static void CreateTables(data::Connection &c)
     {
         RegistrarClassesDeRegistro();
-        db = new TestDatabase(QStringLiteral("blo"));
-        auto c = db->Connect();
-        CreateProbeSchema(*c);
-        CreateConfigFormSchema(*c);
+        CreateProbeSchema(c);
+        CreateConfigFormSchema(c);
     }
-    static void TearDownTestSuite()
-    {
-        delete db;
-        db = nullptr;
-    }
+
+protected:
     void SetUp() override
     {
-        conn = db->Connect();
+        SuiteDatabase::SetUp();
         for (const char *t : {"probe", "grupos", "config_form", "getid_fila"})
             conn->Exec(QStringLiteral("TRUNCATE TABLE %1").arg(t));
         conn->Commit();
@@ -39,11 +34,7 @@ protected:
     {
         return conn->Scalar("SELECT COUNT(*) FROM config_form WHERE " + where).toInt();
     }
-
-    static TestDatabase *db;
-    std::unique_ptr<data::Connection> conn;
 };
-TestDatabase *BusinessObject::db = nullptr;
 
 // A stored layout row with the given texts.
 TConfigFormDto *NewLayout(const QString &form, const QString &config)

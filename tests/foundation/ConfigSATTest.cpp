@@ -2,7 +2,7 @@
 
 #include "Connection.h"
 #include "ProgramFolder.h"
-#include "TestDatabase.h"
+#include "SuiteDatabase.h"
 #include "UCripto.h"
 #include "UIniFile.h"
 
@@ -10,34 +10,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using testsupport::TestDatabase;
-
 namespace
 {
 
-struct ConfigSAT : ::testing::Test {
-    static inline TestDatabase *db = nullptr;
-    std::unique_ptr<data::Connection> conn;
+struct ConfigSAT : testsupport::SuiteDatabase<ConfigSAT> {
     QTemporaryDir pasta;
     QString arquivo;
     static constexpr int chave = 4242;
 
-    static void SetUpTestSuite()
+    static constexpr const char *Prefix = "sat";
+    static void CreateTables(data::Connection &c)
     {
-        db = new TestDatabase(QStringLiteral("sat"));
-        auto c = db->Connect();
-        c->Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL, "
-                "valor VARCHAR(5000) NOT NULL, PRIMARY KEY (grupo, chave)) ENGINE=InnoDB");
-        c->Commit();
-    }
-    static void TearDownTestSuite()
-    {
-        delete db;
-        db = nullptr;
+        c.Exec("CREATE TABLE configuracoes (grupo VARCHAR(50) NOT NULL, chave VARCHAR(50) NOT NULL, "
+               "valor VARCHAR(5000) NOT NULL, PRIMARY KEY (grupo, chave)) ENGINE=InnoDB");
     }
     void SetUp() override
     {
-        conn = db->Connect();
+        SuiteDatabase::SetUp();
         conn->Exec("DELETE FROM configuracoes");
         conn->Commit();
         os::SetProgramFolder(pasta.path());

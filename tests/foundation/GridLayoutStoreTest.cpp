@@ -3,13 +3,12 @@
 #include "URegistroClasses.h"
 
 #include "GridLayout.h"
+#include "SuiteDatabase.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
-
-using testsupport::TestDatabase;
 
 namespace
 {
@@ -55,24 +54,20 @@ struct Grid {
     }
 };
 
-class GridLayoutStore : public ::testing::Test
+class GridLayoutStore : public testsupport::SuiteDatabase<GridLayoutStore>
 {
-protected:
-    static void SetUpTestSuite()
+public:
+    static constexpr const char *Prefix = "grd";
+    static void CreateTables(data::Connection &c)
     {
         RegistrarClassesDeRegistro();
-        db = new TestDatabase(QStringLiteral("grd"));
-        auto c = db->Connect();
-        CreateConfigFormSchema(*c);
+        CreateConfigFormSchema(c);
     }
-    static void TearDownTestSuite()
-    {
-        delete db;
-        db = nullptr;
-    }
+
+protected:
     void SetUp() override
     {
-        conn = db->Connect();
+        SuiteDatabase::SetUp();
         conn->Exec("TRUNCATE TABLE config_form");
         conn->Exec("TRUNCATE TABLE getid_fila");
     }
@@ -84,11 +79,7 @@ protected:
     {
         return conn->Query("SHOW SESSION STATUS LIKE 'Com_insert'").Data.first().at(1).toLongLong();
     }
-
-    static TestDatabase *db;
-    std::unique_ptr<data::Connection> conn;
 };
-TestDatabase *GridLayoutStore::db = nullptr;
 
 } // namespace
 

@@ -5,19 +5,6 @@
 
 #include <QFile>
 
-std::string Legivel(const QByteArray &b)
-{
-    std::string s;
-    for (const char c : b) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F)
-            s += char(u);
-        else
-            s += "<" + QByteArray(1, c).toHex().toUpper().toStdString() + ">";
-    }
-    return s;
-}
-
 ConfiguracaoTeste::ConfiguracaoTeste(const QString &ini)
 {
     const QString arquivo = Arquivo(QStringLiteral("LRVT.cfg"));

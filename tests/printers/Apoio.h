@@ -2,6 +2,7 @@
 // recording port, and readable texts and bytes in failures.
 #pragma once
 
+#include "Bytes.h"
 #include "MapaPortas.h"
 
 #include <QByteArray>
@@ -10,20 +11,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QByteArray Hex(const char *pares)
-{
-    return QByteArray::fromHex(QByteArray(pares).replace(' ', ""));
-}
-
-// Printable ASCII as is, the rest as <hh>.
-std::string Legivel(const QByteArray &b);
 
 // A program folder with its own configuration file holding `ini`; the
 // configuration singleton reads it until the object goes.

@@ -1,9 +1,11 @@
-// Byte strings written as hex pairs with text between them, for golden tests.
+// Byte strings for the device and printer tests: written as hex pairs in
+// golden tests, shown readable in failures.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {

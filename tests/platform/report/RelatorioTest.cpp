@@ -3,7 +3,7 @@
 #include "MemTable.h"
 #include "Query.h"
 #include "Report.h"
-#include "TestDatabase.h"
+#include "SuiteDatabase.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,23 +11,18 @@
 
 using namespace rpt;
 using namespace rpttest;
-using testsupport::TestDatabase;
 
 namespace
 {
 
 // Clients per city with their taxes as sub-detail, on one database for the suite.
-struct RelatorioBanco : ::testing::Test {
-    static inline std::unique_ptr<TestDatabase> db;
-    static inline std::unique_ptr<data::Connection> conn;
-
-    static void SetUpTestSuite()
+struct RelatorioBanco : testsupport::SuiteDatabase<RelatorioBanco> {
+    static constexpr const char *Prefix = "rpt";
+    static void CreateTables(data::Connection &conn)
     {
-        db = std::make_unique<TestDatabase>(QStringLiteral("rpt"));
-        conn = db->Connect();
-        conn->Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60), cidade VARCHAR(40), "
-                   "honorario DECIMAL(12,2))");
-        conn->Exec("CREATE TABLE impostos (id INT PRIMARY KEY, idCliente INT, nome VARCHAR(30), valor DECIMAL(12,2))");
+        conn.Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60), cidade VARCHAR(40), "
+                  "honorario DECIMAL(12,2))");
+        conn.Exec("CREATE TABLE impostos (id INT PRIMARY KEY, idCliente INT, nome VARCHAR(30), valor DECIMAL(12,2))");
         QStringList clientes, impostos;
         const char *cidades[] = {"Campinas", "Limeira", "Piracicaba"};
         int idImposto = 0;
@@ -43,14 +38,8 @@ struct RelatorioBanco : ::testing::Test {
                 idImposto += 2;
             }
         }
-        conn->Exec("INSERT INTO clientes VALUES " + clientes.join(','));
-        conn->Exec("INSERT INTO impostos VALUES " + impostos.join(','));
-        conn->Commit();
-    }
-    static void TearDownTestSuite()
-    {
-        conn.reset();
-        db.reset();
+        conn.Exec("INSERT INTO clientes VALUES " + clientes.join(','));
+        conn.Exec("INSERT INTO impostos VALUES " + impostos.join(','));
     }
 
     QTemporaryDir dir;
