@@ -4,7 +4,6 @@ TDB::~TDB()
 {
     if (FSGDB)
         FSGDB->Finish();
-    qDeleteAll(Extras);
 }
 
 void TDB::AddTabela(std::unique_ptr<TTabela> Tabela, int32_t OrdemPrioridade, TSQL *, TSincronizacao)
@@ -27,7 +26,7 @@ void TDB::Connect()
 
 void TDB::ExtrasDoBanco(TOrdemExecucao fase)
 {
-    for (const TExtras *e : Extras)
+    for (const auto &e : Extras)
         if (e->OrdemExecucao == fase)
             FSGDB->ExecutaExtras(*e);
 }

@@ -45,7 +45,7 @@ public:
     QString Usuario;
     QString Senha;
     std::vector<std::unique_ptr<TTabela>> Tabelas; // in registration order
-    QList<TExtras *> Extras;                       // owned: extras of the database rather than of one table
+    std::vector<std::unique_ptr<TExtras>> Extras;  // extras of the database rather than of one table
     bool Sincronizar = false;
     int32_t VersaoBD = 0;
     // Status line, backup, log and backup folders handed to the engine.

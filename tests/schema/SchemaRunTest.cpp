@@ -64,7 +64,7 @@ TEST(SchemaRun, PhasesRunInTheirFixedOrder)
     for (const auto &[fase, nome] : Fases) {
         for (TTabela *t : {a, b})
             t->Extras << NovoExtra(fase, "SELECT 1 AS r", "r", "1", {"DO 0"}, t->Nome + ":" + nome);
-        m.db.Extras << NovoExtra(fase, "SELECT 1 AS r", "r", "1", {"DO 0"}, "db:" + nome);
+        m.db.Extras.emplace_back(NovoExtra(fase, "SELECT 1 AS r", "r", "1", {"DO 0"}, "db:" + nome));
     }
     m.db.AddTabela(std::move(donoA), 7);
     m.db.AddTabela(std::move(donoB));
@@ -110,16 +110,16 @@ TEST(SchemaRun, ExtrasSkipWorkAlreadyDoneNumberTheirScriptsAndCompareExactly)
                            "ALTER TABLE `:schema`.t DROP FOREIGN KEY nada", "   "};
     for (int i = 1; i <= 8; ++i)
         scripts << QStringLiteral("INSERT INTO `:schema`.t (id) VALUES (%1)").arg(i);
-    m.db.Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r", "r", "1", scripts, "carga");
+    m.db.Extras.emplace_back(NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r", "r", "1", scripts, "carga"));
     QStringList nove;
     for (int i = 1; i <= 9; ++i)
         nove << QStringLiteral("INSERT INTO `:schema`.t (id) VALUES (%1)").arg(100 + i);
-    m.db.Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r", "R", "1", nove);
+    m.db.Extras.emplace_back(NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r", "R", "1", nove));
     // Compared as text, case-sensitively; no row reads as an empty text.
-    m.db.Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 'abc' AS r", "r", "ABC",
-                             {"INSERT INTO `:schema`.t (id) VALUES (200)"});
-    m.db.Extras << NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r FROM DUAL WHERE 0", "r", "",
-                             {"INSERT INTO `:schema`.t (id) VALUES (300)"});
+    m.db.Extras.emplace_back(NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 'abc' AS r", "r", "ABC",
+                                       {"INSERT INTO `:schema`.t (id) VALUES (200)"}));
+    m.db.Extras.emplace_back(NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT 1 AS r FROM DUAL WHERE 0", "r", "",
+                                       {"INSERT INTO `:schema`.t (id) VALUES (300)"}));
 
     m.db.CriarDB();
 
@@ -139,9 +139,9 @@ TEST(SchemaRun, FailedExtraKeepsNoneOfItsRowsSoTheNextRunTriesAgain)
     TestDatabase banco("run_rb");
     banco.Connect()->Exec("CREATE TABLE t (id INT PRIMARY KEY, nome VARCHAR(3)) ENGINE=InnoDB");
     Manager m(banco.Name());
-    m.db.Extras << NovoExtra(
-        TOrdemExecucao::oeAntesDasTabelas, "SELECT COUNT(*) AS n FROM `:schema`.t", "n", "0",
-        {"INSERT INTO `:schema`.t VALUES (1, 'a')", "INSERT INTO `:schema`.t VALUES (2, 'longo')"});
+    m.db.Extras.emplace_back(
+        NovoExtra(TOrdemExecucao::oeAntesDasTabelas, "SELECT COUNT(*) AS n FROM `:schema`.t", "n", "0",
+                  {"INSERT INTO `:schema`.t VALUES (1, 'a')", "INSERT INTO `:schema`.t VALUES (2, 'longo')"}));
     EXPECT_THROW(m.db.CriarDB(), std::runtime_error);
     EXPECT_EQ(banco.Connect()->Scalar("SELECT COUNT(*) FROM t").toInt(), 0);
 }
@@ -192,11 +192,12 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
     m.db.Sincronizar = true;
     for (auto &t : DeclaracoesAtuais())
         m.db.AddTabela(std::move(t));
-    m.db.Extras << NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
-                             {"SET @exec_trigger = 0", "UPDATE :schema.cliente SET nome = 'a\\\\b' WHERE 0"});
+    m.db.Extras.emplace_back(
+        NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1",
+                  {"SET @exec_trigger = 0", "UPDATE :schema.cliente SET nome = 'a\\\\b' WHERE 0"}));
     TExtras *semSync = NovoExtra(TOrdemExecucao::oePorUltimo, "SELECT 1 AS r", "r", "1", {"DO 1"});
     semSync->Sincronizar = false;
-    m.db.Extras << semSync;
+    m.db.Extras.emplace_back(semSync);
     m.db.CriarDB();
 
     auto c = banco.Connect();
