@@ -1,9 +1,9 @@
 // The transaction guard: what a save wrote is kept only when it commits; an
 // error, an early return or a session killed under it leaves nothing pending
 // for whatever commits next on that connection.
+#include "Transaction.h"
 #include "Connection.h"
 #include "TestDatabase.h"
-#include "Transaction.h"
 
 #include <gtest/gtest.h>
 

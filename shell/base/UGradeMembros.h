@@ -96,8 +96,8 @@ public:
     // Shows or hides the three buttons.
     void SetBotoesVisiveis(bool aSim);
     // Hands the grid and the buttons to a form that keeps pointers of its own to them.
-    void Expor(TGradeDados *&aGrade, QPushButton *&aAdd, QPushButton *&aDelete, QPushButton *&aEdit,
-               QWidget *&aLiAdd, QWidget *&aLiDelete, QWidget *&aLiEdit) const;
+    void Expor(TGradeDados *&aGrade, QPushButton *&aAdd, QPushButton *&aDelete, QPushButton *&aEdit, QWidget *&aLiAdd,
+               QWidget *&aLiDelete, QWidget *&aLiEdit) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
