@@ -70,6 +70,15 @@ TGradeMembros::TGradeMembros(TFormFilho *aForm, const TOpcoesMembros &aOpcoes, Q
 
 TGradeMembros::~TGradeMembros() = default;
 
+TGradeMembros *TGradeMembros::DoForm(TFormFilho *aForm, QHBoxLayout *aBarra, const QString &aGrade)
+{
+    TOpcoesMembros opcoes;
+    opcoes.Grade = aGrade;
+    opcoes.Barra = aBarra;
+    opcoes.Teclas = false;
+    return new TGradeMembros(aForm, opcoes);
+}
+
 data::DataSet *TGradeMembros::DataSet() const
 {
     return FDataSet ? FDataSet : Grade->DataSet();

@@ -61,6 +61,9 @@ class TGradeMembros : public QWidget
     Q_OBJECT
 public:
     TGradeMembros(TFormFilho *aForm, const TOpcoesMembros &aOpcoes, QWidget *parent = nullptr);
+    // The form's one list (list and master-detail forms): the buttons BtnAdd,
+    // BtnDelete and BtnEdit in the form's bar, the keys left to the form's key map.
+    static TGradeMembros *DoForm(TFormFilho *aForm, QHBoxLayout *aBarra, const QString &aGrade);
     ~TGradeMembros() override;
 
     TGradeDados *Grade;

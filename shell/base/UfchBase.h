@@ -77,5 +77,9 @@ protected:
 
 // The bold "Registro Nº" over the read-only edit of the record's key.
 void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit);
+// The record forms' column: the key under its label, Conteudo, the member rows
+// when given (they stretch, else Conteudo does) and the button bar.
+void MontarColunaRegistro(QWidget *aForm, QLabel *aRotulo, TDBEditEx *aEdit, QWidget *aConteudo, QWidget *aMembros,
+                          QWidget *aBarra);
 // The dataset a data-aware edit is bound to; null when none.
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

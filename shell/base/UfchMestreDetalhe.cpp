@@ -43,31 +43,18 @@ TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
 
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint =
-        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
-    BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
-                             QStringLiteral("Localizar"), liLocalizar);
-    TOpcoesMembros opcoes;
-    opcoes.Grade = QStringLiteral("DBGridExDBTableView1");
-    opcoes.Barra = barra;
-    opcoes.Teclas = false; // the form's own key map
-    Membros = new TGradeMembros(this, opcoes);
+    BtnPrint = NovoBotao(barra, TBotaoPadrao::Imprimir, liPrint);
+    BtnLocalizar = NovoBotao(barra, TBotaoPadrao::Localizar, liLocalizar);
+    Membros = TGradeMembros::DoForm(this, barra, QStringLiteral("DBGridExDBTableView1"));
     Membros->AntesDeAdicionar = [this] { return FDQMestre && PostarMestre(); };
     Membros->ChamaFicha = [this] {
         Membros->Ficha = Ficha; // a descendant sets it after FormCreate
         Membros->AbrirFicha();
     };
     Membros->Expor(DBGridEx, BtnAdd, BtnDelete, BtnEdit, liAdd, liDelete, liEdit);
-    BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Salvar"), QStringLiteral("Salvar e Sair"), liOk);
-    BtnCancel = NovoBotao(barra, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"),
-                          QStringLiteral("Cancelar e Sair"), liCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 0);
-    layout->addWidget(lblRegistro);
-    layout->addWidget(DBENumReg);
-    layout->addWidget(Conteudo);
-    layout->addWidget(Membros, 1);
-    layout->addWidget(lcBotoes);
+    BtnOk = NovoBotao(barra, TBotaoPadrao::Salvar, liOk);
+    BtnCancel = NovoBotao(barra, TBotaoPadrao::Cancelar, liCancel);
+    MontarColunaRegistro(this, lblRegistro, DBENumReg, Conteudo, Membros, lcBotoes);
 
     SetClique(BtnAdd, [this](QObject *s) { BtnAddClick(s); });
     SetClique(BtnDelete, [this](QObject *s) { BtnDeleteClick(s); });

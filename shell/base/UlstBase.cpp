@@ -33,14 +33,9 @@ int OperadorDoLayout()
 TlstBase::TlstBase(QWidget *parent) : TFormFilho(parent), FSalvarDepois(new QTimer(this))
 {
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint =
-        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
-    BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
-                             QStringLiteral("Localizar"), liLocalizar);
-    TOpcoesMembros opcoes;
-    opcoes.Barra = barra;
-    opcoes.Teclas = false; // the list's own key map
-    Membros = new TGradeMembros(this, opcoes);
+    BtnPrint = NovoBotao(barra, TBotaoPadrao::Imprimir, liPrint);
+    BtnLocalizar = NovoBotao(barra, TBotaoPadrao::Localizar, liLocalizar);
+    Membros = TGradeMembros::DoForm(this, barra, QStringLiteral("cxGrid1DBTableView1"));
     Membros->ChamaFicha = [this] { ChamaFicha(); };
     Membros->Expor(cxGrid1DBTableView1, BtnAdd, BtnDelete, BtnEdit, liAdd, liDelete, liEdit);
     BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Sair"), QStringLiteral("Sair da lista"), liOk);

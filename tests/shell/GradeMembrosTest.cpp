@@ -4,6 +4,7 @@
 // Delete away without giving back what the rights withhold.
 #include "DBEditEx.h"
 #include "FormTeste.h"
+#include "FormasRequerimento.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
@@ -24,16 +25,6 @@ using testsupport::ScriptedPrompts;
 namespace
 {
 
-class TfchItemMembro : public TfchBase
-{
-public:
-    explicit TfchItemMembro(QWidget *parent = nullptr) : TfchBase(parent)
-    {
-        DBENumReg->SetDataSource(DM1->dsRequerimentosItens);
-        DBENumReg->SetDataField(QStringLiteral("idItem"));
-    }
-};
-
 // A record with one member list, named as a client record names its lists.
 class TfchPedidoMembros : public TfchBase
 {
@@ -53,7 +44,7 @@ public:
         auto *l = new QVBoxLayout(Conteudo);
         l->addWidget(Itens);
         Itens->Grade->SetDataSource(DM1->dsRequerimentosItens);
-        Itens->Ficha = TFormClass::Of<TfchItemMembro>(QStringLiteral("TfchItemMembro"));
+        Itens->Ficha = FichaItem;
     }
 };
 
@@ -62,23 +53,10 @@ class GradeMembros : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Preparar();
-        Rodar({"DELETE FROM requerimentos_itens", "DELETE FROM requerimentos",
-               "INSERT INTO requerimentos (idRequerimento, descricao) VALUES (10, 'EXISTENTE')",
-               "INSERT INTO requerimentos_itens (idRequerimento, idItem, descricao) VALUES (10, 1, 'CPF')"});
-        DM1->zqRequerimentos->Open();
+        SemearRequerimentos();
         DM1->zqRequerimentosItens->Open();
     }
-    void TearDown() override
-    {
-        SetVerificaDireitoForm({});
-        for (QMdiSubWindow *s : Area()->subWindowList())
-            s->close();
-        Processar();
-        DM1->zqRequerimentosItens->Close();
-        DM1->zqRequerimentos->Close();
-        DM1->FDConnection->Rollback();
-    }
+    void TearDown() override { FecharRequerimentos(); }
     TfchPedidoMembros *Abrir()
     {
         DM1->zqRequerimentos->Append();
@@ -97,7 +75,7 @@ TEST_F(GradeMembros, AddPostsTheRecordFirstAndTheMemberFormCommitsItsRow)
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->findChild<QAbstractButton *>("btnItensAdd"), nullptr) << "found by its own name";
     f->Itens->BtnAdd->click();
-    auto *ficha = dynamic_cast<TfchItemMembro *>(MDI->FormCriado());
+    auto *ficha = dynamic_cast<TfchItemTeste *>(MDI->FormCriado());
     ASSERT_NE(ficha, nullptr);
     const qint64 id = DM1->zqRequerimentos->FieldByName("idRequerimento")->AsLargeInt();
     EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 1)
@@ -142,7 +120,7 @@ TEST_F(GradeMembros, GridKeysAndReadOnlyFollowWhatTheOperatorMayPress)
     EXPECT_FALSE(f->Itens->BtnDelete->isEnabled()) << "leaving read-only gives back no right";
 
     Tecla(f, Qt::Key_F2); // Edit is never read-only
-    auto *ficha = dynamic_cast<TfchItemMembro *>(MDI->FormCriado());
+    auto *ficha = dynamic_cast<TfchItemTeste *>(MDI->FormCriado());
     ASSERT_NE(ficha, nullptr);
     EXPECT_EQ(DM1->zqRequerimentosItens->State(), data::DataSetState::Edit);
     ficha->close();

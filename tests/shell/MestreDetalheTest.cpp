@@ -5,6 +5,7 @@
 // pending changes of one that existed.
 #include "DBEditEx.h"
 #include "FormTeste.h"
+#include "FormasRequerimento.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "Transaction.h"
@@ -25,17 +26,6 @@ using testsupport::ScriptedPrompts;
 namespace
 {
 
-// The record form of an item: the test fills the fields itself.
-class TfchItemTeste : public TfchBase
-{
-public:
-    explicit TfchItemTeste(QWidget *parent = nullptr) : TfchBase(parent)
-    {
-        DBENumReg->SetDataSource(DM1->dsRequerimentosItens);
-        DBENumReg->SetDataField(QStringLiteral("idItem"));
-    }
-};
-
 class TfmdRequerimentoTeste : public TfmdMestreDetalhe
 {
 public:
@@ -45,31 +35,15 @@ public:
         DBENumReg->SetDataSource(DM1->dsRequerimentos);
         DBENumReg->SetDataField(QStringLiteral("idRequerimento"));
         DBGridEx->SetDataSource(DM1->dsRequerimentosItens);
-        Ficha = TFormClass::Of<TfchItemTeste>(QStringLiteral("TfchItemTeste"));
+        Ficha = FichaItem;
     }
 };
 
 class MestreDetalhe : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Preparar();
-        Rodar({"DELETE FROM requerimentos_itens", "DELETE FROM requerimentos",
-               "INSERT INTO requerimentos (idRequerimento, descricao) VALUES (10, 'EXISTENTE')",
-               "INSERT INTO requerimentos_itens (idRequerimento, idItem, descricao) VALUES (10, 1, 'CPF')"});
-        DM1->zqRequerimentos->Open();
-    }
-    void TearDown() override
-    {
-        SetVerificaDireitoForm({});
-        for (QMdiSubWindow *s : Area()->subWindowList())
-            s->close();
-        Processar();
-        DM1->zqRequerimentosItens->Close();
-        DM1->zqRequerimentos->Close();
-        DM1->FDConnection->Rollback();
-    }
+    void SetUp() override { SemearRequerimentos(); }
+    void TearDown() override { FecharRequerimentos(); }
     // The master in insert (or edit on an existing id) and its form open.
     TfmdRequerimentoTeste *Abrir(qint64 existente = 0)
     {
