@@ -8,6 +8,7 @@
 #include "FormasRequerimento.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "Transaction.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
@@ -210,6 +211,30 @@ TEST_F(MestreDetalhe, AnOpenFormHoldsNoRowLockAnotherWorkstationWaitsOn)
     Processar();
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "AQUI");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
+}
+
+// The server drops the session while the master's changes wait in the form:
+// the operator reconnects, Salvar keeps the form open when its post is lost,
+// and the next Salvar writes everything; the item saved before stays.
+TEST_F(MestreDetalhe, SessionKilledBeforeSaveLosesNothing)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir(10);
+    AdicionarItem(f, 2, "CNH");
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("DEPOIS");
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    prompts.ExpectMessage("Erro em sttSalvar", ui::IdOk);
+    f->BtnOk->click();
+    Processar();
+    ASSERT_FALSE(f.isNull()) << "a lost post keeps the form with what was typed";
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName("descricao")->AsString(), "DEPOIS");
+    f->BtnOk->click();
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "DEPOIS");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
 }
 
