@@ -5,19 +5,27 @@
 // and a read-only state. The list form, the master-detail form and any record
 // form with member lists use it.
 //
-// A record form with several member lists places one per list, each with its
-// own object names (the access rights and the form's key map find the buttons
-// by them), for instance the partners of a client record:
+// A record form (TfchBase) with several member lists places one per list with
+// NovosMembros, each with its own object names (the access rights find the
+// buttons by them), in the page that shows it; for instance the partners and
+// the activity codes of a client record, in its constructor:
 //
 //     TOpcoesMembros o;
 //     o.Grade = "dbgSocios";
 //     o.Add = "btnObjetoAdd"; o.Delete = "btnObjetoDelete"; o.Edit = "btnObjetoEdit";
-//     Socios = new TGradeMembros(this, o, abaEmpresa);
+//     Socios = NovosMembros(o, abaEmpresa);   // Add posts and commits the client first
 //     abaEmpresaLayout->addWidget(Socios);
 //     Socios->Grade->SetDataSource(DM1->dsSocios);
 //     Socios->Ficha = TFormClass::Of<TfchSocios>("TfchSocios");
-//     Socios->AntesDeAdicionar = [this] { return PostarCliente(); };
+//     o.Grade = "dbgCnaes"; o.Add = "btnCnaesAdd"; o.Delete = "btnCnaesDelete"; o.Edit = "btnCnaesEdit";
+//     Cnaes = NovosMembros(o, abaEmpresa);
+//     ...
+// and in FormShow, after the rights were applied:
 //     Socios->SetSomenteLeitura(!BtnOk->isEnabled());
+// A list without keys or double click (the profit divisions) sets
+// TOpcoesMembros::Teclas to false; one without buttons calls SetBotoesVisiveis(false).
+// Insert, Delete and F2 in a list's grid act only on that list's buttons, and
+// only while the button is enabled and visible.
 //
 // The buttons run through the form's click handlers (TFormFilho::SetClique),
 // so a descendant may put checks before or work after them as for any button.
