@@ -115,6 +115,20 @@ TEST_F(MestreDetalhe, CancelRemovesTheNewMasterAndTheItemsAddedToIt)
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
+// Closed without Salvar or Cancelar (the window closed by the program): a
+// master posted only for its items does not stay behind.
+TEST_F(MestreDetalhe, ClosedWithoutSaveTakesBackTheMasterPostedByAdd)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir();
+    const qint64 id = AdicionarItem(f, 1, "RG");
+    ASSERT_GT(id, 0);
+    f->close();
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 0);
+}
+
 TEST_F(MestreDetalhe, SaveCommitsTheMasterWithItsItems)
 {
     QPointer<TfmdRequerimentoTeste> f = Abrir();
