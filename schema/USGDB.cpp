@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ProgramFolder.h"
+#include "Transaction.h"
 #include "UBackupRestore.h"
 #include "UConfig.h"
 #include "UGetSerial.h"
@@ -534,6 +535,7 @@ void TMysql::ExecutaExtras(const TExtras &Extras)
         const QString valor = rows.IsEmpty() ? QString() : rows.Data.first().value(coluna).toString();
         if (valor != Extras.Igualdade)
             return;
+        data::Transaction transacao(FConexao.get());
         const int n = int(Extras.SQLsExecucao.size());
         const int largura = int(QString::number(n).size());
         for (int i = 0; i < n; ++i) {
@@ -556,12 +558,8 @@ void TMysql::ExecutaExtras(const TExtras &Extras)
                 GravarSqlSync(FSchema, comando);
         }
         // Data that the scripts wrote is kept as one piece with the extra.
-        FConexao->Commit();
+        transacao.Commit();
     } catch (const std::exception &e) {
-        try {
-            FConexao->Rollback();
-        } catch (...) {
-        }
         Falha("SQL_ExecutaExtras.txt", QStringLiteral("TMysql.ExecutaExtras:\r"), Texto(e), sql);
     }
 }

@@ -53,12 +53,17 @@ TEST_F(ConfiguracoesLivres, SemLinhasMostraAContaPadraoESalvarGravaTudo)
     f->edtLocalGuiasPgtoPropertiesButtonClick();
     EXPECT_EQ(f->edtLocalGuias->text(), QDir::toNativeSeparators("/srv/guias/"));
     f->edtSenha->setText("minúscula-e-Maiúscula");
+    // Another window's write in progress on the shared connection is neither
+    // committed nor rolled back by this save.
+    DM1->FDConnection->Exec("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('OutraJanela', 'k', '1')");
     f->BtnOk->click();
     EXPECT_EQ(Valor("EMAIL", "PORTAEMAIL"), "587");
     EXPECT_EQ(Valor("INFOGERAL", "LOCALGUIAS"), QDir::toNativeSeparators("/srv/guias/"));
     const QString guardada = Valor("EMAIL", "SENHAEMAIL");
     EXPECT_TRUE(EstaCriptografado(guardada));
-    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_TRUE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Valor("OUTRAJANELA", "K"), QString());
+    DM1->FDConnection->Rollback();
 
     QPointer<TfrmConfiguracoesLivres> g = new TfrmConfiguracoesLivres;
     g->show();

@@ -65,6 +65,9 @@ protected:
     bool PodeAgir(QObject *Sender) const;
     // The bottom button bar (40 pixels), its buttons right-aligned.
     QHBoxLayout *NovaBarraBotoes(QWidget *&aBarra);
+    // The buttons every base form names, labels and hints the same way.
+    enum class TBotaoPadrao { Imprimir, Localizar, Salvar, Cancelar };
+    QPushButton *NovoBotao(QHBoxLayout *aBarra, TBotaoPadrao aBotao, QWidget *&aItem);
     // A 90 x 29 button in its own layout item, added to the bar.
     QPushButton *NovoBotao(QHBoxLayout *aBarra, const QString &aNome, const QString &aTexto, const QString &aDica,
                            QWidget *&aItem);
@@ -87,6 +90,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A member list builds its buttons on the form and runs them through it.
+    friend class TGradeMembros;
+
     QHash<const QAbstractButton *, TClique> FCliques;
     bool FCriado = false;
     bool FFechando = false;

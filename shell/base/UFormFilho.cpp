@@ -126,6 +126,25 @@ QPushButton *TFormFilho::NovoBotao(QHBoxLayout *aBarra, const QString &aNome, co
     return b;
 }
 
+QPushButton *TFormFilho::NovoBotao(QHBoxLayout *aBarra, TBotaoPadrao aBotao, QWidget *&aItem)
+{
+    switch (aBotao) {
+    case TBotaoPadrao::Imprimir:
+        return NovoBotao(aBarra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"),
+                         aItem);
+    case TBotaoPadrao::Localizar:
+        return NovoBotao(aBarra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"), QStringLiteral("Localizar"),
+                         aItem);
+    case TBotaoPadrao::Salvar:
+        return NovoBotao(aBarra, QStringLiteral("BtnOk"), QStringLiteral("Salvar"), QStringLiteral("Salvar e Sair"),
+                         aItem);
+    case TBotaoPadrao::Cancelar:
+        break;
+    }
+    return NovoBotao(aBarra, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"), QStringLiteral("Cancelar e Sair"),
+                     aItem);
+}
+
 void TFormFilho::Proteger(const std::function<void()> &aAcao)
 {
     try {

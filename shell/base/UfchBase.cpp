@@ -4,7 +4,9 @@
 #include "DBEditLink.h"
 #include "FieldLink.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UFuncoesBD.h"
+#include "UGradeMembros.h"
 #include "UMensagem.h"
 #include "UString.h"
 #include "uHelpers.h"
@@ -33,6 +35,19 @@ void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit)
     aEdit->setFocusPolicy(Qt::NoFocus);
 }
 
+void MontarColunaRegistro(QWidget *aForm, QLabel *aRotulo, TDBEditEx *aEdit, QWidget *aConteudo, QWidget *aMembros,
+                          QWidget *aBarra)
+{
+    auto *layout = new QVBoxLayout(aForm);
+    layout->setContentsMargins(8, 8, 8, 0);
+    layout->addWidget(aRotulo);
+    layout->addWidget(aEdit);
+    layout->addWidget(aConteudo, aMembros ? 0 : 1);
+    if (aMembros)
+        layout->addWidget(aMembros, 1);
+    layout->addWidget(aBarra);
+}
+
 TfchBase::TfchBase(QWidget *parent) : TFormFilho(parent)
 {
     CriarNumeroRegistro(this, lblRegistro, DBENumReg);
@@ -40,17 +55,10 @@ TfchBase::TfchBase(QWidget *parent) : TFormFilho(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
 
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
-    BtnPrint =
-        NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
-    BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Salvar"), QStringLiteral("Salvar e Sair"), liOk);
-    BtnCancel = NovoBotao(barra, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"),
-                          QStringLiteral("Cancelar e Sair"), liCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 0);
-    layout->addWidget(lblRegistro);
-    layout->addWidget(DBENumReg);
-    layout->addWidget(Conteudo, 1);
-    layout->addWidget(lcBotoes);
+    BtnPrint = NovoBotao(barra, TBotaoPadrao::Imprimir, liPrint);
+    BtnOk = NovoBotao(barra, TBotaoPadrao::Salvar, liOk);
+    BtnCancel = NovoBotao(barra, TBotaoPadrao::Cancelar, liCancel);
+    MontarColunaRegistro(this, lblRegistro, DBENumReg, Conteudo, nullptr, lcBotoes);
 
     SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
     SetClique(BtnCancel, [this](QObject *s) { BtnCancelClick(s); });
@@ -88,16 +96,11 @@ void TfchBase::BtnOkClick(QObject *Sender)
     if (!PodeAgir(Sender) || !FDQMestre)
         return;
     GravarControles(FDQMestre);
+    // Without AutoCommit the caller takes the transaction over.
+    data::Transaction transacao(AutoCommit ? FDQMestre->GetConnection() : nullptr);
     if (!sttSalvar(*FDQMestre))
         return;
-    if (AutoCommit && FDQMestre->GetConnection()) {
-        try {
-            FDQMestre->GetConnection()->Commit();
-        } catch (...) {
-            FDQMestre->GetConnection()->Rollback();
-            throw;
-        }
-    }
+    transacao.Commit();
     if (AutoRefresh)
         FDQMestre->Refresh();
     if (State == data::DataSetState::Insert && ContinuarFicha &&
@@ -111,6 +114,25 @@ void TfchBase::BtnOkClick(QObject *Sender)
     }
     State = data::DataSetState::Browse;
     close();
+}
+
+bool TfchBase::PostarRegistro()
+{
+    if (!FDQMestre)
+        return false;
+    GravarControles(FDQMestre);
+    data::Transaction transacao(FDQMestre->GetConnection());
+    if (!sttSalvar(*FDQMestre))
+        return false;
+    transacao.Commit();
+    return true;
+}
+
+TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina)
+{
+    auto *membros = new TGradeMembros(this, aOpcoes, aPagina ? aPagina : Conteudo);
+    membros->AntesDeAdicionar = [this] { return PostarRegistro(); };
+    return membros;
 }
 
 void TfchBase::BtnCancelClick(QObject *)
