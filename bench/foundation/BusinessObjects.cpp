@@ -24,17 +24,18 @@ public:
     {
         fId = new TIntegerField(this, QStringLiteral("id"), QStringLiteral("Id"), 0, TKeyField::AutoInc);
         fCodigo = new TIntegerField(this, QStringLiteral("codigo"), QStringLiteral("Código"), 0, TKeyField::Normal);
-        fNome = new TStringField(this, QStringLiteral("nome"), QStringLiteral("Nome"), 60, QString(), TKeyField::Normal);
+        fNome =
+            new TStringField(this, QStringLiteral("nome"), QStringLiteral("Nome"), 60, QString(), TKeyField::Normal);
         fFantasia = new TStringField(this, QStringLiteral("fantasia"), QStringLiteral("Fantasia"), 60, QString(),
                                      TKeyField::Normal);
-        fCidade =
-            new TStringField(this, QStringLiteral("cidade"), QStringLiteral("Cidade"), 40, QString(), TKeyField::Normal);
+        fCidade = new TStringField(this, QStringLiteral("cidade"), QStringLiteral("Cidade"), 40, QString(),
+                                   TKeyField::Normal);
         fUf = new TStringField(this, QStringLiteral("uf"), QStringLiteral("UF"), 2, QString(), TKeyField::Normal);
         fValor = new TCurrencyField(this, QStringLiteral("valor"), QStringLiteral("Valor"), 2, Currency(),
                                     TKeyField::Normal);
         fAtivo = new TBooleanField(this, QStringLiteral("ativo"), QStringLiteral("Ativo"), false, TKeyField::Normal);
-        fCadastro = new TDateField(this, QStringLiteral("cadastro"), QStringLiteral("Cadastro"), QDate(),
-                                   TKeyField::Normal);
+        fCadastro =
+            new TDateField(this, QStringLiteral("cadastro"), QStringLiteral("Cadastro"), QDate(), TKeyField::Normal);
         fVencimento = new TDateField(this, QStringLiteral("vencimento"), QStringLiteral("Vencimento"), QDate(),
                                      TKeyField::Normal);
         Publish({{QStringLiteral("Id"), fId},
@@ -59,7 +60,6 @@ private:
     TBooleanField *fAtivo;
     TDateField *fCadastro, *fVencimento;
 };
-
 
 void CriarDados(int linhas)
 {
