@@ -1,14 +1,14 @@
-// Opens a 100,000-row, 10-column query and reads every value, against the
-// command-line client reading the same rows to /dev/null on the same server.
-// Prints the time ratio and the memory the rows took per row, against the
-// bytes of the row values themselves.
+// Opens a 10-column query of 1,000, 10,000 and 100,000 rows and reads every
+// value, against a bare store-and-fetch loop of the C API (through the data
+// layer's thin result owner) on an open session of the same process, so that
+// neither side pays a process start or a connect. Prints the time ratio and the
+// memory the rows took per row, against the bytes of the row values themselves.
 #include "Connection.h"
 #include "Query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <cstdio>
 
 namespace
@@ -40,8 +40,14 @@ QString Env(const char *name, const char *fallback)
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
-const char *Select =
-    "SELECT id, codigo, nome, email, cidade, valor, quantidade, dtCadastro, dtHrAlteracao, obs FROM bench_linhas";
+constexpr int Tamanhos[] = {1000, 10000, Rows};
+
+QString Select(int linhas)
+{
+    return QStringLiteral("SELECT id, codigo, nome, email, cidade, valor, quantidade, dtCadastro, dtHrAlteracao, obs "
+                          "FROM bench_linhas WHERE id <= %1")
+        .arg(linhas);
+}
 
 } // namespace
 
@@ -85,25 +91,6 @@ int main(int argc, char **argv)
                 "IFNULL(LENGTH(dtHrAlteracao), 0) + IFNULL(LENGTH(obs), 0)) FROM bench_linhas"))
             .toDouble();
 
-    // Reference: the client tool, streaming the rows to /dev/null.
-    auto reference = [&] {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QStringList args = {"--no-defaults", "--batch", "--quick", "-h", host, "-P", port, "-u", user,
-                            dbName,          "-e",      Select};
-        if (!pass.isEmpty())
-            args.insert(1, "--password=" + pass);
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("mysql"), args);
-        p.waitForFinished(-1);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            std::fprintf(stderr, "mysql falhou: %s\n", p.readAllStandardError().constData());
-            std::exit(1);
-        }
-        return t.nsecsElapsed() / 1e9;
-    };
-
     data::Connection conn;
     conn.SetParam("Server", host);
     conn.SetParam("Port", port);
@@ -112,12 +99,33 @@ int main(int argc, char **argv)
     conn.SetParam("Database", dbName);
     conn.Connect();
 
+    // Reference: the server's rows stored and fetched, every value's bytes touched.
+    auto reference = [&](int linhas) {
+        QElapsedTimer t;
+        t.start();
+        data::Result res = conn.OpenResult(Select(linhas), false);
+        const unsigned colunas = res.ColumnCount();
+        std::size_t bytes = 0;
+        int lidas = 0;
+        while (res.Next()) {
+            const char *const *row = res.Row();
+            const unsigned long *tamanhos = res.Lengths();
+            for (unsigned i = 0; i < colunas; ++i)
+                bytes += row[i] ? tamanhos[i] + std::size_t(row[i][0] != 0) : 0;
+            ++lidas;
+        }
+        res.Reset();
+        if (lidas != linhas || bytes == 0)
+            std::exit(1);
+        return t.nsecsElapsed() / 1e9;
+    };
+
     long rssBefore = 0, peakDuring = 0;
     double openSecs = 1e9;
-    auto ours = [&] {
+    auto ours = [&](int linhas) {
         data::Query q;
         q.SetConnection(&conn);
-        q.SetSQL({Select});
+        q.SetSQL({Select(linhas)});
         rssBefore = StatusKb("VmRSS:");
         ResetPeak();
         QElapsedTimer t;
@@ -131,21 +139,30 @@ int main(int argc, char **argv)
                 check += q.FieldAt(i)->Value().isValid();
         const double secs = t.nsecsElapsed() / 1e9;
         peakDuring = StatusKb("VmHWM:");
-        if (q.RecordCount() != Rows || check == 0) {
+        if (q.RecordCount() != linhas || check == 0) {
             std::fprintf(stderr, "leitura incompleta: %d linhas\n", q.RecordCount());
             std::exit(1);
         }
         return secs;
     };
 
-    // Best of three of each, interleaved, after one warm-up of the server's cache.
-    reference();
+    // Best of n of each, interleaved, after one warm-up of the server's cache.
     double bestRef = 1e9, bestOurs = 1e9;
     long memDelta = 0;
-    for (int i = 0; i < 3; ++i) {
-        bestRef = std::min(bestRef, reference());
-        bestOurs = std::min(bestOurs, ours());
-        memDelta = std::max(memDelta, peakDuring - rssBefore);
+    for (const int linhas : Tamanhos) {
+        reference(linhas);
+        ours(linhas);
+        bestRef = bestOurs = 1e9;
+        memDelta = 0;
+        openSecs = 1e9;
+        const int n = linhas >= Rows ? 5 : 15;
+        for (int i = 0; i < n; ++i) {
+            bestRef = std::min(bestRef, reference(linhas));
+            bestOurs = std::min(bestOurs, ours(linhas));
+            memDelta = std::max(memDelta, peakDuring - rssBefore);
+        }
+        std::printf("dataset_read %6d rows: ours %.4fs reference %.4fs ratio %.2f\n", linhas, bestOurs, bestRef,
+                    bestOurs / bestRef);
     }
     const long datasetPeakKb = StatusKb("VmHWM:");
     // The business objects' read: every value as a variant (Connection::Query)
@@ -157,12 +174,12 @@ int main(int argc, char **argv)
         t.start();
         qint64 check = 0;
         if (store) {
-            const data::RowSet rows = conn.ReadRows(QString::fromLatin1(Select));
+            const data::RowSet rows = conn.ReadRows(Select(Rows));
             for (int r = 0; r < rows.Count(); ++r)
                 for (int c = 0; c < rows.ColumnCount(); ++c)
                     check += rows.Value(r, c).isValid();
         } else {
-            const data::Rows rows = conn.Query(QString::fromLatin1(Select));
+            const data::Rows rows = conn.Query(Select(Rows));
             for (const QVariantList &row : rows.Data)
                 for (const QVariant &v : row)
                     check += v.isValid();
@@ -187,7 +204,7 @@ int main(int argc, char **argv)
     const double rawPerRow = rawBytes / Rows;
     std::printf("open (read from the server into the dataset) %.3fs, the rest converting every value\n", openSecs);
     std::printf("rows=%d columns=10 raw_bytes_per_row=%.1f memory_per_row=%.1f memory_ratio=%.2f (target <= 3) "
-                "time_ratio target <= 2\n",
+                "time_ratio target <= 1.2\n",
                 Rows, rawPerRow, perRow, perRow / rawPerRow);
     std::printf("dataset_read: ratio=%.2f ours=%.3fs reference=%.3fs peak_rss=%ldMB\n", bestOurs / bestRef, bestOurs,
                 bestRef, datasetPeakKb / 1024);

@@ -68,7 +68,10 @@ endfunction()
 # office_header_check(): for every header of every library (sources added later
 # with target_sources included), a one-line .cpp that includes it, compiled
 # without the precompiled header, so a header that leans on what another
-# include happened to bring fails here. Built by the test "headers_standalone".
+# include happened to bring fails the build. Each header is its own object in
+# the ordinary build: built in parallel with everything else, and cached by
+# ccache, since the .cpp names the header relative to the project's root.
+# Only the parse matters here, so no optimisation and no debug information.
 function(office_header_check)
   get_property(libraries GLOBAL PROPERTY OFFICE_LIBRARIES)
   set(targets)
@@ -86,7 +89,7 @@ function(office_header_check)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
       string(MAKE_C_IDENTIFIER ${rel} unit)
       set(cpp ${CMAKE_BINARY_DIR}/headers_standalone/${unit}.cpp)
-      set(text "#include \"${src}\"\n")
+      set(text "#include \"${rel}\"\n")
       if(EXISTS ${cpp})
         file(READ ${cpp} old)
       else()
@@ -98,15 +101,15 @@ function(office_header_check)
       list(APPEND units ${cpp})
     endforeach()
     if(units)
-      add_library(headers_${lib} OBJECT EXCLUDE_FROM_ALL ${units})
+      add_library(headers_${lib} OBJECT ${units})
       target_link_libraries(headers_${lib} PRIVATE ${lib})
+      target_include_directories(headers_${lib} PRIVATE ${PROJECT_SOURCE_DIR})
       office_target_defaults(headers_${lib}) # the same warnings and definitions ...
       set_target_properties(headers_${lib} PROPERTIES AUTOMOC OFF DISABLE_PRECOMPILE_HEADERS ON) # ... but no PCH
+      target_compile_options(headers_${lib} PRIVATE -O0 -g0)
       list(APPEND targets headers_${lib})
     endif()
   endforeach()
+  # Builds only the check: cmake --build build --target headers_standalone
   add_custom_target(headers_standalone DEPENDS ${targets})
-  add_test(NAME headers_standalone
-    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target headers_standalone --parallel 4)
-  set_tests_properties(headers_standalone PROPERTIES TIMEOUT 1200)
 endfunction()

@@ -138,35 +138,53 @@ bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilter
     return true;
 }
 
-void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, QString &aField)
+std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QString &aField)
 {
-    for (const TDto::TPublished &p : aRecord.Published()) {
-        TBaseField &f = *p.Field;
-        if (f.FieldName().isEmpty() || f.KeyField() == TKeyField::Unknown || f.KeyField() == TKeyField::Calculated)
-            continue;
-        aField = f.FieldName();
-        const int column = aRows.ColumnIndex(f.FieldName());
-        if (column < 0) {
+    std::vector<int> columns;
+    columns.reserve(size_t(aSample.Published().size()));
+    for (const TDto::TPublished &p : aSample.Published()) {
+        const TBaseField &f = *p.Field;
+        int column = -1;
+        if (!f.FieldName().isEmpty() && f.KeyField() != TKeyField::Unknown && f.KeyField() != TKeyField::Calculated) {
+            column = aRows.ColumnIndex(f.FieldName());
             // A joined table's column is read only when the query brings it.
-            if (f.KeyField() == TKeyField::ForeignField)
-                continue;
-            throw EDtoError(QStringLiteral("Campo '%1' não encontrado").arg(f.FieldName()));
+            if (column < 0 && f.KeyField() != TKeyField::ForeignField) {
+                aField = f.FieldName();
+                throw EDtoError(QStringLiteral("Campo '%1' não encontrado").arg(f.FieldName()));
+            }
         }
-        const QVariant v = aRows.Value(row, column);
-        if (!v.isValid() || v.isNull())
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, const std::vector<int> &aColumns, QString &aField)
+{
+    const QList<TDto::TPublished> &fields = aRecord.Published();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int column = aColumns[size_t(i)];
+        if (column < 0)
             continue;
-        switch (f.FieldType()) {
-        case TFieldType::String:
-        case TFieldType::Boolean:
-            f.SetValueBySQL(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                       : v.toString());
-            break;
-        default:
-            f.SetValueBySQL(v);
-            break;
+        TBaseField &f = *fields[i].Field;
+        try {
+            const QVariant v = aRows.Value(row, column);
+            if (!v.isValid() || v.isNull())
+                continue;
+            switch (f.FieldType()) {
+            case TFieldType::String:
+            case TFieldType::Boolean:
+                f.SetValueBySQL(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                           : v.toString());
+                break;
+            default:
+                f.SetValueBySQL(v);
+                break;
+            }
+        } catch (...) {
+            aField = f.FieldName();
+            throw;
         }
     }
-    aField.clear();
 }
 
 TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)

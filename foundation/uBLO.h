@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 // The record-class-independent work of TBLO<T>.
 namespace blo
@@ -33,8 +34,13 @@ QString Condition(const data::Connection &aConector, const QString &aFieldName, 
 // The WHERE lines of a selection by pairs; false with aError set on a refused value.
 bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilters, QStringList &aLines,
                 QString &aError);
-// Fills a new record from row `row` of a result; aField names the field being read.
-void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, QString &aField);
+// The result's column of each published field of the class, in property order
+// (-1: not read); a column the class needs and the result lacks raises, with
+// aField naming it. Looked up once per read, not once per row.
+std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QString &aField);
+// Fills a new record from row `row` of a result; on failure aField names the
+// field being read.
+void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, const std::vector<int> &aColumns, QString &aField);
 // The text of an error of any kind.
 QString ErrorText(const std::exception &e);
 
@@ -87,9 +93,12 @@ public:
         try {
             // Kept as the server's bytes: a list of thousands of records stays small.
             const data::RowSet rows = fConector->ReadRows(aSQL.join(QLatin1Char('\n')));
+            std::vector<int> columns;
             for (int i = 0; i < rows.Count(); ++i) {
                 std::unique_ptr<T> record(CreateDto<T>());
-                blo::ReadRow(*record, rows, i, field);
+                if (i == 0)
+                    columns = blo::ColumnsOf(*record, rows, field);
+                blo::ReadRow(*record, rows, i, columns, field);
                 record->MarkStored();
                 result.Value->Add(record.release());
             }

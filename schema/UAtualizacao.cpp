@@ -229,13 +229,21 @@ bool TAtualizador::LiberaConexoes()
         return false;
     bool ok = false;
     try {
-        // A fresh session: whatever the old one had pending is not ours to commit.
-        Conector->Disconnect();
-        Conector->Connect();
+        // A fresh transaction: whatever the session had pending is not ours to
+        // commit. A rollback does that without the cost of a new session.
+        if (Conector->Connected())
+            Conector->Rollback();
+        else
+            Conector->Connect();
         const QString serial = AmbienteAtualizacao().SerialMaquina();
-        TravaServidor trava(*Conector);
-        Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(serial));
-        Conector->Commit();
+        // Only a machine that holds a row has anything to release; most starts
+        // find none and need not serialise with the others.
+        if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial = ") + Conector->Quote(serial))
+                .toLongLong() > 0) {
+            TravaServidor trava(*Conector);
+            Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(serial));
+            Conector->Commit();
+        }
         ok = true;
     } catch (const std::exception &) {
         ok = false;

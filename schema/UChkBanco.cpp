@@ -62,18 +62,20 @@ void Reconfigurar(data::Connection &c, const TConectorZeos &s, TConfigIni &cfg)
     c.SetAutoReconnect(true);
 }
 
-// Whether the configured database exists (asked without selecting it).
-bool BancoExiste(const data::Connection &c)
+// Whether the configured database exists: asked on the program's session when
+// it is open (it is, once the database was found), else on a session that
+// selects no database.
+bool BancoExiste(data::Connection &c)
 {
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
+                        c.Quote(c.Param(QStringLiteral("Database")));
+    if (c.Connected())
+        return c.Scalar(sql).toInt() > 0;
     data::Connection servidor;
     for (const char *p : {"Server", "Port", "User_Name", "Password"})
         servidor.SetParam(QLatin1String(p), c.Param(QLatin1String(p)));
     servidor.Connect();
-    const bool existe =
-        servidor
-            .Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
-                    servidor.Quote(c.Param(QStringLiteral("Database"))))
-            .toInt() > 0;
+    const bool existe = servidor.Scalar(sql).toInt() > 0;
     servidor.Disconnect();
     return existe;
 }
@@ -184,12 +186,11 @@ bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, cons
     return true;
 }
 
-// The lock released, the form opener created, the connection opened.
+// The lock released, the form opener created, the connection opened. The
+// release opens the session it needs itself.
 void Concluir(TDM1 &dm, TAtualizador &trava)
 {
     AtualizaStatus(QString());
-    if (!dm.FDConnection->Connected())
-        dm.FDConnection->Connect();
     trava.LiberaConexoes();
     if (!MDI)
         MDI = new TMDI;

@@ -1,6 +1,7 @@
-// A grouped report of 10,000 rows to PDF (two passes: page count, then the
-// pages) against the same rows written by QPdfWriter in one plain loop, and
-// the memory the report adds while it writes (it keeps one page at a time).
+// A grouped report to PDF (two passes: page count, then the pages) of 1,000,
+// 10,000 and 100,000 rows against the same rows written by QPdfWriter in one
+// plain loop, and the memory the report adds while it writes (it keeps one page
+// at a time). The last line gives the figures at 10,000 rows.
 #include "Bench.h"
 
 #include "Connection.h"
@@ -19,28 +20,15 @@ namespace
 
 const QString Banco = QStringLiteral("bench_report_pdf");
 
-std::unique_ptr<data::Connection> Conectar(const QString &banco)
-{
-    const bench::Servidor s = bench::ServidorDoAmbiente();
-    auto c = std::make_unique<data::Connection>();
-    c->SetParam(QStringLiteral("Server"), s.Host);
-    c->SetParam(QStringLiteral("Port"), QString::number(s.Porta));
-    c->SetParam(QStringLiteral("User_Name"), s.Usuario);
-    c->SetParam(QStringLiteral("Password"), s.Senha);
-    c->SetParam(QStringLiteral("Database"), banco);
-    c->Connect();
-    return c;
-}
-
 void CriarDados()
 {
-    auto c = Conectar(QString());
+    auto c = bench::Conectar(QString());
     c->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + Banco);
     c->Exec(QStringLiteral("CREATE DATABASE ") + Banco);
     c->Exec(QStringLiteral("CREATE TABLE %1.lancamentos (id INT PRIMARY KEY, grupo VARCHAR(30), "
                            "nome VARCHAR(60), valor DECIMAL(12,2))")
                 .arg(Banco));
-    for (int bloco = 0; bloco < 10; ++bloco) {
+    for (int bloco = 0; bloco < 100; ++bloco) {
         QStringList linhas;
         for (int i = bloco * 1000 + 1; i <= (bloco + 1) * 1000; ++i)
             linhas << QStringLiteral("(%1, 'Grupo %2', 'Lançamento número %1', %3.%4)")
@@ -127,7 +115,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     CriarDados();
-    auto c = Conectar(Banco);
+    auto c = bench::Conectar(Banco);
     QTemporaryDir dir;
     const auto consulta = [&c](int linhas) {
         auto q = std::make_unique<data::Query>();
@@ -149,9 +137,19 @@ int main(int argc, char **argv)
     Relatorio(*q, dir.filePath(QStringLiteral("aquecimento.pdf")));
     const long cresce = bench::PicoMemoriaMB() - antes;
 
-    const double nosso = bench::Mediana(3, [&] { Relatorio(*q, dir.filePath(QStringLiteral("nosso.pdf"))); });
-    const double referencia =
-        bench::Mediana(3, [&] { Referencia(*q, dir.filePath(QStringLiteral("referencia.pdf"))); });
+    double nosso = 0, referencia = 0;
+    for (const int linhas : {1000, 10000, 100000}) {
+        auto dados = linhas == 10000 ? std::move(q) : consulta(linhas);
+        const int n = linhas >= 100000 ? 1 : 3;
+        const double o = bench::Mediana(n, [&] { Relatorio(*dados, dir.filePath(QStringLiteral("nosso.pdf"))); });
+        const double r = bench::Mediana(n, [&] { Referencia(*dados, dir.filePath(QStringLiteral("referencia.pdf"))); });
+        std::printf("report_pdf %6d rows: ours %.3fs reference %.3fs ratio %.2f\n", linhas, o, r, o / r);
+        std::fflush(stdout);
+        if (linhas == 10000) {
+            nosso = o;
+            referencia = r;
+        }
+    }
     std::fprintf(stderr, "report_pdf: memory added while writing: %ld MB for 2,500 rows, %ld MB for 10,000 rows\n",
                  cresceQuarto, cresce);
     c->Exec(QStringLiteral("DROP DATABASE ") + Banco);

@@ -1,6 +1,6 @@
 // Creating the whole office schema on an empty server, against the mysql
-// client loading a dump of the same schema (one statement per row, as the
-// schema run loads its seed).
+// client loading a normal dump of the same schema (multi-row inserts, as
+// mysqldump writes by default and as the schema run loads its seed).
 #include "Bench.h"
 #include "SchemaBench.h"
 
@@ -19,9 +19,8 @@ int main(int argc, char **argv)
             schemabench::ApagarBanco(schema);
             executados = schemabench::RodarSchema(schema, verbose);
         });
-        const QByteArray dump =
-            "CREATE DATABASE `" + schema.toUtf8() + "`;\nUSE `" + schema.toUtf8() + "`;\n" +
-            bench::Cliente("mysqldump", {"--routines", "--skip-extended-insert", "--skip-comments", schema});
+        const QByteArray dump = "CREATE DATABASE `" + schema.toUtf8() + "`;\nUSE `" + schema.toUtf8() + "`;\n" +
+                                bench::Cliente("mysqldump", {"--routines", "--skip-comments", schema});
         const double referencia = bench::Mediana(n, [&] {
             schemabench::ApagarBanco(schema);
             bench::Cliente("mysql", {}, dump);

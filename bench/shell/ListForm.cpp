@@ -1,5 +1,6 @@
-// A base list form over 10,000 clients opened, shown and scrolled to its last
-// row (offscreen), against the same query read whole through the C API.
+// A base list form over 1,000, 10,000 and 100,000 clients opened, shown and
+// scrolled to its last row (offscreen), against the same query read whole
+// through the C API; the difference at each size is the form's own cost.
 #include "Bench.h"
 #include "Query.h"
 #include "ShellBench.h"
@@ -58,15 +59,23 @@ int main(int argc, char **argv)
     try {
         shellbench::Preparar(QStringLiteral("bench_list_form"));
         const QString sql = DM1->zqPessoas->SQLText();
-        int lidas = 0;
-        auto ler = [&] { lidas = shellbench::LerTudo(sql); };
-        Abrir(); // warm-up
-        Fechar();
-        ler();
-        const shellbench::Tempos t = shellbench::Alternar(15, Abrir, ler, Fechar);
-        if (linhas != shellbench::Clientes || lidas != shellbench::Clientes)
-            throw std::runtime_error("the list or the reference did not hold every client");
-        const double nosso = t.Nosso, referencia = t.Referencia;
+        double nosso = 0, referencia = 0;
+        for (const int n : shellbench::Tamanhos) {
+            shellbench::Crescer(n);
+            int lidas = 0;
+            auto ler = [&] { lidas = shellbench::LerTudo(sql); };
+            Abrir(); // warm-up
+            Fechar();
+            ler();
+            const shellbench::Tempos t = shellbench::Alternar(n >= 100000 ? 5 : 15, Abrir, ler, Fechar);
+            if (linhas != n || lidas != n)
+                throw std::runtime_error("the list or the reference did not hold every client");
+            shellbench::Imprimir("list_form", n, t);
+            if (n == shellbench::TamanhoAlvo) {
+                nosso = t.Nosso;
+                referencia = t.Referencia;
+            }
+        }
         shellbench::Encerrar();
         std::printf("target: ratio at most 1.5: %s\n", nosso <= 1.5 * referencia ? "met" : "NOT met");
         bench::Resultado("list_form", nosso, referencia, QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));

@@ -1,5 +1,6 @@
-// Twenty look-up searches over 10,000 clients, from the typed text to the rows
-// shown, against the same statements run raw through the C API.
+// Twenty look-up searches over 1,000, 10,000 and 100,000 clients, from the
+// typed text to the rows shown, against the same statements run raw through
+// the C API.
 #include "Bench.h"
 #include "EditEx.h"
 #include "Query.h"
@@ -29,30 +30,38 @@ int main(int argc, char **argv)
         d.show();
         QApplication::processEvents();
 
-        int mostradas = 0;
-        auto nossas = [&] {
-            for (const QString &t : textos) {
-                d.edtConsulta->setText(t);
-                d.Pesquisar(false, false);
-                d.grdAuxiliar->viewport()->repaint();
-                mostradas += d.grdAuxiliar->model()->rowCount();
+        double nosso = 0, ref = 0;
+        for (const int n : shellbench::Tamanhos) {
+            shellbench::Crescer(n);
+            int mostradas = 0;
+            auto nossas = [&] {
+                for (const QString &t : textos) {
+                    d.edtConsulta->setText(t);
+                    d.Pesquisar(false, false);
+                    d.grdAuxiliar->viewport()->repaint();
+                    mostradas += d.grdAuxiliar->model()->rowCount();
+                }
+            };
+            QStringList sqls;
+            for (const QString &t : textos)
+                sqls << d.MontarSQL(t, false, false).join('\n');
+            int lidas = 0;
+            auto referencia = [&] {
+                for (const QString &s : sqls)
+                    lidas += shellbench::LerTudo(s);
+            };
+            nossas(); // warm-up
+            referencia();
+            mostradas = lidas = 0;
+            const shellbench::Tempos t = shellbench::Alternar(n >= 100000 ? 5 : 15, nossas, referencia);
+            if (mostradas != lidas)
+                throw std::runtime_error("the look-up showed other rows than the raw statements read");
+            shellbench::Imprimir("lookup", n, t);
+            if (n == shellbench::TamanhoAlvo) {
+                nosso = t.Nosso;
+                ref = t.Referencia;
             }
-        };
-        QStringList sqls;
-        for (const QString &t : textos)
-            sqls << d.MontarSQL(t, false, false).join('\n');
-        int lidas = 0;
-        auto referencia = [&] {
-            for (const QString &s : sqls)
-                lidas += shellbench::LerTudo(s);
-        };
-        nossas(); // warm-up
-        referencia();
-        mostradas = lidas = 0;
-        const shellbench::Tempos t = shellbench::Alternar(15, nossas, referencia);
-        const double nosso = t.Nosso, ref = t.Referencia;
-        if (mostradas != lidas)
-            throw std::runtime_error("the look-up showed other rows than the raw statements read");
+        }
         d.hide();
         shellbench::Encerrar();
         std::printf("target: ratio at most 1.3: %s\n", nosso <= 1.3 * ref ? "met" : "NOT met");

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace shellbench
@@ -60,22 +61,26 @@ void Preparar(const QString &banco)
     DM1 = new TDM1;
     Configurar(*DM1->FDConnection, banco);
     DM1->FDConnection->Connect();
-    DM1->FDConnection->Exec(
-        QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia, cpfCnpj, tipo, tpCliente) "
-                       "SELECT seq, CONCAT('CLIENTE ', seq, ' ', ELT(1 + seq %% 5, 'SILVA', 'SOUZA', 'LIMA', "
-                       "'COMERCIO LTDA', 'SERVICOS ME')), CONCAT('LOJA ', seq %% 997), "
-                       "LPAD(seq * 7919 %% 100000000, 14, '0'), IF(seq %% 3 = 0, 'F', 'J'), 'S' "
-                       "FROM seq_1_to_%1")
-            .arg(Clientes)
-            .replace("%%", "%"));
-    DM1->FDConnection->Commit();
-
     e.principal = std::make_unique<QMainWindow>();
     e.principal->setCentralWidget(new QMdiArea);
     e.principal->resize(1280, 800);
     e.principal->show();
     MDI = new TMDI;
     MDI->SetFormPai(e.principal.get());
+}
+
+void Crescer(int n)
+{
+    // The same names at every size: client k is the same row whatever the size.
+    DM1->FDConnection->Exec(
+        QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia, cpfCnpj, tipo, tpCliente) "
+                       "SELECT seq, CONCAT('CLIENTE ', seq, ' ', ELT(1 + seq %% 5, 'SILVA', 'SOUZA', 'LIMA', "
+                       "'COMERCIO LTDA', 'SERVICOS ME')), CONCAT('LOJA ', seq %% 997), "
+                       "LPAD(seq * 7919 %% 100000000, 14, '0'), IF(seq %% 3 = 0, 'F', 'J'), 'S' "
+                       "FROM seq_1_to_%1 WHERE seq > (SELECT COUNT(*) FROM pessoas)")
+            .arg(n)
+            .replace("%%", "%"));
+    DM1->FDConnection->Commit();
 }
 
 void Encerrar()
@@ -112,6 +117,13 @@ int LerTudo(const QString &sql)
     }
     res.Reset();
     return bytes > 0 ? linhas : 0;
+}
+
+void Imprimir(const char *nome, int clientes, const Tempos &t)
+{
+    std::printf("%s %6d clients: ours %.4fs reference %.4fs ratio %.2f own cost %.1f ms\n", nome, clientes, t.Nosso,
+                t.Referencia, t.Nosso / t.Referencia, (t.Nosso - t.Referencia) * 1000);
+    std::fflush(stdout);
 }
 
 Tempos Alternar(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,

@@ -1,6 +1,7 @@
 // Shared ground of the shell's benchmarks: an office database made by the
-// system's schema engine with 10,000 clients, the data module connected to
-// it, a main window with its MDI area, and a whole read through the C API.
+// system's schema engine, grown to 1,000, 10,000 and 100,000 clients, the data
+// module connected to it, a main window with its MDI area, and a whole read
+// through the C API.
 #pragma once
 
 #include <QString>
@@ -9,10 +10,14 @@
 namespace shellbench
 {
 
-constexpr int Clientes = 10000;
+// The sizes every figure is taken at; the target is stated at the middle one.
+constexpr int Tamanhos[] = {1000, 10000, 100000};
+constexpr int TamanhoAlvo = 10000;
 
-// Creates everything (the database is dropped again by Encerrar).
+// Creates everything, with no client yet (the database is dropped again by Encerrar).
 void Preparar(const QString &banco);
+// Adds clients until there are n of them.
+void Crescer(int n);
 void Encerrar();
 // Runs the statement through the C API and reads every row; answers the row count.
 int LerTudo(const QString &sql);
@@ -22,6 +27,8 @@ int LerTudo(const QString &sql);
 struct Tempos {
     double Nosso, Referencia;
 };
+// Prints the figures at one size, with the form's own cost over the raw query.
+void Imprimir(const char *nome, int clientes, const Tempos &t);
 Tempos Alternar(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
                 const std::function<void()> &depois = {});
 

@@ -114,20 +114,13 @@ int main(int argc, char **argv)
         // Up to date, it neither reads the grants nor checks the tables: its only
         // information_schema query asks whether the database exists.
         const QString bloqueio = QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> 'bench';\n");
+        // The lock is released only by a machine that holds a row; up to date, it holds none.
         const QString consultas = "SELECT VERSION() AS VersaoMySQL;\n" + bloqueio + cfg("MYSQL", "QTDESERV") +
                                   "SELECT SUBSTRING(VERSION(), 1, 1) AS majorVersion;\n"
                                   "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '" +
                                   banco + "';\n" + bloqueio + cfg("MYSQL", "QTDESERV") + cfg("MYSQL", "IDSERV") +
                                   cfg("MYSQL", "VERSAO_BD") + cfg(CodigoModulo.toUpper(), "VERSAOATUAL") + bloqueio +
-                                  bloqueio +
-                                  "SELECT DATABASE();\n"
-                                  "SELECT GET_LOCK('block." +
-                                  banco +
-                                  "', 10);\n"
-                                  "DELETE FROM block WHERE serial = 'bench';\n"
-                                  "COMMIT;\n"
-                                  "SELECT RELEASE_LOCK('block." +
-                                  banco + "');\n" + bloqueio;
+                                  "SELECT COUNT(*) FROM block WHERE serial = 'bench';\n" + bloqueio;
         bench::Cliente("mysql", {"-N", banco}, consultas.toUtf8()); // warm-up
         const double referencia = Melhor(n, [&] { bench::Cliente("mysql", {"-N", banco}, consultas.toUtf8()); });
 
@@ -135,8 +128,8 @@ int main(int argc, char **argv)
         DM1 = nullptr;
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         ui::SetPrompts(nullptr);
-        std::printf("target: within 2x of the reference and under 1 s: %s\n",
-                    nosso <= 2 * referencia && nosso < 1.0 ? "met" : "NOT met");
+        std::printf("target: ratio at most 1.5 and under 1 s: %s\n",
+                    nosso <= 1.5 * referencia && nosso < 1.0 ? "met" : "NOT met");
         bench::Resultado("startup_check", nosso, referencia,
                          QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {

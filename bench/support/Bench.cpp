@@ -24,6 +24,19 @@ Servidor ServidorDoAmbiente()
     return s;
 }
 
+std::unique_ptr<data::Connection> Conectar(const QString &banco)
+{
+    const Servidor s = ServidorDoAmbiente();
+    auto c = std::make_unique<data::Connection>();
+    c->SetParam(QStringLiteral("Server"), s.Host);
+    c->SetParam(QStringLiteral("Port"), QString::number(s.Porta));
+    c->SetParam(QStringLiteral("User_Name"), s.Usuario);
+    c->SetParam(QStringLiteral("Password"), s.Senha);
+    c->SetParam(QStringLiteral("Database"), banco);
+    c->Connect();
+    return c;
+}
+
 double Medir(const std::function<void()> &f)
 {
     QElapsedTimer t;

@@ -3,9 +3,12 @@
 // result line.
 #pragma once
 
+#include "Connection.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace bench
 {
@@ -15,6 +18,8 @@ struct Servidor {
     int Porta = 3306;
 };
 Servidor ServidorDoAmbiente();
+// A connection to that server on the given database (none: no database selected).
+std::unique_ptr<data::Connection> Conectar(const QString &banco);
 
 // Seconds taken by one call.
 double Medir(const std::function<void()> &f);

@@ -1,6 +1,7 @@
 #include "Field.h"
 #include "DataSet.h"
 #include "RowSet.h"
+#include "SqlTexto.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -526,19 +527,6 @@ QByteArray CanonicalText(FieldType type, const QVariant &value)
 namespace
 {
 
-// Digits at p[0..n) as a number; -1 when any is not a digit.
-inline int Digits(const char *p, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const unsigned d = unsigned(p[i] - '0');
-        if (d > 9)
-            return -1;
-        v = v * 10 + int(d);
-    }
-    return v;
-}
-
 // With TZ unset, glibc reads /etc/localtime again on every local-time
 // conversion (a stat per date-time value read). Naming the same zone file
 // once keeps the zone and drops the cost.
@@ -547,21 +535,6 @@ const bool TimeZoneNamed = [] {
         qputenv("TZ", ":/etc/localtime");
     return true;
 }();
-
-// "yyyy-MM-dd" without the cost of a format parser (grids read many).
-inline QDate FastDate(const char *p, int n)
-{
-    if (n < 10 || p[4] != '-' || p[7] != '-')
-        return {};
-    return QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
-}
-
-inline QTime FastTime(const char *p, int n)
-{
-    if (n < 8 || p[2] != ':' || p[5] != ':')
-        return {};
-    return QTime(Digits(p, 2), Digits(p + 3, 2), Digits(p + 6, 2));
-}
 
 // Exact decimal text ("-1234.5678") straight from the bytes.
 inline bool FastCurrency(const char *p, int n, qint64 &raw)
@@ -629,18 +602,18 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length)
         return length > 0 && !(length == 1 && bytes[0] == '0');
     case FieldType::Date: {
         // The server's zero date reads as no date.
-        const QDate d = FastDate(bytes, length);
+        const QDate d = SqlDate(bytes, length);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {
-        const QTime t = FastTime(bytes, length);
+        const QTime t = SqlTime(bytes, length);
         return t.isValid() ? QVariant(t) : QVariant();
     }
     case FieldType::DateTime: {
-        const QDate d = FastDate(bytes, length);
+        const QDate d = SqlDate(bytes, length);
         if (!d.isValid())
             return {};
-        const QTime t = length >= 19 && bytes[10] == ' ' ? FastTime(bytes + 11, length - 11) : QTime(0, 0);
+        const QTime t = length >= 19 && bytes[10] == ' ' ? SqlTime(bytes + 11, length - 11) : QTime(0, 0);
         return QDateTime(d, t.isValid() ? t : QTime(0, 0));
     }
     case FieldType::Blob:

@@ -1,4 +1,5 @@
 #include "RowSet.h"
+#include "SqlTexto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,6 +18,38 @@ QString Utf8Text(const char *bytes, qsizetype length)
     return decoder.decode(QByteArrayView(bytes, length));
 }
 
+namespace
+{
+
+// Digits at p[0..n) as a number; -1 when any is not a digit.
+inline int Digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9)
+            return -1;
+        v = v * 10 + int(d);
+    }
+    return v;
+}
+
+} // namespace
+
+QDate SqlDate(const char *p, qsizetype n)
+{
+    if (n < 10 || p[4] != '-' || p[7] != '-')
+        return {};
+    return QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+}
+
+QTime SqlTime(const char *p, qsizetype n)
+{
+    if (n < 8 || p[2] != ':' || p[5] != ':')
+        return {};
+    return QTime(Digits(p, 2), Digits(p + 3, 2), Digits(p + 6, 2));
+}
+
 QVariant ConvertValue(ValueKind kind, const char *v, unsigned long len)
 {
     if (!v)
@@ -30,16 +63,17 @@ QVariant ConvertValue(ValueKind kind, const char *v, unsigned long len)
     case ValueKind::Double:
         return raw.toDouble();
     case ValueKind::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = SqlDate(v, qsizetype(len));
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
     }
     case ValueKind::DateTime: {
-        const QDateTime dt =
-            QDateTime::fromString(QString::fromLatin1(raw.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+        // Seconds only: a fraction after them is left out.
+        const QDate d = SqlDate(v, qsizetype(len));
+        const QTime t = len >= 19 && v[10] == ' ' ? SqlTime(v + 11, qsizetype(len) - 11) : QTime();
+        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant(QMetaType(QMetaType::QDateTime));
     }
     case ValueKind::Time:
-        return QTime::fromString(QString::fromLatin1(raw.left(8)), QStringLiteral("HH:mm:ss"));
+        return SqlTime(v, qsizetype(len));
     case ValueKind::Bytes:
         return QByteArray(v, int(len));
     case ValueKind::Text:

@@ -26,16 +26,20 @@ void Pintor::Page(const Report &report, const PageContent &page)
     } else if (!m_device->newPage()) {
         throw std::runtime_error("Não foi possível criar uma nova página.");
     }
+    // Drawn at the device's own resolution, not through a scaled painter: a font
+    // set in layout units is about 350 pixels high for 10 points, and glyphs
+    // that size cost several times more to shape and embed.
+    const Escala e{m_device->logicalDpiX() / (25.4 * kUnidadesPorMm),
+                   m_device->logicalDpiY() / (25.4 * kUnidadesPorMm)};
     m_painter.save();
-    m_painter.scale(m_device->logicalDpiX() / (25.4 * kUnidadesPorMm),
-                    m_device->logicalDpiY() / (25.4 * kUnidadesPorMm));
-    Desenhar(m_painter, page);
+    Desenhar(m_painter, page, e);
     if (report.Page.TwoCopies) {
         const double meio = report.Page.LayoutHeight() * kUnidadesPorMm;
-        m_painter.setPen(QPen(Qt::black, 10, Qt::DashLine));
-        m_painter.drawLine(QPointF(0, meio), QPointF(report.Page.PaperWidth() * kUnidadesPorMm, meio));
-        m_painter.translate(0, meio);
-        Desenhar(m_painter, page);
+        m_painter.setPen(QPen(Qt::black, 10 * e.X, Qt::DashLine));
+        m_painter.drawLine(QPointF(0, meio * e.Y),
+                           QPointF(report.Page.PaperWidth() * kUnidadesPorMm * e.X, meio * e.Y));
+        m_painter.translate(0, meio * e.Y);
+        Desenhar(m_painter, page, e);
     }
     m_painter.restore();
 }
@@ -46,40 +50,64 @@ void Pintor::Finish(const Report &)
         m_painter.end();
 }
 
-void Pintor::Desenhar(QPainter &p, const PageContent &page)
+QRectF Escala::Rect(const QRectF &r) const
 {
+    return QRectF(r.x() * X, r.y() * Y, r.width() * X, r.height() * Y);
+}
+
+QFont Escala::Fonte(const QFont &emUnidades) const
+{
+    QFont f(emUnidades);
+    if (emUnidades.pixelSize() <= 0)
+        return f;
+    // Points resolve against the device's resolution when the painter takes the font.
+    f.setPointSizeF(emUnidades.pixelSize() * 72.0 / (25.4 * kUnidadesPorMm));
+    return f;
+}
+
+void Pintor::Desenhar(QPainter &p, const PageContent &page, const Escala &e)
+{
+    // Most texts of a page share a few fonts: convert each one once.
+    QFont origem, fonte;
+    bool temFonte = false;
     for (const Desenho &d : page.Items) {
+        const QRectF r = e.Rect(d.Rect);
         if (d.BackColor.isValid() && d.Kind != Desenho::Linha)
-            p.fillRect(d.Rect, d.BackColor);
+            p.fillRect(r, d.BackColor);
         switch (d.Kind) {
         case Desenho::Texto:
-            p.setFont(d.Font);
+            if (!temFonte || !(d.Font == origem)) {
+                origem = d.Font;
+                fonte = e.Fonte(d.Font);
+                temFonte = true;
+                p.setFont(fonte);
+            }
             p.setPen(d.Color);
-            p.drawText(d.Rect, d.Flags, d.Text);
+            p.drawText(r, d.Flags, d.Text);
             break;
         case Desenho::Retangulo:
-            p.setPen(QPen(d.Color, d.Pen, d.Style));
+            p.setPen(QPen(d.Color, d.Pen * e.X, d.Style));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(d.Rect);
+            p.drawRect(r);
             break;
         case Desenho::Linha:
-            p.setPen(QPen(d.Color, d.Pen, d.Style));
-            p.drawLine(d.Rect.topLeft(), d.Rect.bottomRight());
+            p.setPen(QPen(d.Color, d.Pen * e.X, d.Style));
+            p.drawLine(r.topLeft(), r.bottomRight());
             break;
         case Desenho::Figura:
-            p.drawImage(d.Rect, d.Picture);
+            p.drawImage(r, d.Picture);
             break;
         case Desenho::Barras:
             for (const QRectF &b : *d.Bars)
-                p.fillRect(QRectF(d.Rect.x() + b.x() * d.Rect.width(), d.Rect.y() + b.y() * d.Rect.height(),
-                                  b.width() * d.Rect.width(), b.height() * d.Rect.height()),
+                p.fillRect(QRectF(r.x() + b.x() * r.width(), r.y() + b.y() * r.height(), b.width() * r.width(),
+                                  b.height() * r.height()),
                            d.Color);
             break;
         }
         if (d.Frame) {
-            p.setPen(QPen(Qt::black, 15));
+            p.setPen(QPen(Qt::black, 15 * e.X));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(d.Rect);
+            p.drawRect(r);
         }
     }
 }

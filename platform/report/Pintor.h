@@ -10,6 +10,13 @@ class QPagedPaintDevice;
 namespace rpt
 {
 
+// From layout units to a device's pixels.
+struct Escala {
+    double X = 1, Y = 1;
+    QRectF Rect(const QRectF &unidades) const;
+    QFont Fonte(const QFont &emUnidades) const;
+};
+
 class Pintor : public PageSink
 {
 public:
@@ -18,8 +25,8 @@ public:
     void Page(const Report &report, const PageContent &page) override;
     void Finish(const Report &) override;
 
-    // Draws one page's items on a painter already scaled to layout units.
-    static void Desenhar(QPainter &p, const PageContent &page);
+    // Draws one page's items on an unscaled painter of the device.
+    static void Desenhar(QPainter &p, const PageContent &page, const Escala &e);
 
 private:
     QPagedPaintDevice *m_device;

@@ -43,14 +43,43 @@ QStringList LinhasCidadesSql()
     return linhas;
 }
 
-// The seed: one script per statement of cidades.sql, run while the table is
-// empty. The rows are counted rather than read from the table statistics,
-// which are an estimate that may still say 0 just after a load.
+QList<QStringList> LotesCidadesSql(int porLote)
+{
+    static const QString values = QStringLiteral(" VALUES (");
+    QList<QStringList> lotes;
+    QString cabecalho; // the INSERT of the batch being filled; empty when none is
+    for (const QString &linha : LinhasCidadesSql()) {
+        const qsizetype v = linha.indexOf(values);
+        const bool insert = linha.startsWith(QLatin1String("INSERT INTO "), Qt::CaseInsensitive) && v > 0 &&
+                            linha.endsWith(QLatin1String(");"));
+        if (!insert) {
+            lotes.append({linha});
+            cabecalho.clear();
+            continue;
+        }
+        const QString inicio = linha.left(v) + QStringLiteral(" VALUES");
+        const QString tupla = QStringLiteral("  ") + linha.mid(v + values.size() - 1).chopped(1);
+        if (inicio != cabecalho || lotes.last().size() > porLote) {
+            lotes.append({inicio, tupla});
+            cabecalho = inicio;
+        } else {
+            lotes.last().last().append(QLatin1Char(','));
+            lotes.last().append(tupla);
+        }
+    }
+    return lotes;
+}
+
+// The seed, run while the table is empty: the rows of cidades.sql in a few
+// multi-row INSERTs (one per row costs a round trip and a statement each, several
+// times the load), all committed together by the engine at the extra's end. The
+// rows are counted rather than read from the table statistics, which are an
+// estimate that may still say 0 just after a load.
 TExtras *GetExtraCidadesCarga()
 {
     TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, {"SELECT COUNT(*) AS TABLE_ROWS", "FROM `:schema`.`cidades`"},
                            "TABLE_ROWS", "0");
-    for (const QString &linha : LinhasCidadesSql())
-        AddScript(e, {linha});
+    for (const QStringList &lote : LotesCidadesSql(1000))
+        AddScript(e, lote);
     return e;
 }

@@ -45,13 +45,18 @@ TExtras *GetExtraConfiguracoesApagarGetId()
 
 TExtras *GetExtraConfiguracoesGetId(data::Connection *Conexao)
 {
-    // A connection of its own, so that the program's session is left as it was.
+    const QString sql = QStringLiteral("SELECT SUBSTRING(VERSION(), 1, 1) AS majorVersion");
+    // The program's session when it is open (a query without tables changes
+    // nothing in it); otherwise a connection of its own, as the program's may
+    // name a database that does not exist yet.
+    if (Conexao->Connected())
+        return GetExtraConfiguracoesGetIdVersao(Conexao->Scalar(sql).toString().toInt());
     data::Connection versao;
     for (const char *p : {"Server", "Port", "User_Name", "Password"})
         versao.SetParam(p, Conexao->Param(p));
     versao.SetParam("Database", "information_schema");
     versao.Connect();
-    const int majorVersion = versao.Scalar("SELECT SUBSTRING(VERSION(), 1, 1) AS majorVersion").toString().toInt();
+    const int majorVersion = versao.Scalar(sql).toString().toInt();
     versao.Disconnect();
     return GetExtraConfiguracoesGetIdVersao(majorVersion);
 }

@@ -46,6 +46,31 @@ protected:
 
 } // namespace
 
+// The release starts from a clean transaction on the session it is given (open
+// after an upgrade, closed after a version check): whatever was left pending is
+// never committed with it.
+TEST_F(Bloqueio, ReleaseCommitsNothingLeftPendingOnTheSession)
+{
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE pendente (id INT) ENGINE=InnoDB");
+    TAtualizador a;
+    a.Conector = c.get();
+    t_maquina = "MAQ-A";
+    for (const bool aberta : {true, false}) {
+        SCOPED_TRACE(aberta);
+        if (!c->Connected())
+            c->Connect();
+        ASSERT_TRUE(a.BloquearConexoes());
+        c->Exec("INSERT INTO pendente VALUES (1)");
+        if (!aberta)
+            c->Disconnect();
+        EXPECT_TRUE(a.LiberaConexoes());
+        EXPECT_FALSE(c->Connected());
+        EXPECT_TRUE(Linhas().isEmpty());
+        EXPECT_EQ(db.Connect()->Scalar("SELECT COUNT(*) FROM pendente").toInt(), 0);
+    }
+}
+
 TEST_F(Bloqueio, SecondMachineIsRefusedUntilTheFirstReleases)
 {
     auto ca = db.Connect(), cb = db.Connect();

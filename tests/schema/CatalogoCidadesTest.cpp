@@ -64,3 +64,29 @@ TEST(CidadesSql, ExtrasWidenTheOldTableAndLoadItOnce)
     EXPECT_FALSE(ExecutarExtra(*is, *t->Extras[1], db.Name()));
     EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM cidades").toInt(), 5570);
 }
+
+// The seed runs as a few multi-row INSERTs that carry the file's rows, in the
+// file's order, with the values written exactly as the file writes them.
+TEST(CidadesSql, BatchesCarryEveryRowOfTheFileInOrder)
+{
+    const QStringList linhas = LinhasCidadesSql();
+    for (const int porLote : {1, 1000, 10000}) {
+        SCOPED_TRACE(porLote);
+        const QList<QStringList> lotes = LotesCidadesSql(porLote);
+        EXPECT_EQ(lotes.size(), (linhas.size() + porLote - 1) / porLote);
+        QStringList remontadas;
+        for (const QStringList &lote : lotes) {
+            ASSERT_GE(lote.size(), 2);
+            ASSERT_LE(lote.size() - 1, porLote);
+            EXPECT_EQ(lote.first(), "INSERT INTO `:schema`.`cidades` (`codCidade`, `uf`, `cidade`) VALUES");
+            for (int i = 1; i < lote.size(); ++i) {
+                QString tupla = lote[i].trimmed();
+                EXPECT_EQ(tupla.endsWith(','), i + 1 < lote.size()) << tupla.toStdString();
+                if (tupla.endsWith(','))
+                    tupla.chop(1);
+                remontadas << lote.first() + " " + tupla + ";";
+            }
+        }
+        EXPECT_EQ(remontadas, linhas);
+    }
+}

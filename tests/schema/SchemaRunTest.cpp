@@ -5,10 +5,13 @@
 #include "TestDatabase.h"
 #include "UConfig.h"
 #include "UDB.h"
+#include "UDefCidadesLRVT.h"
 #include "UTabela.h"
 #include "UdefConfiguracoes.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace schematest;
 using testsupport::TestDatabase;
@@ -35,6 +38,22 @@ std::unique_ptr<TTabela> TabelaSimples(const QString &nome, int versao)
     t->Nome = nome;
     t->AddCampo("id", TTipo::tpInteger, 1, 0, "", false, TObrigatoriedade::NaoNulo, true, "");
     return t;
+}
+
+// The table that the synchronisation service reads.
+void CriarSqlSync(TestDatabase &banco)
+{
+    banco.Connect()->Exec("CREATE TABLE sql_sync (id INT AUTO_INCREMENT PRIMARY KEY, ordem INT, tabela VARCHAR(64), "
+                          "transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
+}
+
+// What the run recorded there for the peers, in order.
+QStringList SqlsSincronizados(TestDatabase &banco)
+{
+    QStringList sqls;
+    for (const QVariantList &l : banco.Connect()->Query("SELECT `sql` FROM sql_sync ORDER BY id").Data)
+        sqls << l.value(0).toString();
+    return sqls;
 }
 
 const QList<QPair<TOrdemExecucao, QString>> Fases = {{TOrdemExecucao::oeAntesDasTabelas, "antesTabelas"},
@@ -186,8 +205,7 @@ TEST(SchemaRun, MixedCaseNameIsUsedAsConfigured)
 TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
 {
     TestDatabase banco("run_sync");
-    banco.Connect()->Exec("CREATE TABLE sql_sync (id INT AUTO_INCREMENT PRIMARY KEY, ordem INT, tabela VARCHAR(64), "
-                          "transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
+    CriarSqlSync(banco);
     Manager m(banco.Name());
     m.db.Sincronizar = true;
     for (auto &t : DeclaracoesAtuais())
@@ -229,6 +247,33 @@ TEST(SchemaRun, SynchronisationRecordsEveryStatementWithoutTheSchemaName)
     EXPECT_NO_THROW(n.db.CriarDB());
     auto s = TestDatabase::ConnectServer();
     EXPECT_TRUE(TabelaExiste(*s, semTabela.Nome(), "item"));
+}
+
+// The city seed goes in as a few multi-row statements; a peer that replays the
+// synchronisation log gets the same rows.
+TEST(SchemaRun, SynchronisedCitySeedReplaysToTheSameRows)
+{
+    TestDatabase banco("run_cid");
+    CriarSqlSync(banco);
+    Manager m(banco.Name());
+    m.db.Sincronizar = true;
+    m.db.AddTabela(GetTabelaCidades());
+    m.db.CriarDB();
+
+    const QStringList sqls = SqlsSincronizados(banco);
+    EXPECT_EQ(sqls.filter(QRegularExpression("^INSERT INTO `cidades`")).size(), LotesCidadesSql(1000).size())
+        << sqls.join("\n---\n").left(2000).toStdString();
+
+    TestDatabase par("run_cid_par");
+    auto p = par.Connect();
+    for (const QString &s : sqls)
+        p->Exec(s);
+    p->Commit();
+    const QString todas = "SELECT codCidade, uf, cidade FROM cidades ORDER BY codCidade";
+    const data::Rows original = banco.Connect()->Query(todas);
+    const data::Rows replicada = p->Query(todas);
+    EXPECT_EQ(original.Data.size(), 5570);
+    EXPECT_EQ(replicada.Data, original.Data);
 }
 
 TEST(SchemaRun, FailedBackupStopsTheUpgradeBeforeAnyTable)
@@ -274,8 +319,7 @@ TEST(SchemaRun, SynchronisedKeyFunctionNamesNoSchema)
     for (const int versaoServidor : {10, 8}) {
         SCOPED_TRACE(versaoServidor);
         TestDatabase banco("run_getid");
-        banco.Connect()->Exec("CREATE TABLE sql_sync (id INT AUTO_INCREMENT PRIMARY KEY, ordem INT, "
-                              "tabela VARCHAR(64), transacao INT, versao INT, `sql` MEDIUMTEXT) ENGINE=InnoDB");
+        CriarSqlSync(banco);
         Manager m(banco.Name());
         m.db.Sincronizar = true;
         std::unique_ptr<TTabela> configuracoes(GetTabelaConfiguracoes(nullptr));
@@ -283,9 +327,7 @@ TEST(SchemaRun, SynchronisedKeyFunctionNamesNoSchema)
         m.db.AddTabela(std::move(configuracoes));
         m.db.CriarDB();
 
-        QStringList sqls;
-        for (const QVariantList &l : banco.Connect()->Query("SELECT `sql` FROM sql_sync ORDER BY id").Data)
-            sqls << l.value(0).toString();
+        const QStringList sqls = SqlsSincronizados(banco);
         ASSERT_TRUE(sqls.filter("FUNCTION `getId`").size() == 1) << sqls.join("\n---\n").toStdString();
         for (const QString &s : sqls) {
             EXPECT_FALSE(s.contains(":schema", Qt::CaseInsensitive)) << s.toStdString();

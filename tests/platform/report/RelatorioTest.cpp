@@ -264,3 +264,41 @@ TEST(Relatorio, ExportaEmCadaFormato)
 }
 
 } // namespace
+
+// The PDF shows each text where the layout put it and at the size of its font
+// (read back by pdftotext in points): the engine lays out in its own units and
+// draws at the device's resolution.
+TEST(Relatorio, TextoNoLugarENoTamanhoDoLayout)
+{
+    Report r;
+    Band *t = r.AddBand(BandType::Title, 40);
+    Label *dez = t->AddLabel(20, 5, 80, 8, "Dezpontos");
+    dez->Font = QFont("Arial", 10);
+    Label *vinte = t->AddLabel(20, 20, 120, 15, "Vintepontos");
+    vinte->Font = QFont("Arial", 20);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lugar.pdf");
+    Exportar(r, Formato::Pdf, pdf);
+
+    const QString caixas = Rodar("pdftotext", {"-bbox", pdf, "-"});
+    const auto caixa = [&](const QString &palavra) {
+        const auto m = QRegularExpression(
+                           R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re" + palavra)
+                           .match(caixas);
+        EXPECT_TRUE(m.hasMatch()) << palavra.toStdString() << "\n" << caixas.toStdString();
+        return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    };
+    const double pt = 72 / 25.4; // points in a millimetre
+    const QRectF a = caixa("Dezpontos"), b = caixa("Vintepontos");
+    EXPECT_NEAR(a.left(), (r.Page.LeftMargin + 20) * pt, 1.5);
+    EXPECT_NEAR(b.left(), (r.Page.LeftMargin + 20) * pt, 1.5);
+    // the band starts at the top margin; each text is centred in its own height
+    EXPECT_NEAR(a.center().y(), (r.Page.TopMargin + 5 + 4) * pt, 2.5);
+    EXPECT_NEAR(b.center().y(), (r.Page.TopMargin + 20 + 7.5) * pt, 3.5);
+    // a font's box is about its size, and twice the points twice as tall and wide
+    EXPECT_GT(a.height(), 8);
+    EXPECT_LT(a.height(), 14);
+    EXPECT_NEAR(b.height() / a.height(), 2.0, 0.15);
+    EXPECT_NEAR((b.width() / 11) / (a.width() / 9), 2.0, 0.3);
+}
