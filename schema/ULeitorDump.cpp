@@ -47,8 +47,8 @@ bool Qualificado(const Tokens &t, qsizetype i)
 bool Conjunto(const QByteArray &valor)
 {
     const QByteArray v = valor.toLower();
-    return v.startsWith("utf8") || v.startsWith("latin1") || v.startsWith("ascii") || v == "binary" ||
-           v == "default" || v == "null";
+    return v.startsWith("utf8") || v.startsWith("latin1") || v.startsWith("ascii") || v == "binary" || v == "default" ||
+           v == "null";
 }
 
 // The modes a dump sets; any other (ANSI_QUOTES, NO_BACKSLASH_ESCAPES, ORACLE …)
@@ -193,7 +193,7 @@ QString TAnalise::Banco(const QByteArray &nome)
 
 QString TAnalise::Set(const Tokens &t)
 {
-    static const QByteArrayList proibidas = {"GLOBAL", "PERSIST", "PERSIST_ONLY", "PASSWORD",
+    static const QByteArrayList proibidas = {"GLOBAL", "PERSIST",   "PERSIST_ONLY", "PASSWORD",
                                              "ROLE",   "STATEMENT", "SELECT"};
     for (const TToken &k : t) {
         if ((k.tipo == TToken::Palavra && proibidas.contains(k.v)) ||
@@ -256,8 +256,8 @@ QString TAnalise::Set(const Tokens &t)
 
 QString TAnalise::ValorSessao(const QByteArray &variavel, const TToken &valor)
 {
-    static const QByteArrayList conjuntos = {"CHARACTER_SET_CLIENT", "CHARACTER_SET_CONNECTION",
-                                             "CHARACTER_SET_RESULTS", "COLLATION_CONNECTION",
+    static const QByteArrayList conjuntos = {"CHARACTER_SET_CLIENT",   "CHARACTER_SET_CONNECTION",
+                                             "CHARACTER_SET_RESULTS",  "COLLATION_CONNECTION",
                                              "CHARACTER_SET_DATABASE", "COLLATION_DATABASE"};
     const bool modo = variavel == "SQL_MODE";
     if (!modo && !conjuntos.contains(variavel))
@@ -385,8 +385,8 @@ QString TAnalise::Create(const Tokens &t, Acao &acao)
 
 QString TAnalise::CriarTabela(const Tokens &t, qsizetype i)
 {
-    static const QByteArrayList proibidas = {"SELECT", "DIRECTORY", "CONNECTION", "LOAD_FILE", "UNION",
-                                             "INSERT_METHOD"};
+    static const QByteArrayList proibidas = {"SELECT",    "DIRECTORY", "CONNECTION",
+                                             "LOAD_FILE", "UNION",     "INSERT_METHOD"};
     static const QByteArrayList motores = {"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP"};
     if (Palavra(t, i) == "IF" && Palavra(t, i + 1) == "NOT" && Palavra(t, i + 2) == "EXISTS")
         i += 3;
@@ -415,9 +415,9 @@ QString TAnalise::CriarTabela(const Tokens &t, qsizetype i)
 // database nor build statements at run time.
 QString TAnalise::CriarRotina(const Tokens &t, qsizetype i)
 {
-    static const QByteArrayList proibidas = {"PREPARE", "EXECUTE",  "DEALLOCATE", "OUTFILE",   "DUMPFILE",
-                                             "LOAD_FILE", "GRANT",  "REVOKE",     "GLOBAL",    "PERSIST",
-                                             "SHUTDOWN",  "KILL",   "INSTALL",    "UNINSTALL", "FLUSH"};
+    static const QByteArrayList proibidas = {"PREPARE",   "EXECUTE", "DEALLOCATE", "OUTFILE",   "DUMPFILE",
+                                             "LOAD_FILE", "GRANT",   "REVOKE",     "GLOBAL",    "PERSIST",
+                                             "SHUTDOWN",  "KILL",    "INSTALL",    "UNINSTALL", "FLUSH"};
     static const QByteArrayList objetos = {"DATABASE", "SCHEMA", "USER", "SERVER", "ROLE", "EVENT"};
     const bool gatilho = Palavra(t, i) == "TRIGGER";
     ++i;
@@ -468,14 +468,8 @@ public:
         return m_pos + k < m_buf.size();
     }
     char At(qsizetype k) { return Tem(k) ? m_buf[m_pos + k] : '\0'; }
-    bool Comeca(const QByteArray &s)
-    {
-        return Tem(s.size() - 1) && QByteArrayView(m_buf).sliced(m_pos, s.size()) == s;
-    }
-    bool ComecaSemCaixa(const QByteArray &s)
-    {
-        return Tem(s.size() - 1) && m_buf.mid(m_pos, s.size()).toUpper() == s;
-    }
+    bool Comeca(const QByteArray &s) { return Tem(s.size() - 1) && QByteArrayView(m_buf).sliced(m_pos, s.size()) == s; }
+    bool ComecaSemCaixa(const QByteArray &s) { return Tem(s.size() - 1) && m_buf.mid(m_pos, s.size()).toUpper() == s; }
     char Tomar() { return m_buf[m_pos++]; }
 
 private:

@@ -11,8 +11,8 @@
 
 #include <QByteArray>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TLeitorDump

@@ -37,7 +37,7 @@ QStringList Sobras(const QString &banco)
     for (const QVariantList &l : s->Query(QString("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE "
                                                   "SCHEMA_NAME LIKE '%1\\_rst\\_%' OR SCHEMA_NAME LIKE '%1\\_ant\\_%'")
                                               .arg(banco))
-                                      .Data)
+                                     .Data)
         r << l.value(0).toString();
     return r;
 }
@@ -53,8 +53,8 @@ public:
         auto s = TestDatabase::ConnectServer();
         s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_usuario));
         s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Senha#1'").arg(m_usuario));
-        for (const QString &alvo : {QStringLiteral("`%1`"), QStringLiteral("`%1\\_rst\\_%`"),
-                                    QStringLiteral("`%1\\_ant\\_%`")})
+        for (const QString &alvo :
+             {QStringLiteral("`%1`"), QStringLiteral("`%1\\_rst\\_%`"), QStringLiteral("`%1\\_ant\\_%`")})
             s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, "
                                    "CREATE VIEW, DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, "
                                    "TRIGGER, UPDATE ON %1.* TO '%2'@'%'")
@@ -143,8 +143,8 @@ TEST(RestauracaoRecusa, FileWithAnythingButABackupIsRefusedWhole)
         {"SET GLOBAL", "SET GLOBAL max_connections = 1;\n"},
         {"modo de aspas", "/*!40101 SET SQL_MODE='NO_BACKSLASH_ESCAPES' */;\n"},
         {"valor calculado", "INSERT INTO clientes VALUES (9, LOAD_FILE('/etc/passwd'));\n"},
-        {"rotina noutro banco", "DELIMITER ;;\nCREATE FUNCTION f() RETURNS INT RETURN (SELECT COUNT(*) FROM " + v +
-                                    ".t) ;;\nDELIMITER ;\n"},
+        {"rotina noutro banco",
+         "DELIMITER ;;\nCREATE FUNCTION f() RETURNS INT RETURN (SELECT COUNT(*) FROM " + v + ".t) ;;\nDELIMITER ;\n"},
         {"SQL montado", "DELIMITER ;;\nCREATE PROCEDURE p() BEGIN PREPARE s FROM 'DROP TABLE x'; EXECUTE s; END "
                         ";;\nDELIMITER ;\n"},
     };
@@ -157,7 +157,8 @@ TEST(RestauracaoRecusa, FileWithAnythingButABackupIsRefusedWhole)
         r.Conector = ca.get();
         r.Arquivo = arquivo;
         EXPECT_FALSE(r.Execute());
-        EXPECT_TRUE(r.Mensage.startsWith("O arquivo não é um backup deste sistema.\rLinha ")) << r.Mensage.toStdString();
+        EXPECT_TRUE(r.Mensage.startsWith("O arquivo não é um backup deste sistema.\rLinha "))
+            << r.Mensage.toStdString();
         EXPECT_TRUE(r.Mensage.contains(QString("Linha %1:").arg(linha)) ||
                     r.Mensage.contains(QString("Linha %1:").arg(linha + 1)))
             << r.Mensage.toStdString();
@@ -210,7 +211,8 @@ TEST(RestauracaoRecusa, OfficeAccountRestoresAndTheDatabaseBecomesTheBackup)
             "REFERENCES clientes (id)) ENGINE=InnoDB");
     c->Exec("INSERT INTO clientes VALUES (1, 'um'), (2, 'dois')");
     c->Exec("INSERT INTO socios VALUES (1, 1)");
-    c->Exec("CREATE FUNCTION qtde() RETURNS INT READS SQL DATA RETURN (SELECT COUNT(*) FROM clientes c WHERE c.id > 0)");
+    c->Exec(
+        "CREATE FUNCTION qtde() RETURNS INT READS SQL DATA RETURN (SELECT COUNT(*) FROM clientes c WHERE c.id > 0)");
     c->Commit();
     QTemporaryDir pasta;
     const QString arquivo = Backup(*c, pasta.path());
