@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "JanelaLogin.h"
 #include "Senhas.h"
+#include "TextoBusca.h"
 #include "TrocaSenha.h"
 
 #include <QAction>
@@ -154,7 +155,7 @@ TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
     data::Connection &c = Conexao();
     const data::Rows r =
         c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
-                    .arg(kColunas, c.Quote(login.trimmed())));
+                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
     c.Rollback(); // nothing of a read stays open
     int achado = -1;
     for (int i = 0; i < r.Data.size(); ++i)
@@ -165,7 +166,7 @@ TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
     if (achado < 0) {
         ++FTentativas;
         const int id = r.IsEmpty() ? 0 : r.Value(0, QStringLiteral("idOperador")).toInt();
-        Log(QStringLiteral("Falha de login: ") + login.left(60), 2, id);
+        Log(QStringLiteral("Falha de login: ") + data::TextoDeBusca(login.left(60)), 2, id);
         return FTentativas >= MaxLoginAttempts ? TResultadoLogin::Esgotado : TResultadoLogin::Invalido;
     }
     const TUsuario u = LerUsuario(r, achado);
@@ -325,7 +326,7 @@ bool TUserControl::LembrarSenha(const QString &login, QString *erro)
     data::Connection &c = Conexao();
     const data::Rows r =
         c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
-                    .arg(kColunas, c.Quote(login.trimmed())));
+                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
     c.Rollback();
     if (r.IsEmpty())
         return falha(QStringLiteral("Usuário não encontrado."));

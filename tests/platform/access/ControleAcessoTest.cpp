@@ -280,3 +280,25 @@ TEST_F(ControleAcesso, ApagarUsuarioLevaSessoesEDireitos)
 }
 
 } // namespace
+
+namespace
+{
+
+// A name with a character the utf8 table cannot hold (an emoji) finds no one,
+// at the log-in as at "Esqueci a senha", and the failure still reaches the log.
+TEST_F(ControleAcesso, NomeComEmojiNaoEncontraNinguem)
+{
+    Usuario(QStringLiteral("ana"), QStringLiteral("certa"));
+    Janela j;
+    j.uc.Logoff();
+    const QString nome = QStringLiteral("ana") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(j.uc.Login(nome, QStringLiteral("certa")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(Banco().Scalar(QStringLiteral("SELECT COUNT(*) FROM logs")).toInt(), 1);
+    j.uc.Correio = {QStringLiteral("Escritório"), QStringLiteral("a@b.test"),    QStringLiteral("a@b.test"),
+                    QStringLiteral("s"),          QStringLiteral("smtp.b.test"), 587};
+    QString erro;
+    EXPECT_FALSE(j.uc.LembrarSenha(nome, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Usuário não encontrado."));
+}
+
+} // namespace
