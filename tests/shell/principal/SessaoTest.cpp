@@ -2,6 +2,9 @@
 // log-off ends the previous operator's session with its windows.
 #include "PrincipalTeste.h"
 
+#include "../FormasSetor.h"
+
+#include "CategoryButtonsEx.h"
 #include "ControleAcesso.h"
 #include "EditEx.h"
 #include "JanelaLogin.h"
@@ -10,7 +13,6 @@
 #include "UDM1.h"
 #include "UMDI.h"
 #include "UPrincipal.h"
-#include "CategoryButtonsEx.h"
 #include "URegistroShell.h"
 #include "UServicosPrincipal.h"
 #include "UfrmConfiguracoesLivres.h"
@@ -123,6 +125,37 @@ TEST_F(Sessao, LogoffFechaAsJanelasDoOperador)
     MDI->ApagaForm(MDI->FormCriado());
 }
 
+// A record with pending edits is asked about first: No keeps the session
+// and the record as they are, Yes discards the edit and logs off.
+TEST_F(Sessao, LogoffPerguntaPelaFichaEmEdicao)
+{
+    Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
+    RegistrarFormulario(FichaSetor);
+    Banco().Exec(QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (7, 'PESSOAL')"));
+    Banco().Commit();
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
+    DM1->zqSetores->Open();
+    ASSERT_TRUE(DM1->zqSetores->Locate("idSetor", 7));
+    DM1->zqSetores->Edit();
+    ASSERT_TRUE(w->AbrirForm(QStringLiteral("TfchSetorTeste")));
+
+    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+    w->loginLogoutClick();
+    EXPECT_TRUE(w->UserControl1->Logado());
+    EXPECT_TRUE(w->FormAberto(QStringLiteral("TfchSetorTeste")));
+    EXPECT_TRUE(DM1->zqSetores->Editing());
+
+    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    w->loginLogoutClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->UserControl1->Logado());
+    EXPECT_FALSE(w->FormAberto(QStringLiteral("TfchSetorTeste")));
+    EXPECT_FALSE(DM1->zqSetores->Editing());
+    DM1->zqSetores->Close();
+}
+
 // The generators' date prompt takes the short forms an operator types.
 TEST(DataDigitada, FormasCurtasEInvalidas)
 {
@@ -130,9 +163,14 @@ TEST(DataDigitada, FormasCurtasEInvalidas)
         const char *texto;
         QDate data;
     } casos[] = {
-        {"01/03/2024", QDate(2024, 3, 1)}, {"1/3/2024", QDate(2024, 3, 1)}, {"01/03/24", QDate(2024, 3, 1)},
-        {" 1-3-24 ", QDate(2024, 3, 1)},   {"31/02/2024", QDate()},         {"2024-03-01", QDate()},
-        {"março", QDate()},                {"", QDate()},
+        {"01/03/2024", QDate(2024, 3, 1)},
+        {"1/3/2024", QDate(2024, 3, 1)},
+        {"01/03/24", QDate(2024, 3, 1)},
+        {" 1-3-24 ", QDate(2024, 3, 1)},
+        {"31/02/2024", QDate()},
+        {"2024-03-01", QDate()},
+        {"março", QDate()},
+        {"", QDate()},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
