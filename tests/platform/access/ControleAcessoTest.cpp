@@ -13,8 +13,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -299,6 +304,81 @@ TEST_F(ControleAcesso, NomeComEmojiNaoEncontraNinguem)
     QString erro;
     EXPECT_FALSE(j.uc.LembrarSenha(nome, &erro));
     EXPECT_EQ(erro, QStringLiteral("Usuário não encontrado."));
+}
+
+} // namespace
+
+namespace
+{
+
+// A local mail server that prints what it receives (Python's debugging server).
+class ServidorCorreio
+{
+public:
+    ServidorCorreio()
+    {
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        Porta = livre.serverPort();
+        livre.close();
+        m_p.setProcessChannelMode(QProcess::MergedChannels);
+        m_p.start("python3", {"-W", "ignore", "-u", "-m", "smtpd", "-n", "-c", "DebuggingServer",
+                              QStringLiteral("127.0.0.1:%1").arg(Porta)});
+        m_p.waitForStarted();
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, Porta);
+            if (s.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+    }
+    ~ServidorCorreio()
+    {
+        m_p.kill();
+        m_p.waitForFinished();
+    }
+    QString Recebido()
+    {
+        m_p.waitForReadyRead(2000);
+        return QString::fromUtf8(m_p.readAll());
+    }
+    quint16 Porta = 0;
+
+private:
+    QProcess m_p;
+};
+
+// "Esqueci a senha" mails a temporary password through the configured server:
+// the old password stops working, the mailed one must be changed at log-in.
+TEST_F(ControleAcesso, EsqueciASenhaEnviaUmaSenhaTemporaria)
+{
+    const int id = Usuario(QStringLiteral("ana"), QStringLiteral("antiga"));
+    Banco().Exec(
+        QStringLiteral("UPDATE acesso_operadores SET email = 'ana@escritorio.test' WHERE idOperador = %1").arg(id));
+    Banco().Commit();
+    ServidorCorreio servidor;
+    Janela j;
+    j.uc.Logoff();
+    j.uc.Correio = {QStringLiteral("Escritório"),
+                    QStringLiteral("contato@escritorio.test"),
+                    QStringLiteral("contato@escritorio.test"),
+                    QStringLiteral("s"),
+                    QStringLiteral("127.0.0.1"),
+                    servidor.Porta};
+    QString erro;
+    ASSERT_TRUE(j.uc.LembrarSenha(QStringLiteral("ana"), &erro)) << erro.toStdString();
+    QString mail;
+    for (int i = 0; i < 10 && !mail.contains("Senha..:"); ++i)
+        mail += servidor.Recebido();
+    EXPECT_TRUE(mail.contains("ana@escritorio.test")) << mail.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression("Senha\\.\\.: (\\S+)").match(mail);
+    ASSERT_TRUE(m.hasMatch()) << mail.toStdString();
+    EXPECT_EQ(j.uc.Login(QStringLiteral("ana"), QStringLiteral("antiga")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(Banco()
+                  .Scalar(QStringLiteral("SELECT userExpired FROM acesso_operadores WHERE idOperador = %1").arg(id))
+                  .toInt(),
+              1);
 }
 
 } // namespace
