@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testsupport::TestDatabase;
 
@@ -252,4 +254,53 @@ TEST(RestauracaoRecusa, OfficeAccountRestoresAndTheDatabaseBecomesTheBackup)
     EXPECT_TRUE(r.Mensage.contains("incompleto")) << r.Mensage.toStdString();
     EXPECT_EQ(Contar(*conta.Conectar(db), "SELECT COUNT(*) FROM alvaras"), 1);
     EXPECT_TRUE(Sobras(db.Name()).isEmpty());
+}
+
+// The restore's own session killed in the middle of loading the backup: the
+// restore says so, the target keeps what it had and nothing is left behind.
+TEST(RestauracaoRecusa, SessionKilledMidLoadLeavesTheTargetAsItWas)
+{
+    TestDatabase origem("rrk");
+    auto co = origem.Connect();
+    co->Exec("CREATE TABLE d (i INT)");
+    co->Exec("INSERT INTO d VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+    co->Exec("CREATE TABLE grande (id INT PRIMARY KEY, texto VARCHAR(200)) ENGINE=InnoDB");
+    co->Exec("INSERT INTO grande SELECT 1 + a.i + 10 * b.i + 100 * c.i + 1000 * e.i + 10000 * f.i, REPEAT('x', 150) "
+             "FROM d a, d b, d c, d e, (SELECT i FROM d WHERE i < 2) f");
+    co->Commit();
+    QTemporaryDir pasta;
+    const QString arquivo = Backup(*co, pasta.path());
+
+    TestDatabase alvo("rrl");
+    auto ca = alvo.Connect();
+    ca->Exec("CREATE TABLE grande (id INT PRIMARY KEY, texto VARCHAR(200))");
+    ca->Exec("INSERT INTO grande VALUES (1, 'antes')");
+    ca->Commit();
+
+    std::atomic<bool> fim = false;
+    std::thread matador([&] {
+        auto s = TestDatabase::ConnectServer();
+        const QString sql =
+            QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB LIKE '%1\\_rst\\_%'").arg(alvo.Name());
+        while (!fim) {
+            const data::Rows r = s->Query(sql);
+            s->Rollback();
+            if (!r.IsEmpty()) {
+                testsupport::KillSession(r.Data[0][0].toULongLong());
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    TRestore r;
+    r.Conector = ca.get();
+    r.Arquivo = arquivo;
+    const bool ok = r.Execute();
+    fim = true;
+    matador.join();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(r.Mensage.contains("não foi alterado")) << r.Mensage.toStdString();
+    auto d = alvo.Connect();
+    EXPECT_EQ(d->Scalar("SELECT GROUP_CONCAT(texto) FROM grande").toString(), "antes");
+    EXPECT_TRUE(Sobras(alvo.Name()).isEmpty());
 }
