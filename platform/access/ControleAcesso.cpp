@@ -39,6 +39,24 @@ void ColetarAcoes(const QList<QAction *> &acoes, QList<QAction *> &saida)
     }
 }
 
+// A menu header follows the rights of what it holds: open only while one of
+// its entries is (and, when it is a right of its own, while that is granted),
+// so an operator never opens a menu of refused entries. True when any is open.
+bool AjustarCabecalhos(const QList<QAction *> &acoes)
+{
+    bool algum = false;
+    for (QAction *a : acoes) {
+        if (!a || a->isSeparator())
+            continue;
+        if (QMenu *m = a->menu()) {
+            const bool filhos = AjustarCabecalhos(m->actions());
+            a->setEnabled(filhos && (a->objectName().isEmpty() || a->isEnabled()));
+        }
+        algum = algum || a->isEnabled();
+    }
+    return algum;
+}
+
 TUsuario LerUsuario(const data::Rows &r, int i)
 {
     TUsuario u;
@@ -123,6 +141,8 @@ void TUserControl::Logoff()
 {
     for (QAction *a : AcoesControladas())
         a->setEnabled(false);
+    if (FMenu)
+        AjustarCabecalhos(FMenu->actions());
     if (Logado())
         Log(QStringLiteral("Logoff"));
     FecharSessao();
@@ -251,6 +271,8 @@ void TUserControl::AplicarDireitos()
 {
     for (QAction *a : AcoesControladas())
         a->setEnabled(!a->property(PropriedadeIndisponivel).toBool() && TemDireito(a->objectName()));
+    if (FMenu)
+        AjustarCabecalhos(FMenu->actions());
 }
 
 void TUserControl::AplicarDireitos(QWidget *form, const QString &nomeForm) const

@@ -35,6 +35,7 @@ struct Janela {
     QMdiArea *area = new QMdiArea;
     QMenuBar *menu = new QMenuBar;
     QAction *A, *B, *C, *D;
+    QMenu *cadastro = nullptr, *relatorios = nullptr;
     acesso::TUserControl uc;
 
     Janela()
@@ -42,9 +43,11 @@ struct Janela {
         w.setCentralWidget(area);
         w.setMenuBar(menu);
         QMenu *m = menu->addMenu(QStringLiteral("Cadastro"));
+        cadastro = m;
         A = m->addAction(QStringLiteral("A"));
         A->setObjectName(QStringLiteral("actA"));
         QMenu *sub = m->addMenu(QStringLiteral("Relatórios"));
+        relatorios = sub;
         B = sub->addAction(QStringLiteral("B"));
         B->setObjectName(QStringLiteral("actB"));
         C = m->addAction(QStringLiteral("C"));
@@ -65,6 +68,12 @@ struct Janela {
             if (a->isEnabled())
                 s += a->text();
         return s;
+    }
+    // The menu headers open: C(adastro), R(elatórios).
+    QString Cabecalhos() const
+    {
+        return QString(cadastro->menuAction()->isEnabled() ? "C" : "") +
+               (relatorios->menuAction()->isEnabled() ? "R" : "");
     }
     QList<QMdiSubWindow *> Filhas() const { return area->subWindowList(); }
 };
@@ -88,22 +97,25 @@ TEST_F(ControleAcesso, DireitosDoUsuarioSomamOsDoPerfilEMasterTemTodos)
     Usuario(QStringLiteral("chefe"), QStringLiteral("c1"), perfil, true);
     Usuario(QStringLiteral("Fiscal"), QStringLiteral("f1")); // a user named like the profile has none of its rights
 
+    // A header is open only while an entry under it is.
     struct Caso {
-        const char *login, *senha, *acoes;
+        const char *login, *senha, *acoes, *cabecalhos;
         bool salvar, adicionar;
     } casos[] = {
-        {"ana", "a1", "AB", true, false},
-        {"bia", "b1", "A", false, false},
-        {"chefe", "c1", "ABC", true, true},
-        {"Fiscal", "f1", "", false, false},
+        {"ana", "a1", "AB", "CR", true, false},
+        {"bia", "b1", "A", "C", false, false},
+        {"chefe", "c1", "ABC", "CR", true, true},
+        {"Fiscal", "f1", "", "", false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.login);
         Janela j;
         j.uc.Logoff();
         EXPECT_EQ(j.Habilitadas(), QString());
+        EXPECT_EQ(j.Cabecalhos(), QString());
         ASSERT_EQ(j.uc.Login(QLatin1String(c.login), QLatin1String(c.senha)), acesso::TResultadoLogin::Ok);
         EXPECT_EQ(j.Habilitadas(), QLatin1String(c.acoes));
+        EXPECT_EQ(j.Cabecalhos(), QLatin1String(c.cabecalhos));
 
         QWidget form;
         form.setObjectName(QStringLiteral("lstPessoas"));
