@@ -1,6 +1,7 @@
 // A restore runs only a complete backup of this system, into the database it
 // was asked to, with the office's own account.
 #include "Connection.h"
+#include "PartidaTeste.h"
 #include "TestDatabase.h"
 #include "UBackupRestore.h"
 
@@ -303,4 +304,32 @@ TEST(RestauracaoRecusa, SessionKilledMidLoadLeavesTheTargetAsItWas)
     auto d = alvo.Connect();
     EXPECT_EQ(d->Scalar("SELECT GROUP_CONCAT(texto) FROM grande").toString(), "antes");
     EXPECT_TRUE(Sobras(alvo.Name()).isEmpty());
+}
+
+// The office database as the start-up creates it (every table, its keys and
+// the key function) goes through the backup and the restore whole.
+TEST(RestauracaoRecusa, OfficeDatabaseAsTheStartUpMakesItRestoresWhole)
+{
+    const partida::Inicio &inicio = partida::Primeiro();
+    ASSERT_TRUE(inicio.ConexaoOK);
+    auto c = partida::Conectar();
+    QTemporaryDir pasta;
+    const QString arquivo = Backup(*c, pasta.path());
+    TestDatabase copia("rrf");
+    TRestore r;
+    r.Conector = c.get();
+    r.Banco = copia.Name();
+    r.Arquivo = arquivo;
+    ASSERT_TRUE(r.Execute()) << r.Mensage.toStdString();
+    const QString contar = "SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1), "
+                           "(SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+                           "CONSTRAINT_SCHEMA = %1), (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE "
+                           "ROUTINE_SCHEMA = %1)";
+    const data::Rows original = c->Query(contar.arg(c->Quote(inicio.Banco)));
+    const data::Rows restaurado = c->Query(contar.arg(c->Quote(copia.Name())));
+    EXPECT_EQ(restaurado.Data, original.Data);
+    EXPECT_GT(original.Data[0][0].toInt(), 50);
+    EXPECT_EQ(Contar(*copia.Connect(), "SELECT COUNT(*) FROM configuracoes"),
+              Contar(*c, "SELECT COUNT(*) FROM configuracoes"));
+    EXPECT_GT(copia.Connect()->Scalar("SELECT getId('setores')").toLongLong(), 0);
 }
