@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -90,8 +89,6 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
     p.setProcessEnvironment(env);
     if (!e.PastaTrabalho.isEmpty())
         p.setWorkingDirectory(e.PastaTrabalho);
-    if (!e.Entrada.isEmpty())
-        p.setStandardInputFile(e.Entrada);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start();
     if (!p.waitForStarted(-1)) {

@@ -21,7 +21,6 @@ struct TExecucaoFerramenta {
     QString Programa;       // full path of the tool
     QString Senha;          // goes into the option file, never onto the command line
     QStringList Argumentos; // after the option file's argument
-    QString Entrada;        // file read as standard input (empty: none)
     QString PastaTrabalho;
 };
 
