@@ -77,7 +77,9 @@ TDarumaDLL::~TDarumaDLL()
 
 void TDarumaDLL::VerificarRetorno(qint16 retorno)
 {
-    if (retorno == 1)
+    // Positive statuses and -5 to -7 are the maker's notices of success; an
+    // unlisted negative one is reported, never taken for success.
+    if (retorno > 0 || (retorno >= -7 && retorno <= -5))
         return;
     throw EMiniImpressora(QStringLiteral("Mini-impressora Daruma:\r") + MensagemDoRetorno(retorno));
 }

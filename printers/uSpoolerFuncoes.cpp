@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QtMath>
 
 namespace
 {
@@ -60,6 +61,9 @@ dev::ProtocoloEscPos ProtocoloDoModelo(TImpressoras modelo)
         return dev::ProtocoloEscPos::Epson;
     }
 }
+
+// The dots per inch of a receipt printer, in which pictures are sized.
+constexpr qreal kPontosPorPolegada = 203;
 
 } // namespace
 
@@ -258,10 +262,15 @@ void TSpoolerPadrao::DesenharImagem(QPainter &painter, const QString &linha)
 
 void TSpoolerPadrao::DesenharCentralizado(QPainter &painter, const QImage &imagem)
 {
-    const int largura = int(ColunasNormal * LarguraColuna(PontosNormal, painter.device()));
-    const int x = qMax(0, (largura - imagem.width()) / 2);
-    painter.drawImage(QPoint(x, Y), imagem);
-    Y += imagem.height() + 5;
+    // Bar codes, QR codes and the logo are made in a receipt printer's dots
+    // (203 per inch): drawn at that size whatever the device's resolution,
+    // they read the same on a 1200 dpi printer as on the receipt printer.
+    const qreal escala = painter.device()->logicalDpiX() / kPontosPorPolegada;
+    const QSizeF tamanho = QSizeF(imagem.size()) * escala;
+    const qreal largura = ColunasNormal * LarguraColuna(PontosNormal, painter.device());
+    const qreal x = qMax(0.0, (largura - tamanho.width()) / 2);
+    painter.drawImage(QRectF(QPointF(x, Y), tamanho), imagem);
+    Y += qCeil(tamanho.height()) + 5;
 }
 
 void TSpoolerPadrao::EnviarComando(const QString &comando)

@@ -305,26 +305,13 @@ bool TRestore::Execute()
         Mensage = QStringLiteral("Conexão não informada.");
         return false;
     }
-    const QString cliente = TMySQL::ClientTool(ferramentas.Value);
     TRestauracaoBanco rb;
     rb.Servidor = Conector->Param(QStringLiteral("Server"));
     rb.Porta = Conector->Param(QStringLiteral("Port")).toInt();
     rb.Usuario = Conector->Param(QStringLiteral("User_Name"));
     rb.Senha = Conector->Param(QStringLiteral("Password"));
     rb.Destino = Banco.isEmpty() ? Conector->Param(QStringLiteral("Database")) : Banco;
-    rb.Carregar = [&](const QString &banco, TFiltroDump &filtro, QString &erro) {
-        TExecucaoFerramenta e;
-        e.Programa = cliente;
-        e.Senha = rb.Senha;
-        e.PastaTrabalho = QDir::tempPath();
-        e.Entrada = Arquivo;
-        e.FiltroEntrada = [&filtro](const QByteArray &linha) { return filtro.Aceitar(linha); };
-        e.Argumentos = {QStringLiteral("--host=") + rb.Servidor, QStringLiteral("--port=") + QString::number(rb.Porta),
-                        QStringLiteral("--user=") + rb.Usuario, QStringLiteral("--database=") + banco};
-        const TResultadoFerramenta r = ExecutarFerramentaMySQL(e);
-        erro = r.Erro;
-        return r.Ok;
-    };
+    rb.Arquivo = Arquivo;
     // The program's own read snapshot would hold the tables the restore replaces.
     if (Conector->Connected() && !Conector->InTransaction()) {
         try {

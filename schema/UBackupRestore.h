@@ -4,8 +4,9 @@
 // written to a temporary file beside the target that replaces it only when
 // the tool succeeded. A dump reads the tables in one consistent transaction
 // without locking them and names no database, so it can be restored into any;
-// a restore loads the whole file aside and replaces the target's tables only
-// when it loaded completely.
+// a restore reads the whole file first, refuses what is not a complete backup
+// of this system, loads it aside and replaces the target only when it loaded
+// completely.
 #pragma once
 
 #include "URetorno.h"

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -43,26 +42,6 @@ QString LinhasDeErro(const QByteArray &saida)
             erros << l;
     }
     return erros.join(u'\n');
-}
-
-// Streams the input file through the filter into the running tool, never
-// holding more than a few megabytes in memory.
-void Alimentar(QProcess &p, const TExecucaoFerramenta &e)
-{
-    constexpr qint64 kLimiteBuffer = 4 << 20;
-    QFile f(e.Entrada);
-    if (f.open(QIODevice::ReadOnly)) {
-        while (!f.atEnd() && p.state() == QProcess::Running) {
-            const QByteArray linha = f.readLine();
-            if (e.FiltroEntrada(linha))
-                p.write(linha);
-            while (p.bytesToWrite() > kLimiteBuffer && p.state() == QProcess::Running)
-                p.waitForBytesWritten(1000);
-        }
-    }
-    while (p.bytesToWrite() > 0 && p.state() == QProcess::Running)
-        p.waitForBytesWritten(1000);
-    p.closeWriteChannel();
 }
 
 } // namespace
@@ -110,16 +89,12 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
     p.setProcessEnvironment(env);
     if (!e.PastaTrabalho.isEmpty())
         p.setWorkingDirectory(e.PastaTrabalho);
-    if (!e.Entrada.isEmpty() && !e.FiltroEntrada)
-        p.setStandardInputFile(e.Entrada);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start();
     if (!p.waitForStarted(-1)) {
         r.Erro = QStringLiteral("Não foi possível executar ") + e.Programa + QStringLiteral(": ") + p.errorString();
         return r;
     }
-    if (!e.Entrada.isEmpty() && e.FiltroEntrada)
-        Alimentar(p, e);
     p.waitForFinished(-1);
     r.Ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.Ok) {

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace data
 {
@@ -22,10 +21,6 @@ struct TExecucaoFerramenta {
     QString Programa;       // full path of the tool
     QString Senha;          // goes into the option file, never onto the command line
     QStringList Argumentos; // after the option file's argument
-    QString Entrada;        // file read as standard input (empty: none)
-    // When set, the input is streamed line by line and only the lines it
-    // accepts reach the tool.
-    std::function<bool(const QByteArray &linha)> FiltroEntrada;
     QString PastaTrabalho;
 };
 

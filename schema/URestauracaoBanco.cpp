@@ -2,10 +2,11 @@
 
 #include "Connection.h"
 #include "UFerramentaMySQL.h"
+#include "ULeitorDump.h"
 #include "USGDB.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace
 {
@@ -115,27 +116,16 @@ QString Texto(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-} // namespace
-
-bool TFiltroDump::Aceitar(const QByteArray &linha)
+// A connection of the restore's own with a default database.
+void ConectarEm(data::Connection &c, const data::Connection &modelo, const QString &banco)
 {
-    static const QRegularExpression banco(
-        QStringLiteral("^\\s*(?:/\\*!\\d*\\s*)?(?:(?:CREATE|ALTER|DROP)\\s+(?:DATABASE|SCHEMA)\\b|USE\\s)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QByteArray t = linha.trimmed();
-    if (t.isEmpty())
-        return true;
-    if (m_primeira) {
-        m_primeira = false;
-        m_doMysqldump = t.startsWith("-- MySQL dump") || t.startsWith("-- MariaDB dump");
-    }
-    m_concluido = t.startsWith("-- Dump completed");
-    if (banco.match(QString::fromUtf8(t.left(80))).hasMatch()) {
-        ++m_ignoradas;
-        return false;
-    }
-    return true;
+    c.Params() = modelo.Params();
+    c.SetParam(QStringLiteral("Database"), banco);
+    c.SetAutoReconnect(false);
+    c.Connect();
 }
+
+} // namespace
 
 bool TRestauracaoBanco::Executar()
 {
@@ -145,6 +135,7 @@ bool TRestauracaoBanco::Executar()
         Mensagem = QStringLiteral("O nome do banco de dados \"%1\" não é válido.").arg(Destino);
         return false;
     }
+    const QString inalterado = QStringLiteral("\rO banco %1 não foi alterado.").arg(Destino);
     data::Connection adm;
     ConfigurarConexaoServidor(adm, Servidor, Porta, Usuario, Senha);
     QString rascunho, anteriores;
@@ -158,9 +149,19 @@ bool TRestauracaoBanco::Executar()
                 Mensagem += QStringLiteral("\rO banco temporário %1 ficou no servidor.").arg(b);
             }
         }
+        rascunho.clear();
+        anteriores.clear();
     };
     try {
         adm.Connect();
+        // Nothing of the file runs before the whole of it was read.
+        TLeitorDump leitor(Coluna(adm, QStringLiteral("SHOW DATABASES")));
+        if (!leitor.Ler(Arquivo)) {
+            Mensagem = leitor.Erro + inalterado;
+            return false;
+        }
+        // The old tables hold keys among themselves; they go as a whole.
+        adm.Exec(QStringLiteral("SET SESSION foreign_key_checks = 0"));
         const data::Rows destino = adm.Query(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
                                                             "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
                                              adm.Quote(Destino));
@@ -174,34 +175,30 @@ bool TRestauracaoBanco::Executar()
         } catch (const data::DbError &e) {
             rascunho.clear();
             Mensagem = QStringLiteral("Não foi possível criar o banco temporário da restauração (o usuário precisa "
-                                      "poder criar bancos de dados): ") +
-                       e.Message();
+                                      "poder criar bancos de dados com o nome %1_rst_…): ")
+                           .arg(Destino) +
+                       e.Message() + inalterado;
             return false;
         }
 
-        TFiltroDump filtro;
-        QString erro;
-        if (!Carregar(rascunho, filtro, erro)) {
-            Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +
-                       ResumirErro(erro);
-            descartar();
-            return false;
-        }
-        if (!filtro.Completo()) {
-            Mensagem = QStringLiteral("O arquivo de backup está incompleto (o backup foi interrompido); o banco %1 "
-                                      "não foi alterado.")
-                           .arg(Destino);
-            descartar();
-            return false;
+        {
+            data::Connection carga;
+            ConectarEm(carga, adm, rascunho);
+            // Read again as it runs: a file changed since the first reading stops here.
+            const bool lido = leitor.Ler(Arquivo, [&](const QByteArray &sql) { carga.ExecBytes(sql); });
+            if (!lido) {
+                Mensagem = leitor.Erro + inalterado;
+                descartar();
+                return false;
+            }
+            carga.Commit();
         }
         const QString s = adm.Quote(rascunho);
         if (adm.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
                                       "AND TABLE_TYPE = 'VIEW'")
                            .arg(s))
                 .toInt() > 0) {
-            Mensagem = QStringLiteral("O backup contém visões (views), que a restauração não transfere; o banco %1 "
-                                      "não foi alterado.")
-                           .arg(Destino);
+            Mensagem = QStringLiteral("O backup contém visões (views), que a restauração não transfere.") + inalterado;
             descartar();
             return false;
         }
@@ -214,27 +211,29 @@ bool TRestauracaoBanco::Executar()
         const QList<TObjeto> gatilhos = Gatilhos(adm, rascunho);
         Apagar(adm, rascunho, gatilhos);
 
+        const QString d = adm.Quote(Destino);
         const QStringList existentes =
-            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1")
-                            .arg(adm.Quote(Destino)));
-        QStringList substituidas;
-        for (const QString &t : tabelas)
-            if (existentes.contains(t, Qt::CaseInsensitive))
-                substituidas << t;
+            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
+                                       "AND TABLE_TYPE = 'BASE TABLE'")
+                            .arg(d));
+        const QStringList visoes =
+            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
+                                       "AND TABLE_TYPE = 'VIEW'")
+                            .arg(d));
         if (destino.IsEmpty())
             adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(Destino) + opcoes);
 
         // One statement: every table changes place together or none does.
         QStringList pares;
-        if (!substituidas.isEmpty()) {
+        if (!existentes.isEmpty()) {
             anteriores = NomeRascunho(adm, Destino, "ant");
             adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(anteriores) + opcoes);
-            for (const QString &t : substituidas)
+            for (const QString &t : existentes)
                 pares << Qualificado(Destino, t) + QStringLiteral(" TO ") + Qualificado(anteriores, t);
         }
         for (const QString &t : tabelas)
             pares << Qualificado(rascunho, t) + QStringLiteral(" TO ") + Qualificado(Destino, t);
-        const QList<TObjeto> gatilhosAntigos = Gatilhos(adm, Destino, substituidas);
+        const QList<TObjeto> gatilhosAntigos = Gatilhos(adm, Destino);
         Apagar(adm, Destino, gatilhosAntigos);
         if (!pares.isEmpty()) {
             // Other sessions reading these tables make the rename wait; it gives up rather than hang.
@@ -243,24 +242,35 @@ bool TRestauracaoBanco::Executar()
                 adm.Exec(QStringLiteral("RENAME TABLE ") + pares.join(QStringLiteral(", ")));
             } catch (const std::exception &) {
                 data::Connection volta;
-                volta.Params() = adm.Params();
-                volta.SetParam(QStringLiteral("Database"), Destino);
                 try {
-                    volta.Connect();
+                    ConectarEm(volta, adm, Destino);
                     Criar(volta, gatilhosAntigos);
                 } catch (const std::exception &) {
                 }
                 throw;
             }
         }
+        for (const QString &v : visoes)
+            adm.Exec(QStringLiteral("DROP VIEW IF EXISTS ") + Qualificado(Destino, v));
 
         descartar();
         try {
             data::Connection alvo;
-            alvo.Params() = adm.Params();
-            alvo.SetParam(QStringLiteral("Database"), Destino);
-            alvo.SetAutoReconnect(false);
-            alvo.Connect();
+            ConectarEm(alvo, adm, Destino);
+            // The target's routines that the backup does not hold go too.
+            QList<TObjeto> sobras;
+            for (const QVariantList &l :
+                 alvo.Query(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                                           "WHERE ROUTINE_SCHEMA = %1")
+                                .arg(d))
+                     .Data) {
+                const TObjeto o{l.value(0).toString().toUpper(), l.value(1).toString(), QString(), QString()};
+                if (std::none_of(rotinas.begin(), rotinas.end(), [&](const TObjeto &r) {
+                        return r.Tipo == o.Tipo && r.Nome.compare(o.Nome, Qt::CaseInsensitive) == 0;
+                    }))
+                    sobras << o;
+            }
+            Apagar(alvo, Destino, sobras);
             Criar(alvo, rotinas);
             Criar(alvo, gatilhos);
         } catch (const std::exception &e) {
@@ -275,9 +285,6 @@ bool TRestauracaoBanco::Executar()
                      .arg(rotinas.size())
                      .arg(gatilhos.size())
                      .arg(Destino);
-        if (filtro.Ignoradas() > 0)
-            Resumo +=
-                QStringLiteral("; %1 comando(s) de escolha de banco do arquivo ignorado(s)").arg(filtro.Ignoradas());
         return true;
     } catch (const std::exception &e) {
         Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +

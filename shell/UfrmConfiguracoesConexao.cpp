@@ -29,7 +29,7 @@ const QString kInfoGeral = QStringLiteral("InfoGeral");
 // The support number the installation ships with (a deployment setting).
 QString WhatsAppPadrao()
 {
-    return qEnvironmentVariable("ESCRITORIO_WHATSAPP_SUPORTE");
+    return qEnvironmentVariable("ESCRITORIO_SUPORTE_WHATSAPP");
 }
 
 // The stored number of servers or server id: 1 when it is not a whole number.
@@ -250,14 +250,19 @@ void TfrmConfiguracoes::btnLimpezaClick()
                        windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
     data::Connection &c = Conexao();
-    // The other sessions on this database: restarting would upgrade the
-    // schema under their feet, so the operator confirms once more.
-    const int outras = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                               "WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"))
-                           .toInt();
+    // The other machines on this database: restarting would upgrade the
+    // schema under their feet, so the operator confirms once more. This
+    // program's own further sessions (access control, layouts, reminders)
+    // come from this machine and do not count.
+    const int outras =
+        c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT SUBSTRING_INDEX(p.HOST, ':', 1)) "
+                                "FROM information_schema.PROCESSLIST AS p WHERE p.DB = DATABASE() "
+                                "AND SUBSTRING_INDEX(p.HOST, ':', 1) <> (SELECT SUBSTRING_INDEX(e.HOST, ':', 1) "
+                                "FROM information_schema.PROCESSLIST AS e WHERE e.ID = CONNECTION_ID())"))
+            .toInt();
     if (outras > 0 &&
-        ExibirMensagem(QStringLiteral("Há %1 outra(s) conexão(ões) ativa(s) neste banco de dados.\rFeche o sistema nas "
-                                      "outras máquinas antes de continuar.\rDeseja continuar mesmo assim?")
+        ExibirMensagem(QStringLiteral("Há %1 outra(s) máquina(s) conectada(s) a este banco de dados.\rFeche o sistema "
+                                      "nas outras máquinas antes de continuar.\rDeseja continuar mesmo assim?")
                            .arg(outras),
                        windowTitle(), ui::MbYesNo | ui::MbIconQuestion, false) != ui::IdYes)
         return;

@@ -28,6 +28,16 @@ constexpr int kVarianteSenha = 2;
 
 } // namespace
 
+QString TfrmConfiguracoesLivres::CifrarSenhaEmail(const QString &senha)
+{
+    return Criptografar(senha, ChaveCripto, kVarianteSenha);
+}
+
+QString TfrmConfiguracoesLivres::LerSenhaEmail(const QString &armazenada)
+{
+    return DescriptografarTabela(armazenada, ChaveCripto, kVarianteSenha);
+}
+
 TfrmConfiguracoesLivres::TContaPadrao TfrmConfiguracoesLivres::TContaPadrao::Ler()
 {
     return {qEnvironmentVariable("ESCRITORIO_EMAIL_PADRAO"), qEnvironmentVariable("ESCRITORIO_EMAIL_PADRAO_SENHA"),
@@ -83,7 +93,7 @@ void TfrmConfiguracoesLivres::FormShow()
     edtEmailRemetente->setText(ler(kEmail, "EmailRemetente", padrao.Email));
     edtUsuario->setText(ler(kEmail, "UsuarioEmail", padrao.Email));
     const QString senha = ler(kEmail, "SenhaEmail", QString());
-    edtSenha->setText(senha.isEmpty() ? padrao.Senha : DescriptografarTabela(senha, ChaveCripto, kVarianteSenha));
+    edtSenha->setText(senha.isEmpty() ? padrao.Senha : LerSenhaEmail(senha));
     edtPorta->setText(ler(kEmail, "PortaEmail", QStringLiteral("587")));
     edtServidorSmtp->setText(ler(kEmail, "ServidorSMTP", padrao.Smtp));
 }
@@ -128,7 +138,7 @@ void TfrmConfiguracoesLivres::BtnOkClick()
         SetConfig(kEmail, QStringLiteral("NomeRemetente"), edtNomeRemetente->text(), c);
         SetConfig(kEmail, QStringLiteral("EmailRemetente"), edtEmailRemetente->text(), c);
         SetConfig(kEmail, QStringLiteral("UsuarioEmail"), edtUsuario->text(), c);
-        SetConfig(kEmail, QStringLiteral("SenhaEmail"), Criptografar(edtSenha->text(), ChaveCripto, kVarianteSenha), c);
+        SetConfig(kEmail, QStringLiteral("SenhaEmail"), CifrarSenhaEmail(edtSenha->text()), c);
         SetConfig(kEmail, QStringLiteral("PortaEmail"), edtPorta->text(), c);
         SetConfig(kEmail, QStringLiteral("ServidorSMTP"), edtServidorSmtp->text(), c);
         SetConfig(QStringLiteral("infoGeral"), QStringLiteral("LocalGuias"), edtLocalGuias->text(), c);

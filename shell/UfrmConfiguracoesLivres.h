@@ -31,6 +31,11 @@ public:
         static TContaPadrao Ler();
     };
 
+    // "SenhaEmail" as this window stores it and as every reader of it takes
+    // it back (a value stored in clear by an earlier version is read as it is).
+    static QString CifrarSenhaEmail(const QString &senha);
+    static QString LerSenhaEmail(const QString &armazenada);
+
     QTabWidget *PageControl1;
     TButtonEditEx *edtLocalGuias;
     TEditEx *edtNomeRemetente, *edtEmailRemetente, *edtUsuario, *edtSenha, *edtServidorSmtp, *edtPorta;

@@ -5,6 +5,7 @@
 #include "JanelaLogin.h"
 #include "Senhas.h"
 #include "Transaction.h"
+#include "TextoBusca.h"
 #include "TrocaSenha.h"
 
 #include <QAction>
@@ -38,6 +39,24 @@ void ColetarAcoes(const QList<QAction *> &acoes, QList<QAction *> &saida)
         if (QMenu *m = a->menu())
             ColetarAcoes(m->actions(), saida);
     }
+}
+
+// A menu header follows the rights of what it holds: open only while one of
+// its entries is (and, when it is a right of its own, while that is granted),
+// so an operator never opens a menu of refused entries. True when any is open.
+bool AjustarCabecalhos(const QList<QAction *> &acoes)
+{
+    bool algum = false;
+    for (QAction *a : acoes) {
+        if (!a || a->isSeparator())
+            continue;
+        if (QMenu *m = a->menu()) {
+            const bool filhos = AjustarCabecalhos(m->actions());
+            a->setEnabled(filhos && (a->objectName().isEmpty() || a->isEnabled()));
+        }
+        algum = algum || a->isEnabled();
+    }
+    return algum;
 }
 
 TUsuario LerUsuario(const data::Rows &r, int i)
@@ -120,6 +139,8 @@ void TUserControl::Logoff()
 {
     for (QAction *a : AcoesControladas())
         a->setEnabled(false);
+    if (FMenu)
+        AjustarCabecalhos(FMenu->actions());
     if (Logado())
         Log(QStringLiteral("Logoff"));
     FecharSessao();
@@ -152,7 +173,7 @@ TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
     data::Connection &c = Conexao();
     const data::Rows r =
         c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
-                    .arg(kColunas, c.Quote(login.trimmed())));
+                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
     c.Rollback(); // nothing of a read stays open
     int achado = -1;
     for (int i = 0; i < r.Data.size(); ++i)
@@ -163,7 +184,7 @@ TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
     if (achado < 0) {
         ++FTentativas;
         const int id = r.IsEmpty() ? 0 : r.Value(0, QStringLiteral("idOperador")).toInt();
-        Log(QStringLiteral("Falha de login: ") + login.left(60), 2, id);
+        Log(QStringLiteral("Falha de login: ") + data::TextoDeBusca(login.left(60)), 2, id);
         return FTentativas >= MaxLoginAttempts ? TResultadoLogin::Esgotado : TResultadoLogin::Invalido;
     }
     const TUsuario u = LerUsuario(r, achado);
@@ -241,6 +262,8 @@ void TUserControl::AplicarDireitos()
 {
     for (QAction *a : AcoesControladas())
         a->setEnabled(!a->property(PropriedadeIndisponivel).toBool() && TemDireito(a->objectName()));
+    if (FMenu)
+        AjustarCabecalhos(FMenu->actions());
 }
 
 void TUserControl::AplicarDireitos(QWidget *form, const QString &nomeForm) const
@@ -312,7 +335,7 @@ bool TUserControl::LembrarSenha(const QString &login, QString *erro)
     data::Connection &c = Conexao();
     const data::Rows r =
         c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
-                    .arg(kColunas, c.Quote(login.trimmed())));
+                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
     c.Rollback();
     if (r.IsEmpty())
         return falha(QStringLiteral("Usuário não encontrado."));

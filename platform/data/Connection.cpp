@@ -496,7 +496,11 @@ void Connection::Send(const QByteArray &q, bool repeatable)
 
 quint64 Connection::Exec(const QString &sql)
 {
-    const QByteArray q = ServerText(sql);
+    return ExecBytes(ServerText(sql));
+}
+
+quint64 Connection::ExecBytes(const QByteArray &q)
+{
     Send(q, IsReadOnly(q) && !m_dirty);
     quint64 affected = 0;
     // Drain every result so the session stays usable (procedures, multi results).

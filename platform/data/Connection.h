@@ -148,6 +148,9 @@ public:
 
     // Runs one statement; returns the number of affected rows.
     quint64 Exec(const QString &sql);
+    // The same for a statement kept as the bytes it was read as (a dump's
+    // rows may hold bytes that are no valid text).
+    quint64 ExecBytes(const QByteArray &sql);
     // Runs a statement that returns rows and reads them all.
     Rows Query(const QString &sql);
     // The same, kept as the server's bytes (a fraction of the memory of Rows).

@@ -6,6 +6,7 @@
 #include "Pagina.h"
 
 #include <QList>
+#include <QStringList>
 #include <memory>
 
 namespace rpt
@@ -25,6 +26,8 @@ public:
     virtual void Linha(const QList<Celula> &celulas) = 0;
     // Closes the file; throws when it could not be written.
     virtual void Fim() = 0;
+    // What the format could not hold whole (each value cut is marked in the file).
+    QStringList Avisos;
 };
 
 std::unique_ptr<Escritor> CriarEscritor(Formato formato, const QString &arquivo, const QString &titulo);

@@ -54,7 +54,8 @@ public:
         QStringList campos;
         for (const Celula &c : celulas) {
             QString t = c.Text;
-            if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n'))
+            // A bare carriage return splits a record as a line feed does.
+            if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
                 t = u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
             campos << t;
         }
@@ -164,8 +165,10 @@ public:
             } else if (tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
                 worksheet_write_number(m_folha, m_linha, col, c.Value.toDouble(), nullptr);
             } else {
-                worksheet_write_string(m_folha, m_linha, col, c.Text.toUtf8().constData(),
-                                       c.Bold ? m_negrito : nullptr);
+                const lxw_error erro = worksheet_write_string(
+                    m_folha, m_linha, col, Cabivel(c.Text, col).toUtf8().constData(), c.Bold ? m_negrito : nullptr);
+                if (erro != LXW_NO_ERROR)
+                    Falha(m_arquivo, QString::fromUtf8(lxw_strerror(erro)));
             }
             ++col;
         }
@@ -180,6 +183,24 @@ public:
     }
 
 private:
+    // A cell holds at most 32,767 characters: a longer text is cut, marked, and told.
+    static constexpr qsizetype kMaximoCelula = 32767;
+    QString Cabivel(const QString &texto, lxw_col_t col)
+    {
+        if (texto.size() <= kMaximoCelula)
+            return texto;
+        const QString marca = QStringLiteral("[…]");
+        QString t = texto.left(kMaximoCelula - marca.size());
+        if (!t.isEmpty() && t.back().isHighSurrogate())
+            t.chop(1);
+        Avisos << QStringLiteral("O texto da linha %1, coluna %2, passa de 32.767 caracteres, o máximo de uma célula "
+                                 "da planilha, e foi cortado (marcado com \"%3\").")
+                      .arg(m_linha + 1)
+                      .arg(col + 1)
+                      .arg(marca);
+        return t + marca;
+    }
+
     QString m_arquivo;
     lxw_workbook *m_livro = nullptr;
     lxw_worksheet *m_folha = nullptr;

@@ -33,7 +33,7 @@ QString FiltroExportacao()
         "Texto simples|*.txt|Documento ODT|*.odt");
 }
 
-void Exportar(Report &report, Formato formato, const QString &arquivo)
+QString Exportar(Report &report, Formato formato, const QString &arquivo)
 {
     if (formato == Formato::Pdf) {
         QPdfWriter pdf(arquivo);
@@ -44,11 +44,12 @@ void Exportar(Report &report, Formato formato, const QString &arquivo)
         report.Render(pintor);
         if (!QFileInfo(arquivo).isFile())
             throw std::runtime_error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo).toStdString());
-        return;
+        return QString();
     }
     std::unique_ptr<Escritor> escritor = CriarEscritor(formato, arquivo, report.Title);
     ColetorLinhas coletor(*escritor);
     report.Render(coletor);
+    return escritor->Avisos.join(u'\r');
 }
 
 } // namespace rpt

@@ -12,7 +12,8 @@ class Report;
 enum class Formato { Pdf, Xlsx, Csv, Html, Texto, Odt };
 
 // Writes the report; throws std::runtime_error with a message for the operator.
-void Exportar(Report &report, Formato formato, const QString &arquivo);
+// Returns what the format could not hold whole (empty when nothing was cut).
+QString Exportar(Report &report, Formato formato, const QString &arquivo);
 // The format a file name asks for (by its extension; PDF when unknown).
 Formato FormatoDoArquivo(const QString &arquivo);
 // The save dialog's filter of every format, PDF first.

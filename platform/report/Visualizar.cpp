@@ -31,7 +31,14 @@ void ExportarDoPreview(Report &report)
     if (a.Button != ui::IdOk || a.Value.isEmpty())
         return;
     try {
-        Exportar(report, FormatoDoArquivo(a.Value), a.Value);
+        const QString avisos = Exportar(report, FormatoDoArquivo(a.Value), a.Value);
+        if (!avisos.isEmpty()) {
+            ui::PromptRequest aviso;
+            aviso.Text = avisos;
+            aviso.Caption = report.Title;
+            aviso.Flags = ui::MbIconWarning;
+            ui::Prompts().Ask(aviso);
+        }
     } catch (const std::exception &e) {
         ui::PromptRequest erro;
         erro.Text = QString::fromUtf8(e.what());

@@ -12,8 +12,10 @@
 #include "uHelpers.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -151,6 +153,10 @@ bool TfchBase::FormKeyDown(QKeyEvent *Key)
 {
     QWidget *ativo = ControleAtivo();
     if (!ControleNaoEhDoTipo(ativo, tcListaEditor | tcGrade) || qobject_cast<QAbstractItemView *>(ativo))
+        return false;
+    // In a text, date, number or mask edit Enter ends the typing, not the record.
+    const bool edicao = qobject_cast<QLineEdit *>(ativo) || qobject_cast<QAbstractSpinBox *>(ativo);
+    if (edicao && (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter))
         return false;
     if (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) {
         QAbstractButton *ok = Botao(QStringLiteral("BtnOk"));

@@ -9,6 +9,7 @@
 #include "Field.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "TextoBusca.h"
 #include "UConexaoAuxiliar.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -262,7 +263,7 @@ void TlstAuxiliar::Pesquisar(bool Primeira, bool PorTrecho)
     zrqAuxiliar->DisableControls();
     const auto controles = qScopeGuard([this] { zrqAuxiliar->EnableControls(); });
     const QString ordem = zrqAuxiliar->IndexFieldNames();
-    zrqAuxiliar->SetSQL(MontarSQL(FUltimaBusca, Primeira, PorTrecho));
+    zrqAuxiliar->SetSQL(MontarSQL(data::TextoDeBusca(FUltimaBusca), Primeira, PorTrecho));
     zrqAuxiliar->Open();
     zrqAuxiliar->SetIndexFieldNames(ordem);
     AplicarCampos();

@@ -11,7 +11,6 @@
 #include "UBackupRestore.h"
 #include "UConexaoAuxiliar.h"
 #include "UConfig.h"
-#include "UCripto.h"
 #include "UDM1.h"
 #include "UDireitosExtras.h"
 #include "UEmpresaGlobal.h"
@@ -22,6 +21,8 @@
 #include "UMensagem.h"
 #include "UServicosPrincipal.h"
 #include "UTipoSetor.h"
+#include "UfchBase.h"
+#include "UfrmConfiguracoesLivres.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -110,7 +111,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     Area->setBackground(QColor(0xE8, 0xEC, 0xF0));
     CategoryButtonsEx = new TCategoryButtonsEx(this);
     CategoryButtonsEx->setObjectName(QStringLiteral("CategoryButtonsEx"));
-    CategoryButtonsEx->setFixedWidth(90 * 2);
+    CategoryButtonsEx->setFixedWidth(90);
     imgWhats = new QPushButton(QStringLiteral("Suporte\nWhatsApp"), this);
     imgWhats->setObjectName(QStringLiteral("imgWhats"));
     imgWhats->setFlat(true);
@@ -263,8 +264,16 @@ void TfrmPrincipal::TimerInicioTimer()
         ExibirMensagem(QStringLiteral("Não há usuários cadastrados.\rInforme a senha inicial do usuário Suporte nas "
                                       "configurações da instalação (ESCRITORIO_SUPORTE_SENHA)."),
                        windowTitle(), ui::MbIconWarning);
+    // The mail settings first: the log-in window shows "Esqueci a senha" only
+    // when the mails can go out. A setting that cannot be read is said and
+    // the start goes on without the mails.
+    try {
+        ConfigurarEmail();
+    } catch (const std::exception &e) {
+        UserControl1->Correio = acesso::TConfigCorreio();
+        ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
+    }
     UserControl1->Logoff();
-    ConfigurarEmail();
     CriaBotoes();
     ControleMenu();
     Timer1->start();
@@ -309,8 +318,32 @@ void TfrmPrincipal::Timer1Timer()
     TimerPendenciasTimer(TimerPendencias);
 }
 
+bool TfrmPrincipal::FecharFormsDaSessao()
+{
+    for (QMdiSubWindow *sub : Area->subWindowList()) {
+        QWidget *w = sub->widget();
+        if (!w || w == UserControl1->JanelaLogin())
+            continue;
+        if (auto *ficha = qobject_cast<TfchBase *>(w); ficha && ficha->FDQMestre && ficha->FDQMestre->Editing()) {
+            Area->setActiveSubWindow(sub);
+            if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), ficha->windowTitle(),
+                               ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+                return false;
+        }
+        if (!sub->close())
+            return false;
+        // A form that only hid itself is released as the form opener does.
+        if (!w->property("TMDILiberado").toBool() && MDI)
+            MDI->ApagaForm(w);
+    }
+    return true;
+}
+
 void TfrmPrincipal::loginLogoutClick()
 {
+    // The next operator never sees, nor works in, the previous one's windows.
+    if (!FecharFormsDaSessao())
+        return;
     IdOperadorLogado.clear();
     UserControl1->Logoff();
     CriaBotoes();
@@ -332,8 +365,8 @@ void TfrmPrincipal::ConfigurarEmail()
                 GetConfig(g, QStringLiteral("EmailRemetente"), QStringLiteral("remetente@exemplo.com.br"), cx)
                     .toString();
             c.Usuario = GetConfig(g, QStringLiteral("UsuarioEmail"), QString(), cx).toString();
-            c.Senha = DescriptografarTabela(GetConfig(g, QStringLiteral("SenhaEmail"), QString(), cx).toString(),
-                                            ChaveCripto, 1);
+            c.Senha = TfrmConfiguracoesLivres::LerSenhaEmail(
+                GetConfig(g, QStringLiteral("SenhaEmail"), QString(), cx).toString());
             bool ok = false;
             const int porta =
                 GetConfig(g, QStringLiteral("PortaEmail"), QStringLiteral("587"), cx).toString().toInt(&ok);
@@ -511,20 +544,23 @@ void TfrmPrincipal::FormClose()
     backup.Local = os::ProgramFolder() + QStringLiteral("Backup/") + banco + QStringLiteral("_autoBkp_") +
                    QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                    QStringLiteral(".sql");
-    if (!backup.Execute(false)) {
-        // A failed dump is told as such; offering the backup form would suggest all is well.
+    const bool feito = backup.Execute(false);
+    // A failed dump is said first; a copy saved elsewhere is then all the more worth offering.
+    if (!feito)
         ExibirMensagem(QStringLiteral("Não foi possível fazer o backup automático.\r") + backup.Mensage,
                        QStringLiteral("Backup"), ui::MbIconError);
+    // The form saves a full copy anywhere: only for an operator with that right.
+    if (!FAcaoBackup || !UserControl1->TemDireito(FAcaoBackup->objectName()))
         return;
-    }
     QString ultimo;
     try {
         data::Connection &c = ConexaoAuxiliar();
         data::Transaction leitura(c); // a read leaves nothing open
         ultimo = GetConfig(QStringLiteral("Backup"), QStringLiteral("data"), QString(), c).toString();
     } catch (const std::exception &) {
+        // an unread date offers the form, as a missing one does
     }
-    if (ultimo != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))) {
+    if (!feito || ultimo != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))) {
         const auto &dialogos = ServicosPrincipal().Dialogos;
         if (auto it = dialogos.constFind(QStringLiteral("TfrmBackup")); it != dialogos.cend())
             it.value()(this);

@@ -3,6 +3,7 @@
 // close with the automatic backup.
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +33,10 @@ struct TContagemLembrete {
 // The counting query of a reminder for a kind ("0" processes, "1" pending
 // items, "2" obligations) and an operator id.
 QStringList SQLLembrete(const QString &tipoProcesso, int idOperador);
+
+// A date as the generators' prompt takes it: day/month/year with one or two
+// digits for day and month and two or four for the year; invalid otherwise.
+QDate LerDataDigitada(const QString &texto);
 
 class TfrmPrincipal : public QMainWindow
 {
@@ -112,11 +117,15 @@ private:
     QAction *Item(QMenu *menu, const QString &legenda, std::function<void()> acao, const QString &nome = QString(),
                   const QString &classe = QString());
     void Lembrete(QTimer *timer, const QString &tipo, bool &guarda);
+    // Closes every child but the log-in window; false when the operator kept
+    // a record with pending edits open.
+    bool FecharFormsDaSessao();
 
     QList<QAction *> FAcoes;
     QHash<QString, QAction *> FPorNome;
     QHash<QString, int> FContagemNomes;
     QMenu *FParcelamento = nullptr;
+    QAction *FAcaoBackup = nullptr;
     bool bMsgAtivaPro = false;
     bool bMsgAtivaPen = false;
     bool FSemPerguntar = false;

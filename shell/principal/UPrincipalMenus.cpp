@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QUrl>
 #include <QUrlQuery>
@@ -274,7 +275,7 @@ void TfrmPrincipal::CriaMenu()
         QStringLiteral("TfrmConfiguracoes"))
         ->setIcon(Imagem(11));
     Item(manut, QStringLiteral("Nova Empresa"), [this] { NovaEmpresaClick(); });
-    dialogo(manut, QStringLiteral("Backup"), QStringLiteral("TfrmBackup"));
+    FAcaoBackup = dialogo(manut, QStringLiteral("Backup"), QStringLiteral("TfrmBackup"));
     form(manut, QStringLiteral("Restore"), QStringLiteral("TfrmRestore"));
     dialogo(manut, QStringLiteral("Sobre"), QStringLiteral("TfrmSobre"));
 }
@@ -422,6 +423,19 @@ void TfrmPrincipal::EntradaEstacao(int modo)
     QMetaObject::invokeMethod(w, "Execute");
 }
 
+QDate LerDataDigitada(const QString &texto)
+{
+    // The short forms an operator types: 1/3/2024, 01/03/24, 1-3-24, 1.3.2024.
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        ano += 2000;
+    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
 namespace
 {
 // Asks for a generation date until it is one; false when cancelled.
@@ -438,9 +452,12 @@ bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
         const ui::PromptAnswer a = ui::Prompts().Ask(r);
         if (a.Button != ui::IdOk)
             return false;
-        data = QDate::fromString(a.Value.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        data = LerDataDigitada(a.Value);
         if (data.isValid())
             return true;
+        ExibirMensagem(QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por exemplo %2.")
+                           .arg(a.Value.trimmed(), padrao),
+                       legenda, ui::MbIconWarning);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Transaction.h"
 #include "UConexaoAuxiliar.h"
+#include "Query.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
 #include "UPrincipal.h"
@@ -11,6 +12,7 @@
 #include "UfrmConfiguracoesLivres.h"
 #include "UfrmRestore.h"
 #include "UfrmSobre.h"
+#include "UlstAuxiliar.h"
 #include "UlstClassificacoes.h"
 #include "UlstOperadores.h"
 #include "uComunicados.h"
@@ -33,6 +35,21 @@ void RegistrarFormulariosDoShell()
         TfrmSobre f(dono);
         f.exec();
     });
+    // The generators' choice of one row (its "ID" and second column), in normal size.
+    s.ListaAuxiliar = [](QWidget *dono, const QString &legenda, const QStringList &sql, int &id, QString &descricao) {
+        if (!DM1)
+            return false;
+        TlstAuxiliar lista(dono, DM1->FDConnection);
+        lista.setWindowTitle(legenda);
+        lista.zrqAuxiliar->SetSQL(sql);
+        lista.zrqAuxiliar->Open();
+        if (lista.exec() != QDialog::Accepted || lista.zrqAuxiliar->IsEmpty())
+            return false;
+        const auto &campos = lista.zrqAuxiliar->Fields();
+        id = lista.zrqAuxiliar->FieldByName(QStringLiteral("ID"))->Value().toInt();
+        descricao = campos.size() > 1 ? campos[1]->Value().toString() : QString();
+        return true;
+    };
     s.ShowComunicados = [](int id, const QString &nome) {
         TComunicadoBLL *c = TComunicadoBLL::GetInstance();
         // Marking notices read commits on a session of its own: the reminder

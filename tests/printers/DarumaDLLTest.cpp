@@ -90,15 +90,20 @@ TEST_F(DarumaDLL, StatusesBecomeTheirMessages)
         {0, "Erro de comunicação, não foi possível enviar o método."},
         {-50, "Impressora OFF-LINE."},
         {-99, "Método não executado, parâmetro inválido."},
-        // Statuses the maker does not list are reported, never taken for success.
-        {-5, "Retorno desconhecido da biblioteca: -5."},
-        {2, "Retorno desconhecido da biblioteca: 2."},
+        // Negative statuses the maker does not list are reported, never taken for success.
+        {-12, "Retorno desconhecido da biblioteca: -12."},
+        {-4, "A chave ou Valor no Arquivo do Registro(Registry) não foi encontada."},
+        {-8, "Não foi possível localizar o arquivo."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.status);
         EXPECT_EQ(Erro([&] { d.VerificarRetorno(qint16(c.status)); }), "Mini-impressora Daruma:\r" + c.mensagem);
     }
-    EXPECT_TRUE(Erro([&] { d.VerificarRetorno(1); }).isEmpty());
+    // Positive statuses and -5 to -7 pass.
+    for (const int status : {1, 2, 100, -5, -6, -7}) {
+        SCOPED_TRACE(status);
+        EXPECT_TRUE(Erro([&] { d.VerificarRetorno(qint16(status)); }).isEmpty());
+    }
 
     qputenv("DARUMA_TESTE_IMPRIMIR", "-51");
     d.AddTexto("a");

@@ -5,6 +5,7 @@
 #include "uMiniImpressoraFactory.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,6 +47,22 @@ double BordaDireita(const QString &pdf, const QString &palavra)
     const QRegularExpression re("xMax=\"([0-9.]+)\"[^>]*>" + palavra + "</word>");
     const auto m = re.match(caixas);
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// The width in inches of what is drawn dark on the first page.
+double LarguraEscura(const QString &pdf, const QString &pasta)
+{
+    QFile::remove(pasta + "largura.png");
+    Executar("pdftoppm", {"-r", "150", "-png", "-singlefile", "-gray", pdf, pasta + "largura"});
+    const QImage img(pasta + "largura.png");
+    int esquerda = img.width(), direita = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                esquerda = qMin(esquerda, x);
+                direita = qMax(direita, x);
+            }
+    return direita < 0 ? 0 : (direita - esquerda + 1) / 150.0;
 }
 
 } // namespace
@@ -181,4 +198,25 @@ TEST(Spooler, CutAndDrawerGoRawToTheSameQueue)
     } catch (const EMiniImpressora &e) {
         EXPECT_TRUE(e.Texto().startsWith("TSpoolerPadrao: Erro em AbrirGaveta\r")) << e.what();
     }
+}
+
+// Bar codes are sized in the receipt printer's dots: a printer of six times
+// the resolution prints them the same size, not six times smaller.
+TEST(Spooler, CodigosSaemDoMesmoTamanhoEmQualquerResolucao)
+{
+    ConfiguracaoTeste config;
+    QList<double> larguras;
+    for (const int dpi : {203, 1200}) {
+        SCOPED_TRACE(dpi);
+        TElginSpooler d("Caixa");
+        const QString pdf = config.Arquivo(QStringLiteral("codigo%1.pdf").arg(dpi));
+        d.ImprimirEmPdf(pdf);
+        d.GetPrinterSys()->setResolution(dpi);
+        d.AddCodigoBarras("005000123", code128);
+        ASSERT_TRUE(d.Imprimir(true));
+        larguras << LarguraEscura(pdf, config.Pasta());
+        EXPECT_TRUE(Decodificar(pdf, config.Pasta()).contains("CODE-128:005000123"));
+    }
+    ASSERT_GT(larguras[0], 0.5); // inches
+    EXPECT_NEAR(larguras[1], larguras[0], 0.05);
 }

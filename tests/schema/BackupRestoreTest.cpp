@@ -190,7 +190,8 @@ TEST(BackupRestore, BrokenFileAndMissingFileFailTheRestore)
     const QString quebrado = pasta.path() + "/quebrado.sql";
     QFile f(quebrado);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("CREATE TABLE x (id INT PRIMARY KEY);\nINSERT INTO x VALUES (1), (1);\n");
+    f.write("-- MariaDB dump 10.19\nCREATE TABLE x (id INT PRIMARY KEY);\nINSERT INTO x VALUES (1), (1);\n"
+            "-- Dump completed on 2026-12-14 20:15:07\n");
     f.close();
 
     TRestore r;
@@ -334,7 +335,7 @@ TEST(BackupRestore, RestoreWritesOnlyIntoTheDatabaseItWasAskedTo)
             auto cb = destino.Connect();
             cb->Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(60))");
             cb->Exec("INSERT INTO clientes VALUES (9, 'antes')");
-            cb->Exec("CREATE TABLE sobra (id INT)"); // not in the backup: left alone
+            cb->Exec("CREATE TABLE sobra (id INT)"); // not in the backup: the target becomes the backup
             cb->Commit();
             TRestore r;
             r.Conector = pelaConexao ? cb.get() : ca.get();
@@ -346,7 +347,10 @@ TEST(BackupRestore, RestoreWritesOnlyIntoTheDatabaseItWasAskedTo)
             EXPECT_EQ(Nomes(*d), (QStringList{"Ação & Cia", "O'Brien \\ Filhos", "日本 😀"}));
             EXPECT_EQ(d->Scalar("SELECT proximo_id()").toInt(), 4);
             EXPECT_EQ(d->Scalar("SELECT getId('clientes')").toLongLong(), 4);
-            EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM sobra").toInt(), 0);
+            EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "AND TABLE_NAME = 'sobra'")
+                          .toInt(),
+                      0);
             d->Exec("INSERT INTO clientes VALUES (5, '  aparado  ')"); // the backup's trigger came along
             EXPECT_EQ(d->Scalar("SELECT nome FROM clientes WHERE id = 5").toString(), "aparado");
             d->Rollback();
@@ -396,9 +400,11 @@ TEST(BackupRestore, DumpCutShortLeavesTheTargetAsItWas)
     cb->Commit();
 
     const qsizetype corte = inteiro.size() * 6 / 10;
+    const qsizetype primeiroInsert = inteiro.indexOf(";\n", inteiro.indexOf("INSERT INTO")) + 2;
     const QList<QPair<const char *, QByteArray>> casos = {
         {"no meio de um comando", inteiro.left(corte)},
         {"entre dois comandos", inteiro.left(inteiro.lastIndexOf('\n', corte) + 1)},
+        {"logo após o primeiro INSERT", inteiro.left(primeiroInsert)},
     };
     for (const auto &[nome, conteudo] : casos) {
         SCOPED_TRACE(nome);

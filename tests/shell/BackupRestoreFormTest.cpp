@@ -1,6 +1,7 @@
 #include "BancoRelatorios.h"
 #include "Connection.h"
 #include "ScriptedPrompts.h"
+#include "UBackupRestore.h"
 #include "UDM1.h"
 #include "UfrmBackup.h"
 #include "UfrmRestore.h"
@@ -119,10 +120,20 @@ TEST(FormRestore, NomeDoArquivoDizBancoEData)
 
 TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
 {
-    bancorelatorios::Teste().Exec("DROP TABLE IF EXISTS restaurada");
-    bancorelatorios::Teste().Commit();
-    const QString dump = Arquivo("ESCRITORIO 20261214 201507.sql",
-                                 "CREATE TABLE restaurada (id INT);\nINSERT INTO restaurada VALUES (7);\n");
+    // A backup of the database as it is with the table, made by the program's
+    // own dump; the table is then dropped, and the restore brings it back.
+    data::Connection &c = bancorelatorios::Teste();
+    c.Exec("DROP TABLE IF EXISTS restaurada");
+    c.Exec("CREATE TABLE restaurada (id INT)");
+    c.Exec("INSERT INTO restaurada VALUES (7)");
+    c.Commit();
+    TBackup b;
+    b.Conector = DM1->FDConnection;
+    b.Local = dir.filePath("ESCRITORIO 20261214 201507.sql");
+    ASSERT_TRUE(b.Execute(false)) << b.Mensage.toStdString();
+    const QString dump = b.Local;
+    c.Exec("DROP TABLE restaurada");
+    c.Commit();
     const auto existe = [] {
         return bancorelatorios::Teste()
                    .Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE table_schema = DATABASE() AND "
@@ -146,6 +157,7 @@ TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
     p.ExpectMessage("Restore concluído");
     EXPECT_TRUE(f.btnRestoreClick());
     EXPECT_TRUE(existe());
+    EXPECT_EQ(c.Scalar("SELECT id FROM restaurada").toInt(), 7);
 
     // cancelling the next choice leaves nothing chosen
     p.ExpectFile(ui::PromptKind::OpenFile, QString());

@@ -9,6 +9,7 @@
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
+#include "TestDatabase.h"
 #include "UConfig.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -23,10 +24,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -329,27 +332,61 @@ TEST_F(Configuracoes, CidadeEscolhidaNaListaVaiParaAEmpresaOuOContador)
     EXPECT_EQ(f->FDQMestre->FieldByName("cidade")->AsString(), "FORTALEZA") << "a cancelled pick changes nothing";
 }
 
-TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoComOutrasEstacoesConectadas)
+// Only another machine on the database asks for the second confirmation: the
+// program's own further sessions come from this machine.
+TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoSoComOutrasMaquinasConectadas)
 {
-    auto outraEstacao = formteste::Conectar();
+    auto mesmaMaquina = formteste::Conectar();
     const QString antes = Chave("MYSQL", "VERSAO_GETID");
-    {
-        ScriptedPrompts prompts;
-        prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
-        prompts.ExpectMessage("outra(s) conexão(ões)", ui::IdNo);
-        auto f = Abrir();
-        f->btnLimpezaClick();
-    }
-    EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), antes) << "nothing reset";
     bool reiniciou = false;
     {
         ScriptedPrompts prompts;
         prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
-        prompts.ExpectMessage("outra(s) conexão(ões)", ui::IdYes);
         auto f = Abrir();
         f->Reiniciar = [&] { reiniciou = true; };
         f->btnLimpezaClick();
     }
+    EXPECT_TRUE(reiniciou);
+    cfgteste::Configuracao("MYSQL", "VERSAO_GETID", antes);
+
+    // Another machine: a client that reaches the server through its local socket.
+    const QString soquete = qEnvironmentVariable("OFFICE_TEST_DB_SOCKET");
+    if (soquete.isEmpty())
+        GTEST_SKIP() << "OFFICE_TEST_DB_SOCKET not set";
+    const QString banco = mesmaMaquina->Param("Database");
+    QProcess outraMaquina;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MYSQL_PWD", testsupport::TestServer().Password);
+    outraMaquina.setProcessEnvironment(env);
+    outraMaquina.start("mysql", {"--no-defaults", "--socket=" + soquete, "--user=" + testsupport::TestServer().User,
+                                 "--database=" + banco, "-e", "DO SLEEP(120)"});
+    ASSERT_TRUE(outraMaquina.waitForStarted());
+    for (int i = 0; i < 100 && mesmaMaquina
+                                       ->Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE HOST = "
+                                                "'localhost' AND DB = " +
+                                                mesmaMaquina->Quote(banco))
+                                       .toInt() == 0;
+         ++i)
+        QThread::msleep(100);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
+        prompts.ExpectMessage("1 outra(s) máquina(s) conectada(s)", ui::IdNo);
+        auto f = Abrir();
+        f->btnLimpezaClick();
+    }
+    EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), antes) << "nothing reset";
+    reiniciou = false;
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
+        prompts.ExpectMessage("outra(s) máquina(s)", ui::IdYes);
+        auto f = Abrir();
+        f->Reiniciar = [&] { reiniciou = true; };
+        f->btnLimpezaClick();
+    }
+    outraMaquina.kill();
+    outraMaquina.waitForFinished();
     EXPECT_TRUE(reiniciou);
     EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), "0");
     cfgteste::Configuracao("MYSQL", "VERSAO_GETID", antes);

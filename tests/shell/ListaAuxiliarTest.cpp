@@ -95,6 +95,8 @@ TEST_F(ListaAuxiliar, TypedTextIsOnlyEverAValueOfTheCallersLiterals)
         {"\") OR 1=1 -- ", {}},
         {"%\" OR \"\"=\"", {}},
         {"'; DROP TABLE pessoas; --", {}},
+        {"\xF0\x9F\x98\x80", {}}, // a character the utf8 table cannot hold finds nothing
+        {"JOAO \xF0\x9F\x98\x80", {}},
     };
     std::unique_ptr<TlstAuxiliar> d(Novo());
     for (const auto &c : casos) {

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_F(ListaBase, InsertOpensTheRecordFormWhichSavesCommitsAndOffersAnother)
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdYes);
     Digitar(ficha->edtNome, "JURIDICO");
-    Tecla(ficha, Qt::Key_Return);
+    ficha->BtnOk->click();
     ASSERT_FALSE(ficha.isNull());
     EXPECT_EQ(ficha->State, data::DataSetState::Insert);
     EXPECT_EQ(DM1->zqSetores->State(), data::DataSetState::Insert) << "a new empty row";
@@ -161,7 +162,7 @@ TEST_F(ListaBase, EditSavesAndClosesCancelAsksAndNoKeepsTheTypedValue)
     ficha = FichaAberta();
     Processar();
     Digitar(ficha->edtNome, "DP");
-    Tecla(ficha, Qt::Key_Return);
+    ficha->BtnOk->click();
     EXPECT_EQ(ficha->State, data::DataSetState::Browse);
     Processar();
     EXPECT_TRUE(ficha.isNull());
@@ -177,8 +178,9 @@ TEST_F(ListaBase, EditSavesAndClosesCancelAsksAndNoKeepsTheTypedValue)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM setores").toInt(), 3);
 }
 
-// Enter saves only from controls where it has no use of its own.
-TEST_F(ListaBase, EnterSavesExceptInMemosCombosButtonEditsAndGrids)
+// Enter saves only from controls where it has no use of its own: not from a
+// memo, a combo box, a button edit, a grid, nor a text, date or number edit.
+TEST_F(ListaBase, EnterSavesExceptInMemosCombosButtonEditsGridsAndTextEdits)
 {
     auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");
     ASSERT_TRUE(DM1->zqSetores->Locate("idSetor", 1));
@@ -190,10 +192,14 @@ TEST_F(ListaBase, EnterSavesExceptInMemosCombosButtonEditsAndGrids)
     combo->setEditable(true);
     auto *botao = new TButtonEditEx(ficha->Conteudo);
     auto *grade = new TGradeDados(ficha->Conteudo);
+    auto *numero = new QSpinBox(ficha->Conteudo);
     auto *marca = new QCheckBox(ficha->Conteudo);
-    for (QWidget *w : {static_cast<QWidget *>(memo), static_cast<QWidget *>(combo), static_cast<QWidget *>(botao),
-                       static_cast<QWidget *>(grade)}) {
-        ficha->Conteudo->layout()->addWidget(w);
+    Digitar(ficha->edtNome, "TRIBUTARIO");
+    for (QWidget *w :
+         {static_cast<QWidget *>(ficha->edtNome), static_cast<QWidget *>(memo), static_cast<QWidget *>(combo),
+          static_cast<QWidget *>(botao), static_cast<QWidget *>(grade), static_cast<QWidget *>(numero)}) {
+        if (w != ficha->edtNome)
+            ficha->Conteudo->layout()->addWidget(w);
         w->show();
         w->setFocus();
         SCOPED_TRACE(QApplication::focusWidget()->metaObject()->className());
@@ -208,6 +214,7 @@ TEST_F(ListaBase, EnterSavesExceptInMemosCombosButtonEditsAndGrids)
     Tecla(ficha, Qt::Key_Return);
     Processar();
     EXPECT_TRUE(ficha.isNull());
+    EXPECT_EQ(Valor("SELECT nome FROM setores WHERE idSetor = 1").toString(), "TRIBUTARIO");
 }
 
 TEST_F(ListaBase, DeleteAsksFirstAndCommits)

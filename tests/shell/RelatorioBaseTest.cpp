@@ -157,13 +157,14 @@ TEST_F(RelatorioBase, ErroAoImprimirEncadeiaAMensagem)
 TEST_F(RelatorioBase, SemDatasetNoQuickRepImprimeOSegundoRelatorio)
 {
     PreviewEmPdf preview;
+    Empresa.Numero = "123";
     TrptClientesTeste f;
     f.QuickRep.SetDataSet(nullptr);
     f.BtnPrintClick();
     const int n = PaginasPdf(preview.pdf);
     const QString t = TextoPdf(preview.pdf);
     EXPECT_TRUE(t.contains("Contábil D'Ávila Ltda")) << "the apostrophe arrives as typed";
-    EXPECT_TRUE(t.contains("Rua das Flores; [numero]") || t.contains("Rua das Flores;"));
+    EXPECT_TRUE(t.contains("Rua das Flores; 123")) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de %1").arg(n)));
     EXPECT_TRUE(t.contains("Cliente 001"));
 }

@@ -13,8 +13,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -30,6 +35,7 @@ struct Janela {
     QMdiArea *area = new QMdiArea;
     QMenuBar *menu = new QMenuBar;
     QAction *A, *B, *C, *D;
+    QMenu *cadastro = nullptr, *relatorios = nullptr;
     acesso::TUserControl uc;
 
     Janela()
@@ -37,9 +43,11 @@ struct Janela {
         w.setCentralWidget(area);
         w.setMenuBar(menu);
         QMenu *m = menu->addMenu(QStringLiteral("Cadastro"));
+        cadastro = m;
         A = m->addAction(QStringLiteral("A"));
         A->setObjectName(QStringLiteral("actA"));
         QMenu *sub = m->addMenu(QStringLiteral("Relatórios"));
+        relatorios = sub;
         B = sub->addAction(QStringLiteral("B"));
         B->setObjectName(QStringLiteral("actB"));
         C = m->addAction(QStringLiteral("C"));
@@ -60,6 +68,12 @@ struct Janela {
             if (a->isEnabled())
                 s += a->text();
         return s;
+    }
+    // The menu headers open: C(adastro), R(elatórios).
+    QString Cabecalhos() const
+    {
+        return QString(cadastro->menuAction()->isEnabled() ? "C" : "") +
+               (relatorios->menuAction()->isEnabled() ? "R" : "");
     }
     QList<QMdiSubWindow *> Filhas() const { return area->subWindowList(); }
 };
@@ -83,22 +97,25 @@ TEST_F(ControleAcesso, DireitosDoUsuarioSomamOsDoPerfilEMasterTemTodos)
     Usuario(QStringLiteral("chefe"), QStringLiteral("c1"), perfil, true);
     Usuario(QStringLiteral("Fiscal"), QStringLiteral("f1")); // a user named like the profile has none of its rights
 
+    // A header is open only while an entry under it is.
     struct Caso {
-        const char *login, *senha, *acoes;
+        const char *login, *senha, *acoes, *cabecalhos;
         bool salvar, adicionar;
     } casos[] = {
-        {"ana", "a1", "AB", true, false},
-        {"bia", "b1", "A", false, false},
-        {"chefe", "c1", "ABC", true, true},
-        {"Fiscal", "f1", "", false, false},
+        {"ana", "a1", "AB", "CR", true, false},
+        {"bia", "b1", "A", "C", false, false},
+        {"chefe", "c1", "ABC", "CR", true, true},
+        {"Fiscal", "f1", "", "", false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.login);
         Janela j;
         j.uc.Logoff();
         EXPECT_EQ(j.Habilitadas(), QString());
+        EXPECT_EQ(j.Cabecalhos(), QString());
         ASSERT_EQ(j.uc.Login(QLatin1String(c.login), QLatin1String(c.senha)), acesso::TResultadoLogin::Ok);
         EXPECT_EQ(j.Habilitadas(), QLatin1String(c.acoes));
+        EXPECT_EQ(j.Cabecalhos(), QLatin1String(c.cabecalhos));
 
         QWidget form;
         form.setObjectName(QStringLiteral("lstPessoas"));
@@ -277,6 +294,103 @@ TEST_F(ControleAcesso, ApagarUsuarioLevaSessoesEDireitos)
     data::Connection &c = Banco();
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados")).toInt(), 0);
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_menu")).toInt(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A name with a character the utf8 table cannot hold (an emoji) finds no one,
+// at the log-in as at "Esqueci a senha", and the failure still reaches the log.
+TEST_F(ControleAcesso, NomeComEmojiNaoEncontraNinguem)
+{
+    Usuario(QStringLiteral("ana"), QStringLiteral("certa"));
+    Janela j;
+    j.uc.Logoff();
+    const QString nome = QStringLiteral("ana") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(j.uc.Login(nome, QStringLiteral("certa")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(Banco().Scalar(QStringLiteral("SELECT COUNT(*) FROM logs")).toInt(), 1);
+    j.uc.Correio = {QStringLiteral("Escritório"), QStringLiteral("a@b.test"),    QStringLiteral("a@b.test"),
+                    QStringLiteral("s"),          QStringLiteral("smtp.b.test"), 587};
+    QString erro;
+    EXPECT_FALSE(j.uc.LembrarSenha(nome, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Usuário não encontrado."));
+}
+
+} // namespace
+
+namespace
+{
+
+// A local mail server that prints what it receives (Python's debugging server).
+class ServidorCorreio
+{
+public:
+    ServidorCorreio()
+    {
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        Porta = livre.serverPort();
+        livre.close();
+        m_p.setProcessChannelMode(QProcess::MergedChannels);
+        m_p.start("python3", {"-W", "ignore", "-u", "-m", "smtpd", "-n", "-c", "DebuggingServer",
+                              QStringLiteral("127.0.0.1:%1").arg(Porta)});
+        m_p.waitForStarted();
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, Porta);
+            if (s.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+    }
+    ~ServidorCorreio()
+    {
+        m_p.kill();
+        m_p.waitForFinished();
+    }
+    QString Recebido()
+    {
+        m_p.waitForReadyRead(2000);
+        return QString::fromUtf8(m_p.readAll());
+    }
+    quint16 Porta = 0;
+
+private:
+    QProcess m_p;
+};
+
+// "Esqueci a senha" mails a temporary password through the configured server:
+// the old password stops working, the mailed one must be changed at log-in.
+TEST_F(ControleAcesso, EsqueciASenhaEnviaUmaSenhaTemporaria)
+{
+    const int id = Usuario(QStringLiteral("ana"), QStringLiteral("antiga"));
+    Banco().Exec(
+        QStringLiteral("UPDATE acesso_operadores SET email = 'ana@escritorio.test' WHERE idOperador = %1").arg(id));
+    Banco().Commit();
+    ServidorCorreio servidor;
+    Janela j;
+    j.uc.Logoff();
+    j.uc.Correio = {QStringLiteral("Escritório"),
+                    QStringLiteral("contato@escritorio.test"),
+                    QStringLiteral("contato@escritorio.test"),
+                    QStringLiteral("s"),
+                    QStringLiteral("127.0.0.1"),
+                    servidor.Porta};
+    QString erro;
+    ASSERT_TRUE(j.uc.LembrarSenha(QStringLiteral("ana"), &erro)) << erro.toStdString();
+    QString mail;
+    for (int i = 0; i < 10 && !mail.contains("Senha..:"); ++i)
+        mail += servidor.Recebido();
+    EXPECT_TRUE(mail.contains("ana@escritorio.test")) << mail.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression("Senha\\.\\.: (\\S+)").match(mail);
+    ASSERT_TRUE(m.hasMatch()) << mail.toStdString();
+    EXPECT_EQ(j.uc.Login(QStringLiteral("ana"), QStringLiteral("antiga")), acesso::TResultadoLogin::Invalido);
+    EXPECT_EQ(Banco()
+                  .Scalar(QStringLiteral("SELECT userExpired FROM acesso_operadores WHERE idOperador = %1").arg(id))
+                  .toInt(),
+              1);
 }
 
 } // namespace

@@ -263,6 +263,39 @@ TEST(Relatorio, ExportaEmCadaFormato)
     EXPECT_THROW(Exportar(r, Formato::Csv, dir.filePath("nao/existe/p.csv")), std::runtime_error);
 }
 
+// A text with a bare carriage return stays one CSV record; a text longer than
+// a spreadsheet cell holds is cut with a mark, and the export says so.
+TEST(Relatorio, ExportacaoGuardaCadaTextoInteiroOuDizQueCortou)
+{
+    data::MemTable t;
+    t.AddField(data::FieldDef("texto", data::FieldType::Memo));
+    t.CreateDataSet();
+    const QString longo = QString(40000, u'x') + QStringLiteral("FIM");
+    for (const QString &texto : {QStringLiteral("antes\rdepois"), QStringLiteral("a\r\nb"), longo}) {
+        t.Append();
+        t.FieldByName("texto")->SetAsString(texto);
+        t.Post();
+    }
+    Report r;
+    r.SetDataSet(&t);
+    r.AddBand(BandType::Detail, 6)->AddField(0, 0, 80, 6, &t, "texto");
+    QTemporaryDir dir;
+
+    EXPECT_EQ(Exportar(r, Formato::Csv, dir.filePath("t.csv")), QString());
+    QFile csv(dir.filePath("t.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString linhas = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(linhas.contains("\"antes\rdepois\"\r\n\"a\r\nb\"\r\n")) << linhas.left(80).toStdString();
+    EXPECT_TRUE(linhas.contains(longo));
+
+    const QString aviso = Exportar(r, Formato::Xlsx, dir.filePath("t.xlsx"));
+    EXPECT_TRUE(aviso.contains("linha 3, coluna 1") && aviso.contains("32.767") && aviso.contains("cortado"))
+        << aviso.toStdString();
+    const QString textos = DoZip(dir.filePath("t.xlsx"), "xl/sharedStrings.xml");
+    EXPECT_TRUE(textos.contains(QString(32764, u'x') + QStringLiteral("[…]")));
+    EXPECT_FALSE(textos.contains("FIM"));
+}
+
 } // namespace
 
 // The PDF shows each text where the layout put it and at the size of its font

@@ -147,6 +147,9 @@ TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
     EXPECT_TRUE(w->close());
 }
 
+// The automatic backup is made at every close; the backup form (a full copy
+// saved anywhere) is offered once a day, only to an operator with its right,
+// and after a failed automatic backup all the more, the failure said first.
 TEST_F(Principal, FecharFazOBackupAutomaticoEOfereceOFormularioUmaVezPorDia)
 {
     Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
@@ -162,8 +165,18 @@ TEST_F(Principal, FecharFazOBackupAutomaticoEOfereceOFormularioUmaVezPorDia)
     c.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'BACKUP'"));
     c.Commit();
     testsupport::ScriptedPrompts p;
+    {
+        // Nobody logged in: the dump, but no form.
+        auto w = NovaJanela();
+        p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(oferecido, 0);
+        EXPECT_TRUE(QFile::exists(arquivo));
+        QFile::remove(arquivo);
+    }
     for (int vez = 0; vez < 2; ++vez) {
         auto w = NovaJanela();
+        Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
         p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
         EXPECT_TRUE(w->close());
         if (vez == 0) {
@@ -179,18 +192,18 @@ TEST_F(Principal, FecharFazOBackupAutomaticoEOfereceOFormularioUmaVezPorDia)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
     EXPECT_TRUE(f.readAll().contains("CREATE TABLE `acesso_operadores`"));
 
-    // A failed dump is reported and the form is not offered.
-    c.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'BACKUP'"));
-    c.Commit();
+    // A failed dump is reported first, and the form is offered even on a day
+    // that already had its backup.
     {
         auto w = NovaJanela();
+        Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
         DM1->FDConnection->SetParam(QStringLiteral("Password"), QStringLiteral("senha-errada"));
         p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes)
             .ExpectMessage(QStringLiteral("Não foi possível fazer o backup automático."));
         EXPECT_TRUE(w->close());
     }
     DM1->FDConnection->SetParam(QStringLiteral("Password"), testsupport::TestServer().Password);
-    EXPECT_EQ(oferecido, 1);
+    EXPECT_EQ(oferecido, 2);
     ConfigIni->SetBackupAutomatico(false);
     ServicosPrincipal().Dialogos.remove(QStringLiteral("TfrmBackup"));
 }
