@@ -1,18 +1,51 @@
-// Writes the connection of the local configuration file beside the program
-// from the installation's settings (ESCRITORIO_DB_HOST, _PORT, _NAME, _USER,
-// _PASSWORD), enciphered as the program reads it. scripts/run calls it.
+// The installation's helper beside the program (scripts/run and
+// scripts/codigo-acesso call it):
+//   escritorio-config                  checks the office's company settings
+//       (ESCRITORIO_EMPRESA_*) and writes the connection of the local
+//       configuration file from ESCRITORIO_DB_HOST, _PORT, _NAME, _USER and
+//       _PASSWORD, enciphered as the program reads it;
+//   escritorio-config --codigo-acesso [dd/mm/aaaa]
+//       prints the settings window's access code of today (or of that day),
+//       under the same installation secret the program reads
+//       (ESCRITORIO_SEGREDO, else the file escritorio.chave beside the program).
 #include "ProgramFolder.h"
+#include "UChecaVersao.h"
 #include "UConfig.h"
 #include "UCripto.h"
+#include "UEmpresaInstalacao.h"
 #include "VersionInfo.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <cstdio>
 
-int main(int argc, char **argv)
+namespace
 {
-    QCoreApplication app(argc, argv);
+
+int CodigoAcesso(const QStringList &args)
+{
+    QDate dia = QDate::currentDate();
+    if (args.size() > 2) {
+        dia = QDate::fromString(args.at(2), QStringLiteral("dd/MM/yyyy"));
+        if (!dia.isValid()) {
+            std::fprintf(stderr, "Data inválida: %s (use dd/mm/aaaa).\n", qPrintable(args.at(2)));
+            return 2;
+        }
+    }
+    std::printf("%s\n", qPrintable(GerarCodigoAcesso(dia)));
+    return 0;
+}
+
+int GravarConexao()
+{
+    const TEmpresaInstalacao empresa = EmpresaDaInstalacao();
+    if (!empresa.Vazia()) {
+        if (const QString problema = ProblemaEmpresaInstalacao(empresa); !problema.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(QString(problema).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+            return 2;
+        }
+    }
     const QString versao = os::FileVersion();
     const int maior = versao.left(1).toInt();
     const QString codigo = os::ModuleCode();
@@ -35,4 +68,19 @@ int main(int argc, char **argv)
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::printf("%s\n", qPrintable(arquivo));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && args.at(1) == QLatin1String("--codigo-acesso"))
+        return CodigoAcesso(args);
+    if (args.size() > 1) {
+        std::fprintf(stderr, "Uso: escritorio-config [--codigo-acesso [dd/mm/aaaa]]\n");
+        return 2;
+    }
+    return GravarConexao();
 }

@@ -380,9 +380,16 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
     if (!Conector)
         throw std::runtime_error("Conexão não informada.");
 
-    const QString pedido = MontarPedido();
     const QString servico =
-        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString();
+        GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("url"), QString(), *Conector).toString().trimmed();
+    if (servico.isEmpty()) {
+        // No service configured: nothing to ask, and nothing to say at every start.
+        if (Tipo == TTipoAtualizador::Manual)
+            return Encerrar(saSemAtualizacao,
+                            QStringLiteral("O endereço do serviço de atualização não está configurado."));
+        return {};
+    }
+    const QString pedido = MontarPedido();
     const QString endereco = PostarFormulario(servico, QStringLiteral("serv"), QStringLiteral("atualizar"));
     if (!endereco.contains(QStringLiteral(".com")))
         return Encerrar(saSemAtualizacao,

@@ -98,7 +98,10 @@ bool EscolherConfiguracao(TDM1 &dm, std::unique_ptr<TfrmSelecaoEmpresa> &selecao
     const int maior = versao.left(1).toInt();
     const QString codigo = GetCodigoModulo(os::ProgramFile());
     selecao = std::make_unique<TfrmSelecaoEmpresa>();
-    const int escolha = dm.ExibirSelecao ? dm.ExibirSelecao(*selecao) : selecao->exec();
+    // One file or none: nothing to choose, so nothing flashes on screen.
+    const int escolha = selecao->CarregarArquivos() <= 1 ? int(QDialog::Accepted)
+                        : dm.ExibirSelecao               ? dm.ExibirSelecao(*selecao)
+                                                         : selecao->exec();
     if (escolha != QDialog::Accepted)
         return false;
     ArquivoConfig = selecao->cbEmpresas->currentText();

@@ -73,6 +73,18 @@ void TfrmSelecaoEmpresa::showEvent(QShowEvent *e)
 
 void TfrmSelecaoEmpresa::FormShow()
 {
+    if (CarregarArquivos() <= 1) {
+        cbEmpresas->setEnabled(false);
+        TimerFechaForm->start();
+    }
+    btnGerar->setFocus();
+}
+
+int TfrmSelecaoEmpresa::CarregarArquivos()
+{
+    if (FCarregado)
+        return cbEmpresas->Items().size();
+    FCarregado = true;
     const QString pasta = os::ProgramFolder();
     FModulo = GetCodigoModulo(os::ProgramFile());
     FEmpresaIni = std::make_unique<TIniFile>(pasta + QStringLiteral("empresa.ini"));
@@ -91,12 +103,7 @@ void TfrmSelecaoEmpresa::FormShow()
     const QString lembrado = FEmpresaIni->ReadString(FModulo, QStringLiteral("arquivo"), QString());
     const int i = itens.indexOf(lembrado);
     cbEmpresas->SetItemIndex(i >= 0 ? i : (itens.size() > 1 ? -1 : 0));
-
-    if (itens.size() <= 1) {
-        cbEmpresas->setEnabled(false);
-        TimerFechaForm->start();
-    }
-    btnGerar->setFocus();
+    return int(itens.size());
 }
 
 void TfrmSelecaoEmpresa::btnGerarClick()

@@ -56,6 +56,17 @@ TfchClassificacao::TfchClassificacao(QWidget *parent) : TfchBase(parent)
 void TfchClassificacao::FormCreate()
 {
     TfchBase::FormCreate();
+    LerCores();
+}
+
+void TfchClassificacao::NovoRegistro()
+{
+    // Another new classification starts black on white, not in the last one's colours.
+    LerCores();
+}
+
+void TfchClassificacao::LerCores()
+{
     data::Query *q = DM1->zqClassificacao;
     FCorLetra = CorDoCampo(q->FieldByName(QStringLiteral("corLetra")), 0);
     FCorRealce = CorDoCampo(q->FieldByName(QStringLiteral("corRealce")), 0xFFFFFF);

@@ -25,7 +25,12 @@ public:
     int CorLetra() const { return FCorLetra; }
     int CorRealce() const { return FCorRealce; }
 
+protected:
+    void NovoRegistro() override;
+
 private:
+    // The sample's colours from the current row (black on white when it has none).
+    void LerCores();
     // The colour dialog, shared by both buttons; the colour last chosen, or
     // `atual` when it is cancelled.
     int EscolherCor(int atual);

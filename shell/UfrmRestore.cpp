@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 TfrmRestore::TfrmRestore(QWidget *parent) : QWidget(parent)
 {
@@ -55,18 +57,46 @@ void TfrmRestore::FormCreate()
     restore.Conector = DM1 ? DM1->FDConnection : nullptr;
 }
 
+namespace
+{
+
+struct TNomeBackup {
+    QString Banco, Data;
+};
+
+// The database and the date (and time) the name gives, both empty when the
+// name is not one the program gives its dumps or its date is no date.
+TNomeBackup LerNome(const QString &nome)
+{
+    static const QRegularExpression manual(
+        QStringLiteral("^(\\S+) (\\d{4})(\\d{2})(\\d{2}) (\\d{2})(\\d{2})(\\d{2})\\.sql$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression automatico(QStringLiteral("^(\\S+)_autoBkp_ (\\d{4})(\\d{2})(\\d{2})\\.sql$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto n = [](const QRegularExpressionMatch &m, int i) { return m.captured(i).toInt(); };
+    if (const QRegularExpressionMatch m = manual.match(nome); m.hasMatch()) {
+        const QDateTime quando(QDate(n(m, 2), n(m, 3), n(m, 4)), QTime(n(m, 5), n(m, 6), n(m, 7)));
+        if (quando.isValid())
+            return {m.captured(1), quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))};
+    }
+    if (const QRegularExpressionMatch m = automatico.match(nome); m.hasMatch()) {
+        const QDate dia(n(m, 2), n(m, 3), n(m, 4));
+        if (dia.isValid())
+            return {m.captured(1), dia.toString(QStringLiteral("dd/MM/yyyy"))};
+    }
+    return {};
+}
+
+} // namespace
+
 QString TfrmRestore::BancoDoNome(const QString &nomeArquivo)
 {
-    const qsizetype branco = nomeArquivo.indexOf(u' ');
-    return branco < 0 ? QString() : nomeArquivo.left(branco);
+    return LerNome(nomeArquivo).Banco;
 }
 
 QString TfrmRestore::DataDoNome(const QString &nomeArquivo)
 {
-    const QString d = nomeArquivo.mid(nomeArquivo.indexOf(u' ') + 1);
-    // one-based positions of "YYYYMMDD hhmmss"
-    const auto c = [&d](int de, int n) { return d.mid(de - 1, n); };
-    return c(7, 2) + u'/' + c(5, 2) + u'/' + c(1, 4) + u' ' + c(10, 2) + u':' + c(12, 2) + u':' + c(14, 2);
+    return LerNome(nomeArquivo).Data;
 }
 
 void TfrmRestore::BitBtn1Click()
@@ -76,9 +106,10 @@ void TfrmRestore::BitBtn1Click()
     if (arquivo.isEmpty())
         restore.Arquivo.clear();
     labelArquivo->setText(arquivo);
-    const QString nome = QFileInfo(arquivo).fileName();
-    Lbd->setText(arquivo.isEmpty() ? QString() : BancoDoNome(nome));
-    LdtBkp->setText(arquivo.isEmpty() ? QString() : DataDoNome(nome));
+    const TNomeBackup lido = LerNome(QFileInfo(arquivo).fileName());
+    // A file named otherwise may hold anything: say it is unknown rather than guess.
+    Lbd->setText(arquivo.isEmpty() ? QString() : lido.Banco.isEmpty() ? QStringLiteral("desconhecida") : lido.Banco);
+    LdtBkp->setText(arquivo.isEmpty() ? QString() : lido.Data.isEmpty() ? QStringLiteral("desconhecido") : lido.Data);
 }
 
 bool TfrmRestore::btnRestoreClick()

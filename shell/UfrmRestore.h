@@ -29,8 +29,11 @@ public:
     bool btnRestoreClick();
     void btnSairClick();
 
-    // What a dump's file name tells: the database before the first blank and
-    // "dd/mm/yyyy hh:nn:ss" from the "YYYYMMDD hhmmss" after it.
+    // What a dump's file name tells, when it is named as the program names
+    // its dumps: "BANCO YYYYMMDD hhmmss.sql" (a backup made by hand) gives the
+    // database and "dd/mm/yyyy hh:nn:ss", "banco_autoBkp_ YYYYMMDD.sql" (the
+    // automatic one at close) the database and "dd/mm/yyyy". Any other name
+    // tells nothing: both are empty.
     static QString BancoDoNome(const QString &nomeArquivo);
     static QString DataDoNome(const QString &nomeArquivo);
 

@@ -79,6 +79,21 @@ void TfchBase::FormCreate()
     AutoCommit = true;
     AutoRefresh = false;
     FecharQuery = false;
+    // The button bar is built before the descendant's controls: left alone it
+    // would come first, and typing into the form would press "Salvar".
+    OrdenarTabulacao();
+    FocarPrimeiroControle();
+}
+
+void TfchBase::OrdenarTabulacao()
+{
+    QList<QWidget *> ordem;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (Conteudo->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            ordem << w;
+    ordem << BtnPrint << BtnOk << BtnCancel;
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TfchBase::FocarPrimeiroControle()
@@ -111,6 +126,7 @@ void TfchBase::BtnOkClick(QObject *Sender)
         if (!FDQMestre->Active())
             FDQMestre->Open();
         FDQMestre->Append();
+        NovoRegistro();
         FocarPrimeiroControle();
         return;
     }

@@ -73,6 +73,13 @@ public:
 protected:
     // Puts the focus on the form's first control that can take it.
     void FocarPrimeiroControle();
+    // After "Sim" to another new record, the new row is appended: a
+    // descendant that keeps values outside the row starts them over here.
+    virtual void NovoRegistro() {}
+
+private:
+    // The record's controls in reading order, then the button bar.
+    void OrdenarTabulacao();
 };
 
 // The bold "Registro Nº" over the read-only edit of the record's key.

@@ -45,7 +45,8 @@ TfrmAbertura::TfrmAbertura(QWidget *parent) : QWidget(parent, Qt::SplashScreen |
         v->addWidget(l);
     }
     v->addStretch();
-    Label1 = new QLabel(QStringLiteral("Label1"), painel);
+    // Until the start-up writes its first step, a status of its own rather than a placeholder.
+    Label1 = new QLabel(QStringLiteral("Iniciando"), painel);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont status(QStringLiteral("Tahoma"));
     status.setPixelSize(16);

@@ -14,6 +14,7 @@
 #include "UDM1.h"
 #include "UDireitosExtras.h"
 #include "UEmpresaGlobal.h"
+#include "UEmpresaInstalacao.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
@@ -236,6 +237,9 @@ void TfrmPrincipal::FormCreate()
     EstagioVersao = 2;
     QApplication::setApplicationDisplayName(windowTitle());
     if (DM1 && DM1->zqEmpresa) {
+        // A new installation's office row comes from its settings, as the first user does.
+        if (const QString erro = CriarEmpresaInstalacao(*DM1->FDConnection, EmpresaDaInstalacao()); !erro.isEmpty())
+            ExibirMensagem(erro, QStringLiteral("Empresa"), ui::MbIconWarning);
         struct Fechar {
             data::Query *q;
             ~Fechar() { q->Close(); }

@@ -6,6 +6,7 @@
 #include "URegistroRelatorios.h"
 #include "URegistroShell.h"
 
+#include "Traducoes.h"
 #include "UAbertura.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
@@ -45,6 +46,7 @@ int ExecutarPrograma(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::CarregarTraducoesQt(app);
     QApplication::setQuitOnLastWindowClosed(true);
 
     // Registered here so that the static link can drop none of them.

@@ -339,6 +339,40 @@ TEST_F(Atualizacao, ServiceAnswersWithoutAnUpdate)
     EXPECT_FALSE(servico.Caminhos.isEmpty());
 }
 
+// With no service address there is nothing to ask: the start says nothing, the
+// operator who asks is told why.
+TEST_F(Atualizacao, NoServiceAddressAsksNothing)
+{
+    for (const char *url : {"", "   "}) {
+        SCOPED_TRACE(url);
+        c->Exec(QStringLiteral("UPDATE configuracoes SET valor = %1 WHERE grupo = 'INFOGERAL' AND chave = 'URL'")
+                    .arg(c->Quote(QString::fromLatin1(url))));
+        c->Commit();
+        ConfigIni->SetUltChecAtualizacao(QDate(2020, 1, 2));
+        servico.Caminhos.clear();
+        TAtualizador at;
+        at.Conector = c.get();
+        {
+            ScriptedPrompts prompts; // no box expected
+            const TRetornoAtualizacao r = at.Execute(TTipoAtualizador::Automatica);
+            EXPECT_EQ(r.Situacao, saSemAtualizacao);
+            EXPECT_TRUE(r.Mensagem.isEmpty());
+        }
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("O endereço do serviço de atualização não está configurado.");
+        at.Execute(TTipoAtualizador::Manual);
+        EXPECT_TRUE(servico.Caminhos.isEmpty());
+        EXPECT_EQ(Ultima(), QDate(2020, 1, 2));
+    }
+    c->Exec("DELETE FROM configuracoes");
+    c->Commit();
+    TAtualizador at;
+    at.Conector = c.get();
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(at.Execute(TTipoAtualizador::Automatica).Mensagem.isEmpty());
+    EXPECT_TRUE(servico.Caminhos.isEmpty());
+}
+
 TEST_F(Atualizacao, FailureAfterTakingTheLockReleasesIt)
 {
     Publicar(MontarPacote({{"leia-me.txt", "sem atualizador"}}));

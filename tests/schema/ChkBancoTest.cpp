@@ -227,10 +227,29 @@ TEST_F(ChkBanco, WorkstationThatDiedHoldingTheLockDoesNotShutTheOthersOut)
     EXPECT_TRUE(Log().contains("OUTRA-MAQUINA")) << Log().toStdString();
 }
 
+// The choice is put to the operator only when there is one: with the one file
+// nothing is shown; with two, cancelling ends the start without connecting.
 TEST_F(ChkBanco, CancelledChoiceEndsWithoutConnecting)
 {
-    dm->ExibirSelecao = [](TfrmSelecaoEmpresa &) { return int(QDialog::Rejected); };
+    int mostrada = 0;
+    dm->ExibirSelecao = [&mostrada](TfrmSelecaoEmpresa &) {
+        ++mostrada;
+        return int(QDialog::Rejected);
+    };
     EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_EQ(mostrada, 0);
+    EXPECT_TRUE(ConexaoOK);
+
+    dm = NovoDM1();
+    dm->ExibirSelecao = [&mostrada](TfrmSelecaoEmpresa &) {
+        ++mostrada;
+        return int(QDialog::Rejected);
+    };
+    const QString outra = os::ProgramFolder() + CodigoModulo + "_outra.cfgx";
+    ASSERT_TRUE(QFile::copy(ArquivoConfig, outra));
+    EXPECT_TRUE(Executar().isEmpty());
+    QFile::remove(outra);
+    EXPECT_EQ(mostrada, 1);
     EXPECT_FALSE(ConexaoOK);
     EXPECT_FALSE(dm->FDConnection->Connected());
 }

@@ -109,13 +109,24 @@ TEST_F(FormsBackup, EscFechaOBackup)
     EXPECT_FALSE(f.isVisible());
 }
 
+// Only a name the program gives its dumps tells the database and the date.
 TEST(FormRestore, NomeDoArquivoDizBancoEData)
 {
-    EXPECT_EQ(TfrmRestore::BancoDoNome("ESCRITORIO 20261214 201507.sql"), "ESCRITORIO");
-    EXPECT_EQ(TfrmRestore::DataDoNome("ESCRITORIO 20261214 201507.sql"), "14/12/2026 20:15:07");
-    // without a blank the database is empty and the positions count from the start
-    EXPECT_EQ(TfrmRestore::BancoDoNome("20261214_201507.sql"), "");
-    EXPECT_EQ(TfrmRestore::DataDoNome("20261214_201507.sql"), "14/12/2026 20:15:07");
+    const struct {
+        const char *nome, *banco, *data;
+    } casos[] = {
+        {"ESCRITORIO 20261214 201507.sql", "ESCRITORIO", "14/12/2026 20:15:07"},
+        {"larvanto_autoBkp_ 20261214.sql", "larvanto", "14/12/2026"},
+        {"20261214_201507.sql", "", ""},
+        {"restore primeiro.sql", "", ""},
+        {"ESCRITORIO 20261399 201507.sql", "", ""}, // no such date
+        {"ESCRITORIO 20261214 201507.sql.gz", "", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TfrmRestore::BancoDoNome(c.nome), c.banco);
+        EXPECT_EQ(TfrmRestore::DataDoNome(c.nome), c.data);
+    }
 }
 
 TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
@@ -166,6 +177,12 @@ TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
     EXPECT_TRUE(f.Lbd->text().isEmpty());
     p.ExpectMessage("Selecione um backup para restaurar.");
     EXPECT_FALSE(f.btnRestoreClick());
+
+    // a file named otherwise: the form says what it does not know
+    p.ExpectFile(ui::PromptKind::OpenFile, Arquivo("restore primeiro.sql", "SELECT 1;\n"));
+    f.BitBtn1Click();
+    EXPECT_EQ(f.Lbd->text(), "desconhecida");
+    EXPECT_EQ(f.LdtBkp->text(), "desconhecido");
 }
 
 TEST_F(FormsBackup, RestoreQueFalhaEhMostrado)

@@ -150,6 +150,45 @@ TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
               "VIP/255/16777215");
 }
 
+// A newcomer types the name first: the focus starts there, Tab goes in reading
+// order, and "Sim" to another record starts over from the default colours.
+TEST_F(Cadastros, ClassificacaoComecaPeloNomeEOutraFichaNasCoresPadrao)
+{
+    ScriptedPrompts prompts;
+    DM1->zqClassificacao->Open();
+    DM1->zqClassificacao->Append();
+    TfchClassificacao f;
+    f.show();
+    f.activateWindow();
+    EXPECT_EQ(f.focusWidget(), f.DBEdit1);
+    QStringList ordem;
+    for (QWidget *w = f.DBEdit1; ordem.size() < 6; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&f))
+            ordem << w->objectName();
+    EXPECT_EQ(ordem, QStringList({"DBEdit1", "edtCor", "BitBtn2", "BitBtn3", "BtnOk", "BtnCancel"}));
+
+    ui::PromptAnswer vermelho;
+    vermelho.Button = ui::IdOk;
+    vermelho.Color = QColor(255, 0, 0);
+    prompts.Expect({ui::PromptKind::Color, {}, vermelho});
+    prompts.Expect({ui::PromptKind::Color, {}, vermelho});
+    f.BitBtn2Click();
+    f.BitBtn3Click();
+    DM1->zqClassificacao->FieldByName("descricao")->SetAsString("VIP");
+    prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdYes);
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_EQ(f.CorLetra(), 0);
+    EXPECT_EQ(f.CorRealce(), 0xFFFFFF);
+    EXPECT_EQ(f.focusWidget(), f.DBEdit1);
+    DM1->zqClassificacao->FieldByName("descricao")->SetAsString("COMUM");
+    prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(descricao, '/', corLetra, '/', corRealce ORDER BY descricao) "
+                        "FROM classificacao")
+                  .toString(),
+              "COMUM/0/16777215,VIP/255/255");
+}
+
 TEST_F(Cadastros, ListaPintaCadaLinhaNasCoresDaClassificacao)
 {
     c->Exec("INSERT INTO classificacao (idClassificacao, descricao, corLetra, corRealce) VALUES "

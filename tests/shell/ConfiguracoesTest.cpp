@@ -1,5 +1,17 @@
 #include "UfrmConfiguracoes.h"
 
+#include "UPaginaAjusteBD.h"
+#include "UPaginaBalanca.h"
+#include "UPaginaConexao.h"
+#include "UPaginaContador.h"
+#include "UPaginaEmpresa.h"
+#include "UPaginaGeral.h"
+#include "UPaginaNFSe.h"
+#include "UPaginaNFe.h"
+#include "UPaginaPIX.h"
+#include "UPaginaSAT.h"
+#include "UPaginaTEF.h"
+
 #include "CheckBoxEx.h"
 #include "ComboBoxEx2.h"
 #include "ConfiguracoesTeste.h"
@@ -23,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -86,27 +99,80 @@ TEST_F(Configuracoes, CarregaSemGravarNadaEPreencheOsPadroes)
     ConfigIni->Balanca()->SetPorta("COM12");
     ScriptedPrompts prompts;
     auto f = Abrir();
-    EXPECT_EQ(f->cmbPortaSerial->currentText(), "COM12") << "a stored port outside the list is added";
-    EXPECT_EQ(f->cmbPortaSerial->currentIndex(), f->cmbPortaSerial->count() - 1);
-    EXPECT_EQ(f->seQtdeServidores->Value(), 1);
-    EXPECT_EQ(f->seIdServidor->Value(), 1) << "a stored text that is no number";
+    EXPECT_EQ(f->tsBalanca->cmbPortaSerial->currentText(), "COM12") << "a stored port outside the list is added";
+    EXPECT_EQ(f->tsBalanca->cmbPortaSerial->currentIndex(), f->tsBalanca->cmbPortaSerial->count() - 1);
+    EXPECT_EQ(f->tsConexao->seQtdeServidores->Value(), 1);
+    EXPECT_EQ(f->tsConexao->seIdServidor->Value(), 1) << "a stored text that is no number";
     EXPECT_EQ(f->FDQMestre->FieldByName("codigoReceita")->AsString(), "1210");
-    EXPECT_EQ(f->cbCRT->currentIndex(), 0);
-    EXPECT_EQ(f->cbLucro->currentIndex(), -1);
-    EXPECT_FALSE(f->cbLucro->isEnabled());
-    EXPECT_EQ(f->cbPerfil->currentText(), "[A] Perfil A") << "the column's default";
-    EXPECT_EQ(f->edtWhatsapp->text(), "(85) 9 9999-8888");
-    EXPECT_EQ(f->edtSerial->text(), GetSerialMaquina());
-    EXPECT_EQ(f->cbTributacaoISS->count(), 9) << "Fortaleza has its own list";
+    EXPECT_EQ(f->tsEmpresa->cbCRT->currentIndex(), 0);
+    EXPECT_EQ(f->tsEmpresa->cbLucro->currentIndex(), -1);
+    EXPECT_FALSE(f->tsEmpresa->cbLucro->isEnabled());
+    EXPECT_EQ(f->tsEmpresa->cbPerfil->currentText(), "[A] Perfil A") << "the column's default";
+    EXPECT_EQ(f->tsGeral->edtWhatsapp->text(), "(85) 9 9999-8888");
+    EXPECT_EQ(f->tsGeral->edtSerial->text(), GetSerialMaquina());
+    EXPECT_EQ(f->tsNFSe->cbTributacaoISS->count(), 9) << "Fortaleza has its own list";
     EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsPIX)));
     EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsConexao)));
     // The two catalogues this schema lacks: the pages say so.
-    EXPECT_FALSE(f->lblNatOpAusente->isHidden());
-    EXPECT_TRUE(f->lblNatOpAusente->text().contains("nat_op"));
-    EXPECT_FALSE(f->lblMaquinetaAusente->isHidden());
+    EXPECT_FALSE(f->tsNFe->lblNatOpAusente->isHidden());
+    EXPECT_TRUE(f->tsNFe->lblNatOpAusente->text().contains("nat_op"));
+    EXPECT_FALSE(f->tsTEF->lblMaquinetaAusente->isHidden());
+    for (const QLabel *aviso : {f->tsNFe->lblNatOpAusente, f->tsTEF->lblMaquinetaAusente}) {
+        EXPECT_TRUE(aviso->text().contains("não existe neste banco de dados")) << aviso->text().toStdString();
+        EXPECT_TRUE(aviso->text().contains("salvas normalmente")) << aviso->text().toStdString();
+        EXPECT_FALSE(aviso->text().contains("doesn't exist")) << aviso->text().toStdString();
+    }
     EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "showing writes nothing";
     f->close();
     EXPECT_EQ(Coluna("codigoReceita"), "") << "closing without saving cancels the row's changes";
+}
+
+// Maximising or restoring the window shows it again: what the operator typed stays.
+TEST_F(Configuracoes, MostrarDeNovoNaoRecarrega)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("BENFICA");
+    f->tsGeral->edtWhatsapp->setText("(85) 9 1111-2222");
+    f->tsConexao->seQtdeServidores->SetValue(4);
+    f->hide();
+    f->showMaximized();
+    f->showNormal();
+    EXPECT_EQ(f->FDQMestre->FieldByName("bairro")->AsString(), "BENFICA");
+    EXPECT_EQ(f->tsGeral->edtWhatsapp->text(), "(85) 9 1111-2222");
+    EXPECT_EQ(f->tsConexao->seQtdeServidores->Value(), 4);
+    f->close();
+}
+
+// At the window's own size every page shown can be reached at once: its whole
+// name is in sight in the list, and choosing it brings the page to the front.
+TEST_F(Configuracoes, TodaPaginaAlcancavelNoTamanhoPadrao)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    ASSERT_EQ(f->size(), QSize(660, 769));
+    QListWidget *lista = f->lstPaginas;
+    ASSERT_EQ(lista->count(), f->PageControl1->count());
+    QStringList mostradas;
+    for (int i = 0; i < f->PageControl1->count(); ++i) {
+        QListWidgetItem *item = lista->item(i);
+        EXPECT_EQ(item->isHidden(), !f->PageControl1->isTabVisible(i)) << i;
+        if (item->isHidden())
+            continue;
+        mostradas << item->text();
+        const QRect r = lista->visualItemRect(item);
+        EXPECT_TRUE(lista->viewport()->rect().contains(r)) << item->text().toStdString();
+        EXPECT_LE(lista->fontMetrics().horizontalAdvance(item->text()), r.width()) << item->text().toStdString();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(f->PageControl1->currentIndex(), i) << item->text().toStdString();
+    }
+    EXPECT_EQ(mostradas, QStringList({"Cadastro da Empresa", "Contador", "Conexão", "NF-e/ NFC-e/ MDF-e", "NFSe", "TEF",
+                                      "Balanca", "Geral", "Ajuste BD"}));
+    // A failed check brings its page to the front, and the list follows.
+    f->tsGeral->edtWhatsapp->clear();
+    f->ValidarCampos();
+    EXPECT_EQ(lista->currentRow(), f->PageControl1->indexOf(f->tsGeral));
+    f->close();
 }
 
 TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
@@ -115,7 +181,7 @@ TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
         const char *nome;
         std::function<void(TfrmConfiguracoes &)> preparar;
         QString mensagem;
-        QWidget *TfrmConfiguracoes::*pagina;
+        std::function<QWidget *(TfrmConfiguracoes &)> pagina;
         std::function<QWidget *(TfrmConfiguracoes &)> foco;
     };
     const auto campo = [](const char *nome, const QVariant &v) {
@@ -127,34 +193,40 @@ TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
              f.FDQMestre->FieldByName("cnpj")->SetAsString("11222333000100");
              f.PageControl1->setCurrentWidget(f.tsEmpresa);
          },
-         "O CNPJ não foi validado.", &TfrmConfiguracoes::tsEmpresa, [](TfrmConfiguracoes &f) { return f.dbEdtCNPJ; }},
-        {"ie", campo("ie", "ABC"), "IE Inválido.", &TfrmConfiguracoes::tsEmpresa,
-         [](TfrmConfiguracoes &f) { return f.dbeIe; }},
+         "O CNPJ não foi validado.", [](TfrmConfiguracoes &f) -> QWidget * { return f.tsEmpresa; },
+         [](TfrmConfiguracoes &f) { return f.tsEmpresa->dbEdtCNPJ; }},
+        {"ie", campo("ie", "ABC"), "IE Inválido.", [](TfrmConfiguracoes &f) -> QWidget * { return f.tsEmpresa; },
+         [](TfrmConfiguracoes &f) { return f.tsEmpresa->dbeIe; }},
         {"ie vazia", campo("ie", ""), "", nullptr, nullptr},
-        {"cidade", campo("codCidade", QVariant()), "Selecione a cidade da empresa", &TfrmConfiguracoes::tsEmpresa,
-         [](TfrmConfiguracoes &f) { return f.btnCidade; }},
-        {"sped: bairro", [](TfrmConfiguracoes &f) { f.cbObrigadoSPED->setChecked(true); }, "Informe o bairro",
-         &TfrmConfiguracoes::tsEmpresa, [](TfrmConfiguracoes &f) { return f.dbeBairro; }},
+        {"cidade", campo("codCidade", QVariant()), "Selecione a cidade da empresa",
+         [](TfrmConfiguracoes &f) -> QWidget * { return f.tsEmpresa; },
+         [](TfrmConfiguracoes &f) { return f.tsEmpresa->btnCidade; }},
+        {"sped: bairro", [](TfrmConfiguracoes &f) { f.tsGeral->cbObrigadoSPED->setChecked(true); }, "Informe o bairro",
+         [](TfrmConfiguracoes &f) -> QWidget * { return f.tsEmpresa; },
+         [](TfrmConfiguracoes &f) { return f.tsEmpresa->dbeBairro; }},
         {"sped: cidade do contador",
          [](TfrmConfiguracoes &f) {
-             f.cbObrigadoSPED->setChecked(true);
+             f.tsGeral->cbObrigadoSPED->setChecked(true);
              for (const char *n : {"bairro", "logradouro", "numero", "cep", "contadorNome", "contadorCpf",
                                    "contadorCrc", "contadorCnpj", "contadorTel", "contadorEMail"})
                  f.FDQMestre->FieldByName(n)->SetAsString("1");
          },
-         "Informe a cidade do contador", &TfrmConfiguracoes::tsContador,
-         [](TfrmConfiguracoes &f) { return f.btnContCidade; }},
-        {"whatsapp", [](TfrmConfiguracoes &f) { f.edtWhatsapp->clear(); }, "O número do WhatsApp não pode ser vazio.",
-         &TfrmConfiguracoes::tsGeral, [](TfrmConfiguracoes &f) { return f.edtWhatsapp; }},
-        {"servidores", [](TfrmConfiguracoes &f) { f.seQtdeServidores->SetValue(0); },
-         "A quantidade de servidores deve ser maior que zero.", &TfrmConfiguracoes::tsConexao,
-         [](TfrmConfiguracoes &f) { return f.seQtdeServidores; }},
-        {"id do servidor", [](TfrmConfiguracoes &f) { f.seIdServidor->SetValue(-1); },
-         "O ID do servidor deve ser maior que zero.", &TfrmConfiguracoes::tsConexao,
-         [](TfrmConfiguracoes &f) { return f.seIdServidor; }},
-        {"baud", [](TfrmConfiguracoes &f) { f.cmbBaudRate->SetItemIndex(-1); },
-         "Selecione a velocidade (Baud Rate) da balança.", &TfrmConfiguracoes::tsBalanca,
-         [](TfrmConfiguracoes &f) { return f.cmbBaudRate; }},
+         "Informe a cidade do contador", [](TfrmConfiguracoes &f) -> QWidget * { return f.tsContador; },
+         [](TfrmConfiguracoes &f) { return f.tsContador->btnContCidade; }},
+        {"whatsapp", [](TfrmConfiguracoes &f) { f.tsGeral->edtWhatsapp->clear(); },
+         "O número do WhatsApp não pode ser vazio.", [](TfrmConfiguracoes &f) -> QWidget * { return f.tsGeral; },
+         [](TfrmConfiguracoes &f) { return f.tsGeral->edtWhatsapp; }},
+        {"servidores", [](TfrmConfiguracoes &f) { f.tsConexao->seQtdeServidores->SetValue(0); },
+         "A quantidade de servidores deve ser maior que zero.",
+         [](TfrmConfiguracoes &f) -> QWidget * { return f.tsConexao; },
+         [](TfrmConfiguracoes &f) { return f.tsConexao->seQtdeServidores; }},
+        {"id do servidor", [](TfrmConfiguracoes &f) { f.tsConexao->seIdServidor->SetValue(-1); },
+         "O ID do servidor deve ser maior que zero.", [](TfrmConfiguracoes &f) -> QWidget * { return f.tsConexao; },
+         [](TfrmConfiguracoes &f) { return f.tsConexao->seIdServidor; }},
+        {"baud", [](TfrmConfiguracoes &f) { f.tsBalanca->cmbBaudRate->SetItemIndex(-1); },
+         "Selecione a velocidade (Baud Rate) da balança.",
+         [](TfrmConfiguracoes &f) -> QWidget * { return f.tsBalanca; },
+         [](TfrmConfiguracoes &f) { return f.tsBalanca->cmbBaudRate; }},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -168,7 +240,7 @@ TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
         EXPECT_EQ(r.Mensage, caso.mensagem);
         if (caso.mensagem.isEmpty())
             continue;
-        EXPECT_EQ(f->PageControl1->currentWidget(), f.get()->*caso.pagina);
+        EXPECT_EQ(f->PageControl1->currentWidget(), caso.pagina(*f));
         EXPECT_EQ(f->focusWidget(), caso.foco(*f));
     }
 }
@@ -181,14 +253,14 @@ TEST_F(Configuracoes, SalvarGravaTudoDeUmaVez)
         prompts.ExpectMessage("Ao trocar o CRT", ui::IdYes);
         QPointer<TfrmConfiguracoes> f = Abrir().release();
         f->FDQMestre->FieldByName("bairro")->SetAsString("CENTRO");
-        f->cbCRT->SetItemIndex(2);
-        f->cbLucro->SetItemIndex(1);
-        f->seQtdeServidores->SetValue(2);
-        f->cbGeracaoAuto->setChecked(true);
-        f->cbBackup->setChecked(false);
-        f->edtRedeSenha->setText("pppoe-Senha");
-        f->cbIndRatISSQN->SetItemIndex(1);
-        f->edtWhatsapp->setText("(85) 9 1234-5678");
+        f->tsEmpresa->cbCRT->SetItemIndex(2);
+        f->tsEmpresa->cbLucro->SetItemIndex(1);
+        f->tsConexao->seQtdeServidores->SetValue(2);
+        f->tsGeral->cbGeracaoAuto->setChecked(true);
+        f->tsGeral->cbBackup->setChecked(false);
+        f->tsSAT->edtRedeSenha->setText("pppoe-Senha");
+        f->tsEmpresa->cbIndRatISSQN->SetItemIndex(1);
+        f->tsGeral->edtWhatsapp->setText("(85) 9 1234-5678");
         f->BtnOk->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(f.isNull()) << "the window closes after a save";
@@ -214,10 +286,10 @@ TEST_F(Configuracoes, SalvarGravaTudoDeUmaVez)
 
     ScriptedPrompts prompts;
     auto f = Abrir();
-    EXPECT_TRUE(f->cbGeracaoAuto->isChecked());
-    EXPECT_EQ(f->edtRedeSenha->text(), "pppoe-Senha");
-    EXPECT_EQ(f->cbIndRatISSQN->currentIndex(), 1);
-    EXPECT_TRUE(f->cbLucro->isEnabled());
+    EXPECT_TRUE(f->tsGeral->cbGeracaoAuto->isChecked());
+    EXPECT_EQ(f->tsSAT->edtRedeSenha->text(), "pppoe-Senha");
+    EXPECT_EQ(f->tsEmpresa->cbIndRatISSQN->currentIndex(), 1);
+    EXPECT_TRUE(f->tsEmpresa->cbLucro->isEnabled());
     f->close();
 }
 
@@ -226,8 +298,8 @@ TEST_F(Configuracoes, NaoAoCRTMantemOCRTESalvaORestante)
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Deseja Continuar?", ui::IdNo);
     auto f = Abrir();
-    f->cbCRT->SetItemIndex(1);
-    f->cbCRTChange();
+    f->tsEmpresa->cbCRT->SetItemIndex(1);
+    f->tsEmpresa->cbCRTChange();
     f->FDQMestre->FieldByName("bairro")->SetAsString("ALDEOTA");
     f->BtnOkClick();
     EXPECT_EQ(Coluna("crt"), "1");
@@ -252,8 +324,8 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     prompts.ExpectMessage("Lock wait timeout");
     auto f = Abrir();
     f->FDQMestre->FieldByName("bairro")->SetAsString("MEIRELES");
-    f->seQtdeServidores->SetValue(3);
-    f->cbBackup->setChecked(!ConfigIni->BackupAutomatico());
+    f->tsConexao->seQtdeServidores->SetValue(3);
+    f->tsGeral->cbBackup->setChecked(!ConfigIni->BackupAutomatico());
     f->BtnOkClick();
     EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "");
     EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "rolled back";
@@ -279,12 +351,12 @@ TEST_F(Configuracoes, CredenciaisDoPixCifradasOuEmClaroSaoLidas)
     cfgteste::Configuracao("PIXPSP", "ACCESSKEY", "antiga-em-claro");
     ScriptedPrompts prompts;
     auto f = Abrir();
-    EXPECT_EQ(f->edtConsumerKeyPSP->text(), "Chave-Secreta");
-    EXPECT_EQ(f->edtAccessKeyPSP->text(), "antiga-em-claro");
-    f->edtChavePixPSP->setText("fulano@exemplo.com.br");
-    EXPECT_EQ(f->cbTipoChavePSP->currentText(), "tchEmail");
-    f->edtChavePixPSP->setText(kCnpj);
-    EXPECT_EQ(f->cbTipoChavePSP->currentText(), "tchCNPJ");
+    EXPECT_EQ(f->tsPIX->edtConsumerKeyPSP->text(), "Chave-Secreta");
+    EXPECT_EQ(f->tsPIX->edtAccessKeyPSP->text(), "antiga-em-claro");
+    f->tsPIX->edtChavePixPSP->setText("fulano@exemplo.com.br");
+    EXPECT_EQ(f->tsPIX->cbTipoChavePSP->currentText(), "tchEmail");
+    f->tsPIX->edtChavePixPSP->setText(kCnpj);
+    EXPECT_EQ(f->tsPIX->cbTipoChavePSP->currentText(), "tchCNPJ");
 }
 
 TEST_F(Configuracoes, TributacaoISSPelaCidadeDaEmpresa)
@@ -306,10 +378,10 @@ TEST_F(Configuracoes, TributacaoISSPelaCidadeDaEmpresa)
         SCOPED_TRACE(caso.cidade.toString().toStdString());
         f->FDQMestre->FieldByName("codCidade")->SetValue(caso.cidade);
         f->FDQMestre->FieldByName("tributacaoIss")->SetValue(9);
-        f->MontarTributacaoISS();
-        EXPECT_EQ(f->cbTributacaoISS->count(), caso.itens);
-        EXPECT_EQ(f->cbTributacaoISS->itemText(caso.itens - 1), caso.ultimo);
-        EXPECT_EQ(f->cbTributacaoISS->currentIndex(), caso.itens == 9 ? 8 : 0);
+        f->tsNFSe->MontarTributacaoISS();
+        EXPECT_EQ(f->tsNFSe->cbTributacaoISS->count(), caso.itens);
+        EXPECT_EQ(f->tsNFSe->cbTributacaoISS->itemText(caso.itens - 1), caso.ultimo);
+        EXPECT_EQ(f->tsNFSe->cbTributacaoISS->currentIndex(), caso.itens == 9 ? 8 : 0);
     }
 }
 
@@ -322,13 +394,13 @@ TEST_F(Configuracoes, CidadeEscolhidaNaListaVaiParaAEmpresaOuOContador)
         consulta = sql;
         return QVariantMap{{"UF", "SP"}, {"Cidade", "SAO PAULO"}, {"Cod. Cidade", "3550308"}};
     };
-    f->btnContCidadeClick();
+    f->tsContador->btnContCidadeClick();
     EXPECT_TRUE(consulta.join(' ').contains("FROM cidades"));
     EXPECT_EQ(f->FDQMestre->FieldByName("contadorCodCidade")->AsString(), "3550308");
     EXPECT_EQ(f->FDQMestre->FieldByName("contadoruf")->AsString(), "SP");
     EXPECT_EQ(f->FDQMestre->FieldByName("codCidade")->AsString(), "2304400");
     f->ListaAuxiliar = [](const QString &, const QStringList &) { return std::optional<QVariantMap>(); };
-    f->btnCidadeClick();
+    f->tsEmpresa->btnCidadeClick();
     EXPECT_EQ(f->FDQMestre->FieldByName("cidade")->AsString(), "FORTALEZA") << "a cancelled pick changes nothing";
 }
 
@@ -344,7 +416,7 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoSoComOutrasMaquinasConectada
         prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
         auto f = Abrir();
         f->Reiniciar = [&] { reiniciou = true; };
-        f->btnLimpezaClick();
+        f->tsAjusteBD->btnLimpezaClick();
     }
     EXPECT_TRUE(reiniciou);
     cfgteste::Configuracao("MYSQL", "VERSAO_GETID", antes);
@@ -373,7 +445,7 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoSoComOutrasMaquinasConectada
         prompts.ExpectMessage("fechar todos os terminais", ui::IdYes);
         prompts.ExpectMessage("1 outra(s) máquina(s) conectada(s)", ui::IdNo);
         auto f = Abrir();
-        f->btnLimpezaClick();
+        f->tsAjusteBD->btnLimpezaClick();
     }
     EXPECT_EQ(Chave("MYSQL", "VERSAO_GETID"), antes) << "nothing reset";
     reiniciou = false;
@@ -383,7 +455,7 @@ TEST_F(Configuracoes, LimpezaDeVersaoPedeConfirmacaoSoComOutrasMaquinasConectada
         prompts.ExpectMessage("outra(s) máquina(s)", ui::IdYes);
         auto f = Abrir();
         f->Reiniciar = [&] { reiniciou = true; };
-        f->btnLimpezaClick();
+        f->tsAjusteBD->btnLimpezaClick();
     }
     outraMaquina.kill();
     outraMaquina.waitForFinished();
@@ -413,14 +485,14 @@ TEST_F(Configuracoes, ImportaAsPastasDoUniNFeSoDaPastaDaEmpresa)
     prompts.ExpectMessage("não pertence a esta empresa");
     prompts.ExpectFile(ui::PromptKind::OpenFile, proprio);
     auto f = Abrir();
-    f->rgEmissorNFe->SetItemIndex(1);
-    f->btnImportarConfigUniNfeClick();
+    f->tsNFe->rgEmissorNFe->SetItemIndex(1);
+    f->tsNFe->btnImportarConfigUniNfeClick();
     EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "");
-    f->btnImportarConfigUniNfeClick();
+    f->tsNFe->btnImportarConfigUniNfeClick();
     EXPECT_EQ(f->FDQMestre->FieldByName("enviar")->AsString(), "C:\\Uni\\Envio\\");
     EXPECT_EQ(f->FDQMestre->FieldByName("aguardando")->AsString(), "C:\\Uni\\Enviado\\EmProcessamento\\");
     EXPECT_EQ(f->FDQMestre->FieldByName("recusadas")->AsString(), "C:\\Uni\\Erro\\");
-    EXPECT_EQ(f->edtFormatoSubPastas->text(), "yyyymm");
+    EXPECT_EQ(f->tsNFe->edtFormatoSubPastas->text(), "yyyymm");
 }
 
 TEST_F(Configuracoes, RecalculoDeEstoqueSemAsTabelasDoEstoque)
@@ -428,7 +500,12 @@ TEST_F(Configuracoes, RecalculoDeEstoqueSemAsTabelasDoEstoque)
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Erro ao executar Recalculo");
     auto f = Abrir();
-    f->cxButton1->click();
+    f->tsAjusteBD->cxButton1->click();
+    // Said in Portuguese, with what is missing and that nothing changed.
+    const QString texto = prompts.Shown().last().Text;
+    EXPECT_TRUE(texto.contains("As tabelas de estoque")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Nada foi alterado")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("doesn't exist")) << texto.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "ScriptedPrompts.h"
 #include "UChecaVersao.h"
+#include "UCripto.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMDI.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -193,3 +195,30 @@ TEST(LinkSuporte, DadosDoEscritorioVaoCodificados)
 }
 
 } // namespace
+
+#ifdef ESCRITORIO_CONFIG
+// The support's command prints the very code the window asks for: the same
+// routine under the same installation secret, today or on the day given.
+TEST(CodigoAcessoDoSuporte, ComandoDaInstalacaoDaOCodigoQueAJanelaPede)
+{
+    const QByteArray segredo = "segredo desta instalação";
+    const auto rodar = [&](const QStringList &args) {
+        QProcess cmd;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ESCRITORIO_SEGREDO"), QString::fromUtf8(segredo));
+        cmd.setProcessEnvironment(env);
+        cmd.start(QStringLiteral(ESCRITORIO_CONFIG), QStringList{QStringLiteral("--codigo-acesso")} + args);
+        EXPECT_TRUE(cmd.waitForFinished(30000));
+        EXPECT_EQ(cmd.exitCode(), 0) << cmd.readAllStandardError().toStdString();
+        return QString::fromUtf8(cmd.readAllStandardOutput()).trimmed();
+    };
+    DefinirSegredoCripto(segredo);
+    const QString antes = GerarCodigoAcesso();
+    const QString hoje = rodar({});
+    EXPECT_TRUE(hoje == antes || hoje == GerarCodigoAcesso()) << hoje.toStdString(); // midnight may pass
+    EXPECT_EQ(rodar({QStringLiteral("05/03/2024")}), GerarCodigoAcesso(QDate(2024, 3, 5)));
+    DefinirSegredoCripto("outra instalação");
+    EXPECT_NE(rodar({QStringLiteral("05/03/2024")}), GerarCodigoAcesso(QDate(2024, 3, 5)));
+    DefinirSegredoCripto({});
+}
+#endif
