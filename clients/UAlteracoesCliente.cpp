@@ -13,9 +13,9 @@ namespace
 // The enciphered password and its deciphered display never reach a notice.
 bool Sigiloso(const QString &aTabela, const data::Field *aCampo)
 {
-    return aTabela == QLatin1String("senhas") && (aCampo->FieldName().compare(QLatin1String("senha"), Qt::CaseInsensitive) == 0 ||
-                                                  aCampo->FieldName().compare(QLatin1String("senhaUsuario"),
-                                                                              Qt::CaseInsensitive) == 0);
+    return aTabela == QLatin1String("senhas") &&
+           (aCampo->FieldName().compare(QLatin1String("senha"), Qt::CaseInsensitive) == 0 ||
+            aCampo->FieldName().compare(QLatin1String("senhaUsuario"), Qt::CaseInsensitive) == 0);
 }
 
 bool Iguais(const QVariant &a, const QVariant &b)

@@ -38,8 +38,8 @@ TAlvaraPessoa::TAlvaraPessoa(QWidget *parent, int aTipo, data::DataSource *aFont
     : QGroupBox(aLegenda, parent), Tipo(aTipo), Dados(qobject_cast<data::Query *>(aFonte->GetDataSet()))
 {
     setObjectName(QStringLiteral("gbAlva") + aSufixo);
-    rgAlvara = SimNao(this, QStringLiteral("dbrgAlva") + aSufixo, QStringLiteral("Alvará"), aFonte,
-                      QStringLiteral("status"));
+    rgAlvara =
+        SimNao(this, QStringLiteral("dbrgAlva") + aSufixo, QStringLiteral("Alvará"), aFonte, QStringLiteral("status"));
     ckComunicado = new TDBCheckBoxEx(this);
     ckComunicado->setObjectName(QStringLiteral("dbcbComunicado") + aSufixo);
     ckComunicado->setText(QStringLiteral("Comunicado"));

@@ -27,8 +27,8 @@ class TAlvaraPessoa : public QGroupBox
     Q_OBJECT
 public:
     // aSufixo names the controls: dbrgAlva<aSufixo>, edtPend<aPendencia>, btnPend<aPendencia>.
-    TAlvaraPessoa(QWidget *parent, int aTipo, data::DataSource *aFonte, const QString &aLegenda,
-                  const QString &aSufixo, const QString &aPendencia);
+    TAlvaraPessoa(QWidget *parent, int aTipo, data::DataSource *aFonte, const QString &aLegenda, const QString &aSufixo,
+                  const QString &aPendencia);
 
     const int Tipo;
     data::Query *Dados;

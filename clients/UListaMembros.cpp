@@ -15,9 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TListaMembros::TListaMembros(QWidget *parent, data::DataSource *aFonte, const QString &aClasse,
-                             const QString &aGrade, const QString &aAdd, const QString &aEdit,
-                             const QString &aDelete)
+TListaMembros::TListaMembros(QWidget *parent, data::DataSource *aFonte, const QString &aClasse, const QString &aGrade,
+                             const QString &aAdd, const QString &aEdit, const QString &aDelete)
     : QWidget(parent), Grade(new TGradeDados(this)), Classe(aClasse)
 {
     Grade->setObjectName(aGrade);

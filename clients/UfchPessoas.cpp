@@ -155,10 +155,10 @@ void TfchPessoas::CriarIdentificacao(QWidget *aPai)
     dbcbCliente = Marca(grupo, QStringLiteral("dbcbCliente"), QStringLiteral("Cliente"), QStringLiteral("tpCliente"));
     dbcbFornecedor =
         Marca(grupo, QStringLiteral("dbcbFornecedor"), QStringLiteral("Fornecedor"), QStringLiteral("tpFornecedor"));
-    dbcbFuncionario = Marca(grupo, QStringLiteral("dbcbFuncionario"), QStringLiteral("Funcionário"),
-                            QStringLiteral("tpFuncionario"));
-    dbcbCredenciada = Marca(grupo, QStringLiteral("dbcbCredenciada"), QStringLiteral("Credenciado"),
-                            QStringLiteral("tpCredenciada"));
+    dbcbFuncionario =
+        Marca(grupo, QStringLiteral("dbcbFuncionario"), QStringLiteral("Funcionário"), QStringLiteral("tpFuncionario"));
+    dbcbCredenciada =
+        Marca(grupo, QStringLiteral("dbcbCredenciada"), QStringLiteral("Credenciado"), QStringLiteral("tpCredenciada"));
     auto *lg = new QVBoxLayout(grupo);
     for (QWidget *w : {dbcbCliente, dbcbFornecedor, dbcbFuncionario, dbcbCredenciada})
         lg->addWidget(w);
@@ -170,7 +170,8 @@ void TfchPessoas::CriarIdentificacao(QWidget *aPai)
     edtRgIe = Edit(aPai, QStringLiteral("edtRgIe"), QStringLiteral("rgIe"));
     cbStatus = Combo(aPai, QStringLiteral("cbStatus"));
     cbClassificacao = Combo(aPai, QStringLiteral("cbClassificacao"));
-    btnAtualizarDados = BotaoPessoa(aPai, QStringLiteral("btnAtualizarDados"), QStringLiteral("Atualizar Dados Cadastrais"));
+    btnAtualizarDados =
+        BotaoPessoa(aPai, QStringLiteral("btnAtualizarDados"), QStringLiteral("Atualizar Dados Cadastrais"));
     auto *doc = new QHBoxLayout;
     doc->addWidget(DBEditEx3, 1);
     doc->addWidget(new QLabel(QStringLiteral("RG/IE"), aPai));
@@ -217,8 +218,10 @@ void TfchPessoas::CriarIdentificacao(QWidget *aPai)
     edtCel = Edit(aPai, QStringLiteral("edtCel"), QStringLiteral("cel"));
     edtEmail = Edit(aPai, QStringLiteral("edtEmail"), QStringLiteral("email"));
     auto *fones = new QHBoxLayout;
-    for (auto [rotulo, w] : {std::pair<const char *, QWidget *>{nullptr, edtTel}, {"Tel. 2", edtTel2},
-                             {"Cel.", edtCel}, {"E-mail", edtEmail}}) {
+    for (auto [rotulo, w] : {std::pair<const char *, QWidget *>{nullptr, edtTel},
+                             {"Tel. 2", edtTel2},
+                             {"Cel.", edtCel},
+                             {"E-mail", edtEmail}}) {
         if (rotulo)
             fones->addWidget(new QLabel(QString::fromUtf8(rotulo), aPai));
         fones->addWidget(w, w == edtEmail ? 2 : 1);
@@ -259,13 +262,13 @@ void TfchPessoas::CriarAbas()
     grdEmpresas->SetDataSource(dsEmpresas);
     auto *empresas = new QWidget;
     (new QVBoxLayout(empresas))->addWidget(grdEmpresas);
-    tsEmpresasAssociadas = Aba(PageControl, QStringLiteral("tsEmpresasAssociadas"),
-                               QStringLiteral("Empresas Associadas"), empresas);
+    tsEmpresasAssociadas =
+        Aba(PageControl, QStringLiteral("tsEmpresasAssociadas"), QStringLiteral("Empresas Associadas"), empresas);
     tsContrato = Aba(PageControl, QStringLiteral("tsContrato"), QStringLiteral("Contrato"), CriarAbaContrato());
     tsPessoaFisica =
         Aba(PageControl, QStringLiteral("tsPessoaFisica"), QStringLiteral("Pessoa Física"), CriarAbaPessoaFisica());
-    tsInformacoesGerais = Aba(PageControl, QStringLiteral("tsInformacoesGerais"),
-                              QStringLiteral("Informações Gerais"), CriarAbaInformacoesGerais());
+    tsInformacoesGerais = Aba(PageControl, QStringLiteral("tsInformacoesGerais"), QStringLiteral("Informações Gerais"),
+                              CriarAbaInformacoesGerais());
     auto *parcelamentos = new QWidget;
     (new QVBoxLayout(parcelamentos))->addWidget(lmParcelamentos);
     tsParcelamentos =
@@ -281,29 +284,101 @@ void TfchPessoas::CriarMembros()
         QStringList Descricao;
     };
     const Def defs[] = {
-        {lmSocios, DM1->dsSocios, "TfchSocios", "dbgSocios", "btnObjetoAdd", "btnObjetoEdit", "btnObjetoDelete",
-         "SOCIO", "idSocio", {"razaoSocial"}},
-        {lmCnaes, DM1->dsCnaesPorPessoa, "TfchCnaesPorPessoa", "dbgCnaes", "btnCnaesAdd", "btnCnaesEdit",
-         "btnCnaesDelete", "CNAE", "idCnae", {"descricao"}},
-        {lmEcf, DM1->dsEcfs, "TfchEcfs", "dbgEcf", "btnEcfAdd", "btnEcfEdit", "btnEcfDelete", "ECF", "numSerie",
+        {lmSocios,
+         DM1->dsSocios,
+         "TfchSocios",
+         "dbgSocios",
+         "btnObjetoAdd",
+         "btnObjetoEdit",
+         "btnObjetoDelete",
+         "SOCIO",
+         "idSocio",
+         {"razaoSocial"}},
+        {lmCnaes,
+         DM1->dsCnaesPorPessoa,
+         "TfchCnaesPorPessoa",
+         "dbgCnaes",
+         "btnCnaesAdd",
+         "btnCnaesEdit",
+         "btnCnaesDelete",
+         "CNAE",
+         "idCnae",
+         {"descricao"}},
+        {lmEcf,
+         DM1->dsEcfs,
+         "TfchEcfs",
+         "dbgEcf",
+         "btnEcfAdd",
+         "btnEcfEdit",
+         "btnEcfDelete",
+         "ECF",
+         "numSerie",
          {"modelo"}},
-        {lmLaudos, DM1->dsLaudoPAFECF, "TfchLaudoPAFEcf", "dbgLaudos", "btnLaudosAdd", "btnLaudosEdit",
-         "btnLaudosDelete", "LAUDO PAF-ECF", "numLaudo", {"desenvolvedora"}},
-        {lmSenhas, DM1->dsSenhas, "TfchSenha", "dbgSenhas", "btnSenhasAdd", "btnSenhasEdit", "btnSenhasDelete",
-         "SENHA", "idSenha", {"descricao"}},
-        {lmDivisao, DM1->dsSociosLucros, "TfchSocioDivisao", "DBGrid3", "cxButton1", "cxButton2", "cxButton3",
-         "DIVISAO DE LUCROS", "idSocio", {"razaoSocial"}},
-        {lmSetores, DM1->dsSetoresPorPessoa, "TfchSetoresPorPessoa", "dbgSetores", "btnSetoresAdd",
-         "btnSetoresEdit", "btnSetoresDelete", "SETOR", "idSetor", {"nome"}},
-        {lmAditivo, DM1->dsAditivos, "TfchAditivo", "dbgAditivo", "btnAditivoAdd", "btnAditivoEdit",
-         "btnAditivoDelete", "ADITIVO", "numeroRegistro", {"descricao"}},
-        {lmParcelamentos, DM1->dsParcelamentos, "TfchParcelamento", "DBGrid2", "btnParcelamentosAdd",
-         "btnParcelamentosEdit", "btnParcelamentosDelete", "PARCELAMENTOS", "idParcelamento", {"codParcelamento"}},
+        {lmLaudos,
+         DM1->dsLaudoPAFECF,
+         "TfchLaudoPAFEcf",
+         "dbgLaudos",
+         "btnLaudosAdd",
+         "btnLaudosEdit",
+         "btnLaudosDelete",
+         "LAUDO PAF-ECF",
+         "numLaudo",
+         {"desenvolvedora"}},
+        {lmSenhas,
+         DM1->dsSenhas,
+         "TfchSenha",
+         "dbgSenhas",
+         "btnSenhasAdd",
+         "btnSenhasEdit",
+         "btnSenhasDelete",
+         "SENHA",
+         "idSenha",
+         {"descricao"}},
+        {lmDivisao,
+         DM1->dsSociosLucros,
+         "TfchSocioDivisao",
+         "DBGrid3",
+         "cxButton1",
+         "cxButton2",
+         "cxButton3",
+         "DIVISAO DE LUCROS",
+         "idSocio",
+         {"razaoSocial"}},
+        {lmSetores,
+         DM1->dsSetoresPorPessoa,
+         "TfchSetoresPorPessoa",
+         "dbgSetores",
+         "btnSetoresAdd",
+         "btnSetoresEdit",
+         "btnSetoresDelete",
+         "SETOR",
+         "idSetor",
+         {"nome"}},
+        {lmAditivo,
+         DM1->dsAditivos,
+         "TfchAditivo",
+         "dbgAditivo",
+         "btnAditivoAdd",
+         "btnAditivoEdit",
+         "btnAditivoDelete",
+         "ADITIVO",
+         "numeroRegistro",
+         {"descricao"}},
+        {lmParcelamentos,
+         DM1->dsParcelamentos,
+         "TfchParcelamento",
+         "DBGrid2",
+         "btnParcelamentosAdd",
+         "btnParcelamentosEdit",
+         "btnParcelamentosDelete",
+         "PARCELAMENTOS",
+         "idParcelamento",
+         {"codParcelamento"}},
     };
     for (const Def &d : defs) {
-        d.Lista = new TListaMembros(nullptr, d.Fonte, QString::fromLatin1(d.Classe), QString::fromLatin1(d.Grade),
-                                    QString::fromLatin1(d.Add), QString::fromLatin1(d.Edit),
-                                    QString::fromLatin1(d.Delete));
+        d.Lista =
+            new TListaMembros(nullptr, d.Fonte, QString::fromLatin1(d.Classe), QString::fromLatin1(d.Grade),
+                              QString::fromLatin1(d.Add), QString::fromLatin1(d.Edit), QString::fromLatin1(d.Delete));
         d.Lista->RotuloDelecao = QString::fromUtf8(d.Rotulo);
         d.Lista->CampoCodigo = QString::fromLatin1(d.Codigo);
         d.Lista->CamposDescricao = d.Descricao;
@@ -406,8 +481,8 @@ QWidget *TfchPessoas::CriarAbaContrato()
     dtContrato = Data(w, QStringLiteral("dtContrato"), QStringLiteral("contratoData"));
     edtContratoNumero = Edit(w, QStringLiteral("edtContratoNumero"), QStringLiteral("contratoNumero"));
     cbFaixaPreco = Combo(w, QStringLiteral("cbFaixaPreco"));
-    dbcbAdicional = Marca(w, QStringLiteral("dbcbAdicional"), QStringLiteral("Tem Adicional?"),
-                          QStringLiteral("adicional"));
+    dbcbAdicional =
+        Marca(w, QStringLiteral("dbcbAdicional"), QStringLiteral("Tem Adicional?"), QStringLiteral("adicional"));
     auto *f = new QFormLayout(w);
     f->addRow(QStringLiteral("Valor"), edtContratoValor);
     f->addRow(QStringLiteral("Data"), dtContrato);

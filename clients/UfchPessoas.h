@@ -162,8 +162,8 @@ private:
     // notice lines compare with); empty while the record is new.
     TValoresRegistro FValoresIniciais;
     std::function<void()> FAplicarIsencao;
-    bool FNovo = false;          // opened on a new person
-    bool FGravadoAntes = false;  // the new person was stored by a sub-record's add
+    bool FNovo = false;         // opened on a new person
+    bool FGravadoAntes = false; // the new person was stored by a sub-record's add
     // Snapshots taken before a save, to put everything back when it fails.
     struct TInstantaneo {
         struct Registro {

@@ -31,9 +31,9 @@ namespace
 struct DefAlvara {
     const char *Legenda, *Sufixo, *Pendencia;
 };
-constexpr DefAlvara kAlvaras[6] = {{"Bombeiros", "Bomb", "Bomb"},          {"Vigilância Sanitária", "Vigilancia", "Vigilancia"},
-                                   {"AMA", "AMA", "AMA"},                   {"SEMACE", "SEMACE", "SEMACE"},
-                                   {"IBAMA", "IBAMA", "IBAMA"},             {"Prefeitura", "Prefeitura", "Prefeitura"}};
+constexpr DefAlvara kAlvaras[6] = {{"Bombeiros", "Bomb", "Bomb"}, {"Vigilância Sanitária", "Vigilancia", "Vigilancia"},
+                                   {"AMA", "AMA", "AMA"},         {"SEMACE", "SEMACE", "SEMACE"},
+                                   {"IBAMA", "IBAMA", "IBAMA"},   {"Prefeitura", "Prefeitura", "Prefeitura"}};
 
 const QStringList kLicencas = {QStringLiteral("Licença Prévia"),
                                QStringLiteral("Licença Instalação"),
@@ -74,7 +74,8 @@ QWidget *TfchPessoas::CriarAbaAlvaras()
         auto *a = new TAlvaraPessoa(dentro, tipo, FonteDoTipo(tipo), QString::fromUtf8(d.Legenda),
                                     QString::fromLatin1(d.Sufixo), QString::fromLatin1(d.Pendencia));
         a->Ativo = [this] { return bAlvaraAlt; };
-        connect(a->btnPend, &QPushButton::clicked, this, [this, a] { Proteger([&] { SelecionaPendencia(a->edtPend); }); });
+        connect(a->btnPend, &QPushButton::clicked, this,
+                [this, a] { Proteger([&] { SelecionaPendencia(a->edtPend); }); });
         Alvaras[size_t(tipo)] = a;
         g->addWidget(a, tipo / 2, tipo % 2);
     }
@@ -93,9 +94,9 @@ QWidget *TfchPessoas::CriarAbaAlvaras()
     auto *pnIsencao = new QWidget(pref->pnExtras);
     pnIsencao->setObjectName(QStringLiteral("pnIsencao"));
     TDBDateEditEx *dtIsencao = TAlvaraPessoa::Data(pnIsencao, fonte, QStringLiteral("dtProtocoloIsencao"));
-    TDBRadioGroupEx *deferimento = TAlvaraPessoa::SimNao(pnIsencao, QStringLiteral("dbrgDeferimento"),
-                                                         QStringLiteral("Deferimento"), fonte,
-                                                         QStringLiteral("statusIsencao"));
+    TDBRadioGroupEx *deferimento =
+        TAlvaraPessoa::SimNao(pnIsencao, QStringLiteral("dbrgDeferimento"), QStringLiteral("Deferimento"), fonte,
+                              QStringLiteral("statusIsencao"));
     auto *fi = new QFormLayout(pnIsencao);
     fi->setContentsMargins(0, 0, 0, 0);
     fi->addRow(QStringLiteral("Dt. Pro. Isenção"), dtIsencao);
@@ -166,9 +167,10 @@ QWidget *TfchPessoas::CriarAbaAlvaras()
 
 void TfchPessoas::PrepararAlvaras()
 {
-    const QString condicao = FDQMestre->State() == data::DataSetState::Insert
-                                 ? QStringLiteral("(1<>1)")
-                                 : QStringLiteral("idPessoa = %1").arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
+    const QString condicao =
+        FDQMestre->State() == data::DataSetState::Insert
+            ? QStringLiteral("(1<>1)")
+            : QStringLiteral("idPessoa = %1").arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
     for (int tipo = 0; tipo < 6; ++tipo) {
         data::Query *q = DatasetDoTipo(tipo);
         SQLAddWhere(*q, condicao, true);
@@ -191,13 +193,13 @@ void TfchPessoas::RetornaPendencia()
     const QVariant id = DM1->zqAlvaraBombeiro->FieldByName(QStringLiteral("idAlvara"))->Value();
     if (!id.isValid())
         return;
-    const data::Rows linhas = DM1->FDConnection->Query(
-        QStringLiteral("SELECT ap.idPendenciaBase, a.tipoAlvara AS Tipo\n"
-                       "FROM alvaras_pendencias ap\n"
-                       "  JOIN alvaras a ON(a.idAlvara = ap.idAlvara)\n"
-                       "WHERE a.idPessoa = %1\n"
-                       "ORDER BY a.tipoAlvara, ap.idItem")
-            .arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()));
+    const data::Rows linhas =
+        DM1->FDConnection->Query(QStringLiteral("SELECT ap.idPendenciaBase, a.tipoAlvara AS Tipo\n"
+                                                "FROM alvaras_pendencias ap\n"
+                                                "  JOIN alvaras a ON(a.idAlvara = ap.idAlvara)\n"
+                                                "WHERE a.idPessoa = %1\n"
+                                                "ORDER BY a.tipoAlvara, ap.idItem")
+                                     .arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()));
     QStringList listas[6];
     for (const QVariantList &l : linhas.Data) {
         const int tipo = l.at(1).toInt();
@@ -212,7 +214,8 @@ void TfchPessoas::SelecionaPendencia(TEditEx *aEdit)
 {
     const auto linha = EscolherNaListaAuxiliar(
         this, QStringLiteral("Lista auxiliar de Pendências"),
-        {QStringLiteral("SELECT"), QStringLiteral("  IF(idPendenciaBase < 1000, LPAD(idPendenciaBase, 3, \"0\"), idPendenciaBase) AS ID,"),
+        {QStringLiteral("SELECT"),
+         QStringLiteral("  IF(idPendenciaBase < 1000, LPAD(idPendenciaBase, 3, \"0\"), idPendenciaBase) AS ID,"),
          QStringLiteral("  descricao AS `Descrição`"), QStringLiteral("FROM pendencias_base"),
          QStringLiteral("WHERE (CAST(idPendenciaBase AS CHAR) LIKE \"%%\" OR descricao LIKE \"%%\")"),
          QStringLiteral("ORDER BY idPendenciaBase")});

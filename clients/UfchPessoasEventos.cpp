@@ -82,20 +82,18 @@ void TfchPessoas::FormCreate()
 
 void TfchPessoas::AbrirDatasets()
 {
-    for (data::Query *q : {DM1->zqSocios, DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa,
-                           DM1->zqCnaesPorPessoa, DM1->zqEcfs, DM1->zqLaudoPAFECF, DM1->zqSenhas,
-                           DM1->zqSetoresPorPessoa, DM1->zqSociosLucros, DM1->zqDocumentos, DM1->zqParcelamentos,
-                           DM1->zqAditivos, zqEmpresas})
+    for (data::Query *q : {DM1->zqSocios, DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa, DM1->zqCnaesPorPessoa,
+                           DM1->zqEcfs, DM1->zqLaudoPAFECF, DM1->zqSenhas, DM1->zqSetoresPorPessoa, DM1->zqSociosLucros,
+                           DM1->zqDocumentos, DM1->zqParcelamentos, DM1->zqAditivos, zqEmpresas})
         if (!q->Active())
             q->Open();
 }
 
 void TfchPessoas::FecharDatasets()
 {
-    for (data::Query *q : {DM1->zqSocios, DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa,
-                           DM1->zqCnaesPorPessoa, DM1->zqEcfs, DM1->zqLaudoPAFECF, DM1->zqSenhas,
-                           DM1->zqSetoresPorPessoa, DM1->zqSociosLucros, DM1->zqDocumentos, DM1->zqAditivos,
-                           DM1->zqParcelamentos, zqEmpresas})
+    for (data::Query *q : {DM1->zqSocios, DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa, DM1->zqCnaesPorPessoa,
+                           DM1->zqEcfs, DM1->zqLaudoPAFECF, DM1->zqSenhas, DM1->zqSetoresPorPessoa, DM1->zqSociosLucros,
+                           DM1->zqDocumentos, DM1->zqAditivos, DM1->zqParcelamentos, zqEmpresas})
         q->Close();
     for (data::Query *q : {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
                            DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura}) {
@@ -115,10 +113,8 @@ void TfchPessoas::MontaComboBox()
                                                  "Faixa FROM faixa_preco"),
                                   QStringLiteral("idFaixaPreco"), QStringLiteral("Faixa"), QStringLiteral("Nenhum")),
                   Texto(*FDQMestre, QStringLiteral("idFaixaPreco")), 0);
-        const std::pair<TComboBoxEx2 *, const char *> regimes[] = {{cbRegimeFederal, "F"},
-                                                                   {cbRegimeEstadual, "E"},
-                                                                   {cbRegimeMunicipal, "M"},
-                                                                   {cbRegimePessoal, "P"}};
+        const std::pair<TComboBoxEx2 *, const char *> regimes[] = {
+            {cbRegimeFederal, "F"}, {cbRegimeEstadual, "E"}, {cbRegimeMunicipal, "M"}, {cbRegimePessoal, "P"}};
         const char *colunas[] = {"idRegimeFiscalFederal", "idRegimeFiscalEstadual", "idRegimeFiscalMunicipal",
                                  "idRegimeFiscalPessoal"};
         for (int i = 0; i < 4; ++i)
@@ -143,7 +139,7 @@ void TfchPessoas::FormShow()
     for (TListaMembros *m : {lmSocios, lmCnaes, lmEcf, lmLaudos, lmSenhas, lmSetores, lmAditivo, lmParcelamentos})
         m->Habilitar(podeGravar);
     lmDivisao->Habilitar(true);
-    btnGerar->setEnabled(static_cast<bool>(EscolherRegimesDoCliente));
+    btnGerar->setEnabled(btnGerar->isEnabled() && static_cast<bool>(EscolherRegimesDoCliente));
     // Look-ups of the registries and the postal service are not part of this build.
     btnAtualizarDados->setEnabled(false);
     Button1->setEnabled(false);
@@ -225,8 +221,9 @@ void TfchPessoas::EscolherCidade(bool aNaturalidade)
 {
     const auto linha = EscolherNaListaAuxiliar(
         this, QStringLiteral("Lista auxiliar de Cidades"),
-        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS `Cod. Cidade`"), QStringLiteral("FROM cidades"),
-         QStringLiteral("WHERE (uf LIKE \"%%\" OR cidade LIKE \"%%\")"), QStringLiteral("ORDER BY uf, cidade")});
+        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS `Cod. Cidade`"),
+         QStringLiteral("FROM cidades"), QStringLiteral("WHERE (uf LIKE \"%%\" OR cidade LIKE \"%%\")"),
+         QStringLiteral("ORDER BY uf, cidade")});
     if (!linha)
         return;
     if (!FDQMestre->Editing())

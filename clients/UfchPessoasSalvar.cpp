@@ -285,11 +285,18 @@ void TfchPessoas::DescartarNovoCliente()
     if (FDQMestre->Editing())
         FDQMestre->Cancel();
     data::Connection &c = *DM1->FDConnection;
-    const std::pair<const char *, const char *> filhos[] = {
-        {"socios", "idEmpresa"},       {"socios_lucros", "idEmpresa"}, {"cnaes_por_pessoa", "idPessoa"},
-        {"ecfs", "idPessoa"},          {"laudo_paf_ecfs", "idPessoa"}, {"senhas", "idPessoa"},
-        {"setores_por_pessoa", "idPessoa"}, {"aditivos", "idEmpresa"}, {"impostos_por_pessoa", "idPessoa"},
-        {"obrigacoes_por_pessoa", "idPessoa"}, {"documentos", "idEmpresa"}, {"alvaras", "idPessoa"}};
+    const std::pair<const char *, const char *> filhos[] = {{"socios", "idEmpresa"},
+                                                            {"socios_lucros", "idEmpresa"},
+                                                            {"cnaes_por_pessoa", "idPessoa"},
+                                                            {"ecfs", "idPessoa"},
+                                                            {"laudo_paf_ecfs", "idPessoa"},
+                                                            {"senhas", "idPessoa"},
+                                                            {"setores_por_pessoa", "idPessoa"},
+                                                            {"aditivos", "idEmpresa"},
+                                                            {"impostos_por_pessoa", "idPessoa"},
+                                                            {"obrigacoes_por_pessoa", "idPessoa"},
+                                                            {"documentos", "idEmpresa"},
+                                                            {"alvaras", "idPessoa"}};
     try {
         c.Exec(QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
                               "WHERE a.idPessoa = %1")

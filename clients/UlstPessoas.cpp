@@ -80,11 +80,11 @@ TlstPessoas::TlstPessoas(QWidget *parent) : TlstBase(parent)
     cbTipo = Filtro(painel, linha, QStringLiteral("cbTipo"), QStringLiteral("Tipo"),
                     {QStringLiteral(" - Todos"), QStringLiteral("[F] Física"), QStringLiteral("[J] Juridica"),
                      QStringLiteral("[C] CAEPF"), QStringLiteral("[D] Doméstica")});
-    cbStatus = Filtro(painel, linha, QStringLiteral("cbStatus"), QStringLiteral("Status"),
-                      {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                       QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                       QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                       QStringLiteral("[D] Desvinculada")});
+    cbStatus =
+        Filtro(painel, linha, QStringLiteral("cbStatus"), QStringLiteral("Status"),
+               {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
+                QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"), QStringLiteral("[P] Em Proc. Baixa"),
+                QStringLiteral("[B] Baixada"), QStringLiteral("[D] Desvinculada")});
     cbResponsavel = Filtro(painel, linha, QStringLiteral("cbResponsavel"), QStringLiteral("Responsável"), {});
     cbGrauRisco = Filtro(painel, linha, QStringLiteral("cbGrauRisco"), QStringLiteral("Grau de Risco"),
                          {QStringLiteral(" - Todos"), QStringLiteral("[B] Baixo"), QStringLiteral("[M] Médio"),
@@ -158,8 +158,8 @@ QString TlstPessoas::Condicao() const
 {
     data::Connection &c = *DM1->FDConnection;
     QString cond = QStringLiteral("(1=1)");
-    static const char *grupos[] = {nullptr, " AND p.tpCliente= ", " AND p.tpFornecedor= ", " AND p.tpFuncionario= ",
-                                   " AND p.tpCredenciada= "};
+    static const char *grupos[] = {
+        nullptr, " AND p.tpCliente= ", " AND p.tpFornecedor= ", " AND p.tpFuncionario= ", " AND p.tpCredenciada= "};
     const int g = cbGrupos->ItemIndex();
     if (g > 0 && g < 5)
         cond += QString::fromLatin1(grupos[g]) + QStringLiteral("\"S\"");
@@ -186,7 +186,7 @@ void TlstPessoas::cbGruposChange()
     lblQtde->setText(QString::number(DM1->zqPessoas->RecordCount()));
 }
 
-void TlstPessoas::BtnLocalizarClick()
+QStringList TlstPessoas::SQLBusca() const
 {
     QStringList sql = {
         QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS `Razão Social`, "
@@ -207,15 +207,20 @@ void TlstPessoas::BtnLocalizarClick()
         sql << QStringLiteral(" AND p.`status` = ") + c.Quote(ExtrairCodigo(cbStatus->currentText()));
     if (cbTipo->ItemIndex() > 0)
         sql << QStringLiteral(" AND p.tipo= ") + c.Quote(ExtrairCodigo(cbTipo->currentText()));
-    const char *colunas[] = {"p.idPessoa", "p.tipo",    "p.razaoSocial", "p.nomeFantasia", "p.cpfCnpj", "p.rgIe",
-                             "cla.descricao", "p.im",   "p.suframa",     "cid.uf",         "cid.cidade", "p.bairro",
-                             "p.logradouro", "p.numero", "p.complemento", "p.cep",         "p.tel",      "p.cel"};
+    const char *colunas[] = {"p.idPessoa",    "p.tipo",   "p.razaoSocial", "p.nomeFantasia", "p.cpfCnpj",  "p.rgIe",
+                             "cla.descricao", "p.im",     "p.suframa",     "cid.uf",         "cid.cidade", "p.bairro",
+                             "p.logradouro",  "p.numero", "p.complemento", "p.cep",          "p.tel",      "p.cel"};
     QStringList busca;
     for (const char *col : colunas)
         busca << QStringLiteral("  %1 LIKE \"%%\"").arg(QLatin1String(col));
     sql << QStringLiteral("AND (") << busca.join(QStringLiteral(" OR\n")) << QStringLiteral(")")
         << QStringLiteral("ORDER BY p.idPessoa");
-    const auto linha = EscolherNaListaAuxiliar(this, QStringLiteral("Busca"), sql);
+    return sql;
+}
+
+void TlstPessoas::BtnLocalizarClick()
+{
+    const auto linha = EscolherNaListaAuxiliar(this, QStringLiteral("Busca"), SQLBusca());
     if (!linha)
         return;
     DM1->zqPessoas->Locate(QStringLiteral("idPessoa"), linha->value(QStringLiteral("ID")));

@@ -30,6 +30,8 @@ public:
     // The filter of the five combos into the list's filter slot.
     void cbGruposChange();
     QString Condicao() const;
+    // The search's statement, its "%%" markers for the typed text.
+    QStringList SQLBusca() const;
     void BtnLocalizarClick();
     void Button1Click();
     void Button2Click();

@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -41,13 +42,15 @@ TEST(FichaPessoas, NovaPessoaFisicaRecebeEntradaStatusEAlvaras)
     fichateste::Sessao s(e.IdsOperadores[0]);
     TfchPessoas *f = fichateste::Abrir(0);
     ASSERT_TRUE(f);
-    Campo("razaoSocial")->SetValue(QStringLiteral("JOSE DA FICHA NOVA"));
+    // Text with quotes and backslashes is stored as typed.
+    const QString nome = QStringLiteral("JOSE D'AVILA \\' OR 1=1 -- \"NOVA\"");
+    Campo("razaoSocial")->SetValue(nome);
     Campo("tipo")->SetValue(QStringLiteral("F"));
     Campo("cpfCnpj")->SetValue(kCpf);
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
     const qint64 id = UltimaPessoa();
-    EXPECT_EQ(Coluna(id, "razaoSocial").toString(), QStringLiteral("JOSE DA FICHA NOVA"));
+    EXPECT_EQ(Coluna(id, "razaoSocial").toString(), nome);
     EXPECT_EQ(Coluna(id, "status").toString(), QStringLiteral("E"));
     EXPECT_EQ(Coluna(id, "dtEntrada").toDate(), QDate::currentDate());
     EXPECT_FALSE(Coluna(id, "idClassificacao").isValid());
@@ -62,8 +65,8 @@ TEST(FichaPessoas, NovaPessoaFisicaRecebeEntradaStatusEAlvaras)
                                    .arg(id))
                   .toInt(),
               0);
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT tipoLicenca FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 2")
-                                   .arg(id))
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT tipoLicenca FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 2").arg(id))
                   .toInt(),
               0);
 }
@@ -73,9 +76,9 @@ TEST(FichaPessoas, ChecagensNaOrdemComSuasMensagens)
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
-    const QString cpfRepetido = formteste::Valor(QStringLiteral("SELECT cpfCnpj FROM pessoas WHERE idPessoa = %1")
-                                                     .arg(e.IdsClientes[1]))
-                                    .toString(); // the fixture's second client is a natural person
+    const QString cpfRepetido =
+        formteste::Valor(QStringLiteral("SELECT cpfCnpj FROM pessoas WHERE idPessoa = %1").arg(e.IdsClientes[1]))
+            .toString(); // the fixture's second client is a natural person
     formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'",
                       "INSERT INTO configuracoes (grupo, chave, valor) VALUES ('INFOGERAL', "
                       "'BLOQUEARCPFCNPJREPETIDO', '1')"});
@@ -143,7 +146,8 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     ASSERT_TRUE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85999990000"));
     const data::Rows avisos = formteste::Conectar()->Query(
-        QStringLiteral("SELECT idOperador, mensagem FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente));
+        QStringLiteral("SELECT idOperador, mensagem FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'")
+            .arg(cliente));
     ASSERT_EQ(avisos.Data.size(), 1);
     EXPECT_EQ(avisos.Data[0][0].toInt(), outro);
     const QStringList linhas = avisos.Data[0][1].toString().split(QStringLiteral("\r\n"));
@@ -157,8 +161,8 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     f = fichateste::Abrir(cliente);
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'")
-                                   .arg(cliente))
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente))
                   .toInt(),
               1);
 }
@@ -193,8 +197,8 @@ TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
     EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85911112222"));
     EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
               6);
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT status FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0")
-                                   .arg(cliente))
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT status FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0").arg(cliente))
                   .toInt(),
               AlvaraSim);
     EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(idOperador) FROM comunicados WHERE mensagem LIKE "
@@ -226,11 +230,12 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
         formteste::Valor(
             QStringLiteral("SELECT idAlvara FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0").arg(cliente))
             .toString();
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idItem, ':', idPendenciaBase, ':', descricao) "
-                                              "ORDER BY idItem) FROM alvaras_pendencias WHERE idAlvara = %1")
-                                   .arg(idAlvara))
-                  .toString(),
-              QStringLiteral("1:501:CONTRATO SOCIAL,2:1502:PLANTA BAIXA"));
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idItem, ':', idPendenciaBase, ':', descricao) "
+                                        "ORDER BY idItem) FROM alvaras_pendencias WHERE idAlvara = %1")
+                             .arg(idAlvara))
+            .toString(),
+        QStringLiteral("1:501:CONTRATO SOCIAL,2:1502:PLANTA BAIXA"));
 
     // Reopened, the list comes back; "Não" clears the dates and the list.
     f = fichateste::Abrir(cliente);
@@ -242,11 +247,35 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
     EXPECT_TRUE(bombeiros->edtPend->text().isEmpty());
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras_pendencias WHERE idAlvara = %1").arg(idAlvara))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras_pendencias WHERE idAlvara = %1").arg(idAlvara))
+            .toInt(),
+        0);
     EXPECT_FALSE(formteste::Valor(QStringLiteral("SELECT dtProtocolo FROM alvaras WHERE idAlvara = %1").arg(idAlvara))
                      .isValid());
+}
+
+TEST(FichaPessoas, TextoLongoDemaisRecusadoComONomeDoCampo)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    const qint64 cliente = e.IdsClientes[23];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const QString antes = Coluna(cliente, "razaoSocial").toString();
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    f->edtRazaoSocial->setFocus();
+    f->edtRazaoSocial->selectAll();
+    QTest::keyClicks(f->edtRazaoSocial, QString(50, QLatin1Char('X')));
+    prompts.ExpectMessage(QStringLiteral("O campo Razão Social aceita no máximo 45 caracteres."));
+    f->BtnOk->click();
+    EXPECT_FALSE(fichateste::Fechada());
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+    EXPECT_EQ(f->edtRazaoSocial->text(), QString(50, QLatin1Char('X')));
+    EXPECT_EQ(Coluna(cliente, "razaoSocial").toString(), antes);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->BtnCancel->click();
+    EXPECT_TRUE(fichateste::Fechada());
 }
 
 // A sector sub-record form as the sub-record forms are: bound to the
@@ -291,16 +320,60 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroEAbandonadaSomeInteira)
     prompts.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
     membro->BtnOk->click();
     formteste::Processar();
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
+        1);
     prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
     f->BtnCancel->click();
     ASSERT_TRUE(fichateste::Fechada());
     EXPECT_FALSE(Coluna(id, "idPessoa").isValid());
-    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
+        0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FichaPessoas, SubRegistroRemovidoChegaAoAvisoDoCliente)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 24: operators 0 and (168 + 3) % 6 = 3; operator 0 removes operator 3.
+    const qint64 cliente = e.IdsClientes[24];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(DM1->zqSetoresPorPessoa->Locate(QStringLiteral("idFuncionario"), e.IdsOperadores[3]));
+    const QString setor = DM1->zqSetoresPorPessoa->FieldByName(QStringLiteral("nome"))->AsString();
+    ASSERT_EQ(setor, QStringLiteral("Contabil")); // the sector's own name
+    prompts.ExpectMessage(QStringLiteral("Deseja apagar o registro atual?"), ui::IdYes);
+    f->lmSetores->BtnDelete->click();
+    // The removal is durable at once.
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(cliente))
+            .toInt(),
+        1);
+    // Leaving the record unsaved still tells what was removed; the removed
+    // employee is no longer a recipient, so another one is added first.
+    formteste::Rodar({QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
+                                     "(%1, %2, %3)")
+                          .arg(cliente)
+                          .arg(e.IdsSetores[1])
+                          .arg(e.IdsOperadores[1])});
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->BtnCancel->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    const QString aviso = formteste::Valor(QStringLiteral("SELECT mensagem FROM comunicados WHERE idOperador = %1 AND "
+                                                          "mensagem LIKE 'CLIENTE %2 -%%'")
+                                               .arg(e.IdsOperadores[1])
+                                               .arg(cliente))
+                              .toString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("SETOR REMOVIDO(A): %1 - Contabil").arg(e.IdsSetores[3])))
+        << aviso.toStdString();
 }
 
 } // namespace

@@ -96,12 +96,13 @@ TEST(ListaPessoas, AparenciaDaLinhaPelaSituacaoOuClassificacao)
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     const int ouro = e.IdsClassificacoes[0], comum = e.IdsClassificacoes[2];
-    formteste::Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status, idClassificacao) VALUES "
-                                     "(9201, 'F', 'ATIVA OURO', 'A', %1), (9202, 'F', 'DESVINCULADA OURO', 'D', %1), "
-                                     "(9203, 'F', 'BAIXADA', 'B', NULL), (9204, 'F', 'INATIVA', 'I', NULL), "
-                                     "(9205, 'F', 'ATIVA COMUM', 'A', %2)")
-                          .arg(ouro)
-                          .arg(comum)});
+    formteste::Rodar(
+        {QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status, idClassificacao) VALUES "
+                        "(9201, 'F', 'ATIVA OURO', 'A', %1), (9202, 'F', 'DESVINCULADA OURO', 'D', %1), "
+                        "(9203, 'F', 'BAIXADA', 'B', NULL), (9204, 'F', 'INATIVA', 'I', NULL), "
+                        "(9205, 'F', 'ATIVA COMUM', 'A', %2)")
+             .arg(ouro)
+             .arg(comum)});
     TlstPessoas *l = AbrirLista(e.IdsOperadores[0]);
     ASSERT_TRUE(l);
     l->cbStatus->SetItemIndex(0);

@@ -30,9 +30,12 @@ TEST(Responsavel, TipoDoSetorPelaPrimeiraLetra)
     struct Caso {
         QString Operador;
         uint8_t Tipo;
-    } casos[] = {{QString::number(e.IdsOperadores[0]), 1}, {QString::number(e.IdsOperadores[1]), 2},
-                 {QString::number(e.IdsOperadores[2]), 1}, {QString::number(e.IdsOperadores[3]), 0},
-                 {QStringLiteral("999999"), 0},           {QString(), 0}};
+    } casos[] = {{QString::number(e.IdsOperadores[0]), 1},
+                 {QString::number(e.IdsOperadores[1]), 2},
+                 {QString::number(e.IdsOperadores[2]), 1},
+                 {QString::number(e.IdsOperadores[3]), 0},
+                 {QStringLiteral("999999"), 0},
+                 {QString(), 0}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Operador.toStdString());
         TipoSetorLogado = 9;
