@@ -19,7 +19,9 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace
 {
@@ -39,10 +41,18 @@ const TFormClass FichaPessoas = TFormClass::Of<TfchPessoas>(QStringLiteral("Tfch
 
 } // namespace
 
-QVariant EstiloDaPessoa(const data::DataSet &aPessoa, int aRole)
+TCamposEstiloPessoa::TCamposEstiloPessoa(const data::DataSet &aPessoa)
+    : Status(aPessoa.FindField(QStringLiteral("status"))),
+      IdClassificacao(aPessoa.FindField(QStringLiteral("idClassificacao"))),
+      CorLetra(aPessoa.FindField(QStringLiteral("corLetra"))), CorRealce(aPessoa.FindField(QStringLiteral("corRealce")))
 {
-    const data::Field *status = aPessoa.FindField(QStringLiteral("status"));
-    const QString s = status ? status->AsString() : QString();
+}
+
+QVariant EstiloDaPessoa(const TCamposEstiloPessoa &aCampos, int aRole)
+{
+    if (aRole != Qt::ForegroundRole && aRole != Qt::BackgroundRole && aRole != Qt::FontRole)
+        return {};
+    const QString s = aCampos.Status ? aCampos.Status->AsString() : QString();
     if (s == QLatin1String("B") || s == QLatin1String("D") || s == QLatin1String("I")) {
         if (aRole == Qt::ForegroundRole)
             return s == QLatin1String("B")   ? QVariant(QColor(0x80, 0, 0))
@@ -56,20 +66,32 @@ QVariant EstiloDaPessoa(const data::DataSet &aPessoa, int aRole)
         }
         return {};
     }
-    if (aRole != Qt::ForegroundRole && aRole != Qt::BackgroundRole)
+    if (aRole == Qt::FontRole || !aCampos.IdClassificacao || !aCampos.CorLetra || !aCampos.CorRealce)
         return {};
-    const auto cores = CoresDoRegistro(aPessoa);
+    const auto cores =
+        CoresDaClassificacao(aCampos.IdClassificacao->Value(), aCampos.CorLetra->Value(), aCampos.CorRealce->Value());
     if (!cores)
         return {};
     return aRole == Qt::ForegroundRole ? cores->Letra : cores->Realce;
+}
+
+QVariant EstiloDaPessoa(const data::DataSet &aPessoa, int aRole)
+{
+    return EstiloDaPessoa(TCamposEstiloPessoa(aPessoa), aRole);
 }
 
 TlstPessoas::TlstPessoas(QWidget *parent) : TlstBase(parent)
 {
     setWindowTitle(QStringLiteral("Lista de Pessoas"));
     cxGrid1DBTableView1->SetDataSource(DM1->dsPessoas);
+    // The shared dataset keeps its fields for the whole run: they are looked
+    // up once, not for every cell painted.
     cxGrid1DBTableView1->DatasetModel()->SetCellData(
-        [](data::DataSet &d, int, int, int role) { return EstiloDaPessoa(d, role); });
+        [campos = std::optional<TCamposEstiloPessoa>()](data::DataSet &d, int, int, int role) mutable {
+            if (!campos || !campos->Status)
+                campos.emplace(d);
+            return EstiloDaPessoa(*campos, role);
+        });
 
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("pnFiltros"));
@@ -182,7 +204,12 @@ QString TlstPessoas::Condicao() const
 
 void TlstPessoas::cbGruposChange()
 {
-    SQLAddWhere(*DM1->zqPessoas, Condicao(), true);
+    {
+        // The grid is rebuilt once, for the new rows, not also for the closing.
+        DM1->zqPessoas->DisableControls();
+        const auto liberar = qScopeGuard([] { DM1->zqPessoas->EnableControls(); });
+        SQLAddWhere(*DM1->zqPessoas, Condicao(), true);
+    }
     lblQtde->setText(QString::number(DM1->zqPessoas->RecordCount()));
 }
 

@@ -11,7 +11,8 @@ class TComboBoxEx2;
 namespace data
 {
 class DataSet;
-}
+class Field;
+} // namespace data
 
 class TlstPessoas : public TlstBase
 {
@@ -44,3 +45,9 @@ private:
 // The look of a person's row: a status look (B maroon italic, D struck out,
 // I grey) replaces the classification's colours. For a grid's cell data.
 QVariant EstiloDaPessoa(const data::DataSet &aPessoa, int aRole);
+// The same over fields already found.
+struct TCamposEstiloPessoa {
+    explicit TCamposEstiloPessoa(const data::DataSet &aPessoa);
+    const data::Field *Status, *IdClassificacao, *CorLetra, *CorRealce;
+};
+QVariant EstiloDaPessoa(const TCamposEstiloPessoa &aCampos, int aRole);

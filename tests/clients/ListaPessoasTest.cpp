@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UGlobais.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 #include "UlstPessoas.h"
 
@@ -75,6 +76,7 @@ TEST(ListaPessoas, AbreComAtivosDoResponsavelEFiltraAoMudar)
         l->cbGruposChange();
         EXPECT_EQ(DM1->zqPessoas->RecordCount(), Contar(p.Condicao));
         EXPECT_EQ(l->lblQtde->text(), QString::number(Contar(p.Condicao)));
+        EXPECT_EQ(l->cxGrid1DBTableView1->model()->rowCount(), Contar(p.Condicao));
     }
     Fechar(l);
 }
