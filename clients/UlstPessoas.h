@@ -6,6 +6,8 @@
 
 #include "UlstBase.h"
 
+#include <QVariant>
+
 class QLabel;
 class TComboBoxEx2;
 namespace data
