@@ -56,14 +56,6 @@ void Usar()
     linhas += busca.zrqAuxiliar->RecordCount();
 }
 
-void Fechar()
-{
-    if (QWidget *f = MDI->FormCriado())
-        f->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,7 +77,7 @@ int main(int argc, char **argv)
         });
         IdOperadorLogado = QString::number(gerador->IdsOperadores.first());
         Usar(); // warm-up
-        Fechar();
+        shellbench::FecharForm();
         const QStringList referencia = comandos;
         const int esperadas = linhas;
         int lidas = 0;
@@ -94,7 +86,7 @@ int main(int argc, char **argv)
             for (const QString &sql : referencia)
                 lidas += shellbench::LerTudo(sql);
         };
-        const shellbench::Tempos t = shellbench::Alternar(5, Usar, ler, Fechar);
+        const shellbench::Tempos t = shellbench::Alternar(5, Usar, ler, shellbench::FecharForm);
         if (linhas != esperadas || lidas != esperadas)
             throw std::runtime_error("the list and the reference did not read the same rows");
         std::printf("rows over the %lld statements: %d\n", static_cast<long long>(referencia.size()), esperadas);

@@ -42,14 +42,6 @@ void Abrir()
     linhas = f->cxGrid1DBTableView1->model()->rowCount();
 }
 
-void Fechar()
-{
-    if (QWidget *f = MDI->FormCriado())
-        f->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,9 +53,9 @@ int main(int argc, char **argv)
         int lidas = 0;
         auto ler = [&] { lidas = shellbench::LerTudo(sql); };
         Abrir(); // warm-up
-        Fechar();
+        shellbench::FecharForm();
         ler();
-        const shellbench::Tempos t = shellbench::Alternar(15, Abrir, ler, Fechar);
+        const shellbench::Tempos t = shellbench::Alternar(15, Abrir, ler, shellbench::FecharForm);
         if (linhas != shellbench::Clientes || lidas != shellbench::Clientes)
             throw std::runtime_error("the list or the reference did not hold every client");
         const double nosso = t.Nosso, referencia = t.Referencia;

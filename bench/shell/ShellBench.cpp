@@ -7,6 +7,7 @@
 #include "UDefLarvanto.h"
 #include "UMDI.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -91,6 +92,14 @@ void Encerrar()
     DM1 = nullptr;
     e.leitura.reset(); // a session left open would hold the database against the drop
     bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + e.banco + "`"});
+}
+
+void FecharForm()
+{
+    if (QWidget *f = MDI->FormCriado())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 int LerTudo(const QString &sql)

@@ -20,6 +20,8 @@ constexpr int Clientes = 10000;
 // clients are 10,000 plain ones unless `semear` seeds the office itself.
 void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear = {});
 void Encerrar();
+// Closes the form the opener made last and lets its release run.
+void FecharForm();
 // Runs the statement through the C API and reads every row; answers the row count.
 int LerTudo(const QString &sql);
 // The best of n timed runs of ours and of the reference, taken in turns so
