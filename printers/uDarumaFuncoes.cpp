@@ -62,12 +62,10 @@ QString MensagemDoRetorno(int retorno)
 TDarumaDLL::TDarumaDLL()
 {
     CarregarDarumaFrameWork();
-    try {
-        VerificarRetorno(qint16(eBuscarPortaVelocidade_DUAL_DarumaFramework()));
-    } catch (...) {
-        DescarregarDarumaFrameWork();
-        throw;
-    }
+    // A library that does not answer is not kept loaded.
+    auto descarregar = qScopeGuard([] { DescarregarDarumaFrameWork(); });
+    VerificarRetorno(qint16(eBuscarPortaVelocidade_DUAL_DarumaFramework()));
+    descarregar.dismiss();
     fDll = true;
 }
 

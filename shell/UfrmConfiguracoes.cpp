@@ -6,6 +6,7 @@
 #include "DBEditLink.h"
 #include "DBMaskEdit.h"
 #include "RadioGroupEX.h"
+#include "Transaction.h"
 #include "UConfig.h"
 #include "UConfiguracoesLayout.h"
 #include "UDM1.h"
@@ -513,6 +514,7 @@ bool TfrmConfiguracoes::Gravar(bool trocarCRT)
     bool postado = false;
     QVariantList valores;
     try {
+        data::Transaction transacao(c);
         {
             std::unique_ptr<TConfigIni> arquivo = TConfigIni::Abrir(copia.Copia(), ConfigIni->Chave());
             TSatConfig sat(std::make_shared<TOrigemSAT>(TOrigemSAT{copia.Copia(), ConfigIni->Chave(), &c}));
@@ -520,19 +522,16 @@ bool TfrmConfiguracoes::Gravar(bool trocarCRT)
             GravarBanco(c, sat, trocarCRT);
         }
         valores = Valores(*FDQMestre);
-        if (!sttSalvar(*FDQMestre)) {
-            c.Rollback();
+        if (!sttSalvar(*FDQMestre))
             return false;
-        }
         postado = true;
-        c.Commit();
+        transacao.Commit();
     } catch (...) {
         try {
-            c.Rollback();
             if (postado)
                 Reeditar(*FDQMestre, valores);
         } catch (const std::exception &) {
-            // The connection is gone: the server dropped the transaction itself.
+            // The connection is gone: the operator's values stay in the form's controls.
         }
         throw;
     }
@@ -636,9 +635,9 @@ void TfrmConfiguracoes::closeEvent(QCloseEvent *e)
 void TfrmConfiguracoes::FormClose()
 {
     try {
+        // Each save commits by itself: closing commits nothing, least of all another form's work.
         if (FDQMestre && FDQMestre->Editing())
             FDQMestre->Cancel();
-        Conexao().Commit();
     } catch (const std::exception &e) {
         ErroPadrao(e);
     }

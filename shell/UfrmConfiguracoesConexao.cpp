@@ -6,6 +6,7 @@
 #include "EditNumericEx.h"
 #include "RadioGroupEX.h"
 #include "SpinEditEx.h"
+#include "Transaction.h"
 #include "UConfig.h"
 #include "UConfiguracoesLayout.h"
 #include "UDM1.h"
@@ -297,12 +298,12 @@ void TfrmConfiguracoes::RecalcularEstoque(bool multiplo)
 {
     data::Connection &c = Conexao();
     try {
+        data::Transaction transacao(c);
         c.Exec(QStringLiteral("SET @CalcProducao = COALESCE((SELECT valor FROM configuracoes WHERE grupo = 'ESTOQUE' "
                               "AND chave = 'CALCULAR_PRODUCAO_PROPRIA'), 'N')"));
         c.Exec(SqlRecalculo(multiplo));
-        c.Commit();
+        transacao.Commit();
     } catch (const std::exception &e) {
-        c.Rollback();
         throw std::runtime_error(("Erro ao executar Recalculo\r" + MensagemErro(e)).toStdString());
     }
     ExibirMensagem(QStringLiteral("Estoque Recalculado."), windowTitle(), 64);

@@ -2,6 +2,8 @@
 
 #include "ButtonEditEx.h"
 #include "Prompt.h"
+#include "Transaction.h"
+#include "UConexaoAuxiliar.h"
 #include "UConfiguracoesLayout.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -119,8 +121,10 @@ void TfrmConfiguracoesLivres::BtnOkClick()
 {
     if (ValidarCampos())
         return;
-    data::Connection &c = *DM1->FDConnection;
     try {
+        // A connection of its own: the save commits only these keys.
+        data::Connection &c = ConexaoAuxiliar();
+        data::Transaction transacao(c);
         SetConfig(kEmail, QStringLiteral("NomeRemetente"), edtNomeRemetente->text(), c);
         SetConfig(kEmail, QStringLiteral("EmailRemetente"), edtEmailRemetente->text(), c);
         SetConfig(kEmail, QStringLiteral("UsuarioEmail"), edtUsuario->text(), c);
@@ -128,14 +132,8 @@ void TfrmConfiguracoesLivres::BtnOkClick()
         SetConfig(kEmail, QStringLiteral("PortaEmail"), edtPorta->text(), c);
         SetConfig(kEmail, QStringLiteral("ServidorSMTP"), edtServidorSmtp->text(), c);
         SetConfig(QStringLiteral("infoGeral"), QStringLiteral("LocalGuias"), edtLocalGuias->text(), c);
-        c.Commit();
+        transacao.Commit();
     } catch (const std::exception &e) {
-        // Nothing of a failed save is left pending for the next commit.
-        try {
-            c.Rollback();
-        } catch (const std::exception &) {
-            // The session is gone: the server dropped the transaction itself.
-        }
         ExibirMensagem(MensagemErro(e), windowTitle(), 16);
         return;
     }

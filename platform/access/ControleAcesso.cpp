@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "JanelaLogin.h"
 #include "Senhas.h"
+#include "Transaction.h"
 #include "TrocaSenha.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -105,16 +107,12 @@ bool TUserControl::CriarUsuarioInicial()
         return true;
     if (InitialPassword.isEmpty() || InitialLogin.trimmed().isEmpty())
         return false;
-    try {
-        c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, email, operadorMaster, tipo, "
-                              "idGrupoOperadores, status, userExpired) VALUES (%1, %2, %3, %4, 1, 'U', 0, 0, 0)")
-                   .arg(c.Quote(InitialLogin.trimmed()), c.Quote(InitialLogin.trimmed()),
-                        c.Quote(HashSenha(InitialPassword)), c.Quote(InitialEmail.trimmed())));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, email, operadorMaster, tipo, "
+                          "idGrupoOperadores, status, userExpired) VALUES (%1, %2, %3, %4, 1, 'U', 0, 0, 0)")
+               .arg(c.Quote(InitialLogin.trimmed()), c.Quote(InitialLogin.trimmed()),
+                    c.Quote(HashSenha(InitialPassword)), c.Quote(InitialEmail.trimmed())));
+    transacao.Commit();
     return true;
 }
 
@@ -207,17 +205,14 @@ void TUserControl::AbrirSessao()
 {
     data::Connection &c = Conexao();
     FIdLogin = QUuid::createUuid().toString(QUuid::WithBraces);
-    try {
-        c.Exec(QStringLiteral("INSERT INTO acesso_logados (idLogin, idOperador, modulo, maquina, data) "
-                              "VALUES (%1, %2, %3, %4, %5)")
-                   .arg(c.Quote(FIdLogin), QString::number(FUsuario.Id), c.Quote(ApplicationID.left(50)),
-                        c.Quote(QSysInfo::machineHostName().left(50)), c.Quote(Agora())));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        FIdLogin.clear();
-        throw;
-    }
+    auto semSessao = qScopeGuard([this] { FIdLogin.clear(); });
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("INSERT INTO acesso_logados (idLogin, idOperador, modulo, maquina, data) "
+                          "VALUES (%1, %2, %3, %4, %5)")
+               .arg(c.Quote(FIdLogin), QString::number(FUsuario.Id), c.Quote(ApplicationID.left(50)),
+                    c.Quote(QSysInfo::machineHostName().left(50)), c.Quote(Agora())));
+    transacao.Commit();
+    semSessao.dismiss();
 }
 
 void TUserControl::FecharSessao()
@@ -227,13 +222,9 @@ void TUserControl::FecharSessao()
     const QString id = FIdLogin;
     FIdLogin.clear();
     data::Connection &c = Conexao();
-    try {
-        c.Exec(QStringLiteral("DELETE FROM acesso_logados WHERE idLogin = %1").arg(c.Quote(id)));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("DELETE FROM acesso_logados WHERE idLogin = %1").arg(c.Quote(id)));
+    transacao.Commit();
 }
 
 bool TUserControl::TemDireito(const QString &acao) const
@@ -293,14 +284,10 @@ bool TUserControl::TrocarSenha(const QString &atual, const QString &nova, const 
             QStringLiteral("A nova senha deve ter pelo menos %1 caractere(s).").arg(std::max(1, MinPasswordLength)));
     if (FUsuario.TrocarSenha && nova == atual)
         return falha(QStringLiteral("A nova senha deve ser diferente da senha temporária."));
-    try {
-        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 0 WHERE idOperador = %2")
-                   .arg(c.Quote(HashSenha(nova)), QString::number(FUsuario.Id)));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 0 WHERE idOperador = %2")
+               .arg(c.Quote(HashSenha(nova)), QString::number(FUsuario.Id)));
+    transacao.Commit();
     FUsuario.TrocarSenha = false;
     Log(QStringLiteral("Senha alterada"));
     EnviarCorreio(TTipoCorreio::AlteracaoSenha, FUsuario, QString());
@@ -339,14 +326,10 @@ bool TUserControl::LembrarSenha(const QString &login, QString *erro)
     if (!acesso::EnviarCorreio(Correio, u.Email, TituloCorreio(TTipoCorreio::LembreteSenha),
                                CorpoCorreio(TTipoCorreio::LembreteSenha, d), &motivo))
         return falha(motivo);
-    try {
-        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
-                   .arg(c.Quote(HashSenha(temporaria)), QString::number(u.Id)));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
+               .arg(c.Quote(HashSenha(temporaria)), QString::number(u.Id)));
+    transacao.Commit();
     Log(QStringLiteral("Senha temporária enviada por e-mail"), 1, u.Id);
     return true;
 }
@@ -381,28 +364,24 @@ int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
 {
     data::Connection &c = Conexao();
     const bool novo = u.Id <= 0;
-    try {
-        const QString campos =
-            QStringLiteral("nomeExibicao = %1, login = %2, email = %3, operadorMaster = %4, tipo = %5, "
-                           "idGrupoOperadores = %6, status = %7")
-                .arg(c.Quote(u.Nome.trimmed()), c.Quote(u.Login.trimmed()), c.Quote(u.Email.trimmed()),
-                     QString::number(u.Master ? 1 : 0), c.Quote(u.Perfil ? QStringLiteral("P") : QStringLiteral("U")),
-                     QString::number(u.Perfil ? 0 : std::max(0, u.IdPerfil)), QString::number(u.Ativo ? 0 : 1));
-        if (novo) {
-            c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos);
-            u.Id = int(c.LastInsertId());
-        } else {
-            c.Exec(QStringLiteral("UPDATE acesso_operadores SET %1 WHERE idOperador = %2").arg(campos).arg(u.Id));
-        }
-        if (!senhaTemporaria.isEmpty() && !u.Perfil)
-            c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
-                       .arg(c.Quote(HashSenha(senhaTemporaria)))
-                       .arg(u.Id));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
+    data::Transaction transacao(c);
+    const QString campos =
+        QStringLiteral("nomeExibicao = %1, login = %2, email = %3, operadorMaster = %4, tipo = %5, "
+                       "idGrupoOperadores = %6, status = %7")
+            .arg(c.Quote(u.Nome.trimmed()), c.Quote(u.Login.trimmed()), c.Quote(u.Email.trimmed()),
+                 QString::number(u.Master ? 1 : 0), c.Quote(u.Perfil ? QStringLiteral("P") : QStringLiteral("U")),
+                 QString::number(u.Perfil ? 0 : std::max(0, u.IdPerfil)), QString::number(u.Ativo ? 0 : 1));
+    if (novo) {
+        c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos);
+        u.Id = int(c.LastInsertId());
+    } else {
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET %1 WHERE idOperador = %2").arg(campos).arg(u.Id));
     }
+    if (!senhaTemporaria.isEmpty() && !u.Perfil)
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
+                   .arg(c.Quote(HashSenha(senhaTemporaria)))
+                   .arg(u.Id));
+    transacao.Commit();
     if (!u.Perfil)
         EnviarCorreio(novo ? TTipoCorreio::InclusaoUsuario : TTipoCorreio::AlteracaoUsuario, u, senhaTemporaria);
     Log((novo ? QStringLiteral("Inclusão de ") : QStringLiteral("Alteração de ")) + u.Login.left(60));
@@ -412,15 +391,10 @@ int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
 void TUserControl::ApagarUsuario(int id)
 {
     data::Connection &c = Conexao();
-    try {
-        c.Exec(
-            QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = 0 WHERE idGrupoOperadores = %1").arg(id));
-        c.Exec(QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador = %1").arg(id));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
-    }
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = 0 WHERE idGrupoOperadores = %1").arg(id));
+    c.Exec(QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador = %1").arg(id));
+    transacao.Commit();
     Log(QStringLiteral("Exclusão do usuário %1").arg(id));
 }
 
@@ -457,25 +431,21 @@ void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet
 {
     data::Connection &c = Conexao();
     const QString modulo = c.Quote(ApplicationID);
-    try {
-        c.Exec(QStringLiteral("DELETE FROM acesso_menu WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
-        c.Exec(QStringLiteral("DELETE FROM acesso_menuex WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
-        for (const QString &m : menus)
-            c.Exec(QStringLiteral("INSERT INTO acesso_menu (idOperador, modulo, menu, keyForm) VALUES (%1, %2, %3, '')")
-                       .arg(QString::number(id), modulo, c.Quote(m)));
-        for (const QString &e : extras) {
-            const qsizetype barra = e.indexOf(QLatin1Char('/'));
-            if (barra <= 0)
-                continue;
-            c.Exec(QStringLiteral("INSERT INTO acesso_menuex (idOperador, modulo, menu, nomeForm, keyForm) "
-                                  "VALUES (%1, %2, %3, %4, '')")
-                       .arg(QString::number(id), modulo, c.Quote(e.mid(barra + 1)), c.Quote(e.left(barra))));
-        }
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
+    data::Transaction transacao(c);
+    c.Exec(QStringLiteral("DELETE FROM acesso_menu WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
+    c.Exec(QStringLiteral("DELETE FROM acesso_menuex WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
+    for (const QString &m : menus)
+        c.Exec(QStringLiteral("INSERT INTO acesso_menu (idOperador, modulo, menu, keyForm) VALUES (%1, %2, %3, '')")
+                   .arg(QString::number(id), modulo, c.Quote(m)));
+    for (const QString &e : extras) {
+        const qsizetype barra = e.indexOf(QLatin1Char('/'));
+        if (barra <= 0)
+            continue;
+        c.Exec(QStringLiteral("INSERT INTO acesso_menuex (idOperador, modulo, menu, nomeForm, keyForm) "
+                              "VALUES (%1, %2, %3, %4, '')")
+                   .arg(QString::number(id), modulo, c.Quote(e.mid(barra + 1)), c.Quote(e.left(barra))));
     }
+    transacao.Commit();
     Log(QStringLiteral("Permissões alteradas do usuário %1").arg(id));
 }
 
@@ -484,18 +454,15 @@ void TUserControl::Log(const QString &mensagem, int nivel, int idUsuario)
     const int id = idUsuario >= 0 ? idUsuario : FUsuario.Id;
     try {
         data::Connection &c = Conexao();
+        data::Transaction transacao(c);
         // One row per application and user: the latest event replaces the previous one.
         c.Exec(QStringLiteral("INSERT INTO logs (APPLICATIONID, IDUSER, MSG, DATA, NIVEL) VALUES (%1, %2, %3, %4, %5) "
                               "ON DUPLICATE KEY UPDATE MSG = VALUES(MSG), DATA = VALUES(DATA), NIVEL = VALUES(NIVEL)")
                    .arg(c.Quote(ApplicationID), QString::number(id), c.Quote(mensagem.left(250)), c.Quote(Agora()),
                         QString::number(nivel)));
-        c.Commit();
+        transacao.Commit();
     } catch (const std::exception &) {
         // The audit must never stop the operator's work.
-        try {
-            FConexao->Rollback();
-        } catch (const std::exception &) {
-        }
     }
 }
 

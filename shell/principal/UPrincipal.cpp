@@ -5,9 +5,11 @@
 #include "ControleAcesso.h"
 #include "MainMenuEx.h"
 #include "ProgramFolder.h"
+#include "Transaction.h"
 #include "UAmbienteAtualizacao.h"
 #include "UAtualizacao.h"
 #include "UBackupRestore.h"
+#include "UConexaoAuxiliar.h"
 #include "UConfig.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -361,8 +363,12 @@ int TfrmPrincipal::GetSetorOperador(int idOperador)
 TContagemLembrete TfrmPrincipal::ContarLembrete(const QString &tipoProcesso) const
 {
     TContagemLembrete c;
+    // A session of its own: a reminder that fires while a form works on the
+    // shared connection neither commits nor rolls back that form's work.
+    data::Connection &conexao = ConexaoAuxiliar();
+    data::Transaction leitura(conexao); // a read leaves nothing open
     const data::Rows r =
-        DM1->FDConnection->Query(SQLLembrete(tipoProcesso, ComoInteiro(IdOperadorLogado)).join(QLatin1Char('\n')));
+        conexao.Query(SQLLembrete(tipoProcesso, ComoInteiro(IdOperadorLogado)).join(QLatin1Char('\n')));
     if (!r.IsEmpty()) {
         c.Pendente = r.Value(0, QStringLiteral("Pendente")).toInt();
         c.Novo = r.Value(0, QStringLiteral("Novo")).toInt();
@@ -392,11 +398,9 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     if (IdOperadorLogado.isEmpty() || guarda || !DM1)
         return;
     const bool processos = tipo == QLatin1String("0");
-    if (processos) {
-        if (ServicosPrincipal().ShowComunicados)
-            ServicosPrincipal().ShowComunicados(ComoInteiro(IdOperadorLogado), NomeOperadorLogado);
-        DM1->FDConnection->Commit();
-    }
+    // The notices are marked read and committed on a session of their own.
+    if (processos && ServicosPrincipal().ShowComunicados)
+        ServicosPrincipal().ShowComunicados(ComoInteiro(IdOperadorLogado), NomeOperadorLogado);
     struct Rearmar {
         QTimer *t;
         ~Rearmar()
@@ -411,7 +415,6 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     };
 
     const TContagemLembrete c = ContarLembrete(tipo);
-    DM1->FDConnection->Rollback(); // a read leaves nothing open
     const int n = c.Novo + c.Pendente;
     QString msg = QStringLiteral("Você possui\r");
     QString legenda, pergunta, entrada;
@@ -514,8 +517,9 @@ void TfrmPrincipal::FormClose()
     }
     QString ultimo;
     try {
-        ultimo = GetConfig(QStringLiteral("Backup"), QStringLiteral("data"), QString(), *DM1->FDConnection).toString();
-        DM1->FDConnection->Rollback();
+        data::Connection &c = ConexaoAuxiliar();
+        data::Transaction leitura(c); // a read leaves nothing open
+        ultimo = GetConfig(QStringLiteral("Backup"), QStringLiteral("data"), QString(), c).toString();
     } catch (const std::exception &) {
     }
     if (ultimo != QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))) {

@@ -6,6 +6,7 @@
 #include "MainMenuEx.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
+#include "Transaction.h"
 #include "UAtualizacao.h"
 #include "UChecaVersao.h"
 #include "UDM1.h"
@@ -21,6 +22,7 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QUrl>
 #include <QUrlQuery>
@@ -461,13 +463,12 @@ void TfrmPrincipal::GerarImpostosClick()
     int gerados = 0;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
+            data::Transaction transacao(DM1->FDConnection);
             gerados = ServicosPrincipal().GerarImpostos(InicioDoMes(data));
-            DM1->FDConnection->Commit();
-            QApplication::restoreOverrideCursor();
+            transacao.Commit();
         } catch (const std::exception &e) {
-            DM1->FDConnection->Rollback();
-            QApplication::restoreOverrideCursor();
             throw std::runtime_error(("Erro ao gerar Impostos.\r" + std::string(e.what())));
         }
     }
@@ -505,15 +506,16 @@ void TfrmPrincipal::GerarObrigacoesClick()
                           QStringLiteral("Informe a data de geração das obrigações."), data))
         return;
     int gerados = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        gerados = ServicosPrincipal().GerarObrigacoes(IdOperadorLogado.toInt(), base, InicioDoMes(data));
-        DM1->FDConnection->Commit();
-        QApplication::restoreOverrideCursor();
-    } catch (const std::exception &e) {
-        DM1->FDConnection->Rollback();
-        QApplication::restoreOverrideCursor();
-        throw std::runtime_error(("Erro ao gerar obrigações.\r" + std::string(e.what())));
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        try {
+            data::Transaction transacao(DM1->FDConnection);
+            gerados = ServicosPrincipal().GerarObrigacoes(IdOperadorLogado.toInt(), base, InicioDoMes(data));
+            transacao.Commit();
+        } catch (const std::exception &e) {
+            throw std::runtime_error(("Erro ao gerar obrigações.\r" + std::string(e.what())));
+        }
     }
     ExibirMensagem(QString::number(gerados) + QStringLiteral(" Obrigações geradas com sucesso."), windowTitle(), 64);
 }
@@ -521,16 +523,11 @@ void TfrmPrincipal::GerarObrigacoesClick()
 void TfrmPrincipal::AtualizarSistemaClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        TAtualizador a;
-        a.Conector = DM1->FDConnection;
-        a.VersaoBD = VersaoBDSistema;
-        a.Execute(TTipoAtualizador::Manual);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    TAtualizador a;
+    a.Conector = DM1->FDConnection;
+    a.VersaoBD = VersaoBDSistema;
+    a.Execute(TTipoAtualizador::Manual);
 }
 
 void TfrmPrincipal::ConfiguracoesClick()

@@ -1,5 +1,7 @@
 #include "URegistroShell.h"
 
+#include "Transaction.h"
+#include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
 #include "UPrincipal.h"
@@ -33,10 +35,15 @@ void RegistrarFormulariosDoShell()
     });
     s.ShowComunicados = [](int id, const QString &nome) {
         TComunicadoBLL *c = TComunicadoBLL::GetInstance();
-        TComunicadoBLL::Conector = DM1 ? DM1->FDConnection : nullptr;
+        // Marking notices read commits on a session of its own: the reminder
+        // that shows them may fire in the middle of another form's work.
+        data::Connection &conexao = ConexaoAuxiliar();
+        data::Transaction transacao(conexao);
+        TComunicadoBLL::Conector = &conexao;
         TComunicadoBLL::IdOperadorAtual = id;
         TComunicadoBLL::NomeOperadorAtual = nome;
         c->ShowComunicados();
+        transacao.Commit();
     };
     // The base forms ask the main window's access control; a control without a
     // declared right stays free ("TlstPessoas" is known to the rights as "lstPessoas").

@@ -1,9 +1,13 @@
-// The master-detail base form over requests and their items: the master is
-// posted before the first detail, and saving or leaving acts on both at once.
+// The master-detail base form over requests and their items: every action
+// commits by itself (the master posted before the first detail, each item by
+// its form, a delete, Salvar), so nothing waits uncommitted for the operator;
+// Cancelar takes back a new master with its items, or only the master's own
+// pending changes of one that existed.
 #include "DBEditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
 #include "UGradeDados.h"
@@ -112,19 +116,28 @@ TEST_F(MestreDetalhe, CancelRemovesTheNewMasterAndTheItemsAddedToIt)
     ASSERT_NE(f, nullptr);
     const qint64 id = AdicionarItem(f, 1, "RG");
     ASSERT_GT(id, 0) << "the master was posted before the item";
+    AdicionarItem(f, 2, "CNH");
     EXPECT_EQ(DM1->zqRequerimentos->State(), data::DataSetState::Edit) << "back in edit after the item form";
-    EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 1);
-    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 0)
-        << "nothing committed before Salvar";
+    EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 2);
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 2)
+        << "each item committed by its form";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "nothing waits uncommitted for the operator";
 
     ScriptedPrompts prompts;
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);
+    f->BtnCancel->click();
+    ASSERT_FALSE(f.isNull()) << "No keeps the form";
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 1);
+
     prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
     Tecla(f, Qt::Key_Escape);
     Processar();
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 0);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens").toInt(), 1);
+    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens").toInt(), 1) << "other requests' items untouched";
     EXPECT_FALSE(DM1->zqRequerimentos->Locate("idRequerimento", id)) << "gone from the list's rows too";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
 TEST_F(MestreDetalhe, SaveCommitsTheMasterWithItsItems)
@@ -139,27 +152,90 @@ TEST_F(MestreDetalhe, SaveCommitsTheMasterWithItsItems)
     EXPECT_EQ(Valor(QString("SELECT descricao FROM requerimentos WHERE idRequerimento = %1").arg(id)).toString(),
               "PEDIDO FINAL");
     EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 2);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
-TEST_F(MestreDetalhe, EditedMasterKeepsItsOldItemsWhenLeftAndEnterSaves)
+// Closing commits: the items saved by their form stay when the master's own
+// pending changes are cancelled.
+TEST_F(MestreDetalhe, CancelOnAnExistingMasterKeepsTheSavedItemsAndEnterSaves)
 {
     QPointer<TfmdRequerimentoTeste> f = Abrir(10);
     EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 1);
     AdicionarItem(f, 2, "CNH");
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("MUDOU");
     ScriptedPrompts prompts;
-    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);
-    f->BtnCancel->click();
-    ASSERT_FALSE(f.isNull());
     prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
     f->BtnCancel->click();
     Processar();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 1);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "EXISTENTE");
 
     f = Abrir(10);
     AdicionarItem(f, 3, "TITULO");
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("ENTER");
     Tecla(f, Qt::Key_Return); // Enter saves
     Processar();
     EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "ENTER");
+}
+
+// Other windows commit and roll back the shared connection while the form is
+// open: the items are already in the database, and Salvar still commits the
+// master's pending changes.
+TEST_F(MestreDetalhe, OtherWindowsCommitsAndFailedSavesLoseNothing)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir(10);
+    AdicionarItem(f, 2, "CNH");
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("DEPOIS");
+
+    data::Connection &comum = *DM1->FDConnection;
+    comum.Commit(); // another window's save
+    try {
+        data::Transaction outra(comum); // another window's save that fails halfway
+        comum.Exec("INSERT INTO requerimentos (idRequerimento, descricao) VALUES (77, 'OUTRA')");
+        comum.Exec("INSERT INTO requerimentos (idRequerimento, descricao) VALUES (77, 'REPETIDA')");
+        outra.Commit();
+        FAIL() << "the duplicate key must fail";
+    } catch (const data::DbError &) {
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = 77").toInt(), 0);
+
+    f->BtnOk->click();
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "DEPOIS");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
+}
+
+// Another workstation changes the same rows while the form stays open: no
+// lock of this form keeps it waiting.
+TEST_F(MestreDetalhe, AnOpenFormHoldsNoRowLockAnotherWorkstationWaitsOn)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir(10);
+    AdicionarItem(f, 2, "CNH");
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Deseja apagar o registro atual?", ui::IdYes);
+    DM1->zqRequerimentosItens->Locate("idItem", 1);
+    f->BtnDelete->click();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 1)
+        << "the delete committed by itself";
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("AQUI");
+
+    auto outra = Conectar();
+    outra->Exec("SET SESSION innodb_lock_wait_timeout = 1");
+    EXPECT_NO_THROW({
+        outra->Exec("UPDATE requerimentos SET descricao = 'LA' WHERE idRequerimento = 10");
+        outra->Exec("UPDATE requerimentos_itens SET descricao = 'CNH2' WHERE idRequerimento = 10 AND idItem = 2");
+        outra->Exec("INSERT INTO requerimentos_itens (idRequerimento, idItem, descricao) VALUES (10, 5, 'RG')");
+        outra->Commit();
+    });
+    f->BtnOk->click(); // the last save wins, as between two saves
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "AQUI");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "PrincipalTeste.h"
 
+#include "Connection.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UGlobais.h"
@@ -178,6 +179,37 @@ TEST_F(Lembretes, ErroNoLembreteNaoDeixaAGuardaPresa)
     p.Expect(e);
     w->TimerPendenciasTimer(w->TimerPendencias);
     EXPECT_EQ(p.Pending(), 0);
+}
+
+// A reminder fires while another window has a write in progress on the
+// shared connection: it reads on a session of its own and neither commits
+// nor rolls that write back.
+TEST_F(Lembretes, LembreteNaoDecideOTrabalhoDeOutraJanela)
+{
+    Semear({{2, true, true, 0, false, {}, {}}});
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    IdOperadorLogado = QString::number(ana);
+    data::Connection &comum = *DM1->FDConnection;
+    comum.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'TesteLembrete'"));
+    comum.Commit();
+    comum.Exec(QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('TesteLembrete', 'k', '1')"));
+    testsupport::Expectation e;
+    e.Kind = ui::PromptKind::TimedMessage;
+    e.TextContains = QStringLiteral("1 obrigações.");
+    e.Answer.Button = 7;
+    p.Expect(e);
+    w->TimerObrigacoesTimer(w->TimerObrigacoes);
+    w->TimerProcessosTimer(w->TimerProcessos);
+    w->TimerPendenciasTimer(w->TimerPendencias);
+    EXPECT_EQ(p.Pending(), 0);
+    EXPECT_TRUE(comum.InTransaction()) << "the other window's write is still its own to commit";
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM configuracoes WHERE grupo = 'TesteLembrete'");
+    EXPECT_EQ(Banco().Scalar(conta).toInt(), 0);
+    comum.Commit();
+    EXPECT_EQ(Banco().Scalar(conta).toInt(), 1);
+    comum.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'TesteLembrete'"));
+    comum.Commit();
 }
 
 } // namespace

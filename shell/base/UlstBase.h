@@ -17,6 +17,7 @@
 #include <optional>
 
 class TGradeDados;
+class TGradeMembros;
 namespace data
 {
 class Query;
@@ -39,6 +40,8 @@ public:
     QWidget *lcBotoes = nullptr;
     QPushButton *BtnPrint, *BtnLocalizar, *BtnAdd, *BtnDelete, *BtnEdit, *BtnOk;
     QWidget *liPrint, *liLocalizar, *liAdd, *liDelete, *liEdit, *liOk;
+    // The rows with Add, Delete and Edit (their buttons sit in lcBotoes).
+    TGradeMembros *Membros;
     // The grid (grid and view are one widget here).
     TGradeDados *cxGrid1DBTableView1;
     TGradeDados *cxGrid1() const { return cxGrid1DBTableView1; }

@@ -2,11 +2,14 @@
 // detail rows: the master's fields on the form, the details in a grid,
 // added, edited and deleted through their own record form (Ficha).
 //
-// The whole edit is one transaction on the master's connection: adding the
-// first detail of a new master posts the master (so the detail can refer to
-// its key), the detail forms opened here post without committing, Salvar
-// posts the master and commits everything, and leaving any other way
-// (Cancelar, Esc, closing the window) rolls back what the form wrote.
+// Every action commits by itself, so nothing waits uncommitted for the
+// operator: a detail's record form commits its row, a detail delete commits,
+// Salvar posts and commits the master. Adding the first detail of a new
+// master posts and commits the master (the detail refers to its key); when
+// the operator then leaves with Cancelar and confirms, that master goes
+// again with the details added here, in one committed action. Cancelar on a
+// master that existed drops only the master's own pending changes: the
+// details saved by their form stay.
 //
 // A descendant binds DBENumReg to the master's data source and DBGridEx to the
 // detail's, lays the master's controls out in Conteudo, sets Ficha, and
@@ -16,11 +19,13 @@
 #include "UFormFilho.h"
 #include "UMDI.h"
 
+#include <QVariant>
 #include <optional>
 
 class QLabel;
 class TDBEditEx;
 class TGradeDados;
+class TGradeMembros;
 namespace data
 {
 class Query;
@@ -46,6 +51,8 @@ public:
     TDBEditEx *DBENumReg;
     // Where a descendant lays out the master's controls.
     QWidget *Conteudo;
+    // The detail rows with Add, Delete and Edit (their buttons sit in lcBotoes).
+    TGradeMembros *Membros;
     TGradeDados *DBGridEx;
     QWidget *lcBotoes = nullptr;
     QPushButton *BtnPrint, *BtnLocalizar, *BtnAdd, *BtnDelete, *BtnEdit, *BtnOk, *BtnCancel;
@@ -63,17 +70,25 @@ public:
     void BtnCancelClick(QObject *Sender);
     void DBGridExDblClick();
 
-    // Whether Salvar committed the edit.
+    // Whether Salvar committed the master.
     bool Salvo() const { return FSalvo; }
+    // Whether Add posted a new master that Salvar has not kept yet.
+    bool MestreNovoPostado() const { return FMestreNovo; }
 
 protected:
     // Whether leaving without saving must be confirmed.
     bool fAlterado = true;
 
 private:
-    // Opens Ficha on the detail row; the detail form posts without committing.
-    void AbrirFicha();
+    // Posts and commits the master before a detail refers to it.
+    bool PostarMestre();
+    // Removes the master posted by Add with its details, as one committed action.
+    void RemoverMestreNovo();
     void Desfazer();
 
     bool FSalvo = false;
+    bool FMestreNovo = false;
+    // The new master's key fields and values, to find it again.
+    QString FChaveNomes;
+    QVariant FChaveValores;
 };

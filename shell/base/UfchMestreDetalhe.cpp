@@ -2,8 +2,10 @@
 
 #include "DBEditEx.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UFuncoesBD.h"
 #include "UGradeDados.h"
+#include "UGradeMembros.h"
 #include "UMensagem.h"
 #include "UfchBase.h"
 #include "uHelpers.h"
@@ -18,6 +20,20 @@ namespace
 
 const QString Classe = QStringLiteral("TfmdMestreDetalhe.");
 
+// The key of the dataset's current row: field names joined by ";" and their values.
+void ChaveAtual(const data::DataSet &ds, QString &nomes, QVariant &valores)
+{
+    QStringList n;
+    QVariantList v;
+    for (const auto &f : ds.Fields())
+        if (f->InKey()) {
+            n << f->FieldName();
+            v << f->Value();
+        }
+    nomes = n.join(QLatin1Char(';'));
+    valores = v.size() == 1 ? v.first() : QVariant(v);
+}
+
 } // namespace
 
 TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
@@ -25,20 +41,23 @@ TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
     CriarNumeroRegistro(this, lblRegistro, DBENumReg);
     Conteudo = new QWidget(this);
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
-    DBGridEx = new TGradeDados(this);
-    DBGridEx->setObjectName(QStringLiteral("DBGridExDBTableView1"));
 
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
     BtnPrint =
         NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
     BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
                              QStringLiteral("Localizar"), liLocalizar);
-    BtnAdd = NovoBotao(barra, QStringLiteral("BtnAdd"), QStringLiteral("Adicionar"),
-                       QStringLiteral("Adicionar um Registro"), liAdd);
-    BtnDelete = NovoBotao(barra, QStringLiteral("BtnDelete"), QStringLiteral("Apagar"),
-                          QStringLiteral("Apagar um Registro"), liDelete);
-    BtnEdit = NovoBotao(barra, QStringLiteral("BtnEdit"), QStringLiteral("Editar"),
-                        QStringLiteral("Editar um Registro"), liEdit);
+    TOpcoesMembros opcoes;
+    opcoes.Grade = QStringLiteral("DBGridExDBTableView1");
+    opcoes.Barra = barra;
+    opcoes.Teclas = false; // the form's own key map
+    Membros = new TGradeMembros(this, opcoes);
+    Membros->AntesDeAdicionar = [this] { return FDQMestre && PostarMestre(); };
+    Membros->ChamaFicha = [this] {
+        Membros->Ficha = Ficha; // a descendant sets it after FormCreate
+        Membros->AbrirFicha();
+    };
+    Membros->Expor(DBGridEx, BtnAdd, BtnDelete, BtnEdit, liAdd, liDelete, liEdit);
     BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Salvar"), QStringLiteral("Salvar e Sair"), liOk);
     BtnCancel = NovoBotao(barra, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"),
                           QStringLiteral("Cancelar e Sair"), liCancel);
@@ -47,7 +66,7 @@ TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
     layout->addWidget(lblRegistro);
     layout->addWidget(DBENumReg);
     layout->addWidget(Conteudo);
-    layout->addWidget(DBGridEx, 1);
+    layout->addWidget(Membros, 1);
     layout->addWidget(lcBotoes);
 
     SetClique(BtnAdd, [this](QObject *s) { BtnAddClick(s); });
@@ -85,8 +104,10 @@ void TfmdMestreDetalhe::FormCreate()
     } catch (const std::exception &e) {
         ExibirMensagem(QStringLiteral("Falta o dataSource no DBGrid") + MensagemErro(e), windowTitle(), 0);
     }
+    Membros->SetDataSet(FDQDetalhe);
     fAlterado = true;
     FSalvo = false;
+    FMestreNovo = false;
     liPrint->setVisible(Relatorio.has_value());
     liLocalizar->setVisible(TemClique(BtnLocalizar));
 }
@@ -102,35 +123,64 @@ void TfmdMestreDetalhe::FormShow()
     }
 }
 
-void TfmdMestreDetalhe::AbrirFicha()
+bool TfmdMestreDetalhe::PostarMestre()
 {
-    if (!Ficha)
-        throw std::runtime_error("A ficha do detalhe não foi definida.");
-    if (!MDI)
-        throw std::runtime_error("O formulario PAI não foi informado");
-    QWidget *form = MDI->CriaForm(*Ficha);
-    if (auto *ficha = qobject_cast<TfchBase *>(form)) {
-        ficha->AutoCommit = false; // Salvar commits master and details together
-    } else if (!form && FDQDetalhe && FDQDetalhe->Editing()) {
-        FDQDetalhe->Cancel();
+    GravarControles(FDQMestre);
+    const bool novo = FDQMestre->State() == data::DataSetState::Insert;
+    data::Transaction transacao(FDQMestre->GetConnection());
+    if (!sttSalvar(*FDQMestre))
+        return false;
+    transacao.Commit();
+    if (novo) {
+        FMestreNovo = true;
+        ChaveAtual(*FDQMestre, FChaveNomes, FChaveValores);
+    }
+    return true;
+}
+
+void TfmdMestreDetalhe::RemoverMestreNovo()
+{
+    try {
+        data::Transaction transacao(FDQMestre->GetConnection());
+        if (FDQDetalhe && FDQDetalhe->Editing())
+            FDQDetalhe->Cancel();
+        if (FDQMestre->Editing())
+            FDQMestre->Cancel();
+        if (!FDQMestre->Locate(FChaveNomes, FChaveValores))
+            throw std::runtime_error("O registro não foi encontrado para ser removido.");
+        // The details shown are those of this master: all of them were added here.
+        if (FDQDetalhe && FDQDetalhe->Active())
+            while (!FDQDetalhe->IsEmpty()) {
+                FDQDetalhe->First();
+                FDQDetalhe->Delete();
+            }
+        FDQMestre->Delete();
+        transacao.Commit();
+    } catch (...) {
+        Desfazer(); // the rows shown again as the database holds them
+        throw;
+    }
+    FMestreNovo = false;
+}
+
+void TfmdMestreDetalhe::Desfazer()
+{
+    try {
+        if (FDQMestre->Active())
+            FDQMestre->Refresh();
+        if (FDQDetalhe && FDQDetalhe->Active())
+            FDQDetalhe->Refresh();
+        if (FMestreNovo && FDQMestre->Locate(FChaveNomes, FChaveValores))
+            FDQMestre->Edit();
+    } catch (const std::exception &) {
+        // The error that brought us here is the one to report.
     }
 }
 
 void TfmdMestreDetalhe::BtnAddClick(QObject *Sender)
 {
     try {
-        if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), 16);
-            return;
-        }
-        if (!FDQMestre)
-            return;
-        GravarControles(FDQMestre);
-        if (!sttSalvar(*FDQMestre))
-            return;
-        if (FDQDetalhe)
-            FDQDetalhe->Append();
-        AbrirFicha();
+        Membros->Adicionar(Sender);
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnAddClick"));
     }
@@ -139,18 +189,8 @@ void TfmdMestreDetalhe::BtnAddClick(QObject *Sender)
 void TfmdMestreDetalhe::BtnEditClick(QObject *Sender)
 {
     try {
-        if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), 16);
-            return;
-        }
-        if (!FDQDetalhe)
-            return;
-        if (!FDQDetalhe->Active() || FDQDetalhe->IsEmpty()) {
-            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), 16);
-            return;
-        }
-        FDQDetalhe->Edit();
-        AbrirFicha();
+        if (FDQDetalhe || !PodeAgir(Sender))
+            Membros->Editar(Sender);
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnEditClick"));
     }
@@ -163,10 +203,8 @@ void TfmdMestreDetalhe::BtnDeleteClick(QObject *Sender)
             FDQMestre->Edit();
     };
     try {
-        if (!PodeAgir(Sender))
-            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), 16);
-        else if (FDQDetalhe)
-            ApagarRegistro(*FDQDetalhe, true);
+        if (FDQDetalhe || !PodeAgir(Sender))
+            Membros->Apagar(Sender);
         mestreEmEdicao();
     } catch (...) {
         try {
@@ -185,25 +223,20 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
             // Leaving quietly would let the operator believe the record was kept.
             ExibirMensagem(QStringLiteral("Você não tem permissão para salvar este registro.\r"
                                           "Nada foi salvo."),
-                           QStringLiteral("Erro"), 16);
+                           QStringLiteral("Erro"), ui::MbIconError);
             close();
             return;
         }
         TControleHelper::SetFocusSeguro(Botao(QStringLiteral("BtnOk")));
         if (FDQMestre) {
             GravarControles(FDQMestre);
+            data::Transaction transacao(FDQMestre->GetConnection());
             if (FDQMestre->Editing() && !sttSalvar(*FDQMestre))
                 return;
-            if (data::Connection *c = FDQMestre->GetConnection()) {
-                try {
-                    c->Commit();
-                } catch (...) {
-                    c->Rollback();
-                    throw;
-                }
-            }
+            transacao.Commit();
         }
         FSalvo = true;
+        FMestreNovo = false;
         close();
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnOkClick"));
@@ -214,13 +247,18 @@ void TfmdMestreDetalhe::BtnCancelClick(QObject *Sender)
 {
     try {
         if (PodeAgir(Sender) && FDQMestre && FDQMestre->State() != data::DataSetState::Insert && fAlterado &&
-            ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(), 36) != 6)
+            ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
+                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
-        try {
-            if (FDQMestre && FDQMestre->Editing())
-                FDQMestre->Cancel();
-        } catch (const std::exception &) {
-            // Closing rolls back whatever the cancel could not drop.
+        if (FMestreNovo) {
+            RemoverMestreNovo(); // on error the form stays, with nothing lost
+        } else {
+            try {
+                if (FDQMestre && FDQMestre->Editing())
+                    FDQMestre->Cancel();
+            } catch (const std::exception &) {
+                // Nothing was written: the pending changes live only in the form.
+            }
         }
         close();
     } catch (...) {
@@ -249,17 +287,6 @@ bool TfmdMestreDetalhe::FormKeyDown(QKeyEvent *Key)
     }
 }
 
-void TfmdMestreDetalhe::Desfazer()
-{
-    data::Connection *c = FDQMestre->GetConnection();
-    if (!c)
-        return;
-    c->Rollback();
-    // The rows read before the rollback may hold what it undid.
-    if (FDQMestre->Active())
-        FDQMestre->Refresh();
-}
-
 void TfmdMestreDetalhe::FormClose()
 {
     if (!FDQMestre)
@@ -269,8 +296,9 @@ void TfmdMestreDetalhe::FormClose()
             FDQDetalhe->Cancel();
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
-        if (!FSalvo)
-            Desfazer();
+        // Closed without Salvar: a master posted only for its details does not stay.
+        if (FMestreNovo && !FSalvo)
+            RemoverMestreNovo();
         if (FDQDetalhe)
             SQLRemoveWhere(*FDQDetalhe);
         if (FecharQuery)

@@ -6,7 +6,8 @@
 //
 // A descendant binds DBENumReg to the query's data source and its key field,
 // lays its controls out in Conteudo, and in its BtnOk handler validates before
-// calling TfchBase::BtnOkClick.
+// calling TfchBase::BtnOkClick. A record with lists of member rows (partners,
+// activity codes ...) places one TGradeMembros per list with NovosMembros.
 #pragma once
 
 #include "DataSet.h"
@@ -17,6 +18,8 @@
 
 class QLabel;
 class TDBEditEx;
+class TGradeMembros;
+struct TOpcoesMembros;
 namespace data
 {
 class Query;
@@ -58,6 +61,14 @@ public:
 
     void BtnOkClick(QObject *Sender);
     void BtnCancelClick(QObject *Sender);
+
+    // A member list of the record, placed in aPagina (Conteudo when null; the
+    // caller adds it to that page's layout). Its Add posts and commits the
+    // record first, so a new record has its key before a member refers to it.
+    TGradeMembros *NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina = nullptr);
+    // Writes the controls into the record's fields, posts with the
+    // required-field check and commits; false when the post was refused.
+    bool PostarRegistro();
 
 protected:
     // Puts the focus on the form's first control that can take it.

@@ -2,11 +2,13 @@
 
 #include "Blo.ConfigForm.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UGradeMembros.h"
 #include "UImpressaoGrade.h"
 #include "UMensagem.h"
 
@@ -26,35 +28,26 @@ int OperadorDoLayout()
     return ok ? id : 0;
 }
 
-data::Connection *ConexaoDe(const data::Query *q)
-{
-    if (q && q->GetConnection())
-        return q->GetConnection();
-    return DM1 ? DM1->FDConnection : nullptr;
-}
-
 } // namespace
 
 TlstBase::TlstBase(QWidget *parent) : TFormFilho(parent), FSalvarDepois(new QTimer(this))
 {
-    cxGrid1DBTableView1 = new TGradeDados(this);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
     BtnPrint =
         NovoBotao(barra, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), liPrint);
     BtnLocalizar = NovoBotao(barra, QStringLiteral("BtnLocalizar"), QStringLiteral("Buscar"),
                              QStringLiteral("Localizar"), liLocalizar);
-    BtnAdd = NovoBotao(barra, QStringLiteral("BtnAdd"), QStringLiteral("Adicionar"),
-                       QStringLiteral("Adicionar um Registro"), liAdd);
-    BtnDelete = NovoBotao(barra, QStringLiteral("BtnDelete"), QStringLiteral("Apagar"),
-                          QStringLiteral("Apagar um Registro"), liDelete);
-    BtnEdit = NovoBotao(barra, QStringLiteral("BtnEdit"), QStringLiteral("Editar"),
-                        QStringLiteral("Editar um Registro"), liEdit);
+    TOpcoesMembros opcoes;
+    opcoes.Barra = barra;
+    opcoes.Teclas = false; // the list's own key map
+    Membros = new TGradeMembros(this, opcoes);
+    Membros->ChamaFicha = [this] { ChamaFicha(); };
+    Membros->Expor(cxGrid1DBTableView1, BtnAdd, BtnDelete, BtnEdit, liAdd, liDelete, liEdit);
     BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Sair"), QStringLiteral("Sair da lista"), liOk);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(cxGrid1DBTableView1, 1);
+    layout->addWidget(Membros, 1);
     layout->addWidget(lcBotoes);
 
     SetClique(BtnPrint, [this](QObject *s) { BtnPrintClick(s); });
@@ -84,6 +77,7 @@ void TlstBase::FormCreate()
                 throw std::runtime_error("A grade não tem origem de dados.");
             FDQMestre = qobject_cast<data::Query *>(cxGrid1DBTableView1->DataSet());
         }
+        Membros->SetDataSet(FDQMestre);
         liPrint->setVisible(TemClique(BtnPrint));
         liLocalizar->setVisible(TemClique(BtnLocalizar));
     } catch (const std::exception &e) {
@@ -136,12 +130,13 @@ void TlstBase::SalvarLayout()
     FSalvarDepois->stop();
     try {
         data::Connection &c = ConexaoAuxiliar();
+        data::Transaction transacao(c);
         const TReturnBoolean r = SalvarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &c);
         if (r.HasError) {
-            c.Rollback();
+            transacao.Rollback();
             ExibirMensagem(r.Mensage, windowTitle(), 16);
         } else {
-            c.Commit();
+            transacao.Commit();
         }
     } catch (const std::exception &e) {
         ExibirMensagem(MensagemErro(e), windowTitle(), 16);
@@ -151,12 +146,8 @@ void TlstBase::SalvarLayout()
 void TlstBase::ChamaFicha()
 {
     try {
-        if (!Ficha)
-            throw std::runtime_error("A ficha da lista não foi definida.");
-        if (!MDI)
-            throw std::runtime_error("O formulario PAI não foi informado");
-        if (!MDI->CriaForm(*Ficha) && FDQMestre && FDQMestre->Editing())
-            FDQMestre->Cancel(); // no form will ever post what was started for it
+        Membros->Ficha = Ficha; // a descendant sets it before or after FormCreate
+        Membros->AbrirFicha();
     } catch (...) {
         Relancar(QStringLiteral("TlstBase.ChamaFicha"));
     }
@@ -165,13 +156,7 @@ void TlstBase::ChamaFicha()
 void TlstBase::BtnAddClick(QObject *Sender)
 {
     try {
-        if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel inserir registros"), QStringLiteral("Erro"), 16);
-            return;
-        }
-        if (FDQMestre)
-            FDQMestre->Append();
-        ChamaFicha();
+        Membros->Adicionar(Sender);
     } catch (...) {
         Relancar(QStringLiteral("TlstBase.BtnAddClick"));
     }
@@ -180,17 +165,7 @@ void TlstBase::BtnAddClick(QObject *Sender)
 void TlstBase::BtnEditClick(QObject *Sender)
 {
     try {
-        if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel editar registros"), QStringLiteral("Erro"), 16);
-            return;
-        }
-        data::DataSet *ds = FDQMestre ? FDQMestre : cxGrid1DBTableView1->DataSet();
-        if (!ds || !ds->Active() || ds->IsEmpty()) {
-            ExibirMensagem(QStringLiteral("Não existe registro para exibir."), QStringLiteral("Erro"), 16);
-            return;
-        }
-        ds->Edit();
-        ChamaFicha();
+        Membros->Editar(Sender);
     } catch (...) {
         Relancar(QStringLiteral("TlstBase.BtnEditClick"));
     }
@@ -200,24 +175,7 @@ void TlstBase::BtnDeleteClick(QObject *Sender)
 {
     fItemDeletado = false;
     try {
-        if (!PodeAgir(Sender)) {
-            ExibirMensagem(QStringLiteral("Não é possivel Apagar registros"), QStringLiteral("Erro"), 16);
-            return;
-        }
-        data::DataSet *ds = FDQMestre ? FDQMestre : cxGrid1DBTableView1->DataSet();
-        if (!ds) {
-            ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"), 64);
-            return;
-        }
-        fItemDeletado = ApagarRegistro(*ds, true);
-        if (data::Connection *c = ConexaoDe(FDQMestre)) {
-            try {
-                c->Commit();
-            } catch (...) {
-                c->Rollback();
-                throw;
-            }
-        }
+        fItemDeletado = Membros->Apagar(Sender);
     } catch (...) {
         Relancar(QStringLiteral("TlstBase.BtnDeleteClick"));
     }

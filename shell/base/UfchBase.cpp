@@ -4,7 +4,9 @@
 #include "DBEditLink.h"
 #include "FieldLink.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UFuncoesBD.h"
+#include "UGradeMembros.h"
 #include "UMensagem.h"
 #include "UString.h"
 #include "uHelpers.h"
@@ -88,20 +90,16 @@ void TfchBase::BtnOkClick(QObject *Sender)
     if (!PodeAgir(Sender) || !FDQMestre)
         return;
     GravarControles(FDQMestre);
+    // Without AutoCommit the caller takes the transaction over.
+    data::Transaction transacao(AutoCommit ? FDQMestre->GetConnection() : nullptr);
     if (!sttSalvar(*FDQMestre))
         return;
-    if (AutoCommit && FDQMestre->GetConnection()) {
-        try {
-            FDQMestre->GetConnection()->Commit();
-        } catch (...) {
-            FDQMestre->GetConnection()->Rollback();
-            throw;
-        }
-    }
+    transacao.Commit();
     if (AutoRefresh)
         FDQMestre->Refresh();
     if (State == data::DataSetState::Insert && ContinuarFicha &&
-        ExibirMensagem(QStringLiteral("Deseja inserir outro registro?"), windowTitle(), 36) == 6) {
+        ExibirMensagem(QStringLiteral("Deseja inserir outro registro?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes) {
         if (!FDQMestre->Active())
             FDQMestre->Open();
         FDQMestre->Append();
@@ -110,6 +108,25 @@ void TfchBase::BtnOkClick(QObject *Sender)
     }
     State = data::DataSetState::Browse;
     close();
+}
+
+bool TfchBase::PostarRegistro()
+{
+    if (!FDQMestre)
+        return false;
+    GravarControles(FDQMestre);
+    data::Transaction transacao(FDQMestre->GetConnection());
+    if (!sttSalvar(*FDQMestre))
+        return false;
+    transacao.Commit();
+    return true;
+}
+
+TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina)
+{
+    auto *membros = new TGradeMembros(this, aOpcoes, aPagina ? aPagina : Conteudo);
+    membros->AntesDeAdicionar = [this] { return PostarRegistro(); };
+    return membros;
 }
 
 void TfchBase::BtnCancelClick(QObject *)

@@ -87,6 +87,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A member list builds its buttons on the form and runs them through it.
+    friend class TGradeMembros;
+
     QHash<const QAbstractButton *, TClique> FCliques;
     bool FCriado = false;
     bool FFechando = false;

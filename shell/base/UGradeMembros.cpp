@@ -1,0 +1,194 @@
+#include "UGradeMembros.h"
+
+#include "Query.h"
+#include "Transaction.h"
+#include "UDM1.h"
+#include "UDireitosForm.h"
+#include "UFormFilho.h"
+#include "UFuncoesBD.h"
+#include "UGradeDados.h"
+#include "UMensagem.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+void Recusar(const char *texto)
+{
+    ExibirMensagem(QString::fromUtf8(texto), QStringLiteral("Erro"), ui::MbIconError);
+}
+
+// Where a delete of the rows commits: the query's own connection, else the data module's.
+data::Connection *ConexaoDe(data::DataSet *ds)
+{
+    if (auto *q = qobject_cast<data::Query *>(ds); q && q->GetConnection())
+        return q->GetConnection();
+    return DM1 ? DM1->FDConnection : nullptr;
+}
+
+} // namespace
+
+TGradeMembros::TGradeMembros(TFormFilho *aForm, const TOpcoesMembros &aOpcoes, QWidget *parent)
+    : QWidget(parent ? parent : aForm), FForm(aForm)
+{
+    Grade = new TGradeDados(this);
+    Grade->setObjectName(aOpcoes.Grade);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Grade, 1);
+
+    QHBoxLayout *barra = aOpcoes.Barra;
+    if (!barra) {
+        auto *propria = new QWidget(this);
+        propria->setFixedHeight(40);
+        barra = new QHBoxLayout(propria);
+        barra->setContentsMargins(0, 5, 0, 5);
+        barra->addStretch(1);
+        layout->addWidget(propria);
+    }
+    BtnAdd = FForm->NovoBotao(barra, aOpcoes.Add, QStringLiteral("Adicionar"), QStringLiteral("Adicionar um Registro"),
+                              liAdd);
+    BtnDelete = FForm->NovoBotao(barra, aOpcoes.Delete, QStringLiteral("Apagar"), QStringLiteral("Apagar um Registro"),
+                                 liDelete);
+    BtnEdit =
+        FForm->NovoBotao(barra, aOpcoes.Edit, QStringLiteral("Editar"), QStringLiteral("Editar um Registro"), liEdit);
+    FForm->SetClique(BtnAdd, [this](QObject *s) { Adicionar(s); });
+    FForm->SetClique(BtnDelete, [this](QObject *s) { Apagar(s); });
+    FForm->SetClique(BtnEdit, [this](QObject *s) { Editar(s); });
+
+    if (aOpcoes.Teclas) {
+        Grade->installEventFilter(this);
+        connect(Grade, &QAbstractItemView::doubleClicked, this,
+                [this] { FForm->Proteger([this] { FForm->Clicar(BtnEdit); }); });
+    }
+}
+
+TGradeMembros::~TGradeMembros() = default;
+
+data::DataSet *TGradeMembros::DataSet() const
+{
+    return FDataSet ? FDataSet : Grade->DataSet();
+}
+
+bool TGradeMembros::PodeAgir(QObject *Sender) const
+{
+    const auto *w = qobject_cast<const QWidget *>(Sender);
+    return w && w->isEnabled() && w->isVisibleTo(FForm);
+}
+
+void TGradeMembros::AbrirFicha()
+{
+    if (!Ficha)
+        throw std::runtime_error("A ficha da lista não foi definida.");
+    if (!MDI)
+        throw std::runtime_error("O formulario PAI não foi informado");
+    data::DataSet *ds = DataSet();
+    if (!MDI->CriaForm(*Ficha) && ds && ds->Editing())
+        ds->Cancel(); // no form will ever post what was started for it
+}
+
+void TGradeMembros::Adicionar(QObject *Sender)
+{
+    if (!PodeAgir(Sender)) {
+        Recusar("Não é possivel inserir registros");
+        return;
+    }
+    if (AntesDeAdicionar && !AntesDeAdicionar())
+        return;
+    if (data::DataSet *ds = DataSet())
+        ds->Append();
+    ChamaFicha ? ChamaFicha() : AbrirFicha();
+}
+
+void TGradeMembros::Editar(QObject *Sender)
+{
+    if (!PodeAgir(Sender)) {
+        Recusar("Não é possivel editar registros");
+        return;
+    }
+    data::DataSet *ds = DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) {
+        Recusar("Não existe registro para exibir.");
+        return;
+    }
+    ds->Edit();
+    ChamaFicha ? ChamaFicha() : AbrirFicha();
+}
+
+bool TGradeMembros::Apagar(QObject *Sender)
+{
+    if (!PodeAgir(Sender)) {
+        Recusar("Não é possivel Apagar registros");
+        return false;
+    }
+    data::DataSet *ds = DataSet();
+    if (!ds) {
+        ExibirMensagem(QStringLiteral("A tabela não possui registros."), QStringLiteral("Aviso"),
+                       ui::MbIconInformation);
+        return false;
+    }
+    data::Transaction transacao(ConexaoDe(ds));
+    const bool apagado = ApagarRegistro(*ds, true);
+    transacao.Commit();
+    return apagado;
+}
+
+void TGradeMembros::SetSomenteLeitura(bool aSim)
+{
+    FSomenteLeitura = aSim;
+    for (QPushButton *b : {BtnAdd, BtnDelete})
+        b->setEnabled(!aSim && TemDireitoForm(FForm->objectName(), b->objectName()));
+}
+
+void TGradeMembros::SetBotoesVisiveis(bool aSim)
+{
+    for (QWidget *item : {liAdd, liDelete, liEdit})
+        item->setVisible(aSim);
+}
+
+void TGradeMembros::Expor(TGradeDados *&aGrade, QPushButton *&aAdd, QPushButton *&aDelete, QPushButton *&aEdit,
+                          QWidget *&aLiAdd, QWidget *&aLiDelete, QWidget *&aLiEdit) const
+{
+    aGrade = Grade;
+    aAdd = BtnAdd;
+    aDelete = BtnDelete;
+    aEdit = BtnEdit;
+    aLiAdd = liAdd;
+    aLiDelete = liDelete;
+    aLiEdit = liEdit;
+}
+
+bool TGradeMembros::TeclaNaGrade(QKeyEvent *aTecla)
+{
+    QPushButton *botao = nullptr;
+    switch (aTecla->key()) {
+    case Qt::Key_Insert:
+        botao = BtnAdd;
+        break;
+    case Qt::Key_Delete:
+        botao = BtnDelete;
+        break;
+    case Qt::Key_F2:
+        botao = BtnEdit;
+        break;
+    default:
+        return false;
+    }
+    // A key stands for its button only while the operator could press it.
+    if (!PodeAgir(botao))
+        return false;
+    FForm->Proteger([&] { FForm->Clicar(botao); });
+    return true;
+}
+
+bool TGradeMembros::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Grade && event->type() == QEvent::KeyPress)
+        return TeclaNaGrade(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
