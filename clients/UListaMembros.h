@@ -1,9 +1,10 @@
-// One list of a client's sub-records on the client record: the grid over the
-// member's DM1 dataset with its Add, Edit and Delete buttons and keys. The
-// member's record form is looked up by class name in the form registry, so
-// the buttons stay disabled until that form is part of the program.
+// One list of a client's sub-records on the client record: the shell's
+// member grid (grid, Add, Edit and Delete with their keys and rights) over
+// the member's DM1 dataset. The member's record form is looked up by class
+// name in the form registry, so the buttons stay disabled until that form is
+// part of the program.
 //
-// Add stores the client first (AntesDeAdicionar), Delete is its own
+// Add stores the client first (AntesDeAdicionar); Delete is its own
 // committed action and tells the client's notice service what was removed.
 #pragma once
 
@@ -13,7 +14,9 @@
 #include <functional>
 
 class QPushButton;
+class TFormFilho;
 class TGradeDados;
+class TGradeMembros;
 namespace data
 {
 class DataSource;
@@ -25,22 +28,18 @@ class TListaMembros : public QWidget
     Q_OBJECT
 public:
     // aGrade and the three button names are the component names the record has.
-    TListaMembros(QWidget *parent, data::DataSource *aFonte, const QString &aClasse, const QString &aGrade,
-                  const QString &aAdd, const QString &aEdit, const QString &aDelete);
+    TListaMembros(TFormFilho *aForm, data::DataSource *aFonte, const QString &aClasse, const QString &aGrade,
+                  const QString &aAdd, const QString &aEdit, const QString &aDelete, bool aTeclas = true);
 
-    TGradeDados *Grade;
-    QPushButton *BtnAdd, *BtnEdit, *BtnDelete;
+    TGradeDados *Grade = nullptr;
+    QPushButton *BtnAdd = nullptr, *BtnEdit = nullptr, *BtnDelete = nullptr;
     // The member's record form ("TfchSocios").
     const QString Classe;
     // The deletion line: label, code field, description fields (joined by a blank).
     QString RotuloDelecao, CampoCodigo;
     QStringList CamposDescricao;
-    // Whether the grid's Insert, Delete and F2 keys act.
-    bool Teclas = true;
     // Checks and stores the client before a row is added; false stops the add.
     std::function<bool()> AntesDeAdicionar;
-    // The caption of the record's messages.
-    std::function<QString()> Legenda;
 
     data::DataSet *Dados() const;
     // The form class is registered.
@@ -49,14 +48,9 @@ public:
     // as the member's form exists.
     void Habilitar(bool aPodeGravar);
 
-    void Adicionar();
-    void Editar();
-    void Apagar();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void Proteger(const QString &aMetodo, const std::function<void()> &aAcao);
-    void AbrirFicha();
+    void Apagar(QObject *Sender);
+
+    TFormFilho *FForm;
+    TGradeMembros *FMembros;
 };

@@ -376,17 +376,16 @@ void TfchPessoas::CriarMembros()
          {"codParcelamento"}},
     };
     for (const Def &d : defs) {
-        d.Lista =
-            new TListaMembros(nullptr, d.Fonte, QString::fromLatin1(d.Classe), QString::fromLatin1(d.Grade),
-                              QString::fromLatin1(d.Add), QString::fromLatin1(d.Edit), QString::fromLatin1(d.Delete));
+        // The profit division is reached through its buttons only.
+        const bool teclas = &d.Lista != &lmDivisao;
+        d.Lista = new TListaMembros(this, d.Fonte, QString::fromLatin1(d.Classe), QString::fromLatin1(d.Grade),
+                                    QString::fromLatin1(d.Add), QString::fromLatin1(d.Edit),
+                                    QString::fromLatin1(d.Delete), teclas);
         d.Lista->RotuloDelecao = QString::fromUtf8(d.Rotulo);
         d.Lista->CampoCodigo = QString::fromLatin1(d.Codigo);
         d.Lista->CamposDescricao = d.Descricao;
         d.Lista->AntesDeAdicionar = [this] { return GravarParaSubRegistro(); };
-        d.Lista->Legenda = [this] { return Caption(); };
     }
-    // The profit division is reached through its buttons only.
-    lmDivisao->Teclas = false;
 }
 
 QWidget *TfchPessoas::CriarAbaEmpresa()

@@ -12,6 +12,8 @@
 #include "UDM1.h"
 #include "UListaMembros.h"
 
+#include <QTabWidget>
+
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -299,13 +301,17 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroEAbandonadaSomeInteira)
     TfchPessoas *f = fichateste::Abrir(0);
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->lmSetores->BtnAdd->isEnabled());
+    // The sectors are on the general data of a company.
+    Campo("tipo")->SetValue(QStringLiteral("J"));
+    f->PageControl->setCurrentWidget(f->tsDadosGerais);
     // An invalid person is not stored for a sub-record.
     Campo("razaoSocial")->SetValue(QStringLiteral("ABANDONADA"));
     prompts.ExpectMessage(QStringLiteral("CPF/CNPJ inválido"));
     f->lmSetores->BtnAdd->click();
     EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Insert);
-    Campo("tipo")->SetValue(QStringLiteral("F"));
-    Campo("cpfCnpj")->SetValue(kCpf);
+    Campo("tipo")->SetValue(QStringLiteral("J"));
+    Campo("cpfCnpj")->SetValue(kCnpj);
+    f->PageControl->setCurrentWidget(f->tsDadosGerais);
     f->lmSetores->BtnAdd->click();
     formteste::Processar();
     const qint64 id = Campo("idPessoa")->AsLargeInt();
@@ -345,8 +351,13 @@ TEST(FichaPessoas, SubRegistroRemovidoChegaAoAvisoDoCliente)
     const qint64 cliente = e.IdsClientes[24];
     fichateste::Sessao s(e.IdsOperadores[0]);
     RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    // A company, whose sectors are on its general data.
+    formteste::Rodar({QStringLiteral("UPDATE pessoas SET tipo = 'J', cpfCnpj = '%1', rgIe = NULL WHERE idPessoa = %2")
+                          .arg(QStringLiteral("11444777000161"))
+                          .arg(cliente)});
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
+    f->PageControl->setCurrentWidget(f->tsDadosGerais);
     ASSERT_TRUE(DM1->zqSetoresPorPessoa->Locate(QStringLiteral("idFuncionario"), e.IdsOperadores[3]));
     const QString setor = DM1->zqSetoresPorPessoa->FieldByName(QStringLiteral("nome"))->AsString();
     ASSERT_EQ(setor, QStringLiteral("Contabil")); // the sector's own name
