@@ -86,7 +86,7 @@ int main(int argc, char **argv)
             for (const QString &sql : referencia)
                 lidas += shellbench::LerTudo(sql);
         };
-        const shellbench::Tempos t = shellbench::Alternar(5, Usar, ler, shellbench::FecharForm);
+        const shellbench::Tempos t = shellbench::Alternar(9, Usar, ler, shellbench::FecharForm);
         if (linhas != esperadas || lidas != esperadas)
             throw std::runtime_error("the list and the reference did not read the same rows");
         std::printf("rows over the %lld statements: %d\n", static_cast<long long>(referencia.size()), esperadas);
