@@ -8,6 +8,7 @@
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UMDI.h"
+#include "UfchBase.h"
 #include "UlstPessoas.h"
 
 #include <QFont>
@@ -149,6 +150,30 @@ TEST(ListaPessoas, GerarImpostosSoParaOResponsavel)
     l->btnGerarImpostos->setEnabled(true);
     l->btnGerarImpostos->click();
     EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfrmGeracaoImpostos")));
+    Fechar(l);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ListaPessoas, AdicionarAbreAFichaNumaPessoaNova)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    TlstPessoas *l = AbrirLista(e.IdsOperadores[0]);
+    ASSERT_TRUE(l);
+    l->BtnAdd->click();
+    formteste::Processar();
+    EXPECT_TRUE(MDI->FindForm(QStringLiteral("TfchPessoas")));
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Insert);
+    // A new person is left without a question.
+    if (auto *f = qobject_cast<TfchBase *>(MDI->FormCriado()))
+        f->BtnCancel->click();
+    formteste::Processar();
+    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfchPessoas")));
+    EXPECT_FALSE(DM1->zqPessoas->Editing());
     Fechar(l);
 }
 
