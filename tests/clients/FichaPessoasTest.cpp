@@ -8,6 +8,7 @@
 #include "FichaTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UAlvaraPessoa.h"
 #include "UDM1.h"
 #include "UListaMembros.h"
@@ -385,6 +386,37 @@ TEST(FichaPessoas, SubRegistroRemovidoChegaAoAvisoDoCliente)
                               .toString();
     EXPECT_TRUE(aviso.contains(QStringLiteral("SETOR REMOVIDO(A): %1 - Contabil").arg(e.IdsSetores[3])))
         << aviso.toStdString();
+}
+
+} // namespace
+
+namespace
+{
+
+// The session dies while the operator edits: the save asks to reconnect and
+// then stores the whole record on the new session, as one transaction.
+TEST(FichaPessoas, SessaoPerdidaAntesDeSalvarReconectaEGravaTudo)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 25: operators 1 and (175 + 3) % 6 = 4.
+    const qint64 cliente = e.IdsClientes[25];
+    fichateste::Sessao s(e.IdsOperadores[1]);
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    Campo("tel")->SetValue(QStringLiteral("85933334444"));
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    prompts.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85933334444"));
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
+              6);
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(idOperador) FROM comunicados WHERE mensagem LIKE "
+                                              "'CLIENTE %1 -%%'")
+                                   .arg(cliente))
+                  .toString(),
+              QString::number(e.IdsOperadores[4]));
 }
 
 } // namespace
