@@ -43,14 +43,6 @@ void Abrir()
     linhas = f->cxGrid1DBTableView1->model()->rowCount();
 }
 
-void Fechar()
-{
-    if (QWidget *f = MDI->FormCriado())
-        f->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,9 +57,9 @@ int main(int argc, char **argv)
             int lidas = 0;
             auto ler = [&] { lidas = shellbench::LerTudo(sql); };
             Abrir(); // warm-up
-            Fechar();
+            shellbench::FecharForm();
             ler();
-            const shellbench::Tempos t = shellbench::Alternar(n >= 100000 ? 5 : 15, Abrir, ler, Fechar);
+            const shellbench::Tempos t = shellbench::Alternar(n >= 100000 ? 5 : 15, Abrir, ler, shellbench::FecharForm);
             if (linhas != n || lidas != n)
                 throw std::runtime_error("the list or the reference did not hold every client");
             shellbench::Imprimir("list_form", n, t);

@@ -7,6 +7,7 @@
 #include "UDefLarvanto.h"
 #include "UMDI.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ void Configurar(data::Connection &c, const QString &banco)
 
 } // namespace
 
-void Preparar(const QString &banco)
+void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear)
 {
     Estado &e = Global();
     e.banco = banco;
@@ -61,6 +62,10 @@ void Preparar(const QString &banco)
     DM1 = new TDM1;
     Configurar(*DM1->FDConnection, banco);
     DM1->FDConnection->Connect();
+    if (semear) {
+        semear(*DM1->FDConnection);
+        DM1->FDConnection->Commit();
+    }
     e.principal = std::make_unique<QMainWindow>();
     e.principal->setCentralWidget(new QMdiArea);
     e.principal->resize(1280, 800);
@@ -93,6 +98,14 @@ void Encerrar()
     DM1 = nullptr;
     e.leitura.reset(); // a session left open would hold the database against the drop
     bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + e.banco + "`"});
+}
+
+void FecharForm()
+{
+    if (QWidget *f = MDI->FormCriado())
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 int LerTudo(const QString &sql)

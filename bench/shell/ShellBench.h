@@ -7,6 +7,11 @@
 #include <QString>
 #include <functional>
 
+namespace data
+{
+class Connection;
+}
+
 namespace shellbench
 {
 
@@ -14,11 +19,14 @@ namespace shellbench
 constexpr int Tamanhos[] = {1000, 10000, 100000};
 constexpr int TamanhoAlvo = 10000;
 
-// Creates everything, with no client yet (the database is dropped again by Encerrar).
-void Preparar(const QString &banco);
-// Adds clients until there are n of them.
+// Creates everything, with no client yet unless `semear` seeds the office
+// (the database is dropped again by Encerrar).
+void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear = {});
+// Adds plain clients until there are n of them.
 void Crescer(int n);
 void Encerrar();
+// Closes the form the opener made last and lets its release run.
+void FecharForm();
 // Runs the statement through the C API and reads every row; answers the row count.
 int LerTudo(const QString &sql);
 // The best of n timed runs of ours and of the reference, taken in turns so

@@ -24,6 +24,7 @@
 #include "UTipoSetor.h"
 #include "UfchBase.h"
 #include "UfrmConfiguracoesLivres.h"
+#include "UVerificaResponsavel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
