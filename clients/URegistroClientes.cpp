@@ -1,5 +1,8 @@
 #include "URegistroClientes.h"
 
+#include "URegistroRegimes.h"
+
 void RegistrarFormulariosDeClientes()
 {
+    RegistrarFormulariosDeRegimes();
 }

@@ -52,6 +52,9 @@ public:
     // Taxes, obligations and fiscal regimes, attached to the clients, and the
     // clients' sub-records (partners, activity codes, passwords, amendments).
     void Regimes();
+    // The clients' sub-records (activity codes, passwords, partners,
+    // amendments); part of Regimes().
+    void SubRegistros();
     // Holidays, a year of generated taxes and protocols with their histories.
     void Impostos();
     // Process templates and processes with items and histories.
@@ -59,6 +62,8 @@ public:
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
+    // Taxes, obligation templates and regimes that Regimes() made.
+    QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;
     QDate MesReferencia; // the month the office is "in" (first day)
 
     // Multi-row INSERT of the rows (values quoted by the connection), in

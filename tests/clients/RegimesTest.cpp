@@ -1,0 +1,317 @@
+#include "UfchRegimesFiscais.h"
+#include "UfrmImpostosPessoas.h"
+#include "URegimesFiscais.h"
+
+#include "CheckListBoxEx.h"
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "FormTeste.h"
+#include "Query.h"
+#include "RegimesTeste.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+// Taxes 801, 802 (federal) and 803 (state); obligations 811 and 812 (814 is
+// irregular and never offered); regimes 821 and 822 (federal), 823 (state).
+// Clients 831 (821 + 823), 832 (821), 833 (822 + 823), 834 (none).
+struct Regimes : ::testing::Test {
+    std::unique_ptr<data::Connection> c;
+
+    void SetUp() override
+    {
+        c = formteste::Conectar();
+        for (const char *t : {"impostos_por_pessoa", "obrigacoes_por_pessoa"})
+            c->Exec(QStringLiteral("DELETE FROM %1 WHERE idPessoa BETWEEN 831 AND 839").arg(t));
+        c->Exec("DELETE FROM pessoas WHERE idPessoa BETWEEN 831 AND 839");
+        c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal BETWEEN 821 AND 829");
+        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 801 AND 809");
+        c->Exec("DELETE FROM processos_base WHERE idProcessoBase BETWEEN 811 AND 819");
+        c->Exec("INSERT INTO impostos (idImposto, nome, tipo, diaBase) VALUES (801, 'PIS', 'F', 25), "
+                "(802, 'COFINS', 'F', 25), (803, 'ICMS', 'E', 10)");
+        c->Exec("INSERT INTO processos_base (idProcessoBase, tipoProcesso, descricao, intervaloCompetencia) VALUES "
+                "(811, 2, 'DCTF', 1), (812, 2, 'GIA', 1), (814, 2, 'AVULSA', 0)");
+        c->Exec("INSERT INTO regimes_fiscais (idRegimeFiscal, nome, tipo) VALUES (821, 'SIMPLES', 'F'), "
+                "(822, 'PRESUMIDO', 'F'), (823, 'NORMAL', 'E')");
+        c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, idRegimeFiscalFederal, idRegimeFiscalEstadual) "
+                "VALUES (831, 'A', 'J', 821, 823), (832, 'B', 'J', 821, NULL), (833, 'C', 'J', 822, 823), "
+                "(834, 'D', 'J', NULL, NULL)");
+        c->Exec("INSERT INTO impostos_por_regime VALUES (801, 821)");
+        c->Exec("INSERT INTO obrigacoes_por_regime VALUES (811, 821), (811, 823)");
+        c->Exec("INSERT INTO impostos_por_pessoa VALUES (801, 831), (801, 832), (802, 832)");
+        c->Exec("INSERT INTO obrigacoes_por_pessoa VALUES (811, 831), (811, 832), (811, 833)");
+        c->Commit();
+        DM1->zqRegimesFiscais->Close();
+        DM1->zqRegimesFiscais->Open();
+    }
+
+    // The client's taxes (or obligations) as "801,802".
+    QString De(const char *tabela, int cliente)
+    {
+        const bool imp = QByteArray(tabela) == "impostos_por_pessoa";
+        return c->Scalar(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %1), '') FROM %2 WHERE idPessoa = %3")
+                             .arg(imp ? "idImposto" : "idProcessoBase", tabela)
+                             .arg(cliente))
+            .toString();
+    }
+    QString Impostos(int cliente) { return De("impostos_por_pessoa", cliente); }
+    QString Obrigacoes(int cliente) { return De("obrigacoes_por_pessoa", cliente); }
+
+    // The regime form on regime `id`, shown.
+    std::unique_ptr<TfchRegimesFiscais> Abrir(int id)
+    {
+        data::Query *q = DM1->zqRegimesFiscais;
+        EXPECT_TRUE(q->Locate("idRegimeFiscal", id));
+        q->Edit();
+        auto f = std::make_unique<TfchRegimesFiscais>();
+        f->show();
+        return f;
+    }
+
+    static void Marcar(TCheckListBoxEx *l, const QString &codigo, bool on)
+    {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().startsWith("[" + codigo + "]")) {
+                l->SetChecked(i, on);
+                return;
+            }
+        ADD_FAILURE() << "no item " << codigo.toStdString();
+    }
+    static QStringList Marcados(TCheckListBoxEx *l)
+    {
+        QStringList r;
+        for (int k = 0; k < l->count(); ++k)
+            if (l->Checked(k))
+                r << l->item(k)->text();
+        return r;
+    }
+};
+
+TEST_F(Regimes, FormOpensWithTheRegimeSetsTickedInItsOwnSphereOnly)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    EXPECT_EQ(f->cbTipo->currentText(), "[F] Federal");
+    EXPECT_TRUE(f->clbFederal->isEnabled());
+    EXPECT_FALSE(f->clbEstadual->isEnabled());
+    EXPECT_EQ(Marcados(f->clbFederal), QStringList{"[801] PIS"});
+    EXPECT_TRUE(f->clbEstadual->GetItems().contains("[803] ICMS"));
+    EXPECT_EQ(Marcados(f->clbObrigacoes), QStringList{"[811] DCTF"});
+    EXPECT_FALSE(f->clbObrigacoes->GetItems().join(',').contains("AVULSA")) << "irregular templates are not offered";
+    f->close();
+}
+
+TEST_F(Regimes, SavingPropagatesAdditionsAndRemovalsToEveryClientOfTheRegime)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "801", false);
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    Marcar(f->clbObrigacoes, "811", false);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "802");
+    // 832 had 802 already: it keeps a single row; 801 goes from both, 832 had ticked it itself.
+    EXPECT_EQ(Impostos(831), "802");
+    EXPECT_EQ(Impostos(832), "802");
+    EXPECT_EQ(Impostos(833), "") << "another regime's client is untouched";
+    // 831 keeps 811 through its state regime; 832 has no other regime carrying it.
+    EXPECT_EQ(Obrigacoes(831), "811,812");
+    EXPECT_EQ(Obrigacoes(832), "812");
+    EXPECT_EQ(Obrigacoes(833), "811") << "not a client of the regime";
+}
+
+TEST_F(Regimes, AnUnchangedSaveGivesTheRegimeSetsBackToClientsThatDroppedThem)
+{
+    c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa = 831");
+    c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idPessoa = 832");
+    c->Commit();
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_por_regime WHERE idRegimeFiscal = 821").toInt(), 1);
+}
+
+TEST_F(Regimes, ChangingTheKindUnticksEveryTaxAndSavingEmptiesTheSet)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    f->cbTipo->setCurrentIndex(1);
+    f->cbTipoChange();
+    EXPECT_TRUE(Marcados(f->clbFederal).isEmpty());
+    EXPECT_TRUE(f->clbEstadual->isEnabled());
+    EXPECT_FALSE(f->clbFederal->isEnabled());
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT tipo FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "E");
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_por_regime WHERE idRegimeFiscal = 821").toInt(), 0);
+    EXPECT_EQ(Impostos(831), "") << "the federal column still points at the regime";
+    EXPECT_EQ(Impostos(832), "") << "unticked, 802 leaves every client of the regime";
+}
+
+TEST_F(Regimes, ANewRegimeWithoutKindIsRefusedAndANewOneWithKindIsSaved)
+{
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Selecione um tipo de Regime.");
+    DM1->zqRegimesFiscais->Append();
+    TfchRegimesFiscais f;
+    f.show();
+    EXPECT_EQ(f.cbTipo->ItemIndex(), -1);
+    regimesteste::Digitar(f.DBEdit1, "NOVO");
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_TRUE(DM1->zqRegimesFiscais->Editing());
+    f.cbTipo->setCurrentIndex(0);
+    f.cbTipoChange();
+    Marcar(f.clbFederal, "802", true);
+    f.BtnOkClick(f.BtnOk);
+    const QVariant id = c->Scalar("SELECT idRegimeFiscal FROM regimes_fiscais WHERE nome = 'NOVO'");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = " +
+                        id.toString()),
+              "802");
+    c->Exec("DELETE FROM regimes_fiscais WHERE nome = 'NOVO'");
+    c->Commit();
+}
+
+// A failure after the taxes reached the clients (the obligations step refused
+// for one client) leaves the regime and every client as they were, and the
+// form open with what was ticked and typed.
+TEST_F(Regimes, AFailureMidwayLeavesEveryClientAsItWas)
+{
+    c->Exec("CREATE TRIGGER recusa_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao"); });
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    regimesteste::Digitar(f->DBEdit1, "RENOMEADO");
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    try {
+        f->BtnOkClick(f->BtnOk);
+        ADD_FAILURE() << "the save should fail";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("TfchRegimesFiscais.BtnOkClick\r"));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("recusado"));
+    }
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "SIMPLES");
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "801");
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Impostos(832), "801,802");
+    EXPECT_EQ(Obrigacoes(831), "811");
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    ASSERT_EQ(DM1->zqRegimesFiscais->State(), data::DataSetState::Edit);
+    EXPECT_EQ(DM1->zqRegimesFiscais->FieldByName("nome")->AsString(), "RENOMEADO");
+    EXPECT_EQ(Marcados(f->clbFederal), (QStringList{"[801] PIS", "[802] COFINS"}));
+    c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao");
+    // Once the cause is gone the same form saves.
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(Obrigacoes(832), "811,812");
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "RENOMEADO");
+}
+
+// A tax deleted at another workstation while the form was open: the insert
+// into the regime's set is refused by its key to the catalogue, which is no
+// duplicate, so nothing is written.
+TEST_F(Regimes, OnlyDuplicatesArePassedOver)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    c->Exec("DELETE FROM impostos WHERE idImposto = 802");
+    c->Commit();
+    EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    f->close();
+}
+
+struct ImpostosPessoas : Regimes {
+    std::unique_ptr<TfrmImpostosPessoas> Abrir(int cliente, int federal, int estadual)
+    {
+        data::Query *p = DM1->zqPessoas;
+        p->Close();
+        p->Open();
+        EXPECT_TRUE(p->Locate("idPessoa", cliente));
+        p->Edit();
+        auto f = std::make_unique<TfrmImpostosPessoas>();
+        f->MontaComboBox();
+        f->cbRegimeFederal->SetIndexByCode(federal, 0);
+        f->cbRegimeEstadual->SetIndexByCode(estadual, 0);
+        f->cbRegimeMunicipal->SetItemIndex(0);
+        f->cbRegimePessoal->SetItemIndex(0);
+        f->show();
+        return f;
+    }
+    void TearDown() override
+    {
+        if (DM1->zqPessoas->Editing())
+            DM1->zqPessoas->Cancel();
+    }
+};
+
+TEST_F(ImpostosPessoas, ChoosingNoneForASphereRemovesItsTaxesOnGerar)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(832, 821, 0);
+    EXPECT_EQ(f->cbRegimeFederal->GetCode(), "821");
+    EXPECT_EQ(Marcados(f->clbFederal), (QStringList{"[801] PIS", "[802] COFINS"}));
+    EXPECT_FALSE(f->clbEstadual->isEnabled());
+    f->cbRegimeFederal->setCurrentIndex(0);
+    f->cbRegimeFederalChange();
+    EXPECT_TRUE(Marcados(f->clbFederal).isEmpty());
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled()) << "no sphere has a regime any more";
+    f->BtnOkClick();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Impostos(832), "");
+    EXPECT_EQ(Obrigacoes(832), "") << "the obligations were rebuilt from no regime";
+    EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 832").isValid());
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+}
+
+TEST_F(ImpostosPessoas, AClientWithoutRegimeGetsTheChosenRegimesSetsThoughTheListStaysDisabled)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(834, 0, 0);
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled());
+    f->cbRegimeEstadual->setCurrentIndex(1);
+    f->cbRegimeEstadualChange();
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled());
+    EXPECT_EQ(Marcados(f->clbObrigacoes), QStringList{"[811] DCTF"});
+    // A regime's taxes are only proposed: the operator may untick them.
+    f->cbRegimeFederal->SetIndexByCode(821, 0);
+    f->cbRegimeFederalChange();
+    Marcar(f->clbFederal, "801", false);
+    f->BtnOkClick();
+    EXPECT_EQ(Impostos(834), "");
+    EXPECT_EQ(Obrigacoes(834), "811");
+    EXPECT_EQ(c->Scalar("SELECT CONCAT(idRegimeFiscalFederal, '/', idRegimeFiscalEstadual) FROM pessoas "
+                        "WHERE idPessoa = 834"),
+              "821/823");
+}
+
+TEST_F(ImpostosPessoas, AFailedGerarWritesNothingAndKeepsTheDialogOpen)
+{
+    c->Exec("CREATE TRIGGER recusa_imposto BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_imposto"); });
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("recusado");
+    auto f = Abrir(834, 821, 823);
+    f->cbRegimeFederalChange();
+    f->BtnOkClick();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Impostos(834), "");
+    EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").isValid());
+    EXPECT_TRUE(DM1->zqPessoas->Editing());
+}
+
+} // namespace
