@@ -14,9 +14,6 @@
 #include "UlstRegimesFiscais.h"
 #include "UlstSetores.h"
 
-// Defined by the main window, which links every subsystem.
-void RegistrarFormulario(const TFormClass &classe);
-
 void RegistrarFormulariosDeRegimes()
 {
     RegistrarFormulario(TFormClass::Of<TlstRegimesFiscais>(QStringLiteral("TlstRegimesFiscais")));
