@@ -282,7 +282,7 @@ TEST_F(ImpostosPessoas, AClientWithoutRegimeGetsTheChosenRegimesSetsThoughTheLis
     ScriptedPrompts prompts;
     auto f = Abrir(834, 0, 0);
     EXPECT_FALSE(f->clbObrigacoes->isEnabled());
-    f->cbRegimeEstadual->setCurrentIndex(1);
+    f->cbRegimeEstadual->SetIndexByCode(823, 0);
     f->cbRegimeEstadualChange();
     EXPECT_FALSE(f->clbObrigacoes->isEnabled());
     EXPECT_EQ(Marcados(f->clbObrigacoes), QStringList{"[811] DCTF"});
