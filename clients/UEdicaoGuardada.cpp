@@ -33,8 +33,7 @@ void TEdicaoGuardada::Restaurar()
             valores << valor;
         }
         if (!campos.isEmpty())
-            FQuery.Locate(campos.join(QLatin1Char(';')),
-                          valores.size() == 1 ? valores.first() : QVariant(valores));
+            FQuery.Locate(campos.join(QLatin1Char(';')), valores.size() == 1 ? valores.first() : QVariant(valores));
         FQuery.Edit();
     }
     for (const auto &[campo, valor] : FValores)

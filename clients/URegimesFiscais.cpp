@@ -146,8 +146,9 @@ void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjunt
                 continue;
             const QString X = QString::number(codigo);
             if (item.Marcado)
-                InserirSeFaltar(c, QStringLiteral("INSERT INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (") +
-                                       X + QStringLiteral(", ") + R + QLatin1Char(')'));
+                InserirSeFaltar(c,
+                                QStringLiteral("INSERT INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (") +
+                                    X + QStringLiteral(", ") + R + QLatin1Char(')'));
             else
                 c.Exec(QStringLiteral("DELETE FROM impostos_por_regime WHERE idImposto= ") + X +
                        QStringLiteral(" AND idRegimeFiscal= ") + R);
@@ -158,9 +159,9 @@ void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjunt
             continue;
         const QString X = QString::number(codigo);
         if (item.Marcado)
-            InserirSeFaltar(c,
-                            QStringLiteral("INSERT INTO obrigacoes_por_regime (idProcessoBase, idRegimeFiscal) VALUES (") +
-                                X + QStringLiteral(", ") + R + QLatin1Char(')'));
+            InserirSeFaltar(
+                c, QStringLiteral("INSERT INTO obrigacoes_por_regime (idProcessoBase, idRegimeFiscal) VALUES (") + X +
+                       QStringLiteral(", ") + R + QLatin1Char(')'));
         else
             c.Exec(QStringLiteral("DELETE FROM obrigacoes_por_regime WHERE idProcessoBase = ") + X +
                    QStringLiteral(" AND idRegimeFiscal = ") + R);
@@ -195,11 +196,11 @@ void GravarItensDoCliente(data::Connection &c, const QString &aTabela, const QSt
             continue;
         const QString X = QString::number(codigo);
         if (item.Marcado)
-            InserirSeFaltar(c, Linhas({QStringLiteral("INSERT INTO ") + aTabela + QStringLiteral(" (") + aCampo +
-                                           QStringLiteral(", idPessoa)"),
-                                       QStringLiteral("SELECT ") + X + QStringLiteral(", idPessoa"),
-                                       QStringLiteral("FROM pessoas"), QStringLiteral("WHERE"),
-                                       QStringLiteral("  idPessoa = ") + C}));
+            InserirSeFaltar(
+                c, Linhas({QStringLiteral("INSERT INTO ") + aTabela + QStringLiteral(" (") + aCampo +
+                               QStringLiteral(", idPessoa)"),
+                           QStringLiteral("SELECT ") + X + QStringLiteral(", idPessoa"), QStringLiteral("FROM pessoas"),
+                           QStringLiteral("WHERE"), QStringLiteral("  idPessoa = ") + C}));
         else
             c.Exec(Linhas({QStringLiteral("DELETE FROM ") + aTabela, QStringLiteral("WHERE"),
                            QStringLiteral("  ") + aCampo + QStringLiteral(" = ") + X,

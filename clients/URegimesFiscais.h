@@ -20,10 +20,10 @@ enum TEsferaRegime { erFederal = 0, erEstadual = 1, erMunicipal = 2, erPessoal =
 inline constexpr int QtdeEsferas = 4;
 
 struct TDadosEsfera {
-    const char *Tipo;    // "F", "E", "M", "P": regimes_fiscais.tipo and impostos.tipo
-    const char *Item;    // "[F] Federal"
-    const char *Coluna;  // the client column, "idRegimeFiscalFederal"
-    const char *Lista;   // the tax list's caption, "Imp. Federal"
+    const char *Tipo;   // "F", "E", "M", "P": regimes_fiscais.tipo and impostos.tipo
+    const char *Item;   // "[F] Federal"
+    const char *Coluna; // the client column, "idRegimeFiscalFederal"
+    const char *Lista;  // the tax list's caption, "Imp. Federal"
 };
 const TDadosEsfera &DadosEsfera(int aEsfera);
 // The sphere of a kind letter ("F" ...); -1 for any other text.

@@ -10,6 +10,7 @@
 #include "UfchSocioDivisao.h"
 #include "UfchSocios.h"
 #include "UlstCnaes.h"
+#include "UlstFaturamentoMensal.h"
 #include "UlstImpostos.h"
 #include "UlstRegimesFiscais.h"
 #include "UlstSetores.h"
@@ -20,6 +21,7 @@ void RegistrarFormulariosDeRegimes()
     RegistrarFormulario(TFormClass::Of<TlstImpostos>(QStringLiteral("TlstImpostos")));
     RegistrarFormulario(TFormClass::Of<TlstSetores>(QStringLiteral("TlstSetores")));
     RegistrarFormulario(TFormClass::Of<TlstCnaes>(QStringLiteral("TlstCnaes")));
+    RegistrarFormulario(TFormClass::Of<TlstFaturamentoMensal>(QStringLiteral("TlstFaturamentoMensal")));
     // The client record's sub-records, opened by class name.
     RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios")));
     RegistrarFormulario(TFormClass::Of<TfchCnaesPorPessoa>(QStringLiteral("TfchCnaesPorPessoa")));

@@ -42,19 +42,18 @@ void TfchCnaesPorPessoa::FormShow()
         return;
     TControleHelper::SetFocusSeguro(DBButtonEditEx2);
     const bool temCodigos =
-        DM1->FDConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM cnaes_por_pessoa WHERE idPessoa = ") +
-                                  IdCliente())
+        DM1->FDConnection
+            ->Scalar(QStringLiteral("SELECT COUNT(*) FROM cnaes_por_pessoa WHERE idPessoa = ") + IdCliente())
             .toInt() > 0;
     Campo(QStringLiteral("tipo"))->SetAsString(temCodigos ? QStringLiteral("N") : QStringLiteral("S"));
 }
 
 void TfchCnaesPorPessoa::DBButtonEditEx2PropertiesButtonClick()
 {
-    const std::optional<QVariantMap> linha =
-        ListaAuxiliar(QStringLiteral("Lista auxiliar de Cnaes"),
-                      {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\""),
-                       QStringLiteral("FROM cnaes"), QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""),
-                       QStringLiteral("ORDER BY idCnae")});
+    const std::optional<QVariantMap> linha = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de Cnaes"),
+        {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\""), QStringLiteral("FROM cnaes"),
+         QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""), QStringLiteral("ORDER BY idCnae")});
     if (!linha)
         return;
     Campo(QStringLiteral("idCnae"))->SetValue(linha->value(QStringLiteral("Cód. Cnae")).toLongLong());

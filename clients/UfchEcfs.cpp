@@ -37,7 +37,8 @@ void TfchEcfs::BitBtn2Click()
         QStringLiteral("Lista auxiliar de Credenciadas"),
         {QStringLiteral("SELECT"), QStringLiteral("  idPessoa AS ID,"), QStringLiteral("  razaoSocial AS Credenciada"),
          QStringLiteral("FROM pessoas"), QStringLiteral("WHERE tpCredenciada = \"S\""),
-         QStringLiteral("  AND (idPessoa LIKE \"%%\" OR razaoSocial LIKE \"%%\")"), QStringLiteral("ORDER BY idPessoa")});
+         QStringLiteral("  AND (idPessoa LIKE \"%%\" OR razaoSocial LIKE \"%%\")"),
+         QStringLiteral("ORDER BY idPessoa")});
     if (!linha)
         return;
     Campo(QStringLiteral("idCredenciada"))->SetValue(linha->value(QStringLiteral("ID")).toLongLong());
@@ -57,7 +58,8 @@ bool TfchEcfs::ValidaCampos()
             sql += QStringLiteral(" AND codCaixa <> %1").arg(caixa->OldValue().toLongLong());
         repetido = DM1->FDConnection->Scalar(sql).toInt() > 0;
     }
-    return Verificar({{caixa->IsNull(), "Digite o Número do Caixa da Ecf"},
-                      {Campo(QStringLiteral("numSerie"))->AsString().trimmed().isEmpty(), "Digite o Número de Série da Ecf"},
-                      {repetido, "Não pode cadastrar duas ECFs com o Mesmo Cód. Caixa."}});
+    return Verificar(
+        {{caixa->IsNull(), "Digite o Número do Caixa da Ecf"},
+         {Campo(QStringLiteral("numSerie"))->AsString().trimmed().isEmpty(), "Digite o Número de Série da Ecf"},
+         {repetido, "Não pode cadastrar duas ECFs com o Mesmo Cód. Caixa."}});
 }

@@ -93,12 +93,13 @@ void TfchImpostos::FormCreate()
                                       QStringLiteral("[03] Trimestral"), QStringLiteral("[06] Semestral"),
                                       QStringLiteral("[12] Anual")});
     cbIntervaloCompetencia->SetIndexByCode(DoisDigitos(Campo("intervaloCompetencia")), 0);
-    cbSetor->SetItems(MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
+    cbSetor->SetItems(MontaListaCombo(*DM1->FDConnection,
+                                      QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
                                       QStringLiteral("idSetor"), QStringLiteral("nome")));
     cbSetor->SetIndexByCode(Campo("idSetor")->AsString(), -1);
-    cbAnexo->SetItems(TConvert<TAnexo>::GetList(
-        {QStringLiteral("Sem"), QStringLiteral("Opcional"), QStringLiteral("Justificável"), QStringLiteral("Obrigatório")},
-        3));
+    cbAnexo->SetItems(TConvert<TAnexo>::GetList({QStringLiteral("Sem"), QStringLiteral("Opcional"),
+                                                 QStringLiteral("Justificável"), QStringLiteral("Obrigatório")},
+                                                3));
     cbAnexo->SetIndexByCode(Campo("anexo")->AsString(), 0);
     cbProtocoloAutomatico->SetItems(TConvert<TProtocoloAutomatico>::GetList(
         {QStringLiteral("Não"), QStringLiteral("Após Geração"), QStringLiteral("Após Conferência")}, 2));

@@ -97,18 +97,20 @@ void TfchRegimesFiscais::CarregarListas()
     const auto listas = ListasImpostos();
     for (int i = 0; i < QtdeEsferas; ++i)
         PreencherLista(listas[size_t(i)], c, ImpostosDaEsfera(i));
-    const QString R = QString::number(DM1->zqRegimesFiscais->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt());
+    const QString R =
+        QString::number(DM1->zqRegimesFiscais->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt());
     // Only the list of the regime's own kind shows its ticks.
     const int esfera = EsferaDoTipo(cbTipo->GetCode().toString());
     if (esfera >= 0)
-        MarcarCodigos(listas[size_t(esfera)],
-                      CodigosDe(c, QStringLiteral("SELECT idImposto FROM impostos_por_regime WHERE idRegimeFiscal = ") + R));
+        MarcarCodigos(
+            listas[size_t(esfera)],
+            CodigosDe(c, QStringLiteral("SELECT idImposto FROM impostos_por_regime WHERE idRegimeFiscal = ") + R));
     PreencherLista(clbObrigacoes, c,
                    QStringLiteral("SELECT idProcessoBase, LEFT(descricao, 100) FROM processos_base "
                                   "WHERE tipoProcesso = 2 AND intervaloCompetencia <> 0 ORDER BY idProcessoBase"));
-    MarcarCodigos(clbObrigacoes,
-                  CodigosDe(c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_regime WHERE idRegimeFiscal = ") +
-                                   R));
+    MarcarCodigos(
+        clbObrigacoes,
+        CodigosDe(c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_regime WHERE idRegimeFiscal = ") + R));
 }
 
 void TfchRegimesFiscais::cbTipoChange()

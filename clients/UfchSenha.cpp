@@ -17,7 +17,8 @@ constexpr int TabelaSenhas = 2;
 
 int ProximoIdSenha(data::Connection &c, qint64 aIdPessoa)
 {
-    return c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idSenha), 0) + 1 FROM senhas WHERE idPessoa = %1").arg(aIdPessoa))
+    return c
+        .Scalar(QStringLiteral("SELECT COALESCE(MAX(idSenha), 0) + 1 FROM senhas WHERE idPessoa = %1").arg(aIdPessoa))
         .toInt();
 }
 
@@ -44,8 +45,9 @@ void TfchSenha::FormShow()
 
 bool TfchSenha::ValidaCampos()
 {
-    return Verificar({{Campo(QStringLiteral("descricao"))->AsString().trimmed().isEmpty(), "Digite a descrição da Senha"},
-                      {edtSenha->text().isEmpty(), "Digite a Senha"}});
+    return Verificar(
+        {{Campo(QStringLiteral("descricao"))->AsString().trimmed().isEmpty(), "Digite a descrição da Senha"},
+         {edtSenha->text().isEmpty(), "Digite a Senha"}});
 }
 
 void TfchSenha::AntesDeGravar()

@@ -31,10 +31,10 @@ void TfchSetoresPorPessoa::FormCreate()
 
 void TfchSetoresPorPessoa::MontaComboSetor()
 {
-    QStringList sql{QStringLiteral("SELECT s.idSetor, s.nome"), QStringLiteral(" FROM setores AS s"),
-                    QStringLiteral(" WHERE"),
-                    QStringLiteral("   s.idSetor NOT IN (SELECT p.idSetor FROM setores_por_pessoa AS p WHERE p.idPessoa = ") +
-                        IdCliente() + QLatin1Char(')')};
+    QStringList sql{
+        QStringLiteral("SELECT s.idSetor, s.nome"), QStringLiteral(" FROM setores AS s"), QStringLiteral(" WHERE"),
+        QStringLiteral("   s.idSetor NOT IN (SELECT p.idSetor FROM setores_por_pessoa AS p WHERE p.idPessoa = ") +
+            IdCliente() + QLatin1Char(')')};
     const data::Field *setor = Campo(QStringLiteral("idSetor"));
     if (Dados()->State() == data::DataSetState::Edit && !setor->IsNull())
         sql << QStringLiteral("   OR s.idSetor= ") + QString::number(setor->AsLargeInt());
@@ -55,9 +55,10 @@ void TfchSetoresPorPessoa::BitBtn1Click()
         return;
     const std::optional<QVariantMap> linha = ListaAuxiliar(
         QStringLiteral("Lista auxiliar de Responsáveis"),
-        {QStringLiteral("SELECT"), QStringLiteral("  o.idOperador AS ID,"), QStringLiteral("  o.nomeExibicao AS \"Funcionário\","),
-         QStringLiteral("  o.login AS \"Usuário\","), QStringLiteral("  s.idSetor AS \"Cód. Setor\","),
-         QStringLiteral("  s.nome AS Setor"), QStringLiteral("FROM acesso_operadores o"),
+        {QStringLiteral("SELECT"), QStringLiteral("  o.idOperador AS ID,"),
+         QStringLiteral("  o.nomeExibicao AS \"Funcionário\","), QStringLiteral("  o.login AS \"Usuário\","),
+         QStringLiteral("  s.idSetor AS \"Cód. Setor\","), QStringLiteral("  s.nome AS Setor"),
+         QStringLiteral("FROM acesso_operadores o"),
          QStringLiteral("  LEFT JOIN setores_por_operador so ON so.idOperador = o.idOperador"),
          QStringLiteral("  LEFT JOIN setores s ON s.idSetor = so.idSetor"),
          QStringLiteral("WHERE s.idSetor = ") + QString::number(setor), QStringLiteral("  AND o.tipo = \"U\""),
@@ -78,18 +79,20 @@ bool TfchSetoresPorPessoa::ValidaCampos()
     if (funcionario->IsNull())
         return true; // the post names the empty field
     // The key is the client and the employee: one employee serves a client in one sector.
-    QString sql = QStringLiteral("SELECT s.nome FROM setores_por_pessoa sp LEFT JOIN setores s ON s.idSetor = sp.idSetor "
-                                 "WHERE sp.idPessoa = %1 AND sp.idFuncionario = %2")
-                      .arg(IdCliente())
-                      .arg(funcionario->AsLargeInt());
+    QString sql =
+        QStringLiteral("SELECT s.nome FROM setores_por_pessoa sp LEFT JOIN setores s ON s.idSetor = sp.idSetor "
+                       "WHERE sp.idPessoa = %1 AND sp.idFuncionario = %2")
+            .arg(IdCliente())
+            .arg(funcionario->AsLargeInt());
     if (!Novo() && funcionario->OldValue().isValid())
         sql += QStringLiteral(" AND sp.idFuncionario <> %1").arg(funcionario->OldValue().toLongLong());
     const data::Rows r = DM1->FDConnection->Query(sql);
     if (r.IsEmpty())
         return true;
-    ExibirMensagem(QStringLiteral("%1 já é responsável por este cliente no setor %2: um funcionário responde pelo "
-                                  "cliente em um só setor.")
-                       .arg(Campo(QStringLiteral("nomeExibicao"))->AsString(), r.Value(0, QStringLiteral("nome")).toString()),
-                   windowTitle(), ui::MbIconError);
+    ExibirMensagem(
+        QStringLiteral("%1 já é responsável por este cliente no setor %2: um funcionário responde pelo "
+                       "cliente em um só setor.")
+            .arg(Campo(QStringLiteral("nomeExibicao"))->AsString(), r.Value(0, QStringLiteral("nome")).toString()),
+        windowTitle(), ui::MbIconError);
     return false;
 }

@@ -25,7 +25,8 @@ void TfchSocioDivisao::btnSocioClick()
         QStringLiteral("Lista auxiliar de Sócios"),
         {QStringLiteral("SELECT s.idSocio     AS \"ID\","), QStringLiteral("  p.razaoSocial AS \"Nome\","),
          QStringLiteral("  p.cpfCnpj     AS \"CPF/CNPJ\""), QStringLiteral("FROM socios s"),
-         QStringLiteral("  JOIN pessoas p ON p.idPessoa = s.idSocio"), QStringLiteral("WHERE idEmpresa = ") + IdCliente(),
+         QStringLiteral("  JOIN pessoas p ON p.idPessoa = s.idSocio"),
+         QStringLiteral("WHERE idEmpresa = ") + IdCliente(),
          QStringLiteral("  ORDER BY idEmpresa, dtRemocao ASC, idSocio")});
     if (!linha)
         return;

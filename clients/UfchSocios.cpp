@@ -51,8 +51,8 @@ TfchSocios::TfchSocios(QWidget *parent)
     DBEdit2 = NovoEdit(f, "DBEdit2", "cpfCnpj", QStringLiteral("CPF/CNPJ"));
     DBEdit3 = NovoEdit(f, "DBEdit3", "rgIe", QStringLiteral("RG/IE"));
     DBDateEdit1 = NovaData(f, "DBDateEdit1", "dtNascimento", QStringLiteral("Dt. Nascimento"));
-    for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3),
-                       static_cast<QWidget *>(DBDateEdit1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBDateEdit1)})
         w->setEnabled(false);
     DBEditEx6 = NovoEdit(f, "DBEditEx6", "vCapital", QStringLiteral("Capital $"));
     DBEdit7 = NovoEdit(f, "DBEdit7", "pCapital", QStringLiteral("Capital %"));
@@ -87,10 +87,11 @@ void TfchSocios::DBButtonEditEx1PropertiesButtonClick()
         fora << l.value(0).toString();
     const std::optional<QVariantMap> linha =
         ListaAuxiliar(QStringLiteral("Lista auxiliar de Sócios"),
-                      {QStringLiteral("SELECT"), QStringLiteral("  idPessoa AS ID,"), QStringLiteral("  razaoSocial AS Nome,"),
-                       QStringLiteral("  cpfCnpj AS \"CPF/CNPJ\","), QStringLiteral("  rgIe AS \"RG/IE\","),
-                       QStringLiteral("  dtNascimento AS \"Dt. Nascimento\""), QStringLiteral("FROM pessoas"),
-                       QStringLiteral("WHERE"), QStringLiteral("  idPessoa not in (") + fora.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      {QStringLiteral("SELECT"), QStringLiteral("  idPessoa AS ID,"),
+                       QStringLiteral("  razaoSocial AS Nome,"), QStringLiteral("  cpfCnpj AS \"CPF/CNPJ\","),
+                       QStringLiteral("  rgIe AS \"RG/IE\","), QStringLiteral("  dtNascimento AS \"Dt. Nascimento\""),
+                       QStringLiteral("FROM pessoas"), QStringLiteral("WHERE"),
+                       QStringLiteral("  idPessoa not in (") + fora.join(QStringLiteral(", ")) + QLatin1Char(')'),
                        QStringLiteral("  AND (idPessoa LIKE \"%%\" OR razaoSocial LIKE \"%%\" OR cpfCnpj LIKE \"%%\""),
                        QStringLiteral("       OR rgIe LIKE \"%%\" OR dtNascimento LIKE \"%%\")"),
                        QStringLiteral("ORDER BY idPessoa")});
@@ -159,7 +160,7 @@ bool TfchSocios::ValidaCampos()
         Campo(QStringLiteral("dtAdicao"))->SetValue(QDate::currentDate());
     if (!DBEditEx6Exit())
         return false;
-    return Verificar({{Campo(QStringLiteral("vCapital"))->AsCurrency() == Currency() &&
-                           Campo(QStringLiteral("dtRemocao"))->IsNull(),
-                       "Sócio não tem capital"}});
+    return Verificar(
+        {{Campo(QStringLiteral("vCapital"))->AsCurrency() == Currency() && Campo(QStringLiteral("dtRemocao"))->IsNull(),
+          "Sócio não tem capital"}});
 }

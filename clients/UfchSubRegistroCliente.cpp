@@ -89,8 +89,8 @@ TLinhaSubRegistro LinhaDeDelecao(TSubRegistro aMembro, const data::DataSet &aDad
 
 bool ApagarSubRegistroCliente(data::Query &aDados, TSubRegistro aMembro, const TClienteDoSubRegistro &aCliente)
 {
-    const TLinhaSubRegistro linha = aDados.Active() && !aDados.IsEmpty() ? LinhaDeDelecao(aMembro, aDados)
-                                                                          : TLinhaSubRegistro{};
+    const TLinhaSubRegistro linha =
+        aDados.Active() && !aDados.IsEmpty() ? LinhaDeDelecao(aMembro, aDados) : TLinhaSubRegistro{};
     data::Connection &c = *aDados.GetConnection();
     TTransacao t(c);
     if (!ApagarRegistro(aDados, true))

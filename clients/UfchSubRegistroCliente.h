@@ -41,8 +41,7 @@ struct TClienteDoSubRegistro {
     std::function<qint64()> IdCliente;
     // The client's capital (the partners' shares are parts of it); null when empty.
     std::function<std::optional<Currency>()> Capital;
-    std::function<void(const QString &tabela, const QString &campo, const QString &de, const QString &para)>
-        Alteracao;
+    std::function<void(const QString &tabela, const QString &campo, const QString &de, const QString &para)> Alteracao;
     std::function<void(const QString &rotulo, const QString &codigo, const QString &descricao)> Insercao, Delecao;
 };
 // Reads DM1->zqPessoas and writes to the notice service's pending lines.
@@ -63,8 +62,7 @@ TLinhaSubRegistro LinhaDeDelecao(TSubRegistro aMembro, const data::DataSet &aDad
 // deletion line. True when the row was deleted.
 bool ApagarSubRegistroCliente(data::Query &aDados, TSubRegistro aMembro, const TClienteDoSubRegistro &aCliente);
 
-using TListaAuxiliarCliente =
-    std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)>;
+using TListaAuxiliarCliente = std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)>;
 
 class TfchSubRegistroCliente : public TfchBase
 {

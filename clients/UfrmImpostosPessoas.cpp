@@ -95,10 +95,11 @@ void TfrmImpostosPessoas::MontaComboBox()
     for (int i = 0; i < QtdeEsferas; ++i) {
         TComboBoxEx2 *cb = Combos()[size_t(i)];
         cb->Clear();
-        cb->SetItems(MontaListaCombo(Conexao(),
-                                     QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = \"%1\"")
-                                         .arg(QLatin1String(DadosEsfera(i).Tipo)),
-                                     QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Nenhum")));
+        cb->SetItems(
+            MontaListaCombo(Conexao(),
+                            QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = \"%1\"")
+                                .arg(QLatin1String(DadosEsfera(i).Tipo)),
+                            QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Nenhum")));
     }
 }
 
@@ -139,9 +140,9 @@ void TfrmImpostosPessoas::FormShow()
         clbObrigacoes->setEnabled(false);
         return;
     }
-    MarcarCodigos(clbObrigacoes,
-                  CodigosDe(c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_pessoa WHERE idPessoa = ") +
-                                   Cliente()));
+    MarcarCodigos(
+        clbObrigacoes,
+        CodigosDe(c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_pessoa WHERE idPessoa = ") + Cliente()));
 }
 
 void TfrmImpostosPessoas::cbRegimeChange(int aEsfera)

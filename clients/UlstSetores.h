@@ -1,4 +1,5 @@
-// "Lista de Setores": the office's sectors; a sector's first letter decides its operators' sector kind. Record form TfchSetores.
+// "Lista de Setores": the office's sectors; a sector's first letter decides its operators' sector kind. Record form
+// TfchSetores.
 #pragma once
 
 #include "ULstCatalogo.h"

@@ -53,7 +53,8 @@ public:
     {
         const int i = static_cast<int>(aValor);
         if (i < 0 || i >= int(TNomesEnum<T>::Nomes.size()))
-            throw EConvertError(QStringLiteral("O Parâmetro passado não corresponde a \r\num inteiro Ou a um Tipo Enumerado"));
+            throw EConvertError(
+                QStringLiteral("O Parâmetro passado não corresponde a \r\num inteiro Ou a um Tipo Enumerado"));
         return QString::fromLatin1(TNomesEnum<T>::Nomes[size_t(i)]);
     }
 

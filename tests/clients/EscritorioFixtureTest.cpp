@@ -61,14 +61,15 @@ TEST(EscritorioFixture, SetoresResponsaveisEOperadores)
                                        "AND so.idSetor = spp.idSetor WHERE so.idOperador IS NULL"))
                   .toInt(),
               0);
-    EXPECT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1")
-                            .arg(e.IdsClientes[9]))
-                  .toInt(),
-              0);
-    EXPECT_GT(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idFuncionario = %1")
-                            .arg(e.IdsOperadores[0]))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        c->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(e.IdsClientes[9]))
+            .toInt(),
+        0);
+    EXPECT_GT(
+        c->Scalar(
+             QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idFuncionario = %1").arg(e.IdsOperadores[0]))
+            .toInt(),
+        0);
     const data::Rows ops = c->Query(
         QStringLiteral("SELECT u.senha, u.status, u.tipo, p.tipo FROM acesso_operadores u "
                        "JOIN acesso_operadores p ON p.idOperador = u.idGrupoOperadores WHERE u.idOperador = %1")

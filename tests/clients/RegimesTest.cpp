@@ -1,6 +1,6 @@
+#include "URegimesFiscais.h"
 #include "UfchRegimesFiscais.h"
 #include "UfrmImpostosPessoas.h"
-#include "URegimesFiscais.h"
 
 #include "CheckListBoxEx.h"
 #include "ComboBoxEx2.h"
@@ -27,9 +27,7 @@ struct Regimes : ::testing::Test {
     void SetUp() override
     {
         c = formteste::Conectar();
-        for (const char *t : {"impostos_por_pessoa", "obrigacoes_por_pessoa"})
-            c->Exec(QStringLiteral("DELETE FROM %1 WHERE idPessoa BETWEEN 831 AND 839").arg(t));
-        c->Exec("DELETE FROM pessoas WHERE idPessoa BETWEEN 831 AND 839");
+        regimesteste::ApagarPessoas(*c, 831, 839);
         c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal BETWEEN 821 AND 829");
         c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 801 AND 809");
         c->Exec("DELETE FROM processos_base WHERE idProcessoBase BETWEEN 811 AND 819");
@@ -55,9 +53,10 @@ struct Regimes : ::testing::Test {
     QString De(const char *tabela, int cliente)
     {
         const bool imp = QByteArray(tabela) == "impostos_por_pessoa";
-        return c->Scalar(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %1), '') FROM %2 WHERE idPessoa = %3")
-                             .arg(imp ? "idImposto" : "idProcessoBase", tabela)
-                             .arg(cliente))
+        return c
+            ->Scalar(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %1), '') FROM %2 WHERE idPessoa = %3")
+                         .arg(imp ? "idImposto" : "idProcessoBase", tabela)
+                         .arg(cliente))
             .toString();
     }
     QString Impostos(int cliente) { return De("impostos_por_pessoa", cliente); }
@@ -174,9 +173,9 @@ TEST_F(Regimes, ANewRegimeWithoutKindIsRefusedAndANewOneWithKindIsSaved)
     f.BtnOkClick(f.BtnOk);
     const QVariant id = c->Scalar("SELECT idRegimeFiscal FROM regimes_fiscais WHERE nome = 'NOVO'");
     ASSERT_TRUE(id.isValid());
-    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = " +
-                        id.toString()),
-              "802");
+    EXPECT_EQ(
+        c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = " + id.toString()),
+        "802");
     c->Exec("DELETE FROM regimes_fiscais WHERE nome = 'NOVO'");
     c->Commit();
 }
