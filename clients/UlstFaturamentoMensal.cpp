@@ -19,8 +19,8 @@ namespace
 {
 
 const char *CamposTotais[] = {"vCompras", "vVendas", "vServicos", "Lucro", "vSefaz", "vContabilidade"};
-const char *RotulosTotais[] = {"Total Compras:", "Total Vendas:", "Total Serviços:",
-                               "Total Lucro:",   "Total Sefaz:",  "Total Contab.:"};
+const char *RotulosTotais[] = {
+    "Total Compras:", "Total Vendas:", "Total Serviços:", "Total Lucro:", "Total Sefaz:", "Total Contab.:"};
 
 QDateEdit *Mes(QWidget *dono, const char *nome)
 {
