@@ -53,6 +53,8 @@ struct Catalogos : ::testing::Test {
     {
         c = formteste::Conectar();
         c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 851 AND 859 OR nome LIKE 'TESTE%'");
+        c->Exec("DELETE FROM setores_por_pessoa WHERE idSetor BETWEEN 851 AND 859");
+        c->Exec("DELETE FROM setores_por_operador WHERE idSetor BETWEEN 851 AND 859");
         c->Exec("DELETE FROM setores WHERE idSetor BETWEEN 851 AND 859");
         c->Exec("INSERT INTO setores (idSetor, nome) VALUES (851, 'FISCAL C'), (852, 'PESSOAL C')");
         c->Exec("INSERT INTO impostos (idImposto, nome, tipo, diaBase, tipoCompetencia, intervaloCompetencia, idSetor, "
@@ -181,10 +183,12 @@ struct Faturamento : Catalogos {
     {
         Catalogos::SetUp();
         regimesteste::ApagarPessoas(*c, 861, 861);
+        c->Exec("DELETE FROM setores_por_operador WHERE idOperador IN (862, 863)");
         c->Exec("DELETE FROM acesso_operadores WHERE idOperador IN (862, 863)");
         c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo) VALUES (861, 'LOJA', 'J')");
         c->Exec("INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, tipo, status) VALUES "
                 "(862, 'RESP', 'resp', 'U', 0), (863, 'OUTRO', 'outro', 'U', 0)");
+        c->Exec("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (862, 851)");
         c->Exec("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (861, 851, 862)");
         c->Exec(QStringLiteral("INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, "
                                "vSefaz, vContabilidade) VALUES (861, '%1-01-01', 100, 300, 50, 40, 40), "
