@@ -190,11 +190,12 @@ struct Faturamento : Catalogos {
                 "(862, 'RESP', 'resp', 'U', 0), (863, 'OUTRO', 'outro', 'U', 0)");
         c->Exec("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (862, 851)");
         c->Exec("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (861, 851, 862)");
-        c->Exec(QStringLiteral("INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, "
-                               "vSefaz, vContabilidade) VALUES (861, '%1-01-01', 100, 300, 50, 40, 40), "
-                               "(861, '%1-02-01', 10, 20, 0, 90, 80), (861, '%2-12-01', 1, 1, 1, 1, 1)")
-                    .arg(ano)
-                    .arg(ano - 1));
+        c->Exec(
+            QStringLiteral("INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vCompras, vVendas, vServicos, "
+                           "vSefaz, vContabilidade) VALUES (861, '%1-01-01', 100, 300, 50, 40, 40), "
+                           "(861, '%1-02-01', 10, 20, 0, 90, 80), (861, '%2-12-01', 1, 1, 1, 1, 1)")
+                .arg(ano)
+                .arg(ano - 1));
         c->Commit();
         DM1->zqPessoas->Close();
         DM1->zqPessoas->Open();
