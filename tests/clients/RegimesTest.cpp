@@ -9,7 +9,9 @@
 #include "Query.h"
 #include "RegimesTeste.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
+#include "UlstRegimesFiscais.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,49 @@ TEST_F(Regimes, OnlyDuplicatesArePassedOver)
     EXPECT_EQ(Impostos(831), "801");
     EXPECT_EQ(Obrigacoes(832), "811");
     f->close();
+}
+
+// The session dies while the obligations reach the clients: the operator
+// reconnects, the lost transaction is not written again piecemeal, and the
+// regime and its clients stay as they were.
+TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
+{
+    c->Exec("CREATE TRIGGER demora_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN SET @espera = SLEEP(2); END IF");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS demora_obrigacao"); });
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    std::thread matar = testsupport::KillSessionAfter(DM1->FDConnection->ThreadId(), 400);
+    EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
+    matar.join();
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "801");
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Impostos(832), "801,802");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DM1->zqRegimesFiscais->State(), data::DataSetState::Edit);
+    f->close();
+}
+
+TEST_F(Regimes, TheListsSearchMovesToTheChosenRegime)
+{
+    ScriptedPrompts prompts;
+    TlstRegimesFiscais l;
+    l.setObjectName("TlstRegimesFiscais");
+    l.show();
+    QStringList sql;
+    l.ListaAuxiliar = [&sql](const QString &legenda, const QStringList &s) -> std::optional<QVariantMap> {
+        EXPECT_EQ(legenda, "Busca");
+        sql = s;
+        return QVariantMap{{"ID", 823}};
+    };
+    l.BtnLocalizarClick(l.BtnLocalizar);
+    EXPECT_EQ(DM1->zqRegimesFiscais->FieldByName("idRegimeFiscal")->AsInteger(), 823);
+    EXPECT_EQ(sql.join(' ').count("LIKE \"%%\""), 3);
+    l.close();
 }
 
 struct ImpostosPessoas : Regimes {
