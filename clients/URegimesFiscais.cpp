@@ -136,36 +136,36 @@ void ApagaObrigacoesPorRegime(data::Connection &c, const QString &aItem, int aEs
     c.Exec(Linhas(sql));
 }
 
-void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjuntosRegime &aConjuntos)
+namespace
+{
+
+// The regime's own set: a ticked item inserted (a duplicate passed over), an
+// unticked one deleted.
+void GravarItensDoRegime(data::Connection &c, const QString &aTabela, const QString &aCampo, qint64 aRegime,
+                         const TItensMarcados &aItens)
 {
     const QString R = QString::number(aRegime);
-    for (const TItensMarcados &lista : aConjuntos.Impostos)
-        for (const TItemMarcado &item : lista) {
-            qint64 codigo = 0;
-            if (!CodigoDoItem(item.Texto, codigo))
-                continue;
-            const QString X = QString::number(codigo);
-            if (item.Marcado)
-                InserirSeFaltar(c,
-                                QStringLiteral("INSERT INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (") +
-                                    X + QStringLiteral(", ") + R + QLatin1Char(')'));
-            else
-                c.Exec(QStringLiteral("DELETE FROM impostos_por_regime WHERE idImposto= ") + X +
-                       QStringLiteral(" AND idRegimeFiscal= ") + R);
-        }
-    for (const TItemMarcado &item : aConjuntos.Obrigacoes) {
+    for (const TItemMarcado &item : aItens) {
         qint64 codigo = 0;
         if (!CodigoDoItem(item.Texto, codigo))
             continue;
         const QString X = QString::number(codigo);
         if (item.Marcado)
             InserirSeFaltar(
-                c, QStringLiteral("INSERT INTO obrigacoes_por_regime (idProcessoBase, idRegimeFiscal) VALUES (") + X +
-                       QStringLiteral(", ") + R + QLatin1Char(')'));
+                c, QStringLiteral("INSERT INTO %1 (%2, idRegimeFiscal) VALUES (%3, %4)").arg(aTabela, aCampo, X, R));
         else
-            c.Exec(QStringLiteral("DELETE FROM obrigacoes_por_regime WHERE idProcessoBase = ") + X +
-                   QStringLiteral(" AND idRegimeFiscal = ") + R);
+            c.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3 AND idRegimeFiscal = %4").arg(aTabela, aCampo, X, R));
     }
+}
+
+} // namespace
+
+void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjuntosRegime &aConjuntos)
+{
+    for (const TItensMarcados &lista : aConjuntos.Impostos)
+        GravarItensDoRegime(c, QStringLiteral("impostos_por_regime"), QStringLiteral("idImposto"), aRegime, lista);
+    GravarItensDoRegime(c, QStringLiteral("obrigacoes_por_regime"), QStringLiteral("idProcessoBase"), aRegime,
+                        aConjuntos.Obrigacoes);
     for (int esfera = 0; esfera < QtdeEsferas; ++esfera)
         for (const TItemMarcado &item : aConjuntos.Impostos[size_t(esfera)]) {
             if (item.Marcado)

@@ -37,6 +37,11 @@ TfchCnaesPorPessoa::TfchCnaesPorPessoa(QWidget *parent)
 void TfchCnaesPorPessoa::FormShow()
 {
     TfchSubRegistroCliente::FormShow();
+    Mostrar();
+}
+
+void TfchCnaesPorPessoa::Mostrar()
+{
     MostrarStatus(rgStatus, "dtRemocao");
     if (!Novo())
         return;

@@ -26,4 +26,9 @@ public:
 
 protected:
     bool ValidaCampos() override;
+    // The next row offered after a save starts as a new one does.
+    void DepoisDeGravar() override { Mostrar(); }
+
+private:
+    void Mostrar();
 };

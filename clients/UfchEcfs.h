@@ -21,4 +21,5 @@ public:
 
 protected:
     bool ValidaCampos() override;
+    void DepoisDeGravar() override { MostrarStatus(rgStatus, "dtBaixa"); }
 };

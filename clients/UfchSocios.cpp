@@ -30,6 +30,13 @@ TDBRadioGroupEx *SimNao(QFormLayout *f, data::DataSource *ds, const char *nome, 
     return r;
 }
 
+Currency Moeda(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    return v.isValid() ? Currency::FromString(v.toString()) : Currency();
+}
+
 // A hundredth share with three decimals, halves to the even neighbour.
 Currency TresDecimais(Currency v)
 {
@@ -110,12 +117,11 @@ bool TfchSocios::CalculaCapital()
     Currency socios;
     for (const QVariantList &l :
          DM1->FDConnection->Query(QStringLiteral("SELECT vCapital FROM socios WHERE idEmpresa = ") + IdCliente()).Data)
-        if (l.value(0).isValid())
-            socios += Currency::FromString(l.value(0).toString());
+        socios += Moeda(l.value(0));
     Currency resta = capital - socios;
     data::Field *valor = Campo(QStringLiteral("vCapital"));
     if (!Novo() && valor->OldValue().isValid())
-        resta += Currency::FromString(valor->OldValue().toString());
+        resta += Moeda(valor->OldValue());
     if (resta < Currency()) {
         ExibirMensagem(QStringLiteral("O capital da empresa (%1) é menor que o capital já distribuído entre os sócios "
                                       "(%2). Corrija o capital da empresa antes.")

@@ -32,4 +32,5 @@ public:
 protected:
     bool ValidaCampos() override;
     void StatusAlterado() override { DBEditEx6Exit(); }
+    void DepoisDeGravar() override { MostrarStatus(rgStatus, "dtRemocao"); }
 };

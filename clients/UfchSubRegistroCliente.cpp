@@ -143,11 +143,9 @@ void TfchSubRegistroCliente::AnotarAlteracoes()
     for (const auto &f : FDados->Fields()) {
         if (f->Kind() != data::FieldKind::Data || CamposOcultos.contains(f->FieldName(), Qt::CaseInsensitive))
             continue;
-        const QVariant antes = f->OldValue(), depois = f->Value();
-        if (antes == depois || (!antes.isValid() && !depois.isValid()))
-            continue;
-        const QString de = antes.isValid() ? f->Coerce(antes).toString() : QString();
-        const QString para = f->AsString();
+        // Old and new value written alike, whatever the field's kind.
+        const QString de = QString::fromUtf8(data::CanonicalText(f->DataType(), f->OldValue()));
+        const QString para = QString::fromUtf8(data::CanonicalText(f->DataType(), f->Value()));
         if (de != para)
             Cliente.Alteracao(tabela, f->DisplayLabel(), de, para);
     }

@@ -67,7 +67,8 @@ std::unique_ptr<TfchRegimesFiscais> AbrirFicha()
 void Limpar()
 {
     data::Connection &c = Conexao();
-    for (const char *t : {"impostos_por_pessoa", "obrigacoes_por_pessoa", "impostos_por_regime", "obrigacoes_por_regime"})
+    for (const char *t :
+         {"impostos_por_pessoa", "obrigacoes_por_pessoa", "impostos_por_regime", "obrigacoes_por_regime"})
         c.Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     c.Commit();
 }
@@ -79,22 +80,26 @@ void Referencia()
     c.Exec("INSERT INTO impostos_por_regime (idImposto, idRegimeFiscal) SELECT idImposto, " + R +
            " FROM impostos WHERE tipo = 'F' ORDER BY idImposto LIMIT 10");
     c.Exec("DELETE ir FROM impostos_por_regime ir JOIN impostos i ON i.idImposto = ir.idImposto "
-           "WHERE ir.idRegimeFiscal = " + R + " AND i.idImposto NOT IN (SELECT idImposto FROM "
+           "WHERE ir.idRegimeFiscal = " +
+           R +
+           " AND i.idImposto NOT IN (SELECT idImposto FROM "
            "(SELECT idImposto FROM impostos WHERE tipo = 'F' ORDER BY idImposto LIMIT 10) x)");
     c.Exec("INSERT INTO obrigacoes_por_regime (idProcessoBase, idRegimeFiscal) SELECT idProcessoBase, " + R +
            " FROM processos_base WHERE tipoProcesso = 2 ORDER BY idProcessoBase LIMIT 8");
     c.Exec("INSERT INTO impostos_por_pessoa (idImposto, idPessoa) SELECT ir.idImposto, p.idPessoa "
            "FROM impostos_por_regime ir JOIN pessoas p ON p.idRegimeFiscalFederal = ir.idRegimeFiscal "
            "LEFT JOIN impostos_por_pessoa ip ON ip.idImposto = ir.idImposto AND ip.idPessoa = p.idPessoa "
-           "WHERE ir.idRegimeFiscal = " + R + " AND ip.idPessoa IS NULL");
+           "WHERE ir.idRegimeFiscal = " +
+           R + " AND ip.idPessoa IS NULL");
     c.Exec("DELETE ip FROM impostos_por_pessoa ip JOIN pessoas p ON p.idPessoa = ip.idPessoa "
            "JOIN impostos i ON i.idImposto = ip.idImposto "
-           "LEFT JOIN impostos_por_regime ir ON ir.idImposto = ip.idImposto AND ir.idRegimeFiscal = " + R +
-           " WHERE p.idRegimeFiscalFederal = " + R + " AND i.tipo = 'F' AND ir.idImposto IS NULL");
+           "LEFT JOIN impostos_por_regime ir ON ir.idImposto = ip.idImposto AND ir.idRegimeFiscal = " +
+           R + " WHERE p.idRegimeFiscalFederal = " + R + " AND i.tipo = 'F' AND ir.idImposto IS NULL");
     c.Exec("INSERT INTO obrigacoes_por_pessoa (idProcessoBase, idPessoa) SELECT o.idProcessoBase, p.idPessoa "
            "FROM obrigacoes_por_regime o JOIN pessoas p ON p.idRegimeFiscalFederal = o.idRegimeFiscal "
            "LEFT JOIN obrigacoes_por_pessoa op ON op.idProcessoBase = o.idProcessoBase AND op.idPessoa = p.idPessoa "
-           "WHERE o.idRegimeFiscal = " + R + " AND op.idPessoa IS NULL");
+           "WHERE o.idRegimeFiscal = " +
+           R + " AND op.idPessoa IS NULL");
     c.Commit();
 }
 
@@ -108,8 +113,9 @@ int main(int argc, char **argv)
     Semear();
 
     const auto contar = [] {
-        return Conexao().Scalar("SELECT (SELECT COUNT(*) FROM impostos_por_pessoa) + "
-                                "(SELECT COUNT(*) FROM obrigacoes_por_pessoa)")
+        return Conexao()
+            .Scalar("SELECT (SELECT COUNT(*) FROM impostos_por_pessoa) + "
+                    "(SELECT COUNT(*) FROM obrigacoes_por_pessoa)")
             .toInt();
     };
     double nosso = 1e9, referencia = 1e9;

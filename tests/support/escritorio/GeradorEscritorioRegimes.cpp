@@ -211,13 +211,15 @@ void GeradorEscritorio::SubRegistros()
     if (!linhas.isEmpty())
         Inserir("cnaes", {"idCnae", "descricao"}, linhas);
 
-    QList<int> empresas, pessoasFisicas;
+    QStringList ids;
     for (int id : IdsClientes)
-        (c.Scalar(QStringLiteral("SELECT tipo FROM pessoas WHERE idPessoa = %1").arg(id)).toString() == "F"
-             ? pessoasFisicas
-             : empresas)
-            << id;
-
+        ids << QString::number(id);
+    QList<int> empresas, pessoasFisicas;
+    for (const QVariantList &l : c.Query(QStringLiteral("SELECT idPessoa, tipo FROM pessoas WHERE idPessoa IN (%1) "
+                                                        "ORDER BY idPessoa")
+                                             .arg(ids.join(',')))
+                                     .Data)
+        (l.value(1).toString() == QLatin1String("F") ? pessoasFisicas : empresas) << l.value(0).toInt();
     QList<QVariantList> cnaes, socios, senhas, aditivos;
     const QDate hoje = MesReferencia;
     for (int i = 0; i < IdsClientes.size(); ++i) {
@@ -233,10 +235,15 @@ void GeradorEscritorio::SubRegistros()
                                    Criptografar(QStringLiteral("Senha%1x%2").arg(id).arg(s), ChaveCripto, 2)};
     }
     // Companies have their capital split between two people of the office's records.
+    if (pessoasFisicas.size() >= 2 && !empresas.isEmpty()) {
+        QStringList idsEmpresas;
+        for (int id : empresas)
+            idsEmpresas << QString::number(id);
+        c.Exec(QStringLiteral("UPDATE pessoas SET capital = 100000 WHERE idPessoa IN (%1)").arg(idsEmpresas.join(',')));
+    }
     if (pessoasFisicas.size() >= 2)
         for (int i = 0; i < empresas.size(); ++i) {
             const int empresa = empresas[i];
-            c.Exec(QStringLiteral("UPDATE pessoas SET capital = 100000 WHERE idPessoa = %1").arg(empresa));
             const int a = pessoasFisicas[i % pessoasFisicas.size()];
             const int b = pessoasFisicas[(i + 1) % pessoasFisicas.size()];
             for (int socio : {a, b})
