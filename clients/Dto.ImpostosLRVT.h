@@ -8,7 +8,7 @@
 enum class TAnexo { Sem = 0, Opcional = 1, Justificavel = 2, Obrigatorio = 3 };
 enum class TProtocoloAutomatico { Nao = 0, Apos_geracao = 1, Apos_conferencia = 2 };
 
-// The names of an enumeration's values, in order (what TConvert converts).
+// The names of the values, in order (what TConvert converts).
 template <class T> struct TNomesEnum;
 template <> struct TNomesEnum<TAnexo> {
     static constexpr std::array<const char *, 4> Nomes = {"Sem", "Opcional", "Justificavel", "Obrigatorio"};

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+// The names of an enumeration's values, in order: specialised beside each
+// enumeration (Dto.ImpostosLRVT.h).
+template <class T> struct TNomesEnum;
+
 // A value that does not convert.
 class EConvertError : public std::runtime_error
 {
