@@ -17,8 +17,9 @@ TEST(EscritorioRegimes, TheClientsCopiesAreTheirRegimesSets)
     ASSERT_FALSE(e.IdsImpostos.isEmpty());
     auto c = formteste::Conectar();
     const QString faixa = QStringLiteral(" BETWEEN %1 AND %2").arg(e.IdsClientes.first()).arg(e.IdsClientes.last());
-    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(DISTINCT tipo ORDER BY tipo SEPARATOR '') FROM regimes_fiscais").toString(),
-              "EFMP");
+    EXPECT_EQ(
+        c->Scalar("SELECT GROUP_CONCAT(DISTINCT tipo ORDER BY tipo SEPARATOR '') FROM regimes_fiscais").toString(),
+        "EFMP");
     // Every tax of a client's regime, in the sphere of the column, is the client's, and nothing else.
     const QString devidos = QStringLiteral(
         "SELECT DISTINCT ir.idImposto, p.idPessoa FROM pessoas p JOIN impostos_por_regime ir ON ir.idRegimeFiscal IN "
