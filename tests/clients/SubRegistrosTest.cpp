@@ -1,3 +1,4 @@
+#include "UPinturaSubRegistros.h"
 #include "UfchAditivo.h"
 #include "UfchCnaesPorPessoa.h"
 #include "UfchEcfs.h"
@@ -9,6 +10,7 @@
 #include "CustomEditEx.h"
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
+#include "DatasetModel.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
@@ -304,6 +306,35 @@ TEST_F(SubRegistros, AnEditReportsItsChangedFieldsAndADeletionIsCommittedAtOnce)
     EXPECT_EQ(linhas, QStringList{"-ADITIVO 456 "});
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
     EXPECT_EQ(Um("SELECT COUNT(*) FROM aditivos WHERE idEmpresa = 841"), "0") << "seen from another connection";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SubRegistros, RemovedPartnersAndCodesAreStruckOutAndThePrimaryCodeIsBold)
+{
+    c->Exec("INSERT IGNORE INTO cnaes (idCnae, descricao) VALUES (6920601, 'CONTABILIDADE'), (4711302, 'MERCADO'), "
+            "(5611201, 'RESTAURANTE')");
+    c->Exec("INSERT INTO cnaes_por_pessoa (idCnae, idPessoa, tipo, dtRemocao) VALUES (4711302, 841, 'S', NULL), "
+            "(5611201, 841, 'N', NULL), (6920601, 841, 'S', '2020-01-01')");
+    c->Exec("INSERT INTO socios (idEmpresa, idSocio, vCapital, dtRemocao) VALUES (841, 842, 0, '2020-01-01'), "
+            "(841, 843, 100, NULL)");
+    c->Commit();
+    Cliente(841);
+    data::DatasetModel cnaes(DM1->dsCnaesPorPessoa), socios(DM1->dsSocios);
+    PintarCnaes(&cnaes);
+    PintarSocios(&socios);
+    const auto fonte = [](data::DatasetModel &m, int linha) { return m.data(m.index(linha, 0), Qt::FontRole); };
+    // In code order: 4711302 primary, 5611201 secondary, 6920601 a removed primary.
+    EXPECT_TRUE(fonte(cnaes, 0).value<QFont>().bold());
+    EXPECT_FALSE(fonte(cnaes, 1).isValid());
+    EXPECT_TRUE(fonte(cnaes, 2).value<QFont>().strikeOut());
+    EXPECT_FALSE(fonte(cnaes, 2).value<QFont>().bold());
+    // Partners in order of removal: the active one first.
+    EXPECT_FALSE(fonte(socios, 0).isValid());
+    EXPECT_TRUE(fonte(socios, 1).value<QFont>().strikeOut());
 }
 
 } // namespace
