@@ -260,6 +260,52 @@ TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
     f->close();
 }
 
+// The office's own account, with only the rights the start-up asks for on
+// its database, saves a regime and reaches the clients.
+TEST_F(Regimes, TheOfficesAccountSavesARegime)
+{
+    data::Connection *dm = DM1->FDConnection;
+    const QString banco = dm->Param("Database"), usuario = dm->Param("User_Name"), senha = dm->Param("Password");
+    auto s = testsupport::TestDatabase::ConnectServer();
+    s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
+    s->Exec("CREATE USER 'escritorio_op'@'%' IDENTIFIED BY 'Op-12345'");
+    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
+                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
+                           "ON `%1`.* TO 'escritorio_op'@'%'")
+                .arg(banco));
+    s->Commit();
+    const auto devolver = qScopeGuard([&] {
+        dm->Disconnect();
+        dm->SetParam("User_Name", usuario);
+        dm->SetParam("Password", senha);
+        dm->Connect();
+        s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
+    });
+    dm->Disconnect();
+    dm->SetParam("User_Name", "escritorio_op");
+    dm->SetParam("Password", "Op-12345");
+    dm->Connect();
+    DM1->zqRegimesFiscais->Close();
+    DM1->zqRegimesFiscais->Open();
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Impostos(831), "801,802");
+    DM1->zqRegimesFiscais->Append();
+    TfchRegimesFiscais g;
+    g.show();
+    regimesteste::Digitar(g.DBEdit1, "OUTRO");
+    g.cbTipo->setCurrentIndex(2);
+    g.cbTipoChange();
+    g.ContinuarFicha = false;
+    g.BtnOkClick(g.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT tipo FROM regimes_fiscais WHERE nome = 'OUTRO'"), "M") << "a new key from getId";
+    c->Exec("DELETE FROM regimes_fiscais WHERE nome = 'OUTRO'");
+    c->Commit();
+}
+
 TEST_F(Regimes, TheListsSearchMovesToTheChosenRegime)
 {
     ScriptedPrompts prompts;
