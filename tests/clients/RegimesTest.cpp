@@ -236,7 +236,7 @@ TEST_F(Regimes, OnlyDuplicatesArePassedOver)
 }
 
 // The session dies while the obligations reach the clients: the operator
-// reconnects, the lost transaction is not written again piecemeal, and the
+// reconnects, the lost transaction is not written again bit by bit, and the
 // regime and its clients stay as they were.
 TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
 {

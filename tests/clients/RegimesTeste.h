@@ -1,4 +1,4 @@
-// Small shared pieces of the catalogue, regime, sub-record and billing tests.
+// Small shared helpers of the catalogue, regime, sub-record and billing tests.
 #pragma once
 
 #include "Connection.h"
