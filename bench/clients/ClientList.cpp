@@ -3,6 +3,7 @@
 // the same statements read whole through the C API.
 #include "Bench.h"
 #include "ComboBoxEx2.h"
+#include "EditEx.h"
 #include "GeradorEscritorio.h"
 #include "Query.h"
 #include "ShellBench.h"
