@@ -33,7 +33,6 @@ TfchSenha::TfchSenha(QWidget *parent)
     edtSenha = new TCustomEditEx(Conteudo);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     f->addRow(QStringLiteral("Senha"), edtSenha);
-    CamposOcultos = {QStringLiteral("senha"), QStringLiteral("senhaUsuario")};
 }
 
 void TfchSenha::FormShow()

@@ -15,7 +15,8 @@ TfchSocioDivisao::TfchSocioDivisao(QWidget *parent)
     btnSocio = NovoSeletor(f, "btnSocio", "razaoSocial", QStringLiteral("Sócio"));
     DBEdit1 = NovoEdit(f, "DBEdit1", "vCapital", QStringLiteral("Valor"));
     DBDateEdit1 = NovaData(f, "DBDateEdit1", "dtAdicao", QStringLiteral("Data Divisão"));
-    CamposOcultos = {QStringLiteral("*")};
+    // A division writes no notice lines.
+    Cliente.Alteracoes = nullptr;
     connect(btnSocio, &TButtonEditEx::ButtonClick, this, [this] { Proteger([this] { btnSocioClick(); }); });
 }
 

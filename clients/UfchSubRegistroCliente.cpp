@@ -6,11 +6,10 @@
 #include "DataSource.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
+#include "UAlteracoesCliente.h"
 #include "UDM1.h"
-#include "UFuncoesBD.h"
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
-#include "UTransacao.h"
 #include "uComunicados.h"
 
 #include <QFormLayout>
@@ -25,14 +24,9 @@ TClienteDoSubRegistro ClienteDoRegistro()
             return std::nullopt;
         return f->AsCurrency();
     };
-    c.Alteracao = [](const QString &tabela, const QString &campo, const QString &de, const QString &para) {
-        TComunicadoBLL::GetInstance()->AddMensagemAlteracao(tabela, campo, de, para);
-    };
+    c.Alteracoes = [](const data::Query &dados) { RegistrarAlteracoes(dados); };
     c.Insercao = [](const QString &rotulo, const QString &codigo, const QString &descricao) {
         TComunicadoBLL::GetInstance()->AddMensagemInsersao(rotulo, codigo, descricao);
-    };
-    c.Delecao = [](const QString &rotulo, const QString &codigo, const QString &descricao) {
-        TComunicadoBLL::GetInstance()->AddMensagemDelecao(rotulo, codigo, descricao);
     };
     return c;
 }
@@ -46,27 +40,21 @@ QString Texto(const data::DataSet &d, const char *campo)
     return f ? f->AsString() : QString();
 }
 
-TLinhaSubRegistro Linha(TSubRegistro m, const data::DataSet &d, bool insercao)
+TLinhaSubRegistro Linha(TSubRegistro m, const data::DataSet &d)
 {
     switch (m) {
     case TSubRegistro::Socios:
-        return {insercao ? QStringLiteral("SOCIOS") : QStringLiteral("SOCIO"), Texto(d, "idSocio"),
-                Texto(d, "razaoSocial")};
+        return {QStringLiteral("SOCIOS"), Texto(d, "idSocio"), Texto(d, "razaoSocial")};
     case TSubRegistro::Cnaes:
         return {QStringLiteral("CNAE"), Texto(d, "idCnae"), Texto(d, "descricao")};
     case TSubRegistro::Ecfs:
-        return {QStringLiteral("ECF"), Texto(d, "numSerie"),
-                insercao ? Texto(d, "marca") + QLatin1Char(' ') + Texto(d, "modelo") : Texto(d, "modelo")};
+        return {QStringLiteral("ECF"), Texto(d, "numSerie"), Texto(d, "marca") + QLatin1Char(' ') + Texto(d, "modelo")};
     case TSubRegistro::Laudos:
         return {QStringLiteral("LAUDO PAF-ECF"), Texto(d, "numLaudo"), Texto(d, "desenvolvedora")};
     case TSubRegistro::Senhas:
-        return {insercao ? QStringLiteral("SENHAS") : QStringLiteral("SENHA"), Texto(d, "idSenha"),
-                Texto(d, "descricao")};
+        return {QStringLiteral("SENHAS"), Texto(d, "idSenha"), Texto(d, "descricao")};
     case TSubRegistro::SociosLucros:
-        // A division is saved without a line; its removal names the partner.
-        if (insercao)
-            return {};
-        return {QStringLiteral("DIVISAO DOS SOCIOS"), Texto(d, "idSocio"), Texto(d, "razaoSocial")};
+        return {}; // a division is saved without a line
     case TSubRegistro::Setores:
         return {QStringLiteral("SETOR"), Texto(d, "idSetor"), Texto(d, "nome")};
     case TSubRegistro::Aditivos:
@@ -79,26 +67,7 @@ TLinhaSubRegistro Linha(TSubRegistro m, const data::DataSet &d, bool insercao)
 
 TLinhaSubRegistro LinhaDeInsercao(TSubRegistro aMembro, const data::DataSet &aDados)
 {
-    return Linha(aMembro, aDados, true);
-}
-
-TLinhaSubRegistro LinhaDeDelecao(TSubRegistro aMembro, const data::DataSet &aDados)
-{
-    return Linha(aMembro, aDados, false);
-}
-
-bool ApagarSubRegistroCliente(data::Query &aDados, TSubRegistro aMembro, const TClienteDoSubRegistro &aCliente)
-{
-    const TLinhaSubRegistro linha =
-        aDados.Active() && !aDados.IsEmpty() ? LinhaDeDelecao(aMembro, aDados) : TLinhaSubRegistro{};
-    data::Connection &c = *aDados.GetConnection();
-    TTransacao t(c);
-    if (!ApagarRegistro(aDados, true))
-        return false;
-    t.Confirmar();
-    if (!linha.Vazia() && aCliente.Delecao)
-        aCliente.Delecao(linha.Rotulo, linha.Codigo, linha.Descricao);
-    return true;
+    return Linha(aMembro, aDados);
 }
 
 TfchSubRegistroCliente::TfchSubRegistroCliente(QWidget *parent, TSubRegistro aMembro, data::DataSource *aOrigem,
@@ -135,22 +104,6 @@ bool TfchSubRegistroCliente::Verificar(std::initializer_list<std::pair<bool, con
     return ok;
 }
 
-void TfchSubRegistroCliente::AnotarAlteracoes()
-{
-    if (!Cliente.Alteracao || CamposOcultos.contains(QStringLiteral("*")))
-        return;
-    const QString tabela = GetNomeTabela(*FDados);
-    for (const auto &f : FDados->Fields()) {
-        if (f->Kind() != data::FieldKind::Data || CamposOcultos.contains(f->FieldName(), Qt::CaseInsensitive))
-            continue;
-        // Old and new value written alike, whatever the field's kind.
-        const QString de = QString::fromUtf8(data::CanonicalText(f->DataType(), f->OldValue()));
-        const QString para = QString::fromUtf8(data::CanonicalText(f->DataType(), f->Value()));
-        if (de != para)
-            Cliente.Alteracao(tabela, f->DisplayLabel(), de, para);
-    }
-}
-
 void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
 {
     if (!PodeAgir(Sender) || !FDados->Editing())
@@ -161,8 +114,8 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
     Campo(FCampoCliente)->SetAsLargeInt(Cliente.IdCliente());
     AntesDeGravar();
     const bool novo = Novo();
-    if (!novo)
-        AnotarAlteracoes();
+    if (!novo && Cliente.Alteracoes)
+        Cliente.Alteracoes(*FDados);
     const TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
     // Whether the base save posted (it may append the next row at once).
     bool gravou = false;

@@ -14,8 +14,7 @@
 //   deletion lines through `Cliente`'s hooks, by default the notice
 //   service's pending lines. The record may replace `Cliente` right after
 //   opening the form (qobject_cast<TfchSubRegistroCliente *>(MDI->FormCriado())).
-// - Delete: ApagarSubRegistroCliente asks, deletes, commits as its own
-//   action and reports the deletion line.
+// - Delete is the record's own (its member list commits it and reports it).
 // Closing a member form puts DM1->zqPessoas back into edit state.
 #pragma once
 
@@ -41,10 +40,12 @@ struct TClienteDoSubRegistro {
     std::function<qint64()> IdCliente;
     // The client's capital (the partners' shares are parts of it); null when empty.
     std::function<std::optional<Currency>()> Capital;
-    std::function<void(const QString &tabela, const QString &campo, const QString &de, const QString &para)> Alteracao;
-    std::function<void(const QString &rotulo, const QString &codigo, const QString &descricao)> Insercao, Delecao;
+    // The change lines of an edited row, before its post (none for a new row).
+    std::function<void(const data::Query &dados)> Alteracoes;
+    std::function<void(const QString &rotulo, const QString &codigo, const QString &descricao)> Insercao;
 };
-// Reads DM1->zqPessoas and writes to the notice service's pending lines.
+// Reads DM1->zqPessoas and writes to the notice service's pending lines
+// (RegistrarAlteracoes for the changes of an edited row).
 TClienteDoSubRegistro ClienteDoRegistro();
 
 // The members, for the lines of the notices.
@@ -53,14 +54,8 @@ struct TLinhaSubRegistro {
     QString Rotulo, Codigo, Descricao;
     bool Vazia() const { return Rotulo.isEmpty(); }
 };
-// The line for the current row of the member's dataset; empty when the member writes none.
+// The insertion line for the current row of the member's dataset; empty when the member writes none.
 TLinhaSubRegistro LinhaDeInsercao(TSubRegistro aMembro, const data::DataSet &aDados);
-TLinhaSubRegistro LinhaDeDelecao(TSubRegistro aMembro, const data::DataSet &aDados);
-
-// Deletes the current row of a member's dataset after "Deseja apagar o
-// registro atual?", commits at once (rolls back on failure) and reports the
-// deletion line. True when the row was deleted.
-bool ApagarSubRegistroCliente(data::Query &aDados, TSubRegistro aMembro, const TClienteDoSubRegistro &aCliente);
 
 using TListaAuxiliarCliente = std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)>;
 
@@ -88,8 +83,6 @@ protected:
     virtual void AntesDeGravar() {}
     // After each successful save.
     virtual void DepoisDeGravar() {}
-    // Fields whose changes never reach the notices ("*": none does).
-    QStringList CamposOcultos;
 
     // Bound controls laid out in a form layout.
     TDBEditEx *NovoEdit(QFormLayout *f, const char *nome, const char *campo, const QString &rotulo);
@@ -112,8 +105,6 @@ protected:
     virtual void StatusAlterado() {}
 
 private:
-    void AnotarAlteracoes();
-
     TSubRegistro FMembro;
     data::Query *FDados;
     data::DataSource *FOrigem;

@@ -16,9 +16,11 @@
 #include "RadioGroupEX.h"
 #include "RegimesTeste.h"
 #include "ScriptedPrompts.h"
+#include "UAlteracoesCliente.h"
 #include "UCripto.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
+#include "uComunicados.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +84,16 @@ struct SubRegistros : ::testing::Test {
         else
             q->Edit();
         auto f = std::make_unique<F>();
-        f->Cliente.Alteracao = [this](const QString &t, const QString &campo, const QString &de, const QString &para) {
-            linhas << QStringLiteral("%1.%2: %3 -> %4").arg(t, campo, de, para);
+        // The real change lines, taken from the notice service as they come.
+        f->Cliente.Alteracoes = [this](const data::Query &dados) {
+            TComunicadoBLL *n = TComunicadoBLL::GetInstance();
+            n->ClearMensagem();
+            RegistrarAlteracoes(dados);
+            linhas << n->Mensagem();
+            n->ClearMensagem();
         };
         f->Cliente.Insercao = [this](const QString &r, const QString &cod, const QString &d) {
             linhas << QStringLiteral("+%1 %2 %3").arg(r, cod, d);
-        };
-        f->Cliente.Delecao = [this](const QString &r, const QString &cod, const QString &d) {
-            linhas << QStringLiteral("-%1 %2 %3").arg(r, cod, d);
         };
         f->show();
         f->ContinuarFicha = false;
@@ -277,7 +281,7 @@ TEST_F(SubRegistros, ASectorTheClientHasIsNotOfferedAndAnEmployeeServesInOneSect
     EXPECT_EQ(Um("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = 841"), "1");
 }
 
-TEST_F(SubRegistros, AnEditReportsItsChangedFieldsAndADeletionIsCommittedAtOnce)
+TEST_F(SubRegistros, AnEditReportsItsChangedFields)
 {
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Digite o Número do Aditivo");
@@ -291,21 +295,8 @@ TEST_F(SubRegistros, AnEditReportsItsChangedFieldsAndADeletionIsCommittedAtOnce)
     auto g = Abrir<TfchAditivo>(DM1->zqAditivos, false);
     regimesteste::Digitar(g->DBEdit2, "456");
     g->BtnOkClick(g->BtnOk);
-    EXPECT_EQ(linhas, QStringList{"aditivos.Núm. Registro: 123 -> 456"});
-
-    linhas.clear();
-    TClienteDoSubRegistro cliente = ClienteDoRegistro();
-    cliente.Delecao = [this](const QString &r, const QString &cod, const QString &d) {
-        linhas << QStringLiteral("-%1 %2 %3").arg(r, cod, d);
-    };
-    prompts.ExpectMessage("Deseja apagar o registro atual?", ui::IdNo);
-    EXPECT_FALSE(ApagarSubRegistroCliente(*DM1->zqAditivos, TSubRegistro::Aditivos, cliente));
-    EXPECT_TRUE(linhas.isEmpty());
-    prompts.ExpectMessage("Deseja apagar o registro atual?", ui::IdYes);
-    EXPECT_TRUE(ApagarSubRegistroCliente(*DM1->zqAditivos, TSubRegistro::Aditivos, cliente));
-    EXPECT_EQ(linhas, QStringList{"-ADITIVO 456 "});
-    EXPECT_FALSE(DM1->FDConnection->InTransaction());
-    EXPECT_EQ(Um("SELECT COUNT(*) FROM aditivos WHERE idEmpresa = 841"), "0") << "seen from another connection";
+    EXPECT_EQ(linhas, QStringList{"CAMPO ALTERADO: aditivos.Núm. Registro DE '123' PARA '456'"})
+        << linhas.join('|').toStdString();
 }
 
 } // namespace
