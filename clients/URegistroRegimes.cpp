@@ -5,10 +5,12 @@
 #include "UfchCnaesPorPessoa.h"
 #include "UfchEcfs.h"
 #include "UfchLaudoPAFEcf.h"
+#include "UfchPessoas.h"
 #include "UfchSenha.h"
 #include "UfchSetoresPorPessoa.h"
 #include "UfchSocioDivisao.h"
 #include "UfchSocios.h"
+#include "UfrmImpostosPessoas.h"
 #include "UlstCnaes.h"
 #include "UlstFaturamentoMensal.h"
 #include "UlstImpostos.h"
@@ -31,4 +33,6 @@ void RegistrarFormulariosDeRegimes()
     RegistrarFormulario(TFormClass::Of<TfchSocioDivisao>(QStringLiteral("TfchSocioDivisao")));
     RegistrarFormulario(TFormClass::Of<TfchSetoresPorPessoa>(QStringLiteral("TfchSetoresPorPessoa")));
     RegistrarFormulario(TFormClass::Of<TfchAditivo>(QStringLiteral("TfchAditivo")));
+    // The client record's "Gerar".
+    EscolherRegimesDoCliente = EscolherRegimesNoDialogo;
 }

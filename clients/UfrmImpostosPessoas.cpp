@@ -222,3 +222,16 @@ void TfrmImpostosPessoas::BtnCancelClick()
 {
     reject();
 }
+
+bool EscolherRegimesNoDialogo(QWidget *aDono, std::array<int, 4> &aPosicoes)
+{
+    TfrmImpostosPessoas f(aDono);
+    f.MontaComboBox();
+    for (size_t i = 0; i < aPosicoes.size(); ++i)
+        f.Combos()[i]->SetItemIndex(aPosicoes[i]);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    for (size_t i = 0; i < aPosicoes.size(); ++i)
+        aPosicoes[i] = f.Combos()[i]->ItemIndex();
+    return true;
+}

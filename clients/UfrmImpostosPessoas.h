@@ -49,3 +49,8 @@ private:
     void cbRegimeChange(int aEsfera);
     bool FMostrado = false;
 };
+
+// What the client record's "Gerar" runs: the dialog with the four combos at
+// the record's positions (federal, state, municipal, personnel); true with
+// the positions chosen when it ends with "Gerar".
+bool EscolherRegimesNoDialogo(QWidget *aDono, std::array<int, 4> &aPosicoes);

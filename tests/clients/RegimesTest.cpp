@@ -13,6 +13,8 @@
 #include "UDM1.h"
 #include "UlstRegimesFiscais.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -402,6 +404,37 @@ TEST_F(ImpostosPessoas, AFailedGerarWritesNothingAndKeepsTheDialogOpen)
     EXPECT_EQ(Impostos(834), "");
     EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").isValid());
     EXPECT_TRUE(DM1->zqPessoas->Editing());
+}
+
+// What the client record's "Gerar" runs: the record's positions in, the
+// chosen ones out, the client's sets written on "Gerar".
+TEST_F(ImpostosPessoas, TheRecordsChooserOpensAtItsPositionsAndGivesTheChoiceBack)
+{
+    ScriptedPrompts prompts;
+    data::Query *p = DM1->zqPessoas;
+    p->Close();
+    p->Open();
+    ASSERT_TRUE(p->Locate("idPessoa", 834));
+    p->Edit();
+    TfrmImpostosPessoas combos;
+    combos.MontaComboBox();
+    const int simples =
+        combos.cbRegimeFederal->Items().indexOf(combos.cbRegimeFederal->Items().filter("SIMPLES").value(0));
+    ASSERT_GT(simples, 0);
+    std::array<int, 4> posicoes{simples, 0, 0, 0};
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<TfrmImpostosPessoas *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->cbRegimeFederal->GetCode(), "821");
+        f->cbRegimeEstadual->SetIndexByCode(823, 0);
+        f->cbRegimeEstadualChange();
+        f->BtnOkClick();
+    });
+    ASSERT_TRUE(EscolherRegimesNoDialogo(nullptr, posicoes));
+    EXPECT_EQ(posicoes[0], simples);
+    EXPECT_GT(posicoes[1], 0);
+    EXPECT_EQ(Impostos(834), "") << "the lists show the client's own taxes until a regime is chosen again";
+    EXPECT_EQ(Obrigacoes(834), "811") << "choosing the state regime rebuilt the obligations";
 }
 
 } // namespace
