@@ -418,8 +418,10 @@ TEST_F(ImpostosPessoas, TheRecordsChooserOpensAtItsPositionsAndGivesTheChoiceBac
     p->Edit();
     TfrmImpostosPessoas combos;
     combos.MontaComboBox();
-    const int simples =
-        combos.cbRegimeFederal->Items().indexOf(combos.cbRegimeFederal->Items().filter("SIMPLES").value(0));
+    int simples = -1;
+    for (int i = 0; i < combos.cbRegimeFederal->count(); ++i)
+        if (TComboBoxEx2::CodeOf(combos.cbRegimeFederal->itemText(i)) == "821")
+            simples = i;
     ASSERT_GT(simples, 0);
     std::array<int, 4> posicoes{simples, 0, 0, 0};
     QTimer::singleShot(0, [] {
