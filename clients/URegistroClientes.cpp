@@ -1,6 +1,7 @@
 #include "URegistroClientes.h"
 
 #include "UMDI.h"
+#include "URegistroRegimes.h"
 #include "UfchPessoas.h"
 #include "UlstPessoas.h"
 
@@ -8,4 +9,5 @@ void RegistrarFormulariosDeClientes()
 {
     RegistrarFormulario(TFormClass::Of<TfchPessoas>(QStringLiteral("TfchPessoas")));
     RegistrarFormulario(TFormClass::Of<TlstPessoas>(QStringLiteral("TlstPessoas")));
+    RegistrarFormulariosDeRegimes();
 }

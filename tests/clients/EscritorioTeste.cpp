@@ -18,6 +18,7 @@ const fixture::GeradorEscritorio &Escritorio()
         gerador = std::make_unique<fixture::GeradorEscritorio>(*conexao, t, 7);
         gerador->Operadores();
         gerador->Clientes();
+        gerador->Regimes();
         conexao->Disconnect();
     }
     formteste::Preparar();

@@ -61,6 +61,9 @@ public:
     // Taxes, obligations and fiscal regimes, attached to the clients, and the
     // clients' sub-records (partners, activity codes, passwords, amendments).
     void Regimes();
+    // The clients' sub-records (activity codes, passwords, partners,
+    // amendments); part of Regimes().
+    void SubRegistros();
     // Holidays, a year of generated taxes and protocols with their histories.
     void Impostos();
     // Process templates and processes with items and histories.
@@ -70,7 +73,9 @@ public:
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
     QList<int> IdsClassificacoes;     // with colours, with colours, without
     int SetorDoOperador(int i) const; // the sector of IdsOperadores[i]
-    QDate MesReferencia;              // the month the office is "in" (first day)
+    // Taxes, obligation templates and regimes that Regimes() made.
+    QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;
+    QDate MesReferencia; // the month the office is "in" (first day)
 
     // Multi-row INSERT of the rows (values quoted by the connection), in
     // batches; NULL for a null QVariant. Does not commit.
