@@ -1,9 +1,9 @@
 // The work-item forms on the offscreen platform, driven as an operator does.
 #include "ComboBoxEx2.h"
-#include "DateEditEx.h"
 #include "DBMemoEx.h"
-#include "ProcessosTeste.h"
+#include "DateEditEx.h"
 #include "MemTable.h"
+#include "ProcessosTeste.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
@@ -73,7 +73,7 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     const int dono = eq.Operadores[0];
     const QDateTime amanha(QDate::currentDate().addDays(1), QTime(9, 0));
     const qint64 novo = NovoProcesso(dono, {1}, {{amanha}});
-    NovoProcesso(dono, {1, 2}, {{amanha}});        // open, not pending
+    NovoProcesso(dono, {1, 2}, {{amanha}});          // open, not pending
     NovoProcesso(eq.Operadores[1], {1}, {{amanha}}); // someone else's
     Entrar(dono);
     TipoProcessoAtual = 0;
@@ -97,7 +97,9 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     f->Clicar(f->btnMarcarComoLido);
     EXPECT_EQ(Hist(novo, 2), 1);
     f->Clicar(f->btnConcluir);
-    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(novo)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"),
+                     QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(novo)),
+              1);
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 
     // Another state resets the period and frees the date choice.
@@ -119,7 +121,9 @@ TEST_F(Formularios, ConferenciaDeObrigacoesConfereEExigeAuditoriaParaEncerrar)
     const int criador = eq.Operadores[0];
     // Created by the checker, owned by another.
     const qint64 id = NovoProcesso(criador, {1, 2, 4}, {{QDateTime::currentDateTime(), true}}, 2);
-    formteste::Rodar({QStringLiteral("UPDATE processos SET idProprietario = %1 WHERE idProcesso = %2").arg(eq.Operadores[1]).arg(id)});
+    formteste::Rodar({QStringLiteral("UPDATE processos SET idProprietario = %1 WHERE idProcesso = %2")
+                          .arg(eq.Operadores[1])
+                          .arg(id)});
     Entrar(criador);
     TipoProcessoAtual = 2;
     QPointer<TfrmManutencaoProcessos> f = Abrir<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
@@ -283,7 +287,9 @@ TEST_F(Formularios, TransferenciaPareiaUmaVezETransfereComHistorico)
             .ExpectMessage(QStringLiteral("Transferência concluida com sucesso."));
         f->Clicar(f->btnSalvar);
     }
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso IN (%1, %2) AND idProprietario = %3").arg(a).arg(b).arg(z)), 2);
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso IN (%1, %2) AND idProprietario = %3").arg(a).arg(b).arg(z)),
+              2);
     EXPECT_EQ(Hist(a, 4) + Hist(b, 4), 2);
     EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0000")) << "filtered again on the old owner";
 }
@@ -311,8 +317,9 @@ TEST_F(Formularios, ModeloDeProcessoGuardaOsValoresOcultosEPedeDescricao)
         f->BtnOk->click();
         formteste::Processar();
     }
-    EXPECT_EQ(Contar(QStringLiteral("processos_base"),
-                     QStringLiteral("descricao = 'REVISAR CONTRATO' AND tipoProcesso = 0 AND competencia = 0 AND "
-                                    "intervaloCompetencia = 0 AND mesCompetencia = 1 AND idSetor IS NULL AND praso = 1")),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_base"),
+               QStringLiteral("descricao = 'REVISAR CONTRATO' AND tipoProcesso = 0 AND competencia = 0 AND "
+                              "intervaloCompetencia = 0 AND mesCompetencia = 1 AND idSetor IS NULL AND praso = 1")),
+        1);
 }

@@ -103,9 +103,11 @@ void GeradorEscritorio::Processos()
     const QString nOps = QString::number(operadores.size());
     const QString nCli = QString::number(clientes.size());
 
-    // Per work item q.seq: r picks its state, the kind follows q.seq % 5.
-    const QString r = QStringLiteral("((q.seq * 37 + %1) % 100)").arg(semente);
-    const QString tipo = QStringLiteral("(CASE q.seq % 5 WHEN 0 THEN 1 WHEN 1 THEN 2 ELSE 0 END)");
+    // Per work item q.seq: r picks its state and a second hash its kind, both
+    // apart from the owner (q.seq modulo the operators) so that every owner
+    // has work items of every kind and state.
+    const QString r = QStringLiteral("(CRC32(q.seq * 7 + %1) % 100)").arg(semente);
+    const QString tipo = QStringLiteral("(CASE CRC32(q.seq) % 5 WHEN 0 THEN 1 WHEN 1 THEN 2 ELSE 0 END)");
     const QString abertura =
         QStringLiteral("(@fx_agora - INTERVAL (q.seq % %1) DAY - INTERVAL (q.seq % 3600) SECOND)").arg(dias);
     const QString id = QStringLiteral("(%1 + q.seq)").arg(base);
@@ -136,8 +138,10 @@ void GeradorEscritorio::Processos()
         // One to three items, concluded from r = 45 on.
         c.Exec(QStringLiteral("INSERT INTO processos_itens (idProcesso, idItem, idProcessoBase, descricao, praso, "
                               "dtPrazo, conclusao) SELECT ") +
-               id + QStringLiteral(", k.seq, t.id, t.descricao, t.praso, ") + abertura +
-               QStringLiteral(" + INTERVAL (t.praso + k.seq) DAY, IF(") + r + QStringLiteral(" >= 45, ") +
+               id + QStringLiteral(", k.seq, t.id, t.descricao, t.praso, IF(") + r +
+               // A part of the read ones still within their deadline.
+               QStringLiteral(" BETWEEN 20 AND 34, @fx_agora, ") + abertura +
+               QStringLiteral(") + INTERVAL (t.praso + k.seq) DAY, IF(") + r + QStringLiteral(" >= 45, ") +
                depois(QStringLiteral("k.seq DAY")) + QStringLiteral(", NULL) FROM ") + seq +
                QStringLiteral(" JOIN seq_1_to_3 k ON k.seq <= 1 + q.seq % 3 JOIN fx_tpl t ON t.tipo = ") + tipo +
                QStringLiteral(" AND t.n = (q.seq + k.seq) % %1").arg(ModelosPorTipo));
