@@ -115,7 +115,8 @@ TEST_F(DataModule, PersistentFieldsCarryLabelsMasksAndFlags)
     }
     EXPECT_EQ(dm->Campo("zqSetoresnome")->Size(), 25); // sizes as the columns declare them
     EXPECT_TRUE(dm->Campo("zqSetoresnome")->Required());
-    EXPECT_TRUE(dm->Campo("zqAlvaraIBAMAidAlvara")->ReadOnly());
+    // The permit's key is written before the post, from getId.
+    EXPECT_FALSE(dm->Campo("zqAlvaraIBAMAidAlvara")->ReadOnly());
     EXPECT_EQ(dm->zqAlvaraIBAMA->SQL().at(4), "WHERE a.tipoAlvara = 4");
 }
 
@@ -492,6 +493,7 @@ TEST_F(DataModule, EveryDetailFollowsItsMaster)
         {"zqObrigacoesPorPessoa", "zqPessoas", "idPessoa"},
         {"zqSetoresPorPessoa", "zqPessoas", "idPessoa"},
         {"zqLaudoPAFECF", "zqPessoas", "idPessoa"},
+        {"zqEcfs", "zqPessoas", "idPessoa"},
         {"zqParcelamentos", "zqPessoas", "idPessoa"},
         {"zqProcessosItens", "zqProcessos", "idProcesso"},
         {"zqProcessosHistorico", "zqProcessos", "idProcesso"},
