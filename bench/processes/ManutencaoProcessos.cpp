@@ -1,7 +1,8 @@
 // The maintenance form's list for each state, for one owner, over the office
 // fixture's 1.3 million work items (10,000 clients, 12 months, 11 a client a
-// month; ESCRITORIO_BENCH_PROCESSOS_MES sets another figure), against the same statement read whole through the C API; and one
-// automatic distribution against its load query alone.
+// month; ESCRITORIO_BENCH_PROCESSOS_MES sets another figure), against the
+// same statement read whole through the C API; and one automatic
+// distribution against its load query alone.
 #include "Bench.h"
 #include "ComboBoxEx2.h"
 #include "Connection.h"
@@ -16,67 +17,45 @@
 
 #include <QApplication>
 #include <cstdio>
-
-namespace
-{
-
-constexpr int Setores = 6;
-constexpr int OperadoresPorSetor = 10;
-
-// Sectors with operators that take automatic work items, as the office has them.
-QList<int> Operadores(data::Connection &c)
-{
-    QList<int> ids;
-    for (int s = 1; s <= Setores; ++s) {
-        c.Exec(QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (%1, 'SETOR %1')").arg(s));
-        for (int o = 1; o <= OperadoresPorSetor; ++o) {
-            const int id = (s - 1) * OperadoresPorSetor + o;
-            c.Exec(QStringLiteral("INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, tipo, status) "
-                                  "VALUES (%1, 'OPERADOR %1', 'op%1', 'U', 0)")
-                       .arg(id));
-            c.Exec(QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor, processos) VALUES (%1, %2, 1)")
-                       .arg(id)
-                       .arg(s));
-            ids << id;
-        }
-    }
-    c.Commit();
-    return ids;
-}
-
-} // namespace
+#include <memory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     try {
-        shellbench::Preparar(QStringLiteral("bench_process_maintenance"));
+        fixture::GeradorEscritorio *g = nullptr;
+        double geracao = 0;
+        shellbench::Preparar(QStringLiteral("bench_process_maintenance"), [&](data::Connection &c) {
+            fixture::Tamanho t;
+            t.Clientes = shellbench::Clientes;
+            t.Operadores = 60;
+            t.Setores = 6;
+            t.Meses = 12;
+            // 11 gives the office's 1.3 million; a smaller figure for a machine short of disk.
+            t.ProcessosPorClienteMes = qEnvironmentVariableIntValue("ESCRITORIO_BENCH_PROCESSOS_MES") > 0
+                                           ? qEnvironmentVariableIntValue("ESCRITORIO_BENCH_PROCESSOS_MES")
+                                           : 11;
+            g = new fixture::GeradorEscritorio(c, t);
+            g->Operadores();
+            g->Clientes();
+            geracao = bench::Medir([&] { g->Processos(); });
+        });
+        std::unique_ptr<fixture::GeradorEscritorio> dono(g);
         data::Connection &c = *DM1->FDConnection;
-        fixture::Tamanho t;
-        t.Clientes = shellbench::Clientes;
-        t.Meses = 12;
-        // 11 gives the office's 1.3 million; a smaller figure for a machine short of disk.
-        t.ProcessosPorClienteMes = qEnvironmentVariableIntValue("ESCRITORIO_BENCH_PROCESSOS_MES") > 0
-                                       ? qEnvironmentVariableIntValue("ESCRITORIO_BENCH_PROCESSOS_MES")
-                                       : 11;
-        fixture::GeradorEscritorio g(c, t);
-        g.IdsOperadores = Operadores(c);
-        const double geracao = bench::Medir([&] { g.Processos(); });
         const qint64 total = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM processos")).toLongLong();
         c.Exec(QStringLiteral("ANALYZE TABLE processos, processos_itens, processos_historico"));
         c.Rollback();
         std::printf("fixture: %lld work items in %.1fs\n", total, geracao);
 
-        IdOperadorLogado = QString::number(g.IdsOperadores[7]);
-        NomeOperadorLogado = QStringLiteral("OPERADOR 8");
+        IdOperadorLogado = QString::number(g->IdsOperadores[7]);
         TipoProcessoAtual = 0;
         auto *f = static_cast<TfrmManutencaoProcessos *>(
             MDI->CriaForm(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos"))));
         f->SetTipoManutencaoProcesso(tmpManutencao);
         f->Execute();
 
-        static const char *const estados[] = {"Todos", "Pendentes", "EmAberto", "Concluido",
-                                              "Conferido", "Auditado", "Encerrado"};
+        static const char *const estados[] = {"Todos",     "Pendentes", "EmAberto", "Concluido",
+                                              "Conferido", "Auditado",  "Encerrado"};
         double nosso = 0, referencia = 0, pior = 0, maisLento = 0;
         QString maisLentoNome;
         for (int e = 0; e < 7; ++e) {
@@ -108,14 +87,16 @@ int main(int argc, char **argv)
         const shellbench::Tempos d = shellbench::Alternar(
             5,
             [&] {
-                processos::DistribuirProcesso(c, 3);
+                processos::DistribuirProcesso(c, g->IdsSetores[2]);
                 c.Rollback();
             },
             [&] {
-                shellbench::LerTudo(QStringLiteral(
-                    "SELECT o.idOperador, o.login, (SELECT COUNT(*) FROM processos AS p WHERE p.idProprietario = "
-                    "o.idOperador) AS qtde FROM acesso_operadores o JOIN setores_por_operador s ON s.idOperador = "
-                    "o.idOperador WHERE s.processos = 1 AND o.status = 0 AND s.idSetor= 3 ORDER BY qtde LIMIT 1"));
+                shellbench::LerTudo(
+                    QStringLiteral(
+                        "SELECT o.idOperador, o.login, (SELECT COUNT(*) FROM processos AS p WHERE p.idProprietario = "
+                        "o.idOperador) AS qtde FROM acesso_operadores o JOIN setores_por_operador s ON s.idOperador = "
+                        "o.idOperador WHERE s.processos = 1 AND o.status = 0 AND s.idSetor= %1 ORDER BY qtde LIMIT 1")
+                        .arg(g->IdsSetores[2]));
             });
         std::printf("distribution ours=%.4fs reference=%.4fs\n", d.Nosso, d.Referencia);
 
