@@ -323,3 +323,42 @@ TEST_F(Formularios, ModeloDeProcessoGuardaOsValoresOcultosEPedeDescricao)
                               "intervaloCompetencia = 0 AND mesCompetencia = 1 AND idSetor IS NULL AND praso = 1")),
         1);
 }
+
+TEST_F(Formularios, ReabrirUmProcessoGuardadoNaoMudaDonoNemTipoENumeraAposOMaior)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int modelo = NovoModelo(1, QStringLiteral("VERIFICAR PENDENCIA"));
+    // A pending item owned by the second operator, whose item 2 was deleted.
+    const qint64 id = NovoProcesso(eq.Operadores[1], {1}, {{}, {}, {}}, 1);
+    formteste::Rodar({QStringLiteral("DELETE FROM processos_itens WHERE idProcesso = %1 AND idItem = 2").arg(id)});
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0; // the menu's kind is not the work item's
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+    ASSERT_FALSE(DM1->zqProcessos->IsEmpty());
+    DM1->zqProcessos->Edit();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2 AND "
+                                                                 "tipoProcesso = 1")
+                                                      .arg(id)
+                                                      .arg(eq.Operadores[1])),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND idItem = 4").arg(id)), 1);
+    EXPECT_EQ(Hist(id, 1), 1) << "no second creation row";
+}

@@ -27,16 +27,17 @@ TEST(GeradorProcessos, ModelosEProcessosEmTodosOsEstados)
     const QString novos = QStringLiteral("pr.idProcesso > %1").arg(antes);
     EXPECT_EQ(Contar(QStringLiteral("processos pr"), novos), 10 * 3 * 4);
     EXPECT_EQ(Contar(QStringLiteral("processos pr"), novos + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM "
-                                                                           "processos_itens i WHERE i.idProcesso = "
-                                                                           "pr.idProcesso)")),
+                                                                            "processos_itens i WHERE i.idProcesso = "
+                                                                            "pr.idProcesso)")),
               0);
     for (int tipo = 0; tipo < 3; ++tipo)
-        EXPECT_GT(Contar(QStringLiteral("processos pr"), novos + QStringLiteral(" AND tipoProcesso = %1").arg(tipo)), 0);
+        EXPECT_GT(Contar(QStringLiteral("processos pr"), novos + QStringLiteral(" AND tipoProcesso = %1").arg(tipo)),
+                  0);
     for (TEstadoProcesso e : {TEstadoProcesso::Pendentes, TEstadoProcesso::EmAberto, TEstadoProcesso::Concluido,
                               TEstadoProcesso::Conferido, TEstadoProcesso::Auditado, TEstadoProcesso::Encerrado}) {
         SCOPED_TRACE(int(e));
-        EXPECT_GT(Contar(QStringLiteral("processos pr"), novos + QStringLiteral(" AND ") + processos::CondicaoEstado(e)),
-                  0);
+        EXPECT_GT(
+            Contar(QStringLiteral("processos pr"), novos + QStringLiteral(" AND ") + processos::CondicaoEstado(e)), 0);
     }
     // Every row's history and items name operators and templates that exist.
     EXPECT_EQ(Contar(QStringLiteral("processos_itens i"),
