@@ -1,6 +1,7 @@
 // The work-item forms on the offscreen platform, driven as an operator does.
 #include "ComboBoxEx2.h"
 #include "DBMemoEx.h"
+#include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "MemTable.h"
 #include "ProcessosTeste.h"
@@ -10,6 +11,7 @@
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 #include "UString.h"
 #include "UfchCriaProcessos.h"
@@ -17,6 +19,7 @@
 #include "UfmdCriaProcessos.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmTrocaProcessos.h"
+#include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
 
 #include <QLabel>
@@ -361,4 +364,31 @@ TEST_F(Formularios, ReabrirUmProcessoGuardadoNaoMudaDonoNemTipoENumeraAposOMaior
               1);
     EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND idItem = 4").arg(id)), 1);
     EXPECT_EQ(Hist(id, 1), 1) << "no second creation row";
+}
+
+TEST_F(Formularios, ListaDeCriacaoMostraOQueOOperadorCriouComAsCoresDoPrazo)
+{
+    const Equipe eq = NovaEquipe(2);
+    const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(8, 0));
+    const qint64 vencido = NovoProcesso(eq.Operadores[0], {1, 2}, {{ontem}});
+    const qint64 encerrado = NovoProcesso(eq.Operadores[0], {1, 2, 3}, {{ontem, true}});
+    const qint64 antigo = NovoProcesso(eq.Operadores[0], {1}, {});
+    formteste::Rodar({QStringLiteral("UPDATE processos_historico SET dtHrRegistro = NOW() - INTERVAL 3 MONTH WHERE "
+                                     "idProcesso = %1")
+                          .arg(antigo)});
+    NovoProcesso(eq.Operadores[1], {1}, {}); // another creator's
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l = Abrir<TlstCriaProcessos>("TlstCriaProcessos");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de Criação de Processos"));
+    data::Query *q = DM1->zqProcessos;
+    EXPECT_EQ(q->RecordCount(), 2);
+    data::DatasetModel *m = l->cxGrid1DBTableView1->DatasetModel();
+    auto cor = [&](qint64 id) {
+        EXPECT_TRUE(q->Locate("idProcesso", id));
+        return m->data(m->index(m->CurrentRow(), 0), Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(cor(vencido), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(cor(encerrado), QColor(0x00, 0x80, 0x00));
 }
