@@ -223,15 +223,11 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
             Editar();
             q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
         }
-        if (FNovo || FDonoEscolhido) {
-            if (cbProprietario->ItemIndex() > 0) {
-                Editar();
-                q->FieldByName(QStringLiteral("idProprietario"))
-                    ->SetAsInteger(cbProprietario->GetCode().toString().toInt());
-            } else if (!DistribuirProcesso()) {
-                ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
-                return;
-            }
+        const bool dono = FNovo || FDonoEscolhido;
+        if (dono && cbProprietario->ItemIndex() > 0) {
+            Editar();
+            q->FieldByName(QStringLiteral("idProprietario"))
+                ->SetAsInteger(cbProprietario->GetCode().toString().toInt());
         }
         if (!PodeAgir(Sender)) {
             TfmdMestreDetalhe::BtnOkClick(Sender);
@@ -240,6 +236,16 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
         TControleHelper::SetFocusSeguro(BtnOk);
         if (q->Editing() && !sttSalvar(*q))
             return;
+        // The automatic owner last, once the work item is stored: the
+        // candidates stay locked only until the commit that follows.
+        if (dono && cbProprietario->ItemIndex() <= 0) {
+            if (!DistribuirProcesso()) {
+                ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
+                return;
+            }
+            if (!sttSalvar(*q))
+                return;
+        }
         HistoricoCriacao();
         TfmdMestreDetalhe::BtnOkClick(Sender);
     } catch (...) {
