@@ -5,7 +5,7 @@
 
 TTabela *GetTabelaProcessosHistorico()
 {
-    auto *t = new TTabela(1);
+    auto *t = new TTabela(2);
     t->Nome = "processos_historico";
     t->AddCampo("idProcessoHistorico", TTipo::tpBigInt, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idProcesso", TTipo::tpBigInt, 0, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
@@ -16,6 +16,15 @@ TTabela *GetTabelaProcessosHistorico()
     t->AddCampo("descricao", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFkProcessosHistoricoProcessos());
     t->ChavesEstrangeiras.append(GetChaveFkProcessosHistoricoOperadores());
+    // Every list of work items derives their states from the count, the first
+    // and the last row of each status: answered from this index alone.
+    auto *estado = new TIndice;
+    estado->Nome = QStringLiteral("ix_processosHistorico_status");
+    estado->Tabela = t->Nome;
+    estado->AddCampo(QStringLiteral("idProcesso"));
+    estado->AddCampo(QStringLiteral("status"));
+    estado->AddCampo(QStringLiteral("dtHrRegistro"));
+    t->Indices.append(estado);
     return t;
 }
 

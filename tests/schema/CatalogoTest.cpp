@@ -81,7 +81,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"pessoas", 4},
                                                  {"processos", 1},
                                                  {"processos_base", 1},
-                                                 {"processos_historico", 1},
+                                                 {"processos_historico", 2},
                                                  {"processos_itens", 1},
                                                  {"protocolos", 1},
                                                  {"protocolos_historico", 1},
@@ -107,7 +107,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 3);
+    EXPECT_EQ(soma, 79 + 4);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -118,7 +118,10 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
     for (const auto &t : cat.Tabelas) {
         EXPECT_FALSE(tabelas.contains(t->Nome.toLower())) << "repeated table " << t->Nome.toStdString();
         tabelas.insert(t->Nome.toLower());
-        EXPECT_TRUE(t->Indices.isEmpty());
+        // One index of our own: the work items' states are read from it.
+        if (t->Nome != QLatin1String("processos_historico")) {
+            EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
+        }
 
         QSet<QString> colunas;
         int chaves = 0, autoInc = 0, bytesVarchar = 0;

@@ -1,0 +1,180 @@
+#include "UListasProcessos.h"
+
+#include "Connection.h"
+#include "DataSet.h"
+#include "DatasetModel.h"
+#include "Prompt.h"
+#include "UGlobais.h"
+#include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
+#include "UModeloProcessos.h"
+#include "UString.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLineEdit>
+
+namespace processos
+{
+
+TListaAuxiliar ListaAuxiliarPadrao(QWidget *dono)
+{
+    return
+        [dono](const QString &legenda, const QStringList &sql) { return EscolherNaListaAuxiliar(dono, legenda, sql); };
+}
+
+QStringList SqlBuscaClientes(const QString &todos)
+{
+    QStringList sql;
+    if (!todos.isEmpty())
+        sql << QStringLiteral("SELECT 0 AS ID, '%1' AS \"Razão Social\", '' AS \"Nome Fantasia\", '' AS Tipo, "
+                              "'' AS \"CPF / CNPJ\", '' AS \"RG / IE\", '' AS UF, '' AS Cidade, '' AS Bairro, "
+                              "'' AS Logradouro, '' AS \"Número\", '' AS Complemento, '' AS cep")
+                   .arg(todos)
+            << QStringLiteral("UNION ALL");
+    sql << QStringLiteral(
+               "SELECT p.idPessoa AS ID, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS \"Nome Fantasia\", "
+               "p.tipo AS Tipo, p.cpfCnpj AS \"CPF / CNPJ\", p.rgIe AS \"RG / IE\", c.uf AS UF, c.cidade AS Cidade, "
+               "p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS \"Número\", p.complemento AS "
+               "Complemento, p.cep")
+        << QStringLiteral("FROM pessoas p LEFT JOIN cidades c ON c.codCidade = p.codCidade")
+        << QStringLiteral("WHERE p.tpCliente = \"S\" AND (p.idPessoa LIKE \"%%\" OR p.razaoSocial LIKE \"%%\" OR "
+                          "p.nomeFantasia LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE "
+                          "\"%%\" OR c.uf LIKE \"%%\" OR c.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR "
+                          "p.logradouro LIKE \"%%\" OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep "
+                          "LIKE \"%%\")")
+        << QStringLiteral("ORDER BY 1");
+    return sql;
+}
+
+QStringList SqlDescricoes(bool comTodos)
+{
+    const QString tipo = QString::number(TipoAtual() < 0 ? 0 : TipoAtual());
+    QStringList sql;
+    if (comTodos)
+        sql << QStringLiteral("SELECT 0 AS ID, 'Todos' AS \"Descrição\", 0 AS Prazo") << QStringLiteral("UNION ALL");
+    sql << QStringLiteral("SELECT idProcessoBase AS ID, descricao AS \"Descrição\", praso AS Prazo FROM processos_base")
+        << QStringLiteral("WHERE tipoProcesso = ") + tipo +
+               QStringLiteral(" AND (idProcessoBase LIKE \"%%\" OR descricao LIKE \"%%\" OR praso LIKE \"%%\")")
+        << QStringLiteral("ORDER BY 1");
+    return sql;
+}
+
+QStringList SqlOperadores(bool comTodos)
+{
+    QStringList sql;
+    if (comTodos)
+        sql << QStringLiteral("SELECT 0 AS ID, 'TODOS' AS Operador") << QStringLiteral("UNION ALL");
+    sql << QStringLiteral("SELECT idOperador AS ID, nomeExibicao AS Operador FROM acesso_operadores")
+        << QStringLiteral("WHERE tipo = \"U\" AND status = 0 AND (idOperador LIKE \"%%\" OR nomeExibicao LIKE "
+                          "\"%%\")")
+        << QStringLiteral("ORDER BY 1");
+    return sql;
+}
+
+QStringList ListaOperadores(data::Connection &c, const QString &branco)
+{
+    return MontaListaCombo(c,
+                           QStringLiteral("SELECT idOperador, nomeExibicao FROM acesso_operadores WHERE tipo = \"U\" "
+                                          "AND status = 0 ORDER BY nomeExibicao"),
+                           QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), branco, true);
+}
+
+QStringList ListaSetores(data::Connection &c)
+{
+    return MontaListaCombo(c, QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY nome"),
+                           QStringLiteral("idSetor"), QStringLiteral("nome"), QStringLiteral("Todos"), true);
+}
+
+QString TextoFiltro(const QVariantMap &linha, const QString &campoTexto)
+{
+    return QStringLiteral("[") + linha.value(QStringLiteral("ID")).toString() + QStringLiteral("] ") +
+           linha.value(campoTexto).toString();
+}
+
+qint64 CodigoFiltro(const QString &texto)
+{
+    return ExtrairCodigo(texto).trimmed().toLongLong();
+}
+
+bool EscolherCliente(const TListaAuxiliar &lista, QLineEdit *caixa)
+{
+    const auto linha = lista(QStringLiteral("Busca de Clientes"), SqlBuscaClientes(QStringLiteral("Todos")));
+    if (linha)
+        caixa->setText(TextoFiltro(*linha, QStringLiteral("Razão Social")));
+    return linha.has_value();
+}
+
+bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa)
+{
+    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(true));
+    if (linha)
+        caixa->setText(TextoFiltro(*linha, QStringLiteral("Descrição")));
+    return linha.has_value();
+}
+
+QStringList CondicoesClienteEModelo(const QString &cliente, const QString &modelo)
+{
+    QStringList c;
+    if (const qint64 id = CodigoFiltro(cliente); id != 0)
+        c << QStringLiteral("AND pr.idCliente= ") + QString::number(id);
+    if (const qint64 id = CodigoFiltro(modelo); id != 0)
+        c << QStringLiteral("AND pr.idProcesso IN(SELECT pi.idProcesso FROM processos_itens pi WHERE "
+                            "pi.idProcessoBase = ") +
+                 QString::number(id) + QStringLiteral(")");
+    return c;
+}
+
+void PintarPorPrazo(data::DatasetModel *modelo)
+{
+    modelo->SetCellData([](data::DataSet &d, int, int, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::FontRole)
+            return {};
+        const data::Field *encerramento = d.FindField(QStringLiteral("dtHrEncerramento"));
+        const data::Field *prazo = d.FindField(QStringLiteral("FimDoPrazo"));
+        QColor cor;
+        if (encerramento && !encerramento->AsString().isEmpty())
+            cor = QColor(0x00, 0x80, 0x00);
+        else if (prazo && !prazo->IsNull() && prazo->AsDateTime() <= QDateTime(QDate::currentDate(), QTime(0, 0)))
+            cor = QColor(0xFF, 0x00, 0x00);
+        if (!cor.isValid())
+            return {};
+        if (role == Qt::ForegroundRole)
+            return cor;
+        QFont f;
+        f.setBold(true);
+        return f;
+    });
+}
+
+void BaixarArquivo(data::Connection &c, qint64 idProcessoHistorico, const QString &legenda)
+{
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT nome, conteudo FROM arquivos WHERE idProcessoHistorico= %1 ORDER BY idArquivo")
+                    .arg(idProcessoHistorico));
+    if (r.IsEmpty() || r.Data[0][0].toString().isEmpty())
+        return;
+    if (ExibirMensagem(QStringLiteral("Deseja baixar esse arquivo?"), legenda, ui::MbYesNo | ui::MbIconQuestion) !=
+        ui::IdYes)
+        return;
+    const QString nome = r.Data[0][0].toString();
+    ui::PromptRequest req;
+    req.Kind = ui::PromptKind::SaveFile;
+    req.Caption = QStringLiteral("Salvar arquivo");
+    req.Value = nome;
+    const ui::PromptAnswer a = ui::Prompts().Ask(req);
+    if (a.Button != ui::IdOk || a.Value.isEmpty())
+        return;
+    QString destino = a.Value;
+    if (QFileInfo(destino).suffix().isEmpty() && !QFileInfo(nome).suffix().isEmpty())
+        destino += QLatin1Char('.') + QFileInfo(nome).suffix();
+    QFile f(destino);
+    if (!f.open(QIODevice::WriteOnly) || f.write(r.Data[0][1].toByteArray()) < 0 || !f.flush())
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino).toStdString());
+}
+
+} // namespace processos

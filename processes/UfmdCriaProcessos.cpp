@@ -1,0 +1,363 @@
+#include "UfmdCriaProcessos.h"
+
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "Prompt.h"
+#include "Query.h"
+#include "UAcoesProcesso.h"
+#include "UDM1.h"
+#include "UDistribuicaoProcessos.h"
+#include "UFuncoesBD.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UMensagem.h"
+#include "UModeloProcessos.h"
+#include "UString.h"
+#include "UfchCriaProcessos.h"
+#include "UfrmInserirNoHistorico.h"
+#include "uHelpers.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace processos;
+
+namespace
+{
+
+TDBEditEx *Campo(QWidget *pai, const char *nome, const char *campo, bool somenteLeitura)
+{
+    auto *e = new TDBEditEx(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->SetDataSource(DM1->dsProcessos);
+    e->SetDataField(QString::fromLatin1(campo));
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+} // namespace
+
+TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent)
+{
+    setWindowTitle(QStringLiteral("Ficha de Criação de Processos"));
+    DBENumReg->SetDataSource(DM1->dsProcessos);
+    DBENumReg->SetDataField(QStringLiteral("idProcesso"));
+    DBGridEx->SetDataSource(DM1->dsProcessosItens);
+    dbeCriador = Campo(Conteudo, "dbeCriador", "Criador", true);
+    dbeAbertura = Campo(Conteudo, "dbeAbertura", "dtHrAbertura", true);
+    dbeEncerramento = Campo(Conteudo, "dbeEncerramento", "dtHrEncerramento", true);
+    dbeCliente = Campo(Conteudo, "dbeCliente", "NomeCliente", true);
+    dbeDescricao = Campo(Conteudo, "dbeDescricao", "descricao", false);
+    dbeDescricao->setMaxLength(100);
+    cbSetor = new TComboBoxEx2(Conteudo);
+    cbSetor->setObjectName(QStringLiteral("cbSetor"));
+    cbProprietario = new TComboBoxEx2(Conteudo);
+    cbProprietario->setObjectName(QStringLiteral("cbProprietario"));
+    btnCliente = new QPushButton(QStringLiteral("Cliente (C)"), Conteudo);
+    btnCliente->setObjectName(QStringLiteral("btnCliente"));
+    btnProprietario = new QPushButton(QStringLiteral("Proprietário (P)"), Conteudo);
+    btnProprietario->setObjectName(QStringLiteral("btnProprietario"));
+    btnInserirHistorico = new QPushButton(QStringLiteral("Inserir no Histórico (I)"), Conteudo);
+    btnInserirHistorico->setObjectName(QStringLiteral("btnInserirHistorico"));
+    DBCtrlGrid1 = new TGradeDados(Conteudo);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    DBCtrlGrid1->SetDataSource(DM1->dsProcessosHistorico);
+
+    auto *f = new QFormLayout;
+    f->addRow(QStringLiteral("Criador"), dbeCriador);
+    auto *datas = new QHBoxLayout;
+    datas->addWidget(dbeAbertura);
+    datas->addWidget(new QLabel(QStringLiteral("Encerramento"), Conteudo));
+    datas->addWidget(dbeEncerramento);
+    f->addRow(QStringLiteral("Abertura"), datas);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(dbeCliente, 1);
+    cliente->addWidget(btnCliente);
+    f->addRow(QStringLiteral("Cliente"), cliente);
+    f->addRow(QStringLiteral("Setor (S)"), cbSetor);
+    auto *dono = new QHBoxLayout;
+    dono->addWidget(cbProprietario, 1);
+    dono->addWidget(btnProprietario);
+    f->addRow(QStringLiteral("Proprietário"), dono);
+    f->addRow(QStringLiteral("Descrição (D)"), dbeDescricao);
+    auto *l = new QHBoxLayout(Conteudo);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addLayout(f, 1);
+    auto *historico = new QVBoxLayout;
+    historico->addWidget(btnInserirHistorico);
+    historico->addWidget(DBCtrlGrid1, 1);
+    l->addLayout(historico, 1);
+
+    ListaAuxiliar = ListaAuxiliarPadrao(this);
+    SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
+    SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
+    connect(btnCliente, &QPushButton::clicked, this, [this] { Proteger([this] { btnClienteClick(); }); });
+    connect(btnProprietario, &QPushButton::clicked, this, [this] { Proteger([this] { btnProprietarioClick(); }); });
+    connect(btnInserirHistorico, &QPushButton::clicked, this,
+            [this] { Proteger([this] { btnInserirHistoricoClick(); }); });
+    connect(cbSetor, &TComboBoxEx2::Change, this, [this] {
+        Proteger([this] {
+            cbSetorChange();
+            FDonoEscolhido = FDonoEscolhido || !FNovo; // a new sector may pick the client's employee
+        });
+    });
+    connect(cbProprietario, &TComboBoxEx2::Change, this, [this] { FDonoEscolhido = true; });
+    connect(DBCtrlGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (DBCtrlGrid1->CampoDaColuna(i.column()) == QLatin1String("Arquivo"))
+            Proteger([this] { dbtArquivoClick(); });
+    });
+}
+
+qint64 TfmdCriaProcessos::IdProcesso() const
+{
+    return DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
+}
+
+void TfmdCriaProcessos::Editar()
+{
+    if (!DM1->zqProcessos->Editing())
+        DM1->zqProcessos->Edit();
+}
+
+void TfmdCriaProcessos::FormCreate()
+{
+    Ficha = TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos"));
+    CriacaoRapida = false;
+    TfmdMestreDetalhe::FormCreate();
+    data::Query *q = DM1->zqProcessos;
+    // The key flag comes from the server's metadata of the query's first open,
+    // which a filtered list (read through a temporary table) may lack.
+    q->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
+    FNovo = q->State() == data::DataSetState::Insert;
+    cbSetor->SetItems(ListaSetores(*DM1->FDConnection));
+    cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), 0);
+    cbSetorChange();
+    DM1->zqProcessosHistorico->Open();
+    if (FNovo) {
+        q->FieldByName(QStringLiteral("idCriador"))->SetAsInteger(IdOperadorLogado.toInt());
+        q->FieldByName(QStringLiteral("Criador"))
+            ->SetValue(
+                DM1->FDConnection->Scalar(QStringLiteral("SELECT login FROM acesso_operadores WHERE idOperador = %1")
+                                              .arg(IdOperadorLogado.toInt())));
+        // Adding the first item stores the work item before it has an owner:
+        // it is the creator's until saving gives it its real owner.
+        q->FieldByName(QStringLiteral("idProprietario"))->SetAsInteger(IdOperadorLogado.toInt());
+        q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
+    }
+    setWindowTitle(PorTipo(QStringLiteral("Ficha de Criação de Processos"),
+                           QStringLiteral("Ficha de Criação de Pendências"),
+                           QStringLiteral("Ficha de Criação de Obrigações"), windowTitle()));
+}
+
+void TfmdCriaProcessos::FormShow()
+{
+    TfmdMestreDetalhe::FormShow();
+    TControleHelper::SetFocusSeguro(btnProprietario);
+}
+
+void TfmdCriaProcessos::cbSetorChange()
+{
+    data::Query *q = DM1->zqProcessos;
+    QString sql = QStringLiteral("SELECT DISTINCT o.idOperador, o.nomeExibicao FROM acesso_operadores o "
+                                 "LEFT JOIN setores_por_operador so ON so.idOperador = o.idOperador "
+                                 "WHERE o.tipo = \"U\" AND o.status = 0");
+    const bool comSetor = cbSetor->ItemIndex() > 0;
+    if (comSetor)
+        sql += QStringLiteral(" AND so.idSetor = ") + QString::number(cbSetor->GetCode().toString().toInt());
+    cbProprietario->SetItems(MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY o.nomeExibicao"),
+                                             QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"),
+                                             QStringLiteral("Automático"), true));
+    if (q->FieldByName(QStringLiteral("idCriador"))->IsNull() || !comSetor) {
+        cbProprietario->SetItemIndex(0);
+        return;
+    }
+    cbProprietario->SetIndexByCode(GetResponsavel(*DM1->FDConnection, cbSetor->GetCode().toString().toInt(),
+                                                  q->FieldByName(QStringLiteral("idCliente"))->AsLargeInt()),
+                                   0);
+}
+
+bool TfmdCriaProcessos::ChecaDados()
+{
+    data::Query *i = DM1->zqProcessosItens;
+    if (!i->Active() || i->IsEmpty()) {
+        ExibirMensagem(QStringLiteral("Adicione um Processo!"), windowTitle(), ui::MbIconError);
+        return true;
+    }
+    return false;
+}
+
+bool TfmdCriaProcessos::DistribuirProcesso()
+{
+    const int setor = cbSetor->ItemIndex() > 0 ? cbSetor->GetCode().toString().toInt() : 0;
+    const auto dono = processos::DistribuirProcesso(*DM1->FDConnection, setor, IdProcesso());
+    if (!dono)
+        return false;
+    Editar();
+    DM1->zqProcessos->FieldByName(QStringLiteral("idProprietario"))->SetAsInteger(dono->Id);
+    DM1->zqProcessos->FieldByName(QStringLiteral("Proprietario"))->SetValue(dono->Login);
+    return true;
+}
+
+void TfmdCriaProcessos::HistoricoCriacao()
+{
+    TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
+    acoes.Commit = false; // stored with the work item when the form saves
+    if (acoes.ContarHistorico(IdProcesso(), shCriacao) == 0)
+        acoes.Historico(IdProcesso(), shCriacao, QString());
+}
+
+void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
+{
+    try {
+        if (ChecaDados())
+            return;
+        data::Query *q = DM1->zqProcessos;
+        GravarControles(q);
+        if (FNovo) {
+            Editar();
+            q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
+        }
+        const bool dono = FNovo || FDonoEscolhido;
+        if (dono && cbProprietario->ItemIndex() > 0) {
+            Editar();
+            q->FieldByName(QStringLiteral("idProprietario"))
+                ->SetAsInteger(cbProprietario->GetCode().toString().toInt());
+        }
+        if (!PodeAgir(Sender)) {
+            TfmdMestreDetalhe::BtnOkClick(Sender);
+            return;
+        }
+        TControleHelper::SetFocusSeguro(BtnOk);
+        if (q->Editing() && !sttSalvar(*q))
+            return;
+        // The automatic owner last, once the work item is stored: the
+        // candidates stay locked only until the commit that follows.
+        if (dono && cbProprietario->ItemIndex() <= 0) {
+            if (!DistribuirProcesso()) {
+                ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
+                return;
+            }
+            if (!sttSalvar(*q))
+                return;
+        }
+        HistoricoCriacao();
+        TfmdMestreDetalhe::BtnOkClick(Sender);
+    } catch (...) {
+        Relancar(QStringLiteral("TfmdCriaProcessos.BtnOkClick"));
+    }
+}
+
+void TfmdCriaProcessos::BtnLocalizarClick(QObject *)
+{
+    const auto linha =
+        ListaAuxiliar(QStringLiteral("Busca"),
+                      {QStringLiteral("SELECT idItem AS Item, descricao AS \"Descrição\" FROM processos_itens"),
+                       QStringLiteral("WHERE idProcesso = ") + QString::number(IdProcesso()) +
+                           QStringLiteral(" AND (idItem LIKE \"%%\" OR descricao LIKE \"%%\")"),
+                       QStringLiteral("ORDER BY idItem")});
+    if (linha)
+        DM1->zqProcessosItens->Locate(QStringLiteral("idItem"), linha->value(QStringLiteral("Item")));
+}
+
+void TfmdCriaProcessos::btnClienteClick()
+{
+    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlBuscaClientes(QString()));
+    if (!linha)
+        return;
+    Editar();
+    DM1->zqProcessos->FieldByName(QStringLiteral("idCliente"))->SetValue(linha->value(QStringLiteral("ID")));
+    DM1->zqProcessos->FieldByName(QStringLiteral("NomeCliente"))
+        ->SetValue(linha->value(QStringLiteral("Razão Social")));
+    TControleHelper::SetFocusSeguro(BtnAdd);
+    cbSetor->SetItemIndex(0);
+}
+
+void TfmdCriaProcessos::btnProprietarioClick()
+{
+    QString sql = QStringLiteral("WHERE o.tipo = \"U\" AND o.status = 0");
+    if (cbSetor->ItemIndex() > 0)
+        sql += QStringLiteral(" AND so.idSetor = ") + QString::number(cbSetor->GetCode().toString().toInt());
+    const auto linha = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de Responsáveis"),
+        {QStringLiteral("SELECT o.idOperador AS ID, o.nomeExibicao AS \"Funcionário\", o.login AS \"Usuário\", "
+                        "so.idSetor AS \"Cód. Setor\", s.nome AS Setor"),
+         QStringLiteral("FROM acesso_operadores o LEFT JOIN setores_por_operador so ON so.idOperador = o.idOperador "
+                        "LEFT JOIN setores s ON s.idSetor = so.idSetor"),
+         sql + QStringLiteral(" AND (o.idOperador LIKE \"%%\" OR o.nomeExibicao LIKE \"%%\" OR o.login LIKE \"%%\" OR "
+                              "s.nome LIKE \"%%\")"),
+         QStringLiteral("ORDER BY o.idOperador")});
+    if (!linha)
+        return;
+    Editar();
+    data::Query *q = DM1->zqProcessos;
+    q->FieldByName(QStringLiteral("idProprietario"))->SetValue(linha->value(QStringLiteral("ID")));
+    q->FieldByName(QStringLiteral("Proprietario"))->SetValue(linha->value(QStringLiteral("Funcionário")));
+    q->FieldByName(QStringLiteral("idSetor"))->SetValue(linha->value(QStringLiteral("Cód. Setor")));
+    cbSetor->SetIndexByCode(linha->value(QStringLiteral("Cód. Setor")).toString(), 0);
+    cbProprietario->SetIndexByCode(linha->value(QStringLiteral("ID")).toString(), 0);
+    FDonoEscolhido = true;
+    TControleHelper::SetFocusSeguro(dbeDescricao);
+}
+
+void TfmdCriaProcessos::btnInserirHistoricoClick()
+{
+    data::Query *q = DM1->zqProcessos;
+    GravarControles(q);
+    if (q->Editing() && !sttSalvar(*q))
+        return;
+    HistoricoCriacao();
+    TfrmInserirNoHistorico dlg(this, *DM1->FDConnection, IdProcesso(), false);
+    dlg.exec();
+    DM1->zqProcessosHistorico->Refresh();
+    Editar();
+}
+
+void TfmdCriaProcessos::dbtArquivoClick()
+{
+    data::Query *h = DM1->zqProcessosHistorico;
+    if (!h->Active() || h->IsEmpty())
+        return;
+    BaixarArquivo(*DM1->FDConnection, h->FieldByName(QStringLiteral("idProcessoHistorico"))->AsLargeInt(),
+                  windowTitle());
+}
+
+bool TfmdCriaProcessos::FormKeyDown(QKeyEvent *Key)
+{
+    QWidget *foco = ControleAtivo();
+    const bool editando = qobject_cast<QLineEdit *>(foco) || qobject_cast<QComboBox *>(foco) ||
+                          qobject_cast<QPlainTextEdit *>(foco) || (foco && qobject_cast<QComboBox *>(foco->parent()));
+    if (!editando && Key->modifiers() == Qt::NoModifier) {
+        switch (Key->key()) {
+        case Qt::Key_C:
+            Proteger([this] { btnClienteClick(); });
+            return true;
+        case Qt::Key_D:
+            TControleHelper::SetFocusSeguro(dbeDescricao);
+            return true;
+        case Qt::Key_I:
+            Proteger([this] { btnInserirHistoricoClick(); });
+            return true;
+        case Qt::Key_P:
+            Proteger([this] { btnProprietarioClick(); });
+            return true;
+        case Qt::Key_S:
+            TControleHelper::SetFocusSeguro(cbSetor);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TfmdMestreDetalhe::FormKeyDown(Key);
+}
+
+void TfmdCriaProcessos::FormClose()
+{
+    DM1->zqProcessosHistorico->Close();
+    TfmdMestreDetalhe::FormClose();
+}

@@ -1,0 +1,94 @@
+#include "UfrmInserirNoHistorico.h"
+
+#include "EditEx.h"
+#include "Prompt.h"
+#include "UAcoesProcesso.h"
+#include "UGlobais.h"
+#include "UMensagem.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmInserirNoHistorico::TfrmInserirNoHistorico(QWidget *parent, data::Connection &c, qint64 idProcesso, bool commit)
+    : QDialog(parent), m_c(c), m_idProcesso(idProcesso), m_commit(commit)
+{
+    setObjectName(QStringLiteral("frmInserirNoHistorico"));
+    setWindowTitle(QStringLiteral("Inserir no Histórico"));
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    edtArquivo = new TEditEx(this);
+    edtArquivo->setObjectName(QStringLiteral("edtArquivo"));
+    edtArquivo->setReadOnly(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Selecionar Arquivo"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BtnOk = new QPushButton(QStringLiteral("Salvar"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Observações"), this));
+    l->addWidget(Memo, 1);
+    l->addWidget(new QLabel(QStringLiteral("Arquivo"), this));
+    auto *arquivo = new QHBoxLayout;
+    arquivo->addWidget(edtArquivo, 1);
+    arquivo->addWidget(BitBtn1);
+    l->addLayout(arquivo);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(BtnCancel);
+    l->addLayout(botoes);
+    resize(500, 320);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] {
+        try {
+            BtnOkClick();
+        } catch (const std::exception &e) {
+            ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
+        }
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmInserirNoHistorico::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TfrmInserirNoHistorico::FormShow()
+{
+    Memo->clear();
+    edtArquivo->clear();
+}
+
+void TfrmInserirNoHistorico::BitBtn1Click()
+{
+    ui::PromptRequest r;
+    r.Kind = ui::PromptKind::OpenFile;
+    r.Caption = QStringLiteral("Adicionar Arquivo");
+    r.Filter = QStringLiteral("Todos|*.*");
+    const ui::PromptAnswer a = ui::Prompts().Ask(r);
+    if (a.Button == ui::IdOk && !a.Value.isEmpty())
+        edtArquivo->setText(a.Value);
+}
+
+void TfrmInserirNoHistorico::BtnOkClick()
+{
+    processos::TAcoesProcesso acoes(m_c, IdOperadorLogado.toInt());
+    acoes.Commit = m_commit;
+    // A file the server would refuse is named with its size before anything is written.
+    const QString recusa = acoes.VerificarArquivo(edtArquivo->text());
+    if (!recusa.isEmpty()) {
+        ExibirMensagem(recusa, windowTitle(), ui::MbIconError);
+        return;
+    }
+    acoes.InserirHistorico(m_idProcesso, Memo->toPlainText(), edtArquivo->text());
+    accept();
+}

@@ -1,0 +1,33 @@
+// "Lista de Criação de Processos" (and of pending items): the work items one
+// operator created, with any history row in a period.
+#pragma once
+
+#include "UListasProcessos.h"
+#include "UlstBase.h"
+
+class TComboBoxEx2;
+class TDateEditEx;
+
+class TlstCriaProcessos : public TlstBase
+{
+    Q_OBJECT
+public:
+    explicit TlstCriaProcessos(QWidget *parent = nullptr);
+
+    TComboBoxEx2 *cbCriador, *cbProprietario;
+    TDateEditEx *dtpInicio, *dtpFim;
+
+    processos::TListaAuxiliar ListaAuxiliar;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+    void cbCriadorChange();
+    void BtnLocalizarClick(QObject *Sender);
+
+    // The conditions of the last filter.
+    QString Condicoes() const { return FCondicoes; }
+
+private:
+    QString FCondicoes;
+};

@@ -1,0 +1,46 @@
+#include "UlstProcessosBase.h"
+
+#include "Query.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UModeloProcessos.h"
+#include "UfchProcessosBase.h"
+#include "uHelpers.h"
+
+using namespace processos;
+
+TlstProcessosBase::TlstProcessosBase(QWidget *parent) : TlstBase(parent)
+{
+    setWindowTitle(QStringLiteral("Lista de processos Base"));
+    cxGrid1DBTableView1->SetDataSource(DM1->dsProcessosBase);
+    SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
+    ListaAuxiliar = ListaAuxiliarPadrao(this);
+}
+
+void TlstProcessosBase::FormCreate()
+{
+    Ficha = TFormClass::Of<TfchProcessosBase>(QStringLiteral("TfchProcessosBase"));
+    TlstBase::FormCreate();
+}
+
+void TlstProcessosBase::FormShow()
+{
+    SQLAddWhere(*DM1->zqProcessosBase,
+                QStringLiteral("tipoProcesso = ") + TiposProcesso[size_t(std::max(0, TipoAtual()))]);
+    DM1->FDConnection->Rollback(); // a read leaves nothing open
+    TlstBase::FormShow();
+    setWindowTitle(PorTipo(QStringLiteral("Lista de processos Base"), QStringLiteral("Lista de pendências Base"),
+                           QStringLiteral("Lista de obrigações Base"), windowTitle()));
+}
+
+void TlstProcessosBase::BtnLocalizarClick(QObject *)
+{
+    const auto linha = ListaAuxiliar(QStringLiteral("Busca"), SqlDescricoes(false));
+    DM1->FDConnection->Rollback();
+    if (!linha)
+        return;
+    DM1->zqProcessosBase->Locate(QStringLiteral("idProcessoBase"), linha->value(QStringLiteral("ID")));
+    TControleHelper::SetFocusSeguro(cxGrid1DBTableView1);
+}

@@ -1,0 +1,394 @@
+// The work-item forms on the offscreen platform, driven as an operator does.
+#include "ComboBoxEx2.h"
+#include "DBMemoEx.h"
+#include "DatasetModel.h"
+#include "DateEditEx.h"
+#include "MemTable.h"
+#include "ProcessosTeste.h"
+#include "Query.h"
+#include "RadioGroupEX.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UMDI.h"
+#include "UString.h"
+#include "UfchCriaProcessos.h"
+#include "UfchProcessosBase.h"
+#include "UfmdCriaProcessos.h"
+#include "UfrmManutencaoProcessos.h"
+#include "UfrmTrocaProcessos.h"
+#include "UlstCriaProcessos.h"
+#include "UlstProcessosBase.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace processosteste;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+class Formularios : public ::testing::Test
+{
+protected:
+    void SetUp() override { formteste::Preparar(); }
+    void TearDown() override
+    {
+        for (QMdiSubWindow *s : formteste::Area()->subWindowList())
+            s->close();
+        formteste::Processar();
+        DM1->zqProcessos->Close();
+        SQLRemoveWhere(*DM1->zqProcessos, false);
+        DM1->FDConnection->Rollback();
+    }
+    template <typename T> T *Abrir(const char *classe)
+    {
+        auto *f = dynamic_cast<T *>(MDI->CriaForm(TFormClass::Of<T>(QString::fromLatin1(classe))));
+        formteste::Processar();
+        return f;
+    }
+    static int Hist(qint64 id, int status)
+    {
+        return Contar(QStringLiteral("processos_historico"),
+                      QStringLiteral("idProcesso = %1 AND status = %2").arg(id).arg(status));
+    }
+};
+
+QVariantMap Linha(std::initializer_list<std::pair<const char *, QVariant>> v)
+{
+    QVariantMap m;
+    for (const auto &[k, x] : v)
+        m.insert(QString::fromUtf8(k), x);
+    return m;
+}
+
+} // namespace
+
+TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int dono = eq.Operadores[0];
+    const QDateTime amanha(QDate::currentDate().addDays(1), QTime(9, 0));
+    const qint64 novo = NovoProcesso(dono, {1}, {{amanha}});
+    NovoProcesso(dono, {1, 2}, {{amanha}});          // open, not pending
+    NovoProcesso(eq.Operadores[1], {1}, {{amanha}}); // someone else's
+    Entrar(dono);
+    TipoProcessoAtual = 0;
+    QPointer<TfrmManutencaoProcessos> f = Abrir<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
+    ASSERT_TRUE(f);
+    f->setProperty("TipoManutencaoProcesso", int(tmpManutencao));
+    f->Execute();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Processos"));
+    EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0001"));
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), novo);
+    EXPECT_FALSE(f->btnEncerrar->isVisibleTo(f));
+    EXPECT_FALSE(f->btnConferir->isVisibleTo(f));
+    formteste::Tecla(f, Qt::Key_F4); // hidden: inert, no box
+    formteste::Tecla(f, Qt::Key_F8);
+
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("O processo não foi lido."));
+        f->Clicar(f->btnConcluir);
+    }
+    f->Clicar(f->btnMarcarComoLido);
+    EXPECT_EQ(Hist(novo, 2), 1);
+    f->Clicar(f->btnConcluir);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"),
+                     QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(novo)),
+              1);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+    // Another state resets the period and frees the date choice.
+    f->cbStatus->SetItemIndex(6);
+    f->cbFuncionarioChange();
+    EXPECT_EQ(f->LabelQuantidade->text(), QStringLiteral("Qtde. Encerrado:"));
+    EXPECT_EQ(f->rgData->ItemIndex(), 1);
+    EXPECT_TRUE(f->rgData->isEnabled());
+    EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
+    // The kind is read at each filter: the template list of obligations changed it meanwhile.
+    TipoProcessoAtual = 2;
+    f->cbFuncionarioChange();
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
+}
+
+TEST_F(Formularios, ConferenciaDeObrigacoesConfereEExigeAuditoriaParaEncerrar)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int criador = eq.Operadores[0];
+    // Created by the checker, owned by another.
+    const qint64 id = NovoProcesso(criador, {1, 2, 4}, {{QDateTime::currentDateTime(), true}}, 2);
+    formteste::Rodar({QStringLiteral("UPDATE processos SET idProprietario = %1 WHERE idProcesso = %2")
+                          .arg(eq.Operadores[1])
+                          .arg(id)});
+    Entrar(criador);
+    TipoProcessoAtual = 2;
+    QPointer<TfrmManutencaoProcessos> f = Abrir<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
+    f->setProperty("TipoManutencaoProcesso", int(tmpConferencia));
+    f->Execute();
+    f->cbStatus->SetItemIndex(3); // "Concluído"
+    f->cbFuncionarioChange();
+    ASSERT_TRUE(DM1->zqProcessos->Locate("idProcesso", id));
+    EXPECT_TRUE(f->btnConferir->isVisibleTo(f));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja conferir o processo?"), ui::IdYes);
+        formteste::Tecla(f, Qt::Key_F8);
+    }
+    EXPECT_EQ(Hist(id, 5), 1);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("O processo não foi auditado."));
+        f->Clicar(f->btnEncerrar);
+    }
+    EXPECT_EQ(Hist(id, 3), 0);
+}
+
+TEST_F(Formularios, CriacaoGravaProcessoItensECriacaoJuntosComDonoAutomatico)
+{
+    const Equipe eq = NovaEquipe(3);
+    NovoProcesso(eq.Operadores[0], {1}, {});
+    NovoProcesso(eq.Operadores[1], {1}, {});
+    const int modelo = NovoModelo(0, QStringLiteral("CONFERIR GUIAS"), 3);
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    f->setProperty("CriacaoRapida", true);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Ficha de Criação de Processos"));
+    EXPECT_EQ(f->cbProprietario->ItemIndex(), 0) << "- Automático";
+    f->cbSetor->SetIndexByCode(QString::number(eq.Setor), 0);
+    f->cbSetorChange();
+    DM1->zqProcessos->FieldByName("descricao")->SetAsString("NOVO PROCESSO");
+
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        formteste::Processar();
+        item->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+            return Linha({{"ID", modelo}, {"Descrição", "CONFERIR GUIAS"}, {"Prazo", 3}});
+        };
+        item->btnSelecionarDescricao->click();
+        EXPECT_EQ(DM1->zqProcessosItens->FieldByName("dtPrazo")->AsDateTime().date(),
+                  SomarDias(QDateTime::currentDateTime(), 3, true).date());
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0)
+        << "nothing stored before Salvar";
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+    }
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
+    // The only operator of the sector without work items receives it.
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2 AND "
+                                                                 "tipoProcesso = 0 AND idCriador = %3")
+                                                      .arg(id)
+                                                      .arg(eq.Operadores[2])
+                                                      .arg(eq.Operadores[0])),
+              1);
+    EXPECT_EQ(Hist(id, 1), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND idItem = 1 AND "
+                                                                       "idProcessoBase = %2")
+                                                            .arg(id)
+                                                            .arg(modelo)),
+              1);
+}
+
+TEST_F(Formularios, CriacaoSemCandidatoRecusaESairNaoGuardaNada)
+{
+    const Equipe eq = NovaEquipe(1, false);
+    const int modelo = NovoModelo(0, QStringLiteral("PROTOCOLAR"));
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    f->cbSetor->SetIndexByCode(QString::number(eq.Setor), 0);
+    f->cbSetorChange();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Adicione um Processo!"));
+        f->BtnOk->click();
+    }
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Nenhum operador disponível"));
+        f->BtnOk->click();
+    }
+    ASSERT_FALSE(f.isNull()) << "the form stays open";
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        f->BtnCancel->click();
+        formteste::Processar();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 0);
+}
+
+TEST_F(Formularios, TransferenciaPareiaUmaVezETransfereComHistorico)
+{
+    const Equipe eq = NovaEquipe(3);
+    const int de = eq.Operadores[0], y = eq.Operadores[1], z = eq.Operadores[2];
+    const qint64 a = NovoProcesso(de, {1}, {});
+    const qint64 b = NovoProcesso(de, {1}, {});
+    Entrar(z);
+    TipoProcessoAtual = 0;
+    QPointer<TfrmTrocaProcessos> f = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
+    ASSERT_TRUE(f);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione um Processo."));
+        f->Clicar(f->btnSalvar);
+    }
+    f->cbFuncionario->SetIndexByCode(QString::number(de), 0);
+    f->Filtrar();
+    EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0002"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione um operador."));
+        f->Clicar(f->btnAdicionar);
+    }
+    f->cbOperador->SetIndexByCode(QString::number(y), -1);
+    f->Clicar(f->btnAdicionar);
+    f->cbOperador->SetIndexByCode(QString::number(z), -1);
+    f->Clicar(f->btnAdicionar);
+    EXPECT_EQ(f->cdsLista->RecordCount(), 1);
+    EXPECT_EQ(f->cdsLista->FieldByName("idOperador")->AsInteger(), y) << "the first target stays";
+    f->Clicar(f->btnAdicionarTodos);
+    EXPECT_EQ(f->cdsLista->RecordCount(), 2);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja Transferir todos os processos"), ui::IdYes)
+            .ExpectMessage(QStringLiteral("Transferência concluida com sucesso."));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso IN (%1, %2) AND idProprietario = %3").arg(a).arg(b).arg(z)),
+              2);
+    EXPECT_EQ(Hist(a, 4) + Hist(b, 4), 2);
+    EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0000")) << "filtered again on the old owner";
+}
+
+TEST_F(Formularios, ModeloDeProcessoGuardaOsValoresOcultosEPedeDescricao)
+{
+    TipoProcessoAtual = 0;
+    QPointer<TlstProcessosBase> l = Abrir<TlstProcessosBase>("TlstProcessosBase");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de processos Base"));
+    l->BtnAdd->click();
+    auto *f = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
+    ASSERT_NE(f, nullptr);
+    formteste::Processar();
+    EXPECT_FALSE(f->pnlObrigacoes->isVisibleTo(f));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Preencha a descrição."));
+        f->BtnOk->click();
+    }
+    f->DBMemo1->setPlainText(QStringLiteral("REVISAR CONTRATO"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_base"),
+               QStringLiteral("descricao = 'REVISAR CONTRATO' AND tipoProcesso = 0 AND competencia = 0 AND "
+                              "intervaloCompetencia = 0 AND mesCompetencia = 1 AND idSetor IS NULL AND praso = 1")),
+        1);
+}
+
+TEST_F(Formularios, ReabrirUmProcessoGuardadoNaoMudaDonoNemTipoENumeraAposOMaior)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int modelo = NovoModelo(1, QStringLiteral("VERIFICAR PENDENCIA"));
+    // A pending item owned by the second operator, whose item 2 was deleted.
+    const qint64 id = NovoProcesso(eq.Operadores[1], {1}, {{}, {}, {}}, 1);
+    formteste::Rodar({QStringLiteral("DELETE FROM processos_itens WHERE idProcesso = %1 AND idItem = 2").arg(id)});
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0; // the menu's kind is not the work item's
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+    ASSERT_FALSE(DM1->zqProcessos->IsEmpty());
+    DM1->zqProcessos->Edit();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2 AND "
+                                                                 "tipoProcesso = 1")
+                                                      .arg(id)
+                                                      .arg(eq.Operadores[1])),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND idItem = 4").arg(id)), 1);
+    EXPECT_EQ(Hist(id, 1), 1) << "no second creation row";
+}
+
+TEST_F(Formularios, ListaDeCriacaoMostraOQueOOperadorCriouComAsCoresDoPrazo)
+{
+    const Equipe eq = NovaEquipe(2);
+    const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(8, 0));
+    const qint64 vencido = NovoProcesso(eq.Operadores[0], {1, 2}, {{ontem}});
+    const qint64 encerrado = NovoProcesso(eq.Operadores[0], {1, 2, 3}, {{ontem, true}});
+    const qint64 antigo = NovoProcesso(eq.Operadores[0], {1}, {});
+    formteste::Rodar({QStringLiteral("UPDATE processos_historico SET dtHrRegistro = NOW() - INTERVAL 3 MONTH WHERE "
+                                     "idProcesso = %1")
+                          .arg(antigo)});
+    NovoProcesso(eq.Operadores[1], {1}, {}); // another creator's
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l = Abrir<TlstCriaProcessos>("TlstCriaProcessos");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de Criação de Processos"));
+    data::Query *q = DM1->zqProcessos;
+    EXPECT_EQ(q->RecordCount(), 2);
+    data::DatasetModel *m = l->cxGrid1DBTableView1->DatasetModel();
+    auto cor = [&](qint64 id) {
+        EXPECT_TRUE(q->Locate("idProcesso", id));
+        return m->data(m->index(m->CurrentRow(), 0), Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(cor(vencido), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(cor(encerrado), QColor(0x00, 0x80, 0x00));
+}
