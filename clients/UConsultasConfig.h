@@ -16,10 +16,10 @@ class ClienteHttp;
 class QWidget;
 
 struct TConsultasConfig {
-    QString ApiCnpj;     // base address of the company-registration JSON API
-    QString Receita;     // the backend of the tax authority's pages
-    QString Cep;         // the postal-code service
-    QString CepUsuario;  // its account
+    QString ApiCnpj;    // base address of the company-registration JSON API
+    QString Receita;    // the backend of the tax authority's pages
+    QString Cep;        // the postal-code service
+    QString CepUsuario; // its account
     QString CepSenha;
     int TempoLimite = 30; // seconds a look-up waits for an answer
 

@@ -128,13 +128,19 @@ void TfchPessoas::timeConsultaCnpjTimer()
     if (!FDQMestre->Editing())
         FDQMestre->Edit();
     const TDadosCnpj &d = r.Value;
-    const std::pair<const char *, QString> campos[] = {
-        {"RazaoSocial", d.RazaoSocial}, {"NomeFantasia", d.NomeFantasia}, {"Telefone", SomenteNumeros(d.Telefone)},
-        {"Cep", SomenteNumeros(d.Cep)}, {"Uf", d.Uf},
-        {"CodCidade", d.CodCidade},     {"Municipio", d.Municipio},       {"Bairro", d.Bairro},
-        {"Logradouro", d.Logradouro},   {"Numero", d.Numero},             {"Complemento", d.Complemento},
-        {"Email", d.Email}};
-    const char *colunas[] = {"razaoSocial", "nomeFantasia", "tel",    "cep",    "uf",          "codCidade",
+    const std::pair<const char *, QString> campos[] = {{"RazaoSocial", d.RazaoSocial},
+                                                       {"NomeFantasia", d.NomeFantasia},
+                                                       {"Telefone", SomenteNumeros(d.Telefone)},
+                                                       {"Cep", SomenteNumeros(d.Cep)},
+                                                       {"Uf", d.Uf},
+                                                       {"CodCidade", d.CodCidade},
+                                                       {"Municipio", d.Municipio},
+                                                       {"Bairro", d.Bairro},
+                                                       {"Logradouro", d.Logradouro},
+                                                       {"Numero", d.Numero},
+                                                       {"Complemento", d.Complemento},
+                                                       {"Email", d.Email}};
+    const char *colunas[] = {"razaoSocial", "nomeFantasia", "tel",        "cep",    "uf",          "codCidade",
                              "cidade",      "bairro",       "logradouro", "numero", "complemento", "email"};
     QStringList naoRecebidos;
     for (size_t i = 0; i < std::size(campos); ++i) {
@@ -168,8 +174,8 @@ void TfchPessoas::ConsultaDadosCPF()
     PreencherConsultado(QStringLiteral("razaoSocial"), r.Value.RazaoSocial);
     PreencherConsultado(QStringLiteral("nomeFantasia"), r.Value.RazaoSocial);
     const QDate nascimento = QDate::fromString(r.Value.DataNasc.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    FDQMestre->FieldByName(QStringLiteral("dtNascimento"))->SetValue(nascimento.isValid() ? QVariant(nascimento)
-                                                                                           : QVariant());
+    FDQMestre->FieldByName(QStringLiteral("dtNascimento"))
+        ->SetValue(nascimento.isValid() ? QVariant(nascimento) : QVariant());
     AvisarPreenchimento({});
 }
 

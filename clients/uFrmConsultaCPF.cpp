@@ -105,9 +105,12 @@ void TfrmConsultaCPF::ConsultarClick()
     });
     if (achou) {
         const auto &p = FPagina.Dados();
-        FDados = {p.value(QStringLiteral("Nome")),          p.value(QStringLiteral("Situacao")),
-                  p.value(QStringLiteral("Emissao")),       p.value(QStringLiteral("CodCtrlControle")),
-                  p.value(QStringLiteral("DigitoVerificador")), p.value(QStringLiteral("DataInscricao")),
+        FDados = {p.value(QStringLiteral("Nome")),
+                  p.value(QStringLiteral("Situacao")),
+                  p.value(QStringLiteral("Emissao")),
+                  p.value(QStringLiteral("CodCtrlControle")),
+                  p.value(QStringLiteral("DigitoVerificador")),
+                  p.value(QStringLiteral("DataInscricao")),
                   p.value(QStringLiteral("DataNascimento"))};
         accept();
         return;

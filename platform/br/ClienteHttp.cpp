@@ -38,7 +38,9 @@ CabecalhosHttp CabecalhosJson()
             {"Pragma", "no-cache"}};
 }
 
-ClienteHttp::ClienteHttp(QObject *parent) : QObject(parent), m_rede(new QNetworkAccessManager(this)) {}
+ClienteHttp::ClienteHttp(QObject *parent) : QObject(parent), m_rede(new QNetworkAccessManager(this))
+{
+}
 
 ClienteHttp::~ClienteHttp()
 {

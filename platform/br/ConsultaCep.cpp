@@ -35,8 +35,8 @@ ResultadoCep ConsultaCep::BuscarPorCEP(const QString &cep)
     QString base = m_base;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const RespostaHttp h = m_http.Get(QUrl(base + QStringLiteral("/ws/") + digitos + QStringLiteral("/json/")),
-                                      cabecalhos);
+    const RespostaHttp h =
+        m_http.Get(QUrl(base + QStringLiteral("/ws/") + digitos + QStringLiteral("/json/")), cabecalhos);
     r.Transferencia = h.Resultado;
     if (h.Resultado != ResultadoHttp::Respondeu) {
         r.Mensagem = h.Erro;

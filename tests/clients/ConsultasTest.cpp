@@ -30,7 +30,7 @@
 namespace
 {
 
-using consultasteste::ServidorFalso;
+using testsupport::ServidorFalso;
 
 const QString kCnpj = QStringLiteral("11222333000181");
 const QString kCpf = QStringLiteral("52998224725");
@@ -79,8 +79,9 @@ QByteArray RespostaCnpj(const QString &municipio = QStringLiteral("Alta Floresta
 }
 
 // Runs the action once a visible top-level widget of that name is ready.
-void QuandoAparecer(const QString &nome, std::function<void(QWidget *)> acao,
-                    std::function<bool(QWidget *)> pronto = [](QWidget *) { return true; })
+void QuandoAparecer(
+    const QString &nome, std::function<void(QWidget *)> acao,
+    std::function<bool(QWidget *)> pronto = [](QWidget *) { return true; })
 {
     auto *t = new QTimer;
     t->setInterval(20);
@@ -160,7 +161,7 @@ TEST(ConsultaCnpj, PreencheAFichaComOQueORegistroTrouxe)
     prompts.ExpectMessage(QStringLiteral("Cortados ao tamanho do campo: Razão Social"));
     AtualizarDados(f);
     ASSERT_EQ(sv.Servidor.Pedidos().size(), 1);
-    const consultasteste::Pedido &p = sv.Servidor.Pedidos()[0];
+    const testsupport::Pedido &p = sv.Servidor.Pedidos()[0];
     EXPECT_EQ(p.Caminho, QStringLiteral("/v1/cnpj/") + kCnpj);
     EXPECT_EQ(p.Cabecalhos.value("accept"), QByteArray("application/json, text/plain; q=0.9, text/html;q=0.8,"));
     EXPECT_EQ(p.Cabecalhos.value("cache-control"), QByteArray("no-cache"));
@@ -194,12 +195,12 @@ TEST(ConsultaCnpj, FalhasTerminamComAMensagemCerta)
     fichateste::Sessao s(e.IdsOperadores[0]);
     struct Caso {
         const char *Nome;
-        int Status;        // 0: the service never answers; -1: nobody listens
+        int Status; // 0: the service never answers; -1: nobody listens
         QByteArray Corpo;
         const char *Mensagem;
     } casos[] = {
-        {"numero errado, sem página da Receita", 200,
-         R"({"status":"ERROR","message":"CNPJ inválido"})", "CNPJ inválido"},
+        {"numero errado, sem página da Receita", 200, R"({"status":"ERROR","message":"CNPJ inválido"})",
+         "CNPJ inválido"},
         {"erro 500 sem página configurada", 500, "oops", "Não foi possível realizar a consulta do CNPJ"},
         {"cidade fora de cidades", 200, RespostaCnpj(QStringLiteral("Cidade Que Não Existe")),
          "Não foi possivel obter o código da cidade CIDADE QUE NÃO EXISTE - RO"},
@@ -216,7 +217,7 @@ TEST(ConsultaCnpj, FalhasTerminamComAMensagemCerta)
             sv.Servidor.Calar(QStringLiteral("/v1/cnpj/"));
             Configurar("TempoLimite", QStringLiteral("1"));
         } else
-            Configurar("ApiCnpjEndereco", consultasteste::EnderecoSemServico());
+            Configurar("ApiCnpjEndereco", testsupport::EnderecoSemServico());
         TfchPessoas *f = NovaEmpresa();
         prompts.ExpectMessage(QString::fromUtf8(c.Mensagem));
         AtualizarDados(f);
@@ -313,7 +314,7 @@ TEST(ConsultaCnpj, PaginaDaReceitaComCaptchaQuandoAApiRecusa)
         },
         CaptchaCarregado);
     AtualizarDados(f);
-    const consultasteste::Pedido &p = sv.Servidor.Pedidos().last();
+    const testsupport::Pedido &p = sv.Servidor.Pedidos().last();
     EXPECT_TRUE(p.Caminho.contains(QStringLiteral("cnpj=") + kCnpj)) << p.Caminho.toStdString();
     EXPECT_TRUE(p.Caminho.contains(QStringLiteral("captcha=AB12")));
     EXPECT_EQ(Texto("razaoSocial"), QStringLiteral("PADARIA DO VALE LTDA"));
@@ -430,7 +431,7 @@ TEST(ConsultaCep, PreencheEnderecoEAvisaCidadeDesconhecida)
     f->DBEditEx10Exit();
     EXPECT_EQ(sv.Servidor.Pedidos().size(), pedidos);
     // An unreachable service: a message, and nothing changes.
-    Configurar("CepEndereco", consultasteste::EnderecoSemServico());
+    Configurar("CepEndereco", testsupport::EnderecoSemServico());
     prompts.ExpectMessage(QStringLiteral("Não foi possível realizar a consulta do CEP."));
     f->Button1->click();
     EXPECT_EQ(Texto("codCidade"), QStringLiteral("2304400"));

@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace consultasteste
+namespace testsupport
 {
 
 ServidorFalso::ServidorFalso() : m_servidor(new QTcpServer(this))
@@ -60,9 +60,8 @@ void ServidorFalso::Ler(QTcpSocket *s)
             continue;
         if (r.Status == 0)
             return; // keeps the connection open and silent
-        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo +
-                 "\r\nContent-Length: " + QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n" +
-                 r.Corpo);
+        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo + "\r\nContent-Length: " +
+                 QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.Corpo);
         s->disconnectFromHost();
         return;
     }
@@ -79,4 +78,4 @@ QString EnderecoSemServico()
     return QStringLiteral("http://127.0.0.1:%1").arg(porta);
 }
 
-} // namespace consultasteste
+} // namespace testsupport

@@ -13,11 +13,11 @@
 class QTcpServer;
 class QTcpSocket;
 
-namespace consultasteste
+namespace testsupport
 {
 
 struct Pedido {
-    QString Caminho; // path with its query
+    QString Caminho;                          // path with its query
     QHash<QByteArray, QByteArray> Cabecalhos; // names in lower case
 };
 
@@ -51,4 +51,4 @@ private:
 // An address where nothing listens.
 QString EnderecoSemServico();
 
-} // namespace consultasteste
+} // namespace testsupport
