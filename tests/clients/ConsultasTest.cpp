@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -78,23 +79,24 @@ QByteArray RespostaCnpj(const QString &municipio = QStringLiteral("Alta Floresta
         .toUtf8();
 }
 
-// Runs the action once a visible top-level widget of that name is ready.
-void QuandoAparecer(
+// Runs the action once a visible top-level widget of that name is ready;
+// the returned timer watches until then (the caller may own it).
+QTimer *QuandoAparecer(
     const QString &nome, std::function<void(QWidget *)> acao,
     std::function<bool(QWidget *)> pronto = [](QWidget *) { return true; })
 {
-    auto *t = new QTimer;
+    auto *t = new QTimer(qApp); // stopped once it has acted
     t->setInterval(20);
     QObject::connect(t, &QTimer::timeout, [t, nome, acao, pronto] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == nome && w->isVisible() && pronto(w)) {
                 t->stop();
-                t->deleteLater();
                 acao(w);
                 return;
             }
     });
     t->start();
+    return t;
 }
 
 // Waits, running events, until the CNPJ look-up asked for has run.
@@ -197,20 +199,27 @@ TEST(ConsultaCnpj, FalhasTerminamComAMensagemCerta)
         const char *Nome;
         int Status; // 0: the service never answers; -1: nobody listens
         QByteArray Corpo;
+        bool Pagina;  // the authority's page is configured
+        bool Dialogo; // and its dialog is expected (closed with "Sair")
         const char *Mensagem;
     } casos[] = {
-        {"numero errado, sem página da Receita", 200, R"({"status":"ERROR","message":"CNPJ inválido"})",
-         "CNPJ inválido"},
-        {"erro 500 sem página configurada", 500, "oops", "Não foi possível realizar a consulta do CNPJ"},
-        {"cidade fora de cidades", 200, RespostaCnpj(QStringLiteral("Cidade Que Não Existe")),
+        // A wrong number never goes on to the page.
+        {"numero errado", 200, R"({"status":"ERROR","message":"CNPJ inválido"})", true, false, "CNPJ inválido"},
+        {"outra recusa da API", 200, R"({"status":"ERROR","message":"Too many requests"})", true, true,
+         "Consulta cancelada"},
+        {"erro 500", 500, "oops", true, true, "Consulta cancelada"},
+        {"erro 500 sem página configurada", 500, "oops", false, false, "Não foi possível realizar a consulta do CNPJ"},
+        {"cidade fora de cidades", 200, RespostaCnpj(QStringLiteral("Cidade Que Não Existe")), false, false,
          "Não foi possivel obter o código da cidade CIDADE QUE NÃO EXISTE - RO"},
-        {"tempo esgotado", 0, {}, "Não foi possível realizar a consulta do CNPJ"},
-        {"sem rede", -1, {}, "Sem internet"},
+        {"tempo esgotado", 0, {}, false, false, "Não foi possível realizar a consulta do CNPJ"},
+        {"sem rede", -1, {}, false, false, "Sem internet"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
         Servicos sv;
-        Configurar("ReceitaEndereco", QString());
+        sv.Servidor.Responder(QStringLiteral("/receita/captcha"), 200, Png(), "image/png");
+        if (!c.Pagina)
+            Configurar("ReceitaEndereco", QString());
         if (c.Status > 0)
             sv.Servidor.Responder(QStringLiteral("/v1/cnpj/"), c.Status, c.Corpo);
         else if (c.Status == 0) {
@@ -219,8 +228,17 @@ TEST(ConsultaCnpj, FalhasTerminamComAMensagemCerta)
         } else
             Configurar("ApiCnpjEndereco", testsupport::EnderecoSemServico());
         TfchPessoas *f = NovaEmpresa();
+        bool apareceu = false;
+        std::unique_ptr<QTimer> vigia(QuandoAparecer(
+            QStringLiteral("frmConsultaCnpj"),
+            [&apareceu](QWidget *w) {
+                apareceu = true;
+                static_cast<TfrmConsultaCnpj *>(w)->btnSair->click();
+            },
+            CaptchaCarregado));
         prompts.ExpectMessage(QString::fromUtf8(c.Mensagem));
         AtualizarDados(f);
+        EXPECT_EQ(apareceu, c.Dialogo);
         EXPECT_EQ(prompts.Pending(), 0);
         EXPECT_EQ(Texto("razaoSocial"), QString());
         Fechar(f);
