@@ -26,7 +26,7 @@ void TConsultaCPF::GetDados(TRetornoConsultaCPF &aResultado)
     }
     FHttp->SetTempoLimite(cfg.TempoLimite * 1000);
     br::PaginaReceitaHttp pagina(*FHttp, cfg.Receita);
-    TfrmConsultaCPF dlg(pagina, nullptr);
+    TfrmConsultaCPF dlg(pagina, qobject_cast<QWidget *>(parent())); // centred on the calling form
     dlg.SetCPF(FCPF);
     if (dlg.exec() == QDialog::Accepted) {
         aResultado.HasError = false;

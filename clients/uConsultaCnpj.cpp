@@ -191,7 +191,7 @@ void TConsultaCNPJ::ConsultaPagina(TRetornoConsultaCnpj &r)
     }
     FHttp->SetTempoLimite(cfg.TempoLimite * 1000);
     br::PaginaReceitaHttp pagina(*FHttp, cfg.Receita);
-    TfrmConsultaCnpj dlg(pagina, nullptr);
+    TfrmConsultaCnpj dlg(pagina, qobject_cast<QWidget *>(parent())); // centred on the calling form
     dlg.SetCNPJ(FCNPJ);
     if (dlg.exec() == QDialog::Accepted) {
         r.HasError = false;

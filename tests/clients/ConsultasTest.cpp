@@ -315,18 +315,31 @@ TEST(ConsultaCnpj, PaginaDaReceitaComCaptchaQuandoAApiRecusa)
     Servicos sv;
     sv.Servidor.Responder(QStringLiteral("/v1/cnpj/"), 429, "{}");
     sv.Servidor.Responder(QStringLiteral("/receita/captcha"), 200, Png(), "image/png");
-    sv.Servidor.Responder(QStringLiteral("/receita/cnpj"), 200,
-                          QStringLiteral(R"({"ok":true,"RazaoSocial":"PADARIA  DO   VALE LTDA","Fantasia":"VALE",
-                              "UF":"CE","Cidade":"FORTALEZA","Bairro":"CENTRO","Endereco":"RUA A","Numero":"5",
-                              "Complemento":"","CEP":"60.000-000","Telefone":"(85) 3222-1111",
-                              "EndEletronico":"A@B.COM","Abertura":"01/02/2000"})")
-                              .toUtf8());
+    // The page first refuses the code, then complains, then answers.
+    sv.Servidor.Responder(QStringLiteral("/receita/cnpj"), 200, R"({"ok":false})");
     TfchPessoas *f = NovaEmpresa(QStringLiteral("NOME ANTIGO"));
     prompts.ExpectMessage(QStringLiteral("Deseja atualizar os dados cadastrais de NOME ANTIGO?"), ui::IdYes);
+    prompts.ExpectMessage(QStringLiteral("É necessário digitar o captcha."));
+    prompts.ExpectMessage(QStringLiteral("Captcha incorreto"));
     QuandoAparecer(
         QStringLiteral("frmConsultaCnpj"),
-        [](QWidget *w) {
+        [&sv](QWidget *w) {
             auto *d = static_cast<TfrmConsultaCnpj *>(w);
+            const qsizetype pedidos = sv.Servidor.Pedidos().size();
+            d->btnSalvar->click(); // no code typed: nothing happens
+            EXPECT_EQ(sv.Servidor.Pedidos().size(), pedidos);
+            d->edtCaptcha->setText(QStringLiteral("ZZ99"));
+            d->btnSalvar->click();
+            sv.Servidor.Responder(QStringLiteral("/receita/cnpj"), 200, R"({"erro":"Captcha incorreto"})");
+            d->btnSalvar->click();
+            EXPECT_TRUE(d->isVisible());
+            sv.Servidor.Responder(
+                QStringLiteral("/receita/cnpj"), 200,
+                QStringLiteral(R"({"ok":true,"RazaoSocial":"PADARIA  DO   VALE LTDA","Fantasia":"VALE",
+                    "UF":"CE","Cidade":"FORTALEZA","Bairro":"CENTRO","Endereco":"RUA A","Numero":"5",
+                    "Complemento":"","CEP":"60.000-000","Telefone":"(85) 3222-1111",
+                    "EndEletronico":"A@B.COM","Abertura":"01/02/2000"})")
+                    .toUtf8());
             d->edtCaptcha->setText(QStringLiteral("AB12"));
             d->btnSalvar->click();
         },
