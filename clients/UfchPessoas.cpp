@@ -127,6 +127,7 @@ TfchPessoas::TfchPessoas(QWidget *parent) : TfchBase(parent)
     connect(btnGerar, &QPushButton::clicked, this, [this] { Proteger([this] { btnGerarClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Proteger([this] { EscolherCidade(false); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Proteger([this] { EscolherCidade(true); }); });
+    CriarConsultas();
 }
 
 TfchPessoas::~TfchPessoas() = default;

@@ -18,6 +18,11 @@
 #include <functional>
 
 class QGroupBox;
+class QTimer;
+namespace br
+{
+struct EnderecoCep;
+}
 class QLabel;
 class QTabWidget;
 class TComboBoxEx2;
@@ -122,6 +127,16 @@ public:
     void BitBtn4Click();
     void BitBtn5Click();
 
+    // Look-ups of the registries and the postal service.
+    QTimer *timeConsultaCnpj;
+    void btnAtualizarDadosClick();
+    void timeConsultaCnpjTimer();
+    void DBEditEx3Exit();
+    void ConsultaDadosCPF();
+    void Button1Click();
+    void DBEditEx10Exit();
+    void ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos);
+
     // Sub-records: the client row is checked and stored (committed) before a
     // sub-record is added, so that the sub-record can refer to it.
     bool GravarParaSubRegistro();
@@ -151,6 +166,16 @@ private:
     [[noreturn]] void Desfazer(const std::exception &e);
     void Instantaneo(const QList<data::Query *> &aDados);
     void EscolherCidade(bool aNaturalidade);
+    void CriarConsultas();
+    bool eventFilter(QObject *aObjeto, QEvent *aEvento) override;
+    // Writes a looked-up value into the client row, cut to the column's size
+    // (the cut noted in FCortados); a field the look-up did not bring is
+    // left as it was.
+    void PreencherConsultado(const QString &aCampo, const QString &aValor);
+    // Tells the operator what was cut or did not come; clears the notes.
+    void AvisarPreenchimento(const QStringList &aNaoRecebidos);
+    QStringList FCortados;
+    bool FConsultando = false; // a look-up waits: no second one meanwhile
     // Leaving without a save: a new person stored by a sub-record's add is
     // removed with what this record added; for an existing person, what was
     // committed meanwhile (sub-records) still reaches the notices.

@@ -140,9 +140,6 @@ void TfchPessoas::FormShow()
         m->Habilitar(podeGravar);
     lmDivisao->Habilitar(true);
     btnGerar->setEnabled(btnGerar->isEnabled() && static_cast<bool>(EscolherRegimesDoCliente));
-    // Look-ups of the registries and the postal service are not part of this build.
-    btnAtualizarDados->setEnabled(false);
-    Button1->setEnabled(false);
     RetornaPendencia();
 }
 

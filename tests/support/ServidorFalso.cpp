@@ -1,0 +1,81 @@
+#include "ServidorFalso.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace testsupport
+{
+
+ServidorFalso::ServidorFalso() : m_servidor(new QTcpServer(this))
+{
+    m_servidor->listen(QHostAddress::LocalHost, 0);
+    connect(m_servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = m_servidor->nextPendingConnection()) {
+            s->setParent(this);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { Ler(s); });
+            connect(s, &QTcpSocket::disconnected, this, [this, s] {
+                m_buffers.remove(s);
+                s->deleteLater();
+            });
+        }
+    });
+}
+
+ServidorFalso::~ServidorFalso() = default;
+
+QString ServidorFalso::Endereco() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_servidor->serverPort());
+}
+
+void ServidorFalso::Responder(const QString &prefixo, int status, const QByteArray &corpo, const QByteArray &tipo)
+{
+    m_rotas.prepend({prefixo, {status, corpo, tipo}});
+}
+
+void ServidorFalso::Calar(const QString &prefixo)
+{
+    m_rotas.prepend({prefixo, {}});
+}
+
+void ServidorFalso::Ler(QTcpSocket *s)
+{
+    QByteArray &b = m_buffers[s];
+    b += s->readAll();
+    const int fim = b.indexOf("\r\n\r\n");
+    if (fim < 0)
+        return;
+    const QList<QByteArray> linhas = b.left(fim).split('\n');
+    b.clear();
+    Pedido p;
+    p.Caminho = QString::fromUtf8(linhas.value(0).split(' ').value(1));
+    for (int i = 1; i < linhas.size(); ++i) {
+        const int dp = linhas[i].indexOf(':');
+        if (dp > 0)
+            p.Cabecalhos.insert(linhas[i].left(dp).trimmed().toLower(), linhas[i].mid(dp + 1).trimmed());
+    }
+    m_pedidos.append(p);
+    for (const auto &[prefixo, r] : m_rotas) {
+        if (!p.Caminho.startsWith(prefixo))
+            continue;
+        if (r.Status == 0)
+            return; // keeps the connection open and silent
+        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo + "\r\nContent-Length: " +
+                 QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.Corpo);
+        s->disconnectFromHost();
+        return;
+    }
+    s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    s->disconnectFromHost();
+}
+
+QString EnderecoSemServico()
+{
+    QTcpServer t;
+    t.listen(QHostAddress::LocalHost, 0);
+    const quint16 porta = t.serverPort();
+    t.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(porta);
+}
+
+} // namespace testsupport

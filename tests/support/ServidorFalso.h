@@ -1,0 +1,54 @@
+// A stand-in for the registry, postal and authority services on 127.0.0.1:
+// each path answers what the test set (status, body), or never answers, so
+// that time-outs and cancels can be shown. It runs on the test's own event
+// loop, which the look-ups keep turning while they wait.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace testsupport
+{
+
+struct Pedido {
+    QString Caminho;                          // path with its query
+    QHash<QByteArray, QByteArray> Cabecalhos; // names in lower case
+};
+
+class ServidorFalso : public QObject
+{
+    Q_OBJECT
+public:
+    ServidorFalso();
+    ~ServidorFalso() override;
+
+    QString Endereco() const; // "http://127.0.0.1:port"
+    // The answer of every path that begins with the prefix.
+    void Responder(const QString &prefixo, int status, const QByteArray &corpo,
+                   const QByteArray &tipo = "application/json; charset=utf-8");
+    // Paths beginning with the prefix get no answer at all.
+    void Calar(const QString &prefixo);
+    const QList<Pedido> &Pedidos() const { return m_pedidos; }
+
+private:
+    void Ler(QTcpSocket *s);
+    struct Resposta {
+        int Status = 0; // 0: silent
+        QByteArray Corpo, Tipo;
+    };
+    QTcpServer *m_servidor;
+    QList<QPair<QString, Resposta>> m_rotas;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Pedido> m_pedidos;
+};
+
+// An address where nothing listens.
+QString EnderecoSemServico();
+
+} // namespace testsupport
