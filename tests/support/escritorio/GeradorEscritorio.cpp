@@ -13,8 +13,7 @@ void CriarEsquema(data::Connection &c)
 }
 
 GeradorEscritorio::GeradorEscritorio(data::Connection &c, const Tamanho &t, unsigned semente)
-    : MesReferencia(QDate::currentDate().year(), QDate::currentDate().month(), 1), m_c(c), m_t(t),
-      m_aleatorio(semente)
+    : MesReferencia(QDate::currentDate().year(), QDate::currentDate().month(), 1), m_c(c), m_t(t), m_aleatorio(semente)
 {
 }
 
@@ -40,8 +39,7 @@ QString GeradorEscritorio::Valor(const QVariant &v) const
     case QMetaType::QDate:
         return QLatin1Char('\'') + v.toDate().toString(Qt::ISODate) + QLatin1Char('\'');
     case QMetaType::QDateTime:
-        return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-               QLatin1Char('\'');
+        return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
     default:
         return m_c.Quote(v.toString());
     }
