@@ -1,4 +1,5 @@
-// What the main window opens of the other subsystems. Forms and services join
+// What the main window opens of the other subsystems (kept in the base
+// library, so that every subsystem registers its own forms here). Forms and services join
 // here as their subsystems land; a menu entry whose form is not registered is
 // shown disabled.
 #pragma once
