@@ -94,7 +94,8 @@ TCalendario TCalendario::Ler(data::Connection &Conexao)
         Conexao.Query(QStringLiteral("SELECT dtFeriado, tipo, codUfCid FROM feriados WHERE dtFeriado IS NOT NULL"));
     for (const QVariantList &l : linhas.Data) {
         const QString tipo = l.value(1).toString().trimmed().toUpper();
-        feriados.append({l.value(0).toDate(), tipo.isEmpty() ? QChar('N') : tipo.at(0), l.value(2).toString().trimmed()});
+        feriados.append(
+            {l.value(0).toDate(), tipo.isEmpty() ? QChar('N') : tipo.at(0), l.value(2).toString().trimmed()});
     }
     return TCalendario(std::move(feriados));
 }

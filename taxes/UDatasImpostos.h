@@ -41,7 +41,7 @@ TCompetencia CompetenciaDoImposto(int Intervalo, int Tipo, const QDate &Base);
 // The holidays that move due dates, read once for a run.
 struct TFeriado {
     QDate Data;
-    QChar Tipo;      // 'N' national, 'E' state, 'M' municipal
+    QChar Tipo;       // 'N' national, 'E' state, 'M' municipal
     QString CodUfCid; // "0", the state's two digits or the city's seven
 };
 

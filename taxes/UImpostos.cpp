@@ -35,16 +35,20 @@ QString Data(const QDate &d)
 
 } // namespace
 
-TImpostos::TImpostos() : FConexao(*DM1->FDConnection) {}
+TImpostos::TImpostos() : FConexao(*DM1->FDConnection)
+{
+}
 
-TImpostos::TImpostos(data::Connection &Conexao) : FConexao(Conexao) {}
+TImpostos::TImpostos(data::Connection &Conexao) : FConexao(Conexao)
+{
+}
 
 QString TImpostos::PeriodosSql() const
 {
     // Every (interval, kind) of the catalogue with its period, as a derived
     // table the insert joins on: the periods are computed once, here.
-    const data::Rows tipos = FConexao.Query(QStringLiteral(
-        "SELECT DISTINCT IFNULL(intervaloCompetencia, 0), IFNULL(tipoCompetencia, 0) FROM impostos"));
+    const data::Rows tipos = FConexao.Query(
+        QStringLiteral("SELECT DISTINCT IFNULL(intervaloCompetencia, 0), IFNULL(tipoCompetencia, 0) FROM impostos"));
     QStringList partes;
     for (const QVariantList &t : tipos.Data) {
         const int intervalo = t.value(0).toInt(), tipo = t.value(1).toInt();
@@ -65,14 +69,15 @@ int TImpostos::Gerar(const QList<int> &Clientes)
     if (periodos.isEmpty() || Clientes.isEmpty())
         return 0;
     const QString sql =
-        QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
-                       "SELECT ip.idPessoa, ip.idImposto, c.ini, c.fim FROM impostos_por_pessoa ip "
-                       "JOIN impostos i ON i.idImposto = ip.idImposto "
-                       "JOIN (%1) c ON c.iv = IFNULL(i.intervaloCompetencia, 0) AND c.tp = IFNULL(i.tipoCompetencia, 0) "
-                       "WHERE ip.idPessoa IN (%2) AND NOT EXISTS (SELECT 1 FROM impostos_gerados g "
-                       "WHERE g.idPessoa = ip.idPessoa AND g.idImposto = ip.idImposto "
-                       "AND g.competenciaInicio = c.ini AND g.competenciaFim = c.fim) "
-                       "ORDER BY ip.idPessoa, ip.idImposto")
+        QStringLiteral(
+            "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
+            "SELECT ip.idPessoa, ip.idImposto, c.ini, c.fim FROM impostos_por_pessoa ip "
+            "JOIN impostos i ON i.idImposto = ip.idImposto "
+            "JOIN (%1) c ON c.iv = IFNULL(i.intervaloCompetencia, 0) AND c.tp = IFNULL(i.tipoCompetencia, 0) "
+            "WHERE ip.idPessoa IN (%2) AND NOT EXISTS (SELECT 1 FROM impostos_gerados g "
+            "WHERE g.idPessoa = ip.idPessoa AND g.idImposto = ip.idImposto "
+            "AND g.competenciaInicio = c.ini AND g.competenciaFim = c.fim) "
+            "ORDER BY ip.idPessoa, ip.idImposto")
             .arg(periodos, Lista(Clientes));
     // Another workstation generating the same clients: its rows, not yet
     // committed, hold the unique key; once it commits the statement fails
@@ -107,10 +112,10 @@ void TImpostos::GerarImpostos()
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
     QList<int> clientes;
-    for (const QVariantList &l :
-         FConexao.Query(QStringLiteral("SELECT p.idPessoa FROM pessoas p WHERE ") + kAtivos +
-                        QStringLiteral(" ORDER BY p.idPessoa"))
-             .Data)
+    for (const QVariantList &l : FConexao
+                                     .Query(QStringLiteral("SELECT p.idPessoa FROM pessoas p WHERE ") + kAtivos +
+                                            QStringLiteral(" ORDER BY p.idPessoa"))
+                                     .Data)
         clientes.append(l.value(0).toInt());
     if (clientes.isEmpty())
         return;

@@ -40,9 +40,13 @@ QString TextoEstadoProtocolo(int Estado)
     }
 }
 
-TProtocolos::TProtocolos() : FConexao(*DM1->FDConnection) {}
+TProtocolos::TProtocolos() : FConexao(*DM1->FDConnection)
+{
+}
 
-TProtocolos::TProtocolos(data::Connection &Conexao) : FConexao(Conexao) {}
+TProtocolos::TProtocolos(data::Connection &Conexao) : FConexao(Conexao)
+{
+}
 
 TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool SomenteSetor)
 {
@@ -50,12 +54,13 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
     r.Clear();
     // FOR UPDATE: a second workstation protocolling the same client waits here
     // and then reads the links the first one wrote, finding nothing left.
-    QString sql = QStringLiteral("SELECT ig.idImpostoGerado FROM impostos_gerados ig "
-                                 "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-                                 "JOIN impostos im ON im.idImposto = ig.idImposto "
-                                 "WHERE ig.ocorrencia <> 'N' AND ig.dtGeracao IS NOT NULL AND ipp.idImpostoGerado IS NULL "
-                                 "AND ig.idPessoa = %1")
-                      .arg(Cliente);
+    QString sql =
+        QStringLiteral("SELECT ig.idImpostoGerado FROM impostos_gerados ig "
+                       "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
+                       "JOIN impostos im ON im.idImposto = ig.idImposto "
+                       "WHERE ig.ocorrencia <> 'N' AND ig.dtGeracao IS NOT NULL AND ipp.idImpostoGerado IS NULL "
+                       "AND ig.idPessoa = %1")
+            .arg(Cliente);
     if (SomenteSetor)
         sql += QStringLiteral(" AND im.idSetor = %1").arg(IdSetorLogado.toInt());
     sql += QStringLiteral(" ORDER BY ig.idImposto, ig.idImpostoGerado FOR UPDATE");
@@ -66,8 +71,9 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
         return r;
     }
     const qint64 id = FConexao.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong();
-    const QString competencia =
-        Competencia.isValid() ? QLatin1Char('\'') + Competencia.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL");
+    const QString competencia = Competencia.isValid()
+                                    ? QLatin1Char('\'') + Competencia.toString(Qt::ISODate) + QLatin1Char('\'')
+                                    : QStringLiteral("NULL");
     FConexao.Exec(QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) "
                                  "VALUES (%1, %2, %3, '%4', %5)")
                       .arg(id)
@@ -76,7 +82,8 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
                       .arg(QLatin1Char(TiposProtocolo[Tipo]))
                       .arg(competencia));
     Protocolo = int(id);
-    QString ligacoes = QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ");
+    QString ligacoes =
+        QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ");
     for (qsizetype i = 0; i < candidatos.Data.size(); ++i)
         ligacoes += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') +
                     QString::number(candidatos.Data[i].value(0).toLongLong()) + QLatin1Char(')');
@@ -90,9 +97,10 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
 
 int TProtocolos::GerarProtocolos(bool SomenteProprios)
 {
-    QString sql = QStringLiteral("SELECT DISTINCT ig.idPessoa FROM impostos_gerados ig "
-                                 "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-                                 "WHERE ipp.idImpostoGerado IS NULL AND ig.dtGeracao IS NOT NULL");
+    QString sql =
+        QStringLiteral("SELECT DISTINCT ig.idPessoa FROM impostos_gerados ig "
+                       "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
+                       "WHERE ipp.idImpostoGerado IS NULL AND ig.dtGeracao IS NOT NULL");
     if (SomenteProprios)
         sql += QStringLiteral(" AND ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
                    .arg(IdOperadorLogado.toInt());

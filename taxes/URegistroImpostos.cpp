@@ -1,5 +1,16 @@
 #include "URegistroImpostos.h"
 
+#include "UImpostos.h"
+#include "UServicosPrincipal.h"
+#include "UlstFeriados.h"
+
 void RegistrarFormulariosDeImpostos()
 {
+    RegistrarFormulario(TFormClass::Of<TlstFeriados>(QStringLiteral("TlstFeriados")));
+    ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
+        TImpostos impostos;
+        impostos.DtHrOperacao = DtHrOperacao;
+        impostos.GerarImpostos();
+        return impostos.ImpostosGerados;
+    };
 }

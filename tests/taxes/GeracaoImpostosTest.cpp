@@ -2,13 +2,13 @@
 // what is written, what a second run writes, and two workstations at once.
 #include "FormTeste.h"
 #include "UDM1.h"
-#include "UGlobais.h"
 #include "UDatasImpostos.h"
+#include "UGlobais.h"
 #include "UImpostos.h"
 #include "UProtocolos.h"
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <thread>
 
 using formteste::Rodar;
@@ -62,7 +62,8 @@ int Contar(const QString &where)
 
 TEST(GeracaoImpostos, LoteGeraPendentesUmaVezPorPeriodo)
 {
-    const Escritorio e = Semear(70000, 3, {{701, icMensal, 1, 91}, {702, icTrimestral, 2, 92}, {703, icIrregular, 1, 91}});
+    const Escritorio e =
+        Semear(70000, 3, {{701, icMensal, 1, 91}, {702, icTrimestral, 2, 92}, {703, icIrregular, 1, 91}});
     // An inactive client and a person are left out.
     Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (70010, 'BAIXADA', 'J', "
                           "'B'), (70011, 'PESSOA', 'F', 'A')"),
@@ -131,8 +132,9 @@ TEST(GeracaoImpostos, FalhaDesfazTudoENomeiaOCliente)
 {
     const Escritorio e = Semear(72000, 3, {{721, icMensal, 1, 91}});
     // A trigger that refuses one client's rows stands for any failing write.
-    Rodar({QStringLiteral("CREATE TRIGGER tg_recusa BEFORE INSERT ON impostos_gerados FOR EACH ROW "
-                          "IF NEW.idPessoa = 72001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF")});
+    Rodar(
+        {QStringLiteral("CREATE TRIGGER tg_recusa BEFORE INSERT ON impostos_gerados FOR EACH ROW "
+                        "IF NEW.idPessoa = 72001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF")});
     TImpostos lote;
     lote.DtHrOperacao = QDateTime(QDate(2026, 9, 9), QTime(9, 0));
     try {
@@ -250,7 +252,8 @@ TEST(Protocolos, DuasEstacoesNaoPoemUmImpostoEmDoisProtocolos)
     t.join();
     EXPECT_FALSE(segunda.Value);
     EXPECT_EQ(segunda.Mensage, QStringLiteral("Não haviam impostos pendentes."));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(e.clientes[0])).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(e.clientes[0])).toInt(),
+              1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostosgerados_por_protocolo ipp JOIN impostos_gerados ig "
                                    "USING (idImpostoGerado) WHERE ig.idPessoa = %1")
                         .arg(e.clientes[0]))
