@@ -1,6 +1,7 @@
 #include "UProtocolos.h"
 
 #include "Connection.h"
+#include "Prompt.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 
@@ -37,6 +38,34 @@ QString TextoEstadoProtocolo(int Estado)
         return QStringLiteral("Não Encontrado");
     default:
         return {};
+    }
+}
+
+QDate CompetenciaDoTexto(const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    bool okMes = false, okAno = false;
+    const int mes = t.mid(0, 2).toInt(&okMes);
+    const int ano = t.mid(3, 4).toInt(&okAno);
+    if (!okMes || !okAno || t.mid(3, 4).size() != 4 || mes < 1 || mes > 12)
+        return {};
+    return QDate(ano, mes, 1);
+}
+
+bool PedirCompetenciaProtocolo(QDate &Competencia)
+{
+    for (;;) {
+        ui::PromptRequest r;
+        r.Kind = ui::PromptKind::Input;
+        r.Caption = QStringLiteral("Protocolo");
+        r.Text = QStringLiteral("Informe o mês/ano de competência.");
+        r.Value = QDate::currentDate().toString(QStringLiteral("MM/yyyy"));
+        const ui::PromptAnswer a = ui::Prompts().Ask(r);
+        if (a.Button != ui::IdOk)
+            return false;
+        Competencia = CompetenciaDoTexto(a.Value);
+        if (Competencia.isValid())
+            return true;
     }
 }
 

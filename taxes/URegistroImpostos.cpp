@@ -2,11 +2,13 @@
 
 #include "UImpostos.h"
 #include "UServicosPrincipal.h"
+#include "UfrmGeracaoImposto.h"
 #include "UlstFeriados.h"
 
 void RegistrarFormulariosDeImpostos()
 {
     RegistrarFormulario(TFormClass::Of<TlstFeriados>(QStringLiteral("TlstFeriados")));
+    RegistrarFormulario(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

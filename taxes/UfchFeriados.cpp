@@ -100,7 +100,8 @@ void TfchFeriados::BtnOkClick(QObject *Sender)
     }
     // A state or city holiday without its place would hold for nobody (or,
     // read as "0", look national): the place is asked for.
-    const bool semLugar = tipo == QLatin1String("E") ? lugar.size() != 2 : tipo == QLatin1String("M") && lugar.size() != 7;
+    const bool semLugar =
+        tipo == QLatin1String("E") ? lugar.size() != 2 : tipo == QLatin1String("M") && lugar.size() != 7;
     if (semLugar) {
         ExibirMensagem(tipo == QLatin1String("E") ? QStringLiteral("Escolha uma cidade do estado do feriado.")
                                                   : QStringLiteral("Escolha a cidade do feriado."),

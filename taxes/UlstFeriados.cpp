@@ -32,12 +32,11 @@ void TlstFeriados::FormShow()
 void TlstFeriados::BtnLocalizarClick(QObject *)
 {
     const std::optional<QVariantMap> linha =
-        ListaAuxiliar(QStringLiteral("Busca"),
-                      {QStringLiteral("SELECT idFeriado AS ID, descricao AS \"Descrição\", "
-                                      "DATE_FORMAT(dtFeriado, '%d/%m/%Y') AS \"Dt. Feriado\""),
-                       QStringLiteral("FROM feriados"),
-                       QStringLiteral("WHERE idFeriado LIKE \"%%\" OR descricao LIKE \"%%\""),
-                       QStringLiteral("ORDER BY dtFeriado")});
+        ListaAuxiliar(QStringLiteral("Busca"), {QStringLiteral("SELECT idFeriado AS ID, descricao AS \"Descrição\", "
+                                                               "DATE_FORMAT(dtFeriado, '%d/%m/%Y') AS \"Dt. Feriado\""),
+                                                QStringLiteral("FROM feriados"),
+                                                QStringLiteral("WHERE idFeriado LIKE \"%%\" OR descricao LIKE \"%%\""),
+                                                QStringLiteral("ORDER BY dtFeriado")});
     if (!linha)
         return;
     data::Query *q = DM1->zqFeriados;

@@ -60,8 +60,9 @@ struct Feriados : ::testing::Test {
     }
     QString Linha(const QString &descricao)
     {
-        return formteste::Valor(QStringLiteral("SELECT CONCAT(tipo, '/', codUfCid) FROM feriados WHERE descricao = '%1'")
-                                    .arg(descricao))
+        return formteste::Valor(
+                   QStringLiteral("SELECT CONCAT(tipo, '/', codUfCid) FROM feriados WHERE descricao = '%1'")
+                       .arg(descricao))
             .toString();
     }
 };
@@ -76,11 +77,13 @@ TEST_F(Feriados, CadaTipoGuardaSeuLugar)
     EXPECT_EQ(Linha(QStringLiteral("ANIVERSARIO RECIFE")), QStringLiteral("M/2611606"));
     // The list shows the state of a state holiday, and no city.
     DM1->zqFeriados->Refresh();
-    ASSERT_TRUE(DM1->zqFeriados->Locate(QStringLiteral("descricao"), QStringLiteral("SAO JOSE"), data::CaseInsensitive));
+    ASSERT_TRUE(
+        DM1->zqFeriados->Locate(QStringLiteral("descricao"), QStringLiteral("SAO JOSE"), data::CaseInsensitive));
     EXPECT_EQ(DM1->zqFeriados->FieldByName(QStringLiteral("uf"))->AsString(), QStringLiteral("CE"));
     EXPECT_TRUE(DM1->zqFeriados->FieldByName(QStringLiteral("cidade"))->AsString().isEmpty());
     // A municipal holiday made national keeps no place.
-    const int id = formteste::Valor(QStringLiteral("SELECT idFeriado FROM feriados WHERE descricao = 'ANIVERSARIO'")).toInt();
+    const int id =
+        formteste::Valor(QStringLiteral("SELECT idFeriado FROM feriados WHERE descricao = 'ANIVERSARIO'")).toInt();
     Gravar(QStringLiteral("ANIVERSARIO"), QStringLiteral("N"), QString(), id);
     EXPECT_EQ(Linha(QStringLiteral("ANIVERSARIO")), QStringLiteral("N/0"));
 }

@@ -68,11 +68,13 @@ TEST(GeracaoImpostos, LoteGeraPendentesUmaVezPorPeriodo)
     Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (70010, 'BAIXADA', 'J', "
                           "'B'), (70011, 'PESSOA', 'F', 'A')"),
            QStringLiteral("INSERT INTO impostos_por_pessoa (idImposto, idPessoa) VALUES (701, 70010), (701, 70011)")});
+    const int antes = Valor(QStringLiteral("SELECT IFNULL(MAX(idImpostoGerado), 0) FROM impostos_gerados")).toInt();
     TImpostos lote;
     lote.DtHrOperacao = QDateTime(QDate(2026, 5, 15), QTime(10, 0));
     lote.GerarImpostos();
     DM1->FDConnection->Commit();
-    EXPECT_EQ(lote.ImpostosGerados, 9);
+    // Other tests' clients may get rows too: the count is what this run wrote.
+    EXPECT_EQ(lote.ImpostosGerados, Contar(QStringLiteral("idImpostoGerado > %1").arg(antes)));
     const QString meus = QStringLiteral("idPessoa BETWEEN 70000 AND 70011");
     EXPECT_EQ(Contar(meus), 9);
     EXPECT_EQ(Contar(meus + " AND idImposto = 701 AND competenciaInicio = '2026-04-01' AND competenciaFim = "
