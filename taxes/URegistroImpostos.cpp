@@ -4,11 +4,13 @@
 #include "UServicosPrincipal.h"
 #include "UfrmGeracaoImposto.h"
 #include "UlstFeriados.h"
+#include "UlstImpostosGerados.h"
 
 void RegistrarFormulariosDeImpostos()
 {
     RegistrarFormulario(TFormClass::Of<TlstFeriados>(QStringLiteral("TlstFeriados")));
     RegistrarFormulario(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos")));
+    RegistrarFormulario(TFormClass::Of<TlstImpostosGerados>(QStringLiteral("TlstImpostosGerados")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

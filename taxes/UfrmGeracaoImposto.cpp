@@ -68,7 +68,8 @@ TfrmGeracaoImpostos::TfrmGeracaoImpostos(QWidget *parent) : TFormFilho(parent)
     campo(QStringLiteral("Gerar"), data::FieldType::Boolean, QStringLiteral("Gerar"));
     campo(QStringLiteral("Ocorrencia"), data::FieldType::Boolean, QStringLiteral("Ocorrência"));
     campo(QStringLiteral("Obs"), data::FieldType::Memo, QStringLiteral("Obs"), false);
-    campo(QStringLiteral("IntervaloCompetencia"), data::FieldType::Integer, QStringLiteral("IntervaloCompetencia"), false);
+    campo(QStringLiteral("IntervaloCompetencia"), data::FieldType::Integer, QStringLiteral("IntervaloCompetencia"),
+          false);
     campo(QStringLiteral("tipoCompetencia"), data::FieldType::Integer, QStringLiteral("tipoCompetencia"), false);
     cdsImpostos->CreateDataSet();
     dsImpostos = new data::DataSource(this);
@@ -124,13 +125,13 @@ void TfrmGeracaoImpostos::FormCreate()
     }
     data::Connection &c = *DM1->FDConnection;
     FCalendario = TCalendario::Ler(c);
-    const data::Rows impostos =
-        c.Query(QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
-                               "IFNULL(i.tipoCompetencia, 0), IFNULL(i.diaBase, 0) FROM impostos_por_pessoa ip "
-                               "JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa = %1 AND i.idSetor = %2 "
-                               "ORDER BY i.idImposto")
-                    .arg(Cliente)
-                    .arg(IdSetorLogado.toInt()));
+    const data::Rows impostos = c.Query(
+        QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
+                       "IFNULL(i.tipoCompetencia, 0), IFNULL(i.diaBase, 0) FROM impostos_por_pessoa ip "
+                       "JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa = %1 AND i.idSetor = %2 "
+                       "ORDER BY i.idImposto")
+            .arg(Cliente)
+            .arg(IdSetorLogado.toInt()));
     for (const QVariantList &l : impostos.Data)
         Adicionar(l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt(), false);
     cdsImpostos->First();
@@ -263,10 +264,10 @@ bool TfrmGeracaoImpostos::ConferirDatas()
         cdsImpostos->Post();
         const int intervalo = cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->AsInteger();
         const QString nome = cdsImpostos->FieldByName(QStringLiteral("Imposto"))->AsString();
-        const std::pair<QString, QDate> datas[] = {
-            {QStringLiteral("A data da competência inicial "), inicio->AsDate()},
-            {QStringLiteral("A data da competência final "), fim->AsDate()},
-            {QStringLiteral("A data de vencimento "), cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->AsDate()}};
+        const std::pair<QString, QDate> datas[] = {{QStringLiteral("A data da competência inicial "), inicio->AsDate()},
+                                                   {QStringLiteral("A data da competência final "), fim->AsDate()},
+                                                   {QStringLiteral("A data de vencimento "),
+                                                    cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->AsDate()}};
         for (const auto &[texto, data] : datas) {
             if (!data.isValid() || !ForaDaJanela(data, intervalo))
                 continue;
@@ -287,8 +288,9 @@ QStringList TfrmGeracaoImpostos::Gravar(const QDate &CompetenciaProtocolo, QStri
         const int imposto = cdsImpostos->FieldByName(QStringLiteral("IdImposto"))->AsInteger();
         const QDate inicio = cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->AsDate();
         const QDate fim = cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->AsDate();
-        const QString ocorrencia =
-            cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->AsBoolean() ? QStringLiteral("S") : QStringLiteral("N");
+        const QString ocorrencia = cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->AsBoolean()
+                                       ? QStringLiteral("S")
+                                       : QStringLiteral("N");
         const QString onde = QStringLiteral("idPessoa = %1 AND idImposto = %2 AND competenciaInicio = %3 AND "
                                             "competenciaFim = %4")
                                  .arg(Cliente)
