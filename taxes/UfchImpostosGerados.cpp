@@ -94,19 +94,20 @@ void TfchImpostosGerados::FormCreate()
     const bool novo = q->State() == data::DataSetState::Insert;
     dtpCompetenciaInicio->setDate(novo ? QDate::currentDate()
                                        : q->FieldByName(QStringLiteral("competenciaInicio"))->AsDate());
-    dtpCompetenciaFim->setDate(novo ? QDate::currentDate() : q->FieldByName(QStringLiteral("competenciaFim"))->AsDate());
+    dtpCompetenciaFim->setDate(novo ? QDate::currentDate()
+                                    : q->FieldByName(QStringLiteral("competenciaFim"))->AsDate());
     cbOcorrencia->SetIndexByCode(q->FieldByName(QStringLiteral("ocorrencia"))->AsString(), 0);
     FPagamentoAntes = q->FieldByName(QStringLiteral("dtPagamento"))->AsDate();
 }
 
 void TfchImpostosGerados::edtCodAcervoButtonClick()
 {
-    const std::optional<QVariantMap> linha = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar do Acervo"),
-        {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
-         QStringLiteral("FROM acervo"),
-         QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
-         QStringLiteral("ORDER BY codAcervo")});
+    const std::optional<QVariantMap> linha =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"),
+                      {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
+                       QStringLiteral("FROM acervo"),
+                       QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
+                       QStringLiteral("ORDER BY codAcervo")});
     if (!linha)
         return;
     DM1->zqImpostosGerados->FieldByName(QStringLiteral("codAcervo"))
@@ -127,7 +128,8 @@ void TfchImpostosGerados::BtnOkClick(QObject *Sender)
     if (q->FieldByName(QStringLiteral("idFuncionario"))->IsNull())
         q->FieldByName(QStringLiteral("idFuncionario"))->SetAsInteger(IdOperadorLogado.toInt());
     if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
-        q->FieldByName(QStringLiteral("idPessoa"))->SetAsInteger(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger());
+        q->FieldByName(QStringLiteral("idPessoa"))
+            ->SetAsInteger(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger());
     if (q->State() == data::DataSetState::Insert)
         q->FieldByName(QStringLiteral("dtGeracao"))->SetValue(QDate::currentDate());
     // A payment entered here is a write-off as the station records it: who and when.

@@ -38,8 +38,9 @@ TlstImpostosGerados::TlstImpostosGerados(QWidget *parent) : TlstBase(parent)
         return c;
     };
     cbImposto = combo(QStringLiteral("cbImposto"), QStringLiteral("Imposto"), {});
-    cbStatus = combo(QStringLiteral("cbStatus"), QStringLiteral("Status"),
-                     {QStringLiteral("Todos"), QStringLiteral("Aberto"), QStringLiteral("Vencido"), QStringLiteral("Pago")});
+    cbStatus =
+        combo(QStringLiteral("cbStatus"), QStringLiteral("Status"),
+              {QStringLiteral("Todos"), QStringLiteral("Aberto"), QStringLiteral("Vencido"), QStringLiteral("Pago")});
     cbProtocolado = combo(QStringLiteral("cbProtocolado"), QStringLiteral("Protocolado"),
                           {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     cbOcorrencia = combo(QStringLiteral("cbOcorrencia"), QStringLiteral("Ocorrência"),
@@ -62,7 +63,8 @@ TlstImpostosGerados::TlstImpostosGerados(QWidget *parent) : TlstBase(parent)
     QWidget *item = nullptr;
     auto *barra = static_cast<QHBoxLayout *>(lcBotoes->layout());
     btnEtiquetas = NovoBotao(barra, QStringLiteral("btnEtiquetas"), QStringLiteral("Etiquetas"), {}, item);
-    btnGerarProtocolo = NovoBotao(barra, QStringLiteral("btnGerarProtocolo"), QStringLiteral("Gerar Protocolo"), {}, item);
+    btnGerarProtocolo =
+        NovoBotao(barra, QStringLiteral("btnGerarProtocolo"), QStringLiteral("Gerar Protocolo"), {}, item);
     // The label printing of generated taxes opens once its form is there.
     btnEtiquetas->setEnabled(FormularioRegistrado(QStringLiteral("TrptEtiquetaImpostos")) != nullptr);
     SetClique(btnEtiquetas, [this](QObject *) {
@@ -175,8 +177,8 @@ void TlstImpostosGerados::btnGerarProtocoloClick()
             return;
         }
         QDate competencia;
-        if (ExibirMensagem(QStringLiteral("Deseja gerar um protocolo para os impostos NÃO protocolados?"), windowTitle(),
-                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes ||
+        if (ExibirMensagem(QStringLiteral("Deseja gerar um protocolo para os impostos NÃO protocolados?"),
+                           windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes ||
             !PedirCompetenciaProtocolo(competencia)) {
             DM1->zqImpostosGerados->Refresh();
             return;

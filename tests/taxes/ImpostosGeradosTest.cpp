@@ -123,7 +123,8 @@ TEST_F(ImpostosGerados, SoOResponsavelMexe)
         l->Clicar(l->BtnDelete);
         l->btnGerarProtocoloClick();
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)).toInt(), 4);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)).toInt(),
+              4);
     l->close();
     formteste::Processar();
 }
