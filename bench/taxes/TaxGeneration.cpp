@@ -120,31 +120,36 @@ int main(int argc, char **argv)
             c.Exec(limpar);
             c.Commit();
             tProt = std::min(tProt, bench::Medir([&] {
-                IdOperadorLogado = QString::number(g.IdsOperadores.value(0, 1));
-                TProtocolos p(c);
-                p.Operador = IdOperadorLogado.toInt();
-                p.Competencia = Mes;
-                feitos = 0;
-                const data::Rows cl = c.Query("SELECT DISTINCT idPessoa FROM impostos_gerados ORDER BY idPessoa");
-                for (const QVariantList &l : cl.Data)
-                    if (p.GerarProtocolo(l.value(0).toInt(), p.Operador, false).Value)
-                        ++feitos;
-                c.Commit();
-            }));
+                                 IdOperadorLogado = QString::number(g.IdsOperadores.value(0, 1));
+                                 TProtocolos p(c);
+                                 p.Operador = IdOperadorLogado.toInt();
+                                 p.Competencia = Mes;
+                                 feitos = 0;
+                                 const data::Rows cl =
+                                     c.Query("SELECT DISTINCT idPessoa FROM impostos_gerados ORDER BY idPessoa");
+                                 for (const QVariantList &l : cl.Data)
+                                     if (p.GerarProtocolo(l.value(0).toInt(), p.Operador, false).Value)
+                                         ++feitos;
+                                 c.Commit();
+                             }));
             c.Exec(limpar);
             c.Commit();
-            tProtRef = std::min(tProtRef, bench::Medir([&] {
-                c.Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel, competencia, tipo) SELECT "
-                                      "idPessoa, %1, '2026-06-01', 'F' FROM impostos_gerados WHERE ocorrencia <> 'N' "
-                                      "GROUP BY idPessoa")
-                           .arg(IdOperadorLogado));
-                c.Exec("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) SELECT p.idProtocolo, "
-                       "ig.idImpostoGerado FROM protocolos p JOIN impostos_gerados ig ON ig.idPessoa = p.idPessoa "
-                       "WHERE ig.ocorrencia <> 'N'");
-                c.Exec("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao) SELECT idProtocolo, "
-                       "idResponsavel, 1, '' FROM protocolos");
-                c.Commit();
-            }));
+            tProtRef = std::min(
+                tProtRef, bench::Medir([&] {
+                    c.Exec(
+                        QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel, competencia, tipo) SELECT "
+                                       "idPessoa, %1, '2026-06-01', 'F' FROM impostos_gerados WHERE ocorrencia <> 'N' "
+                                       "GROUP BY idPessoa")
+                            .arg(IdOperadorLogado));
+                    c.Exec("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) SELECT "
+                           "p.idProtocolo, "
+                           "ig.idImpostoGerado FROM protocolos p JOIN impostos_gerados ig ON ig.idPessoa = p.idPessoa "
+                           "WHERE ig.ocorrencia <> 'N'");
+                    c.Exec("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao) SELECT "
+                           "idProtocolo, "
+                           "idResponsavel, 1, '' FROM protocolos");
+                    c.Commit();
+                }));
         }
         std::printf("protocols: %d, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", feitos, tProt, tProtRef,
                     tProt / tProtRef);
