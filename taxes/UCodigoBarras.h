@@ -22,9 +22,9 @@ int LarguraCodigo(const QString &Tipo);
 QString CodigoBarras(const QString &Tipo, qint64 Id);
 
 struct TCodigoLido {
-    bool Vazio = true;       // nothing was scanned
-    QString Tipo;            // the accepted kind; empty when the kind is not one of them
-    qint64 Id = 0;           // 0 when the rest is not a number (finds no record)
+    bool Vazio = true; // nothing was scanned
+    QString Tipo;      // the accepted kind; empty when the kind is not one of them
+    qint64 Id = 0;     // 0 when the rest is not a number (finds no record)
 };
 // Reads a scanned or typed text: trimmed, its first three characters among
 // the accepted kinds, the rest digits only (leading zeros do not matter).

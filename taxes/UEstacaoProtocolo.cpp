@@ -71,11 +71,14 @@ int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 P
     const bool guia = Tipo == tpGuias;
     const QString tabela = guia ? QStringLiteral("protocolos_parcelamentos") : QStringLiteral("protocolos");
     const QString chave = guia ? QStringLiteral("idProtocoloParcelamento") : QStringLiteral("idProtocolo");
-    const QString historico = guia ? QStringLiteral("protocolos_parcelamentos_historico") : QStringLiteral("protocolos_historico");
-    const QString idHistorico = guia ? QStringLiteral("idProtocoloParcelamentoHistorico") : QStringLiteral("idProtocolosHistorico");
+    const QString historico =
+        guia ? QStringLiteral("protocolos_parcelamentos_historico") : QStringLiteral("protocolos_historico");
+    const QString idHistorico =
+        guia ? QStringLiteral("idProtocoloParcelamentoHistorico") : QStringLiteral("idProtocolosHistorico");
     const data::Rows r = Conexao.Query(
-        QStringLiteral("SELECT p.%2, (SELECT h.tipo FROM %3 h WHERE h.%2 = p.%2 ORDER BY h.dtHrRegistro DESC, h.%4 DESC "
-                       "LIMIT 1) FROM %1 p WHERE p.%2 = %5")
+        QStringLiteral(
+            "SELECT p.%2, (SELECT h.tipo FROM %3 h WHERE h.%2 = p.%2 ORDER BY h.dtHrRegistro DESC, h.%4 DESC "
+            "LIMIT 1) FROM %1 p WHERE p.%2 = %5")
             .arg(tabela, chave, historico, idHistorico)
             .arg(Protocolo));
     if (r.IsEmpty())
@@ -89,20 +92,23 @@ QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Pa
     try {
         // The protocol's row is locked first: a second station waits here and
         // then reads the state this one recorded.
-        const QString trava = guia ? QStringLiteral("SELECT idProtocoloParcelamento FROM protocolos_parcelamentos WHERE "
-                                                    "idProtocoloParcelamento = %1 FOR UPDATE")
-                                   : QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE");
+        const QString trava =
+            guia ? QStringLiteral("SELECT idProtocoloParcelamento FROM protocolos_parcelamentos WHERE "
+                                  "idProtocoloParcelamento = %1 FOR UPDATE")
+                 : QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE");
         if (Conexao.Query(trava.arg(Passo.Protocolo)).IsEmpty()) {
             Conexao.Rollback();
             return QStringLiteral("Protocolo não Encontrado!");
         }
-        const QString recusa = RecusaDaEstacao(Passo.Modo, Passo.Tipo, EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo));
+        const QString recusa =
+            RecusaDaEstacao(Passo.Modo, Passo.Tipo, EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo));
         if (!recusa.isEmpty()) {
             Conexao.Rollback();
             return recusa;
         }
         const int estado = EstadoDoPasso(Passo.Modo, Passo.Tipo, Passo.Retorno);
-        const int operador = Passo.Modo == SaiuParaEntrega && Passo.Despachante > 0 ? Passo.Despachante : Passo.Operador;
+        const int operador =
+            Passo.Modo == SaiuParaEntrega && Passo.Despachante > 0 ? Passo.Despachante : Passo.Operador;
         if (guia) {
             Conexao.Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
                                         "idOperador, tipo, descricao, dtHrRegistro) VALUES (%1, %2, %3, %4, NOW())")

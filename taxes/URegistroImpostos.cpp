@@ -3,6 +3,7 @@
 #include "UImpostos.h"
 #include "UServicosPrincipal.h"
 #include "UfrmGeracaoImposto.h"
+#include "UfrmProtocolo.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
 
@@ -11,6 +12,7 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TlstFeriados>(QStringLiteral("TlstFeriados")));
     RegistrarFormulario(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos")));
     RegistrarFormulario(TFormClass::Of<TlstImpostosGerados>(QStringLiteral("TlstImpostosGerados")));
+    RegistrarFormulario(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

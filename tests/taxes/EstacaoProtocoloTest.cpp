@@ -66,17 +66,19 @@ struct Estacao : ::testing::Test {
     qint64 Protocolo(TipoProtocolo tipo, int estado)
     {
         const bool guia = tipo == tpGuias;
-        c->Exec(guia ? QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, 9001)")
-                           .arg(Cliente)
-                     : QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (%1, 9001)").arg(Cliente));
+        c->Exec(
+            guia ? QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, 9001)")
+                       .arg(Cliente)
+                 : QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (%1, 9001)").arg(Cliente));
         const qint64 id = qint64(c->LastInsertId());
         if (estado > 0)
-            c->Exec((guia ? QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
-                                           "idOperador, tipo, dtHrRegistro) VALUES (%1, 9001, %2, NOW() - INTERVAL 1 HOUR)")
-                          : QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) "
-                                           "VALUES (%1, 9001, %2, NOW() - INTERVAL 1 HOUR)"))
-                        .arg(id)
-                        .arg(estado));
+            c->Exec(
+                (guia ? QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
+                                       "idOperador, tipo, dtHrRegistro) VALUES (%1, 9001, %2, NOW() - INTERVAL 1 HOUR)")
+                      : QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) "
+                                       "VALUES (%1, 9001, %2, NOW() - INTERVAL 1 HOUR)"))
+                    .arg(id)
+                    .arg(estado));
         c->Commit();
         return id;
     }
@@ -99,21 +101,34 @@ TEST_F(Estacao, TabelaDeTransicoes)
         TRetorno retorno = rtEntregue;
     };
     const Caso casos[] = {
-        {Conferencia1, tpImpostos, 1, 2, {}},     {Conferencia1, tpImpostos, 2, 0, c1},
-        {Conferencia2, tpImpostos, 2, 3, {}},     {Conferencia2, tpImpostos, 1, 0, c2},
-        {Conferencia2, tpImpostos, 3, 0, c2},     {NaCentral, tpImpostos, 2, 4, {}},
-        {NaCentral, tpImpostos, 3, 4, {}},        {NaCentral, tpImpostos, 1, 0, ce},
-        {NaCentral, tpImpostos, 4, 0, ce},        {SaiuParaEntrega, tpImpostos, 4, 5, {}},
-        {SaiuParaEntrega, tpImpostos, 7, 5, {}},  {SaiuParaEntrega, tpImpostos, 8, 5, {}},
-        {SaiuParaEntrega, tpImpostos, 9, 5, {}},  {SaiuParaEntrega, tpImpostos, 6, 0, en},
-        {SaiuParaEntrega, tpImpostos, 3, 0, en},  {Retorno, tpImpostos, 5, 6, {}},
-        {Retorno, tpImpostos, 5, 7, {}, rtRecusado}, {Retorno, tpImpostos, 5, 9, {}, rtNaoEncontrado},
+        {Conferencia1, tpImpostos, 1, 2, {}},
+        {Conferencia1, tpImpostos, 2, 0, c1},
+        {Conferencia2, tpImpostos, 2, 3, {}},
+        {Conferencia2, tpImpostos, 1, 0, c2},
+        {Conferencia2, tpImpostos, 3, 0, c2},
+        {NaCentral, tpImpostos, 2, 4, {}},
+        {NaCentral, tpImpostos, 3, 4, {}},
+        {NaCentral, tpImpostos, 1, 0, ce},
+        {NaCentral, tpImpostos, 4, 0, ce},
+        {SaiuParaEntrega, tpImpostos, 4, 5, {}},
+        {SaiuParaEntrega, tpImpostos, 7, 5, {}},
+        {SaiuParaEntrega, tpImpostos, 8, 5, {}},
+        {SaiuParaEntrega, tpImpostos, 9, 5, {}},
+        {SaiuParaEntrega, tpImpostos, 6, 0, en},
+        {SaiuParaEntrega, tpImpostos, 3, 0, en},
+        {Retorno, tpImpostos, 5, 6, {}},
+        {Retorno, tpImpostos, 5, 7, {}, rtRecusado},
+        {Retorno, tpImpostos, 5, 9, {}, rtNaoEncontrado},
         {Retorno, tpImpostos, 6, 0, rt},
         // Installment protocols: the central from their creation only, then as the tax ones.
-        {NaCentral, tpGuias, 1, 2, {}},           {NaCentral, tpGuias, 2, 0, ce},
-        {NaCentral, tpGuias, 4, 0, ce},           {SaiuParaEntrega, tpGuias, 2, 3, {}},
-        {SaiuParaEntrega, tpGuias, 5, 3, {}},     {SaiuParaEntrega, tpGuias, 1, 0, en},
-        {Retorno, tpGuias, 3, 6, {}, rtFechado},  {Retorno, tpGuias, 4, 0, rt},
+        {NaCentral, tpGuias, 1, 2, {}},
+        {NaCentral, tpGuias, 2, 0, ce},
+        {NaCentral, tpGuias, 4, 0, ce},
+        {SaiuParaEntrega, tpGuias, 2, 3, {}},
+        {SaiuParaEntrega, tpGuias, 5, 3, {}},
+        {SaiuParaEntrega, tpGuias, 1, 0, en},
+        {Retorno, tpGuias, 3, 6, {}, rtFechado},
+        {Retorno, tpGuias, 4, 0, rt},
         {Conferencia1, tpGuias, 1, 0, c1},
     };
     for (const Caso &c : casos) {
