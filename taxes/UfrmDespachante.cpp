@@ -49,7 +49,8 @@ TfrmDespachante::TfrmDespachante(data::Connection &Conexao, QWidget *parent) : Q
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *ok = botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::ActionRole);
     ok->setObjectName(QStringLiteral("btnOk"));
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancelar"));
     connect(ok, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(edtCodigo, &QLineEdit::returnPressed, this, [this] { LerCracha(); });

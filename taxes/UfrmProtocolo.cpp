@@ -37,8 +37,8 @@ const TextosModo kModos[] = {{"", ""},
                              {"ENVIAR PARA ENTREGA", "Tela de envio para entrega"},
                              {"RETORNO", "Tela de retorno"}};
 
-const char *const kTextosParcelamento[] = {"",           "Criação", "Na Central",    "Saiu Para Entrega",
-                                           "Entregue",   "Recusado", "Fechado",      "Não Encontrado"};
+const char *const kTextosParcelamento[] = {"",         "Criação",  "Na Central", "Saiu Para Entrega",
+                                           "Entregue", "Recusado", "Fechado",    "Não Encontrado"};
 
 } // namespace
 
@@ -156,8 +156,7 @@ bool TfrmProtocolo::FormKeyDown(QKeyEvent *Key)
 
 void TfrmProtocolo::CarregarProtocolo()
 {
-    const TCodigoLido c =
-        LerCodigoBarras(edtProtocolo->text(), {codigo::Protocolo, codigo::ProtocoloParcelamento});
+    const TCodigoLido c = LerCodigoBarras(edtProtocolo->text(), {codigo::Protocolo, codigo::ProtocoloParcelamento});
     if (c.Vazio) {
         Limpar();
         return;
@@ -174,8 +173,9 @@ void TfrmProtocolo::CarregarProtocolo()
         return;
     }
     data::Query *q = guia ? DM1->zqProtocolosParcelamentos : DM1->zqProtocolos;
-    SQLAddWhere(*q, (guia ? QStringLiteral("pp.idProtocoloParcelamento = %1") : QStringLiteral("pr.idProtocolo = %1"))
-                        .arg(c.Id));
+    SQLAddWhere(
+        *q,
+        (guia ? QStringLiteral("pp.idProtocoloParcelamento = %1") : QStringLiteral("pr.idProtocolo = %1")).arg(c.Id));
     if (q->IsEmpty()) {
         ExibirMensagem(QStringLiteral("Protocolo não Encontrado!"), windowTitle(), ui::MbIconError);
         Limpar();
@@ -183,7 +183,8 @@ void TfrmProtocolo::CarregarProtocolo()
     }
     fTipoProtocolo = guia ? tpGuias : tpImpostos;
     sProtocolo = QString::number(c.Id);
-    edtCliente->setText(q->FieldByName(guia ? QStringLiteral("razaoSocial") : QStringLiteral("RazaoSocial"))->AsString());
+    edtCliente->setText(
+        q->FieldByName(guia ? QStringLiteral("razaoSocial") : QStringLiteral("RazaoSocial"))->AsString());
     data::Query *detalhes = guia ? DM1->zqProtocolosParcelamentosGuia : DM1->zqImpostosGeradosPorProtocolo;
     data::Query *historico = guia ? DM1->zqProtocolosParcelamentosHistorico : DM1->zqProtocolosHistorico;
     for (data::Query *d : {detalhes, historico})
@@ -204,13 +205,12 @@ void TfrmProtocolo::MostrarHistorico()
     int n = 0;
     for (h->First(); !h->Eof() && n < std::max(cabem, 4); h->Next(), ++n) {
         const int estado = h->FieldByName(QStringLiteral("tipo"))->AsInteger();
-        const QString texto = guia ? QString::fromUtf8(kTextosParcelamento[std::clamp(estado, 0, 7)])
-                                   : TextoEstadoProtocolo(estado);
-        lstHistorico->addItem(h->FieldByName(QStringLiteral("dtHrRegistro"))->AsDateTime().toString(
-                                  QStringLiteral("dd/MM/yyyy HH:mm")) +
-                              QStringLiteral("  ") + h->FieldByName(QStringLiteral("nomeExibicao"))->AsString() +
-                              QLatin1Char('\n') + texto + QLatin1Char('\n') +
-                              h->FieldByName(QStringLiteral("descricao"))->AsString());
+        const QString texto =
+            guia ? QString::fromUtf8(kTextosParcelamento[std::clamp(estado, 0, 7)]) : TextoEstadoProtocolo(estado);
+        lstHistorico->addItem(
+            h->FieldByName(QStringLiteral("dtHrRegistro"))->AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+            QStringLiteral("  ") + h->FieldByName(QStringLiteral("nomeExibicao"))->AsString() + QLatin1Char('\n') +
+            texto + QLatin1Char('\n') + h->FieldByName(QStringLiteral("descricao"))->AsString());
     }
 }
 
@@ -229,7 +229,8 @@ void TfrmProtocolo::BtnOkClick()
         passo.Protocolo = sProtocolo.toLongLong();
         passo.Operador = IdOperadorLogado.toInt();
         // The state as it is now, not as it was when the code was read.
-        QString recusa = RecusaDaEstacao(fTipo, fTipoProtocolo, EstadoAtualProtocolo(c, fTipoProtocolo, passo.Protocolo));
+        QString recusa =
+            RecusaDaEstacao(fTipo, fTipoProtocolo, EstadoAtualProtocolo(c, fTipoProtocolo, passo.Protocolo));
         bool aceito = recusa.isEmpty();
         if (aceito) {
             if (fTipo == SaiuParaEntrega) {

@@ -42,7 +42,8 @@ struct EstacaoForm : ::testing::Test {
     }
     TfrmProtocolo *Abrir(TTipo modo)
     {
-        auto *f = dynamic_cast<TfrmProtocolo *>(MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
+        auto *f = dynamic_cast<TfrmProtocolo *>(
+            MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
         f->SetTipo(modo);
         f->Execute();
         formteste::Processar();
