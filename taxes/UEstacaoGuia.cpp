@@ -115,14 +115,15 @@ bool TEstacaoGuia::CarregarCodigo()
                                  "LEFT JOIN pessoas p ON p.idPessoa = ig.idPessoa "
                                  "LEFT JOIN acesso_operadores ob ON ob.idOperador = ig.idOperadorBaixa "
                                  "WHERE ig.idImpostoGerado = %1")
-                : QStringLiteral("SELECT pp.*, i.nome AS imposto, p.razaoSocial, ob.nomeExibicao AS OperadorBaixa, "
-                                 "DATE(pa.dtParcelamento) AS dtGeracao FROM parcelamentos_parcela pp "
-                                 "LEFT JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
-                                 "LEFT JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
-                                 "LEFT JOIN impostos i ON i.idImposto = pi.idImposto "
-                                 "LEFT JOIN pessoas p ON p.idPessoa = pa.idPessoa "
-                                 "LEFT JOIN acesso_operadores ob ON ob.idOperador = pp.idOperadorBaixa "
-                                 "WHERE pp.idParcelamentoParcela = %1");
+                : QStringLiteral(
+                      "SELECT pp.*, i.nome AS imposto, p.razaoSocial, ob.nomeExibicao AS OperadorBaixa, "
+                      "DATE(pa.dtParcelamento) AS dtGeracao FROM parcelamentos_parcela pp "
+                      "LEFT JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
+                      "LEFT JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
+                      "LEFT JOIN impostos i ON i.idImposto = pi.idImposto "
+                      "LEFT JOIN pessoas p ON p.idPessoa = pa.idPessoa "
+                      "LEFT JOIN acesso_operadores ob ON ob.idOperador = pp.idOperadorBaixa "
+                      "WHERE pp.idParcelamentoParcela = %1");
     const data::Rows r = c.Id > 0 ? DM1->FDConnection->Query(sql.arg(c.Id)) : data::Rows{};
     if (r.IsEmpty()) {
         ExibirMensagem(imposto ? QStringLiteral("Imposto não Encontrado!") : QStringLiteral("Guia não Encontrada!"),
@@ -146,7 +147,8 @@ void TEstacaoGuia::Mostrar()
     edtCliente->setText(Guia.value(QStringLiteral("razaoSocial")).toString());
     edtImposto->setText(Guia.value(QStringLiteral("imposto")).toString());
     edtGeracao->setText(data("dtGeracao"));
-    edtCompInicio->setText(Guia.value(QStringLiteral("competenciaInicio")).toDate().toString(QStringLiteral("MM/yyyy")));
+    edtCompInicio->setText(
+        Guia.value(QStringLiteral("competenciaInicio")).toDate().toString(QStringLiteral("MM/yyyy")));
     edtCompFim->setText(Guia.value(QStringLiteral("competenciaFim")).toDate().toString(QStringLiteral("MM/yyyy")));
     edtVencimento->setText(data("dtVencimento"));
     edtValor->setText(QString::number(Guia.value(QStringLiteral("valor")).toDouble(), 'f', 2).replace('.', ','));

@@ -58,12 +58,12 @@ void TfrmArquivaImpostos::btnAcervoClick()
 {
     if (fTipoProtocolo == 0)
         return;
-    const std::optional<QVariantMap> linha = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar do Acervo"),
-        {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
-         QStringLiteral("FROM acervo"),
-         QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
-         QStringLiteral("ORDER BY codAcervo")});
+    const std::optional<QVariantMap> linha =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"),
+                      {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
+                       QStringLiteral("FROM acervo"),
+                       QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
+                       QStringLiteral("ORDER BY codAcervo")});
     if (!linha)
         return;
     edtCodAcervo->setText(linha->value(QStringLiteral("Cod. Acervo")).toString());

@@ -73,7 +73,8 @@ void TfrmBaixaImpostos::GuiaCarregada()
     edtPago->setText(valor("vPago"));
     mmObs->setPlainText(Guia.value(QStringLiteral("obs")).toString());
     edtOperadorBaixa->setText(Guia.value(QStringLiteral("OperadorBaixa")).toString());
-    edtDtBaixa->setText(Guia.value(QStringLiteral("dtBaixa")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    edtDtBaixa->setText(
+        Guia.value(QStringLiteral("dtBaixa")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     bImpostoBaixado = Guia.value(QStringLiteral("dtPagamento")).isValid();
     if (bImpostoBaixado) {
         // The first write-off stands: it is shown and cannot be overwritten here.
@@ -126,13 +127,14 @@ void TfrmBaixaImpostos::BtnOkClick()
         try {
             // Only a guide still unpaid: a second station that wrote it off
             // meanwhile keeps its write-off.
-            gravadas = c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = '%2', vPago = %3, vMulta = %4, vJuros = %5%6, "
-                                             "idOperadorBaixa = %7, dtBaixa = NOW() WHERE %8 = %9 AND dtPagamento IS NULL")
-                                  .arg(Tabela(), pagamento.toString(Qt::ISODate), pago, multa, juros,
-                                       EhImposto() ? QStringLiteral(", vEncargos = ") + encargos : QString())
-                                  .arg(IdOperadorLogado.toInt())
-                                  .arg(Chave())
-                                  .arg(fId));
+            gravadas =
+                c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = '%2', vPago = %3, vMulta = %4, vJuros = %5%6, "
+                                      "idOperadorBaixa = %7, dtBaixa = NOW() WHERE %8 = %9 AND dtPagamento IS NULL")
+                           .arg(Tabela(), pagamento.toString(Qt::ISODate), pago, multa, juros,
+                                EhImposto() ? QStringLiteral(", vEncargos = ") + encargos : QString())
+                           .arg(IdOperadorLogado.toInt())
+                           .arg(Chave())
+                           .arg(fId));
             c.Commit();
         } catch (...) {
             c.Rollback();
