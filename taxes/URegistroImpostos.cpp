@@ -1,5 +1,26 @@
 #include "URegistroImpostos.h"
 
+#include "UImpostos.h"
+#include "UServicosPrincipal.h"
+#include "UfrmArquivaImpostos.h"
+#include "UfrmBaixaImpostos.h"
+#include "UfrmGeracaoImposto.h"
+#include "UfrmProtocolo.h"
+#include "UlstFeriados.h"
+#include "UlstImpostosGerados.h"
+
 void RegistrarFormulariosDeImpostos()
 {
+    RegistrarFormulario(TFormClass::Of<TlstFeriados>(QStringLiteral("TlstFeriados")));
+    RegistrarFormulario(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos")));
+    RegistrarFormulario(TFormClass::Of<TlstImpostosGerados>(QStringLiteral("TlstImpostosGerados")));
+    RegistrarFormulario(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo")));
+    RegistrarFormulario(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos")));
+    RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
+    ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
+        TImpostos impostos;
+        impostos.DtHrOperacao = DtHrOperacao;
+        impostos.GerarImpostos();
+        return impostos.ImpostosGerados;
+    };
 }

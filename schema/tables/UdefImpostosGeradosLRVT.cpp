@@ -5,7 +5,7 @@
 
 TTabela *GetTabelaImpostosGerados()
 {
-    auto *t = new TTabela(2);
+    auto *t = new TTabela(3);
     t->Nome = "impostos_gerados";
     t->AddCampo("idImpostoGerado", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
@@ -31,6 +31,15 @@ TTabela *GetTabelaImpostosGerados()
     t->AddCampo("obs", TTipo::tpText, 0, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("enderecoGuia", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->AddCampo("enderecoCompl", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
+    // One row per client, tax and period: two workstations generating the same
+    // month at once cannot write it twice.
+    auto *unico = new TIndice;
+    unico->Nome = "uk_impostosGerados_competencia";
+    unico->Tabela = t->Nome;
+    unico->IndexKind = TIndexKind::ikUnique;
+    for (const char *campo : {"idPessoa", "idImposto", "competenciaInicio", "competenciaFim"})
+        unico->AddCampo(campo);
+    t->Indices.append(unico);
     t->ChavesEstrangeiras.append(GetChaveFk1PessoaImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1ImpostosImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1FuncionarioImpostosGerados());

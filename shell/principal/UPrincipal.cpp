@@ -21,7 +21,6 @@
 #include "UMDI.h"
 #include "UMensagem.h"
 #include "UServicosPrincipal.h"
-#include "UTipoSetor.h"
 #include "UfchBase.h"
 #include "UfrmConfiguracoesLivres.h"
 #include "UVerificaResponsavel.h"

@@ -1,0 +1,168 @@
+// The monthly tax batch over the office fixture (10,000 clients, about ten
+// taxes each): a fresh month and the idempotent re-run, against one
+// set-based INSERT ... SELECT writing the same rows; then the delivery
+// protocols of every client, against their set-based form.
+#include "Bench.h"
+#include "Connection.h"
+#include "GeradorEscritorio.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UImpostos.h"
+#include "UProtocolos.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int Clientes = 10000;
+const QDate Mes(2026, 6, 1);
+
+void Configurar(data::Connection &c, const QString &banco)
+{
+    const bench::Servidor s = bench::ServidorDoAmbiente();
+    c.SetParam("Server", s.Host);
+    c.SetParam("Port", QString::number(s.Porta));
+    c.SetParam("User_Name", s.Usuario);
+    c.SetParam("Password", s.Senha);
+    c.SetParam("Database", banco);
+}
+
+// The same rows as the batch, written the plain way: periods by CASE on the interval.
+const char *const kReferencia =
+    "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
+    "SELECT ip.idPessoa, ip.idImposto, x.ini, LAST_DAY(x.fimBase) FROM impostos_por_pessoa ip "
+    "JOIN impostos i ON i.idImposto = ip.idImposto JOIN pessoas p ON p.idPessoa = ip.idPessoa "
+    "JOIN (SELECT iv, tp, ini, fimBase FROM ("
+    "SELECT 0 iv, 0 tp, '2026-06-01' ini, '2026-06-01' fimBase UNION ALL SELECT 0, 1, '2026-06-01', '2026-06-01' "
+    "UNION ALL SELECT 0, 2, '2026-06-01', '2026-06-01' UNION ALL SELECT 1, 1, '2026-05-01', '2026-05-01' "
+    "UNION ALL SELECT 1, 2, '2026-06-01', '2026-06-01' UNION ALL SELECT 3, 1, '2026-01-01', '2026-03-01' "
+    "UNION ALL SELECT 3, 2, '2026-04-01', '2026-06-01' UNION ALL SELECT 6, 1, '2025-07-01', '2025-12-01' "
+    "UNION ALL SELECT 6, 2, '2026-01-01', '2026-06-01' UNION ALL SELECT 12, 1, '2025-01-01', '2025-12-01' "
+    "UNION ALL SELECT 12, 2, '2026-01-01', '2026-12-01') t) x "
+    "ON x.iv = IFNULL(i.intervaloCompetencia, 0) AND x.tp = IFNULL(i.tipoCompetencia, 0) "
+    "WHERE p.status IN ('E', 'A', 'I', 'S', 'P') AND p.tipo IN ('J', 'C') AND NOT EXISTS (SELECT 1 FROM "
+    "impostos_gerados g WHERE g.idPessoa = ip.idPessoa AND g.idImposto = ip.idImposto AND g.competenciaInicio = "
+    "x.ini AND g.competenciaFim = LAST_DAY(x.fimBase))";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("bench_tax_generation");
+    try {
+        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        data::Connection c;
+        Configurar(c, banco);
+        fixture::CriarEsquema(c);
+        c.Connect();
+        fixture::Tamanho t;
+        t.Clientes = Clientes;
+        fixture::GeradorEscritorio g(c, t);
+        g.Operadores();
+        g.Clientes();
+        g.Regimes();
+        const int impostos = c.Scalar("SELECT COUNT(*) FROM impostos_por_pessoa").toInt();
+        std::printf("fixture: %d clients, %d client taxes\n", Clientes, impostos);
+        const QString apagar = QStringLiteral("DELETE FROM impostos_gerados");
+
+        int gerados = 0, referencia = 0, regerados = -1;
+        auto nosso = [&] {
+            TImpostos b(c);
+            b.DtHrOperacao = QDateTime(Mes.addDays(14), QTime(9, 0));
+            b.Progresso = [](int, int) {};
+            b.GerarImpostos();
+            c.Commit();
+            gerados = b.ImpostosGerados;
+        };
+        auto deNovo = [&] {
+            TImpostos b(c);
+            b.DtHrOperacao = QDateTime(Mes.addDays(20), QTime(9, 0));
+            b.Progresso = [](int, int) {};
+            b.GerarImpostos();
+            c.Commit();
+            regerados = b.ImpostosGerados;
+        };
+        auto ref = [&] {
+            referencia = int(c.Exec(kReferencia));
+            c.Commit();
+        };
+        double tNosso = 1e9, tRef = 1e9, tNovo = 1e9, tRefNovo = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            c.Exec(apagar);
+            c.Commit();
+            tNosso = std::min(tNosso, bench::Medir(nosso));
+            tNovo = std::min(tNovo, bench::Medir(deNovo));
+            c.Exec(apagar);
+            c.Commit();
+            tRef = std::min(tRef, bench::Medir(ref));
+            tRefNovo = std::min(tRefNovo, bench::Medir(ref));
+        }
+        if (gerados != referencia || regerados != 0 || gerados == 0)
+            throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3")
+                                         .arg(gerados)
+                                         .arg(referencia)
+                                         .arg(regerados)
+                                         .toStdString());
+        std::printf("fresh month: %d rows, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", gerados, tNosso, tRef,
+                    tNosso / tRef);
+        std::printf("re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", tNovo, tRefNovo, tNovo / tRefNovo);
+
+        // Protocols: every generated tax of every client, one protocol each.
+        c.Exec("UPDATE impostos_gerados SET dtGeracao = '2026-06-15'");
+        c.Commit();
+        const QString limpar = QStringLiteral("DELETE FROM protocolos");
+        double tProt = 1e9, tProtRef = 1e9;
+        int feitos = 0;
+        for (int i = 0; i < 2; ++i) {
+            c.Exec(limpar);
+            c.Commit();
+            tProt = std::min(tProt, bench::Medir([&] {
+                                 IdOperadorLogado = QString::number(g.IdsOperadores.value(0, 1));
+                                 TProtocolos p(c);
+                                 p.Operador = IdOperadorLogado.toInt();
+                                 p.Competencia = Mes;
+                                 feitos = 0;
+                                 const data::Rows cl =
+                                     c.Query("SELECT DISTINCT idPessoa FROM impostos_gerados ORDER BY idPessoa");
+                                 for (const QVariantList &l : cl.Data)
+                                     if (p.GerarProtocolo(l.value(0).toInt(), p.Operador, false).Value)
+                                         ++feitos;
+                                 c.Commit();
+                             }));
+            c.Exec(limpar);
+            c.Commit();
+            tProtRef = std::min(
+                tProtRef, bench::Medir([&] {
+                    c.Exec(
+                        QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel, competencia, tipo) SELECT "
+                                       "idPessoa, %1, '2026-06-01', 'F' FROM impostos_gerados WHERE ocorrencia <> 'N' "
+                                       "GROUP BY idPessoa")
+                            .arg(IdOperadorLogado));
+                    c.Exec("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) SELECT "
+                           "p.idProtocolo, "
+                           "ig.idImpostoGerado FROM protocolos p JOIN impostos_gerados ig ON ig.idPessoa = p.idPessoa "
+                           "WHERE ig.ocorrencia <> 'N'");
+                    c.Exec("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao) SELECT "
+                           "idProtocolo, "
+                           "idResponsavel, 1, '' FROM protocolos");
+                    c.Commit();
+                }));
+        }
+        std::printf("protocols: %d, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", feitos, tProt, tProtRef,
+                    tProt / tProtRef);
+        c.Disconnect();
+        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        bench::Resultado("tax_generation", tNosso, tRef,
+                         QStringLiteral("rerun_ratio=%1 protocol_ratio=%2 peak_rss=%3MB")
+                             .arg(tNovo / tRefNovo, 0, 'f', 2)
+                             .arg(tProt / tProtRef, 0, 'f', 2)
+                             .arg(bench::PicoMemoriaMB()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tax_generation: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "UEstacaoProtocolo.h"
+
+#include "Connection.h"
+#include "UProtocolos.h"
+
+#include <QList>
+
+namespace
+{
+
+// Installment protocol states (protocolos_parcelamentos_historico.tipo).
+constexpr int ppCriacao = 1, ppNaCentral = 2, ppSaiuParaEntrega = 3, ppEntregue = 4, ppRecusado = 5, ppFechado = 6,
+              ppNaoEncontrado = 7;
+
+const QString kEnvio = QStringLiteral("Somente protocolos com status: NaCentral, Recusado, Fechado, Não Encontrado, "
+                                      "podem ser enviados para entrega");
+const QString kRetorno = QStringLiteral("Somente protocolos enviados para entrega podem ser retornados.");
+
+} // namespace
+
+QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado)
+{
+    const bool guia = Tipo == tpGuias;
+    switch (Modo) {
+    case Conferencia1:
+        return !guia && Estado == epCriacao
+                   ? QString()
+                   : QStringLiteral("Somente protocolos récem criados podem passar pela 1ª conferência.");
+    case Conferencia2:
+        return !guia && Estado == epConferencia1
+                   ? QString()
+                   : QStringLiteral("A 2ª conferência só é possivel emediatamente apos a 1ª.");
+    case NaCentral:
+        // An installment protocol has no conferences: it enters the central once, from its creation.
+        if (guia ? Estado == ppCriacao : (Estado == int(epConferencia1) || Estado == int(epConferencia2)))
+            return {};
+        return QStringLiteral("É necessário pelo menos uma conferência para que o protocolo entre na central.");
+    case SaiuParaEntrega:
+        if (guia ? QList<int>{ppNaCentral, ppRecusado, ppFechado, ppNaoEncontrado}.contains(Estado)
+                 : QList<int>{epNaCentral, epRecusado, epFechado, epNaoEncontrado}.contains(Estado))
+            return {};
+        return kEnvio;
+    case Retorno:
+        return Estado == (guia ? ppSaiuParaEntrega : int(epSaiuParaEntrega)) ? QString() : kRetorno;
+    default:
+        return QStringLiteral("Estação sem etapa.");
+    }
+}
+
+int EstadoDoPasso(TTipo Modo, TipoProtocolo Tipo, TRetorno Saida)
+{
+    const bool guia = Tipo == tpGuias;
+    switch (Modo) {
+    case Conferencia1:
+        return epConferencia1;
+    case Conferencia2:
+        return epConferencia2;
+    case NaCentral:
+        return guia ? ppNaCentral : int(epNaCentral);
+    case SaiuParaEntrega:
+        return guia ? ppSaiuParaEntrega : int(epSaiuParaEntrega);
+    case Retorno:
+        return (guia ? ppEntregue : int(epEntregue)) + int(Saida);
+    default:
+        return 0;
+    }
+}
+
+int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo)
+{
+    const bool guia = Tipo == tpGuias;
+    const QString tabela = guia ? QStringLiteral("protocolos_parcelamentos") : QStringLiteral("protocolos");
+    const QString chave = guia ? QStringLiteral("idProtocoloParcelamento") : QStringLiteral("idProtocolo");
+    const QString historico =
+        guia ? QStringLiteral("protocolos_parcelamentos_historico") : QStringLiteral("protocolos_historico");
+    const QString idHistorico =
+        guia ? QStringLiteral("idProtocoloParcelamentoHistorico") : QStringLiteral("idProtocolosHistorico");
+    const data::Rows r = Conexao.Query(
+        QStringLiteral(
+            "SELECT p.%2, (SELECT h.tipo FROM %3 h WHERE h.%2 = p.%2 ORDER BY h.dtHrRegistro DESC, h.%4 DESC "
+            "LIMIT 1) FROM %1 p WHERE p.%2 = %5")
+            .arg(tabela, chave, historico, idHistorico)
+            .arg(Protocolo));
+    if (r.IsEmpty())
+        return -1;
+    return r.Data[0][1].isValid() ? r.Data[0][1].toInt() : 0;
+}
+
+QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
+{
+    const bool guia = Passo.Tipo == tpGuias;
+    try {
+        // The protocol's row is locked first: a second station waits here and
+        // then reads the state this one recorded.
+        const QString trava =
+            guia ? QStringLiteral("SELECT idProtocoloParcelamento FROM protocolos_parcelamentos WHERE "
+                                  "idProtocoloParcelamento = %1 FOR UPDATE")
+                 : QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE");
+        if (Conexao.Query(trava.arg(Passo.Protocolo)).IsEmpty()) {
+            Conexao.Rollback();
+            return QStringLiteral("Protocolo não Encontrado!");
+        }
+        const QString recusa =
+            RecusaDaEstacao(Passo.Modo, Passo.Tipo, EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo));
+        if (!recusa.isEmpty()) {
+            Conexao.Rollback();
+            return recusa;
+        }
+        const int estado = EstadoDoPasso(Passo.Modo, Passo.Tipo, Passo.Retorno);
+        const int operador =
+            Passo.Modo == SaiuParaEntrega && Passo.Despachante > 0 ? Passo.Despachante : Passo.Operador;
+        if (guia) {
+            Conexao.Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
+                                        "idOperador, tipo, descricao, dtHrRegistro) VALUES (%1, %2, %3, %4, NOW())")
+                             .arg(Passo.Protocolo)
+                             .arg(operador)
+                             .arg(estado)
+                             .arg(Conexao.Quote(Passo.Observacao)));
+        } else {
+            TProtocolos p(Conexao);
+            p.Protocolo = int(Passo.Protocolo);
+            p.Operador = Passo.Operador;
+            p.Observacao = Passo.Observacao;
+            switch (estado) {
+            case epConferencia1:
+                p.SetConferencia1();
+                break;
+            case epConferencia2:
+                p.SetConferencia2();
+                break;
+            case epNaCentral:
+                p.SetNaCentral();
+                break;
+            case epSaiuParaEntrega:
+                p.SetSaiuParaEntrega(operador);
+                break;
+            case epEntregue:
+                p.SetEntregue();
+                break;
+            case epRecusado:
+                p.SetRecusado();
+                break;
+            case epFechado:
+                p.SetFechado();
+                break;
+            default:
+                p.SetNaoEncontrado();
+                break;
+            }
+        }
+        Conexao.Commit();
+        return {};
+    } catch (...) {
+        Conexao.Rollback();
+        throw;
+    }
+}

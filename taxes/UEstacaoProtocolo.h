@@ -1,0 +1,42 @@
+// The rules of the protocol scanning stations: which current state each
+// station accepts for a tax protocol ("003") or an installment protocol
+// ("007"), and the step itself as one committed action that locks the
+// protocol and reads its state again, so two stations scanning the same
+// protocol never both move it.
+#pragma once
+
+#include <QString>
+
+namespace data
+{
+class Connection;
+}
+
+// The station's mode.
+enum TTipo { Criacao = 0, Conferencia1 = 1, Conferencia2 = 2, NaCentral = 3, SaiuParaEntrega = 4, Retorno = 5 };
+// The kind of the loaded code.
+enum TipoProtocolo { tpNenhum = 0, tpImpostos = 1, tpGuias = 2 };
+// The outcome chosen at the return station.
+enum TRetorno { rtEntregue = 0, rtRecusado = 1, rtFechado = 2, rtNaoEncontrado = 3 };
+
+// The message that refuses the step for the protocol's current state; empty
+// when the station accepts it.
+QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado);
+// The state the step records.
+int EstadoDoPasso(TTipo Modo, TipoProtocolo Tipo, TRetorno Saida = rtEntregue);
+// The protocol's current state (its latest history row); -1 when there is no such protocol.
+int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo);
+
+struct TPassoEstacao {
+    TTipo Modo = Criacao;
+    TipoProtocolo Tipo = tpNenhum;
+    qint64 Protocolo = 0;
+    int Operador = 0;    // the logged operator: who scanned
+    int Despachante = 0; // dispatch: the operator named on the history row
+    TRetorno Retorno = rtEntregue;
+    QString Observacao;
+};
+
+// Locks the protocol, reads its state again, and appends the step's state, all
+// committed; or rolls back and answers the refusal (nothing written).
+QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo);

@@ -1,0 +1,84 @@
+// Delivery protocols of generated taxes: the protocol object that bundles a
+// client's generated taxes into a protocol and appends the states of its way
+// through the office, the protocol kinds and the states.
+#pragma once
+
+#include "URetorno.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+namespace data
+{
+class Connection;
+}
+
+// The protocol kind, which is also the meaning of TipoSetorLogado.
+enum TTipoProtocolo { tpSemProtocolo = 0, tpFiscal = 1, tpPessoal = 2, tpAuditoria = 3 };
+// The letter stored in protocolos.tipo, indexed by the kind.
+inline constexpr char TiposProtocolo[4] = {'-', 'F', 'P', 'A'};
+// The kind of a letter; tpSemProtocolo for any other.
+TTipoProtocolo TipoProtocoloDaLetra(QChar Letra);
+
+// States of protocolos_historico.tipo.
+enum TEstadoProtocolo {
+    epCriacao = 1,
+    epConferencia1 = 2,
+    epConferencia2 = 3,
+    epNaCentral = 4,
+    epSaiuParaEntrega = 5,
+    epEntregue = 6,
+    epRecusado = 7,
+    epFechado = 8,
+    epNaoEncontrado = 9
+};
+// "Criação", "Conferência 1" ...; empty for a number that is no state.
+QString TextoEstadoProtocolo(int Estado);
+
+// Asks "Informe o mês/ano de competência." (proposing the current month as
+// mm/yyyy) until the answer is a month; false when the operator cancels.
+// The answer is the first day of that month.
+bool PedirCompetenciaProtocolo(QDate &Competencia);
+// The month of an answer "mm/yyyy" (month from its first two characters, year
+// from the fourth to the seventh); null when it is no month.
+QDate CompetenciaDoTexto(const QString &Texto);
+
+class TProtocolos
+{
+public:
+    // Works on the data module's connection unless another is given; never commits.
+    TProtocolos();
+    explicit TProtocolos(data::Connection &Conexao);
+
+    int Operador = 0;  // recorded in the history rows
+    int Protocolo = 0; // the protocol the setters work on; the new one after GerarProtocolo
+    QString Observacao;
+    TTipoProtocolo Tipo = tpFiscal;
+    QDate Competencia;
+
+    // One protocol with every generated tax of the client that is in no
+    // protocol and whose occurrence is "S" (of the operator's sector when
+    // SomenteSetor). The candidates are read with locks, so two workstations
+    // never put one tax into two protocols.
+    TReturnBoolean GerarProtocolo(int Cliente, int Responsavel, bool SomenteSetor);
+    // One GerarProtocolo per client with generated taxes in no protocol (only
+    // the logged operator's clients when SomenteProprios); answers how many
+    // protocols were made.
+    int GerarProtocolos(bool SomenteProprios);
+
+    void SetConferencia1();
+    void SetConferencia2();
+    void SetNaCentral();
+    // The dispatch row names the dispatcher as its operator.
+    void SetSaiuParaEntrega(int Despachante);
+    void SetEntregue();
+    void SetRecusado();
+    void SetFechado();
+    void SetNaoEncontrado();
+
+private:
+    void GravarHistorico(int Estado);
+
+    data::Connection &FConexao;
+};

@@ -1,0 +1,147 @@
+#include "UfchImpostosGerados.h"
+
+#include "ComboBoxEx2.h"
+#include "DBButtonEditEx.h"
+#include "DBDateEditEx.h"
+#include "DBEditEx.h"
+#include "DBMemoEx.h"
+#include "Query.h"
+#include "UDM1.h"
+#include "UDatasImpostos.h"
+#include "UGlobais.h"
+#include "UListaAuxiliarConfig.h"
+#include "UString.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+
+TfchImpostosGerados::TfchImpostosGerados(QWidget *parent) : TfchBase(parent)
+{
+    setWindowTitle(QStringLiteral("Ficha de impostos gerados"));
+    data::DataSource *ds = DM1->dsImpostosGerados;
+    DBENumReg->SetDataSource(ds);
+    DBENumReg->SetDataField(QStringLiteral("idImpostoGerado"));
+    auto *f = new QFormLayout(Conteudo);
+    auto data = [&](const QString &nome, const QString &campo, const QString &rotulo) {
+        auto *e = new TDBDateEditEx(Conteudo);
+        e->setObjectName(nome);
+        e->SetDataSource(ds);
+        e->SetDataField(campo);
+        f->addRow(rotulo, e);
+        return e;
+    };
+    auto edit = [&](const QString &nome, const QString &campo, const QString &rotulo) {
+        auto *e = new TDBEditEx(Conteudo);
+        e->setObjectName(nome);
+        e->SetDataSource(ds);
+        e->SetDataField(campo);
+        f->addRow(rotulo, e);
+        return e;
+    };
+    auto mes = [&](const QString &nome, const QString &rotulo) {
+        auto *e = new QDateEdit(Conteudo);
+        e->setObjectName(nome);
+        e->setDisplayFormat(QStringLiteral("MM/yyyy"));
+        f->addRow(rotulo, e);
+        return e;
+    };
+    edtDtGeracao = data(QStringLiteral("edtDtGeracao"), QStringLiteral("dtGeracao"), QStringLiteral("Dt. Geração"));
+    edtDtGeracao->setReadOnly(true);
+    cbImposto = new TComboBoxEx2(Conteudo);
+    cbImposto->setObjectName(QStringLiteral("cbImposto"));
+    f->addRow(QStringLiteral("Imposto"), cbImposto);
+    cbOcorrencia = new TComboBoxEx2(Conteudo);
+    cbOcorrencia->setObjectName(QStringLiteral("cbOcorrencia"));
+    cbOcorrencia->SetItems({QStringLiteral("[S] SIM"), QStringLiteral("[N] NÃO")});
+    f->addRow(QStringLiteral("Ocorrência"), cbOcorrencia);
+    dtpCompetenciaInicio = mes(QStringLiteral("dtpCompetenciaInicio"), QStringLiteral("Inicio Comp."));
+    dtpCompetenciaFim = mes(QStringLiteral("dtpCompetenciaFim"), QStringLiteral("Fim Comp."));
+    edtDtVencimento =
+        data(QStringLiteral("edtDtVencimento"), QStringLiteral("dtVencimento"), QStringLiteral("Dt. Vencimento"));
+    edtValor = edit(QStringLiteral("edtValor"), QStringLiteral("valor"), QStringLiteral("Valor"));
+    edtDtPagamento =
+        data(QStringLiteral("edtDtPagamento"), QStringLiteral("dtPagamento"), QStringLiteral("Dt. Pagamento"));
+    edtMulta = edit(QStringLiteral("edtMulta"), QStringLiteral("vMulta"), QStringLiteral("Val. Multa"));
+    edtJuros = edit(QStringLiteral("edtJuros"), QStringLiteral("vJuros"), QStringLiteral("Val. Juros"));
+    edtEncargos = edit(QStringLiteral("edtEncargos"), QStringLiteral("vEncargos"), QStringLiteral("Val. Encargos"));
+    edtPago = edit(QStringLiteral("edtPago"), QStringLiteral("vPago"), QStringLiteral("Val. Pago"));
+    edtCodAcervo = new TDBButtonEditEx(Conteudo);
+    edtCodAcervo->setObjectName(QStringLiteral("edtCodAcervo"));
+    edtCodAcervo->SetDataSource(ds);
+    edtCodAcervo->SetDataField(QStringLiteral("codAcervo"));
+    edtCodAcervo->SetReadOnlyEx(true);
+    f->addRow(QStringLiteral("Cod. Acervo"), edtCodAcervo);
+    mmObs = new TDBMemoEx(Conteudo);
+    mmObs->setObjectName(QStringLiteral("mmObs"));
+    mmObs->SetDataSource(ds);
+    mmObs->SetDataField(QStringLiteral("obs"));
+    f->addRow(QStringLiteral("Observações"), mmObs);
+    connect(edtCodAcervo, &TButtonEditEx::ButtonClick, this, [this] { edtCodAcervoButtonClick(); });
+    SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
+    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
+        return EscolherNaListaAuxiliar(this, legenda, sql);
+    };
+}
+
+void TfchImpostosGerados::FormCreate()
+{
+    TfchBase::FormCreate();
+    data::Query *q = DM1->zqImpostosGerados;
+    cbImposto->SetItems(MontaListaCombo(*DM1->FDConnection,
+                                        QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
+                                        QStringLiteral("idImposto"), QStringLiteral("nome")));
+    cbImposto->SetIndexByCode(q->FieldByName(QStringLiteral("idImposto"))->AsString(), -1);
+    const bool novo = q->State() == data::DataSetState::Insert;
+    dtpCompetenciaInicio->setDate(novo ? QDate::currentDate()
+                                       : q->FieldByName(QStringLiteral("competenciaInicio"))->AsDate());
+    dtpCompetenciaFim->setDate(novo ? QDate::currentDate()
+                                    : q->FieldByName(QStringLiteral("competenciaFim"))->AsDate());
+    cbOcorrencia->SetIndexByCode(q->FieldByName(QStringLiteral("ocorrencia"))->AsString(), 0);
+    FPagamentoAntes = q->FieldByName(QStringLiteral("dtPagamento"))->AsDate();
+}
+
+void TfchImpostosGerados::edtCodAcervoButtonClick()
+{
+    const std::optional<QVariantMap> linha =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"),
+                      {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
+                       QStringLiteral("FROM acervo"),
+                       QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
+                       QStringLiteral("ORDER BY codAcervo")});
+    if (!linha)
+        return;
+    DM1->zqImpostosGerados->FieldByName(QStringLiteral("codAcervo"))
+        ->SetAsString(linha->value(QStringLiteral("Cod. Acervo")).toString());
+}
+
+void TfchImpostosGerados::BtnOkClick(QObject *Sender)
+{
+    data::Query *q = DM1->zqImpostosGerados;
+    GravarControles(q);
+    // The period is stored as whole months, as generation stores it, so the
+    // list's and the status grid's month filters find it.
+    q->FieldByName(QStringLiteral("competenciaInicio"))->SetValue(InicioDoMes(dtpCompetenciaInicio->date()));
+    q->FieldByName(QStringLiteral("competenciaFim"))->SetValue(FimDoMes(dtpCompetenciaFim->date()));
+    q->FieldByName(QStringLiteral("idImposto"))->SetValue(cbImposto->GetCode());
+    q->FieldByName(QStringLiteral("imposto"))->SetAsString(ExtrairDescricao(cbImposto->GetText()).trimmed());
+    q->FieldByName(QStringLiteral("ocorrencia"))->SetAsString(cbOcorrencia->GetCode().toString());
+    if (q->FieldByName(QStringLiteral("idFuncionario"))->IsNull())
+        q->FieldByName(QStringLiteral("idFuncionario"))->SetAsInteger(IdOperadorLogado.toInt());
+    if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
+        q->FieldByName(QStringLiteral("idPessoa"))
+            ->SetAsInteger(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger());
+    if (q->State() == data::DataSetState::Insert)
+        q->FieldByName(QStringLiteral("dtGeracao"))->SetValue(QDate::currentDate());
+    // A payment entered here is a write-off as the station records it: who and when.
+    const QDate pagamento = q->FieldByName(QStringLiteral("dtPagamento"))->AsDate();
+    if (pagamento != FPagamentoAntes) {
+        if (pagamento.isValid()) {
+            q->FieldByName(QStringLiteral("idOperadorBaixa"))->SetAsInteger(IdOperadorLogado.toInt());
+            q->FieldByName(QStringLiteral("dtBaixa"))->SetAsDateTime(QDateTime::currentDateTime());
+        } else {
+            q->FieldByName(QStringLiteral("idOperadorBaixa"))->SetValue(QVariant());
+            q->FieldByName(QStringLiteral("dtBaixa"))->SetValue(QVariant());
+        }
+    }
+    TfchBase::BtnOkClick(Sender);
+}

@@ -1,0 +1,39 @@
+// "Ficha de impostos gerados": one generated tax of the client, its tax,
+// occurrence, competence months, due date, value, payment and archive code.
+#pragma once
+
+#include "UfchBase.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class TComboBoxEx2;
+class TDBButtonEditEx;
+class TDBDateEditEx;
+class TDBMemoEx;
+
+class TfchImpostosGerados : public TfchBase
+{
+    Q_OBJECT
+public:
+    explicit TfchImpostosGerados(QWidget *parent = nullptr);
+
+    void FormCreate() override;
+    void BtnOkClick(QObject *Sender);
+    void edtCodAcervoButtonClick();
+
+    TDBDateEditEx *edtDtGeracao, *edtDtVencimento, *edtDtPagamento;
+    TComboBoxEx2 *cbImposto, *cbOcorrencia;
+    QDateEdit *dtpCompetenciaInicio, *dtpCompetenciaFim;
+    TDBEditEx *edtValor, *edtMulta, *edtJuros, *edtEncargos, *edtPago;
+    TDBButtonEditEx *edtCodAcervo;
+    TDBMemoEx *mmObs;
+
+    // The look-up list (replaceable: tests pick the row).
+    std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
+
+private:
+    QDate FPagamentoAntes;
+};

@@ -1,0 +1,30 @@
+// "Baixa de Impostos/Guias": the write-off station. A paid guide's code is
+// scanned, the payment typed, and "Ok" records it with who and when. A guide
+// already written off is shown with its first write-off and not written again.
+#pragma once
+
+#include "UEstacaoGuia.h"
+
+class QPlainTextEdit;
+class TDateEditEx;
+
+class TfrmBaixaImpostos : public TEstacaoGuia
+{
+    Q_OBJECT
+public:
+    explicit TfrmBaixaImpostos(QWidget *parent = nullptr);
+
+    void BtnOkClick();
+
+    TDateEditEx *edtDtPagamento;
+    TEditEx *edtMulta, *edtJuros, *edtEncargos, *edtPago, *edtOperadorBaixa, *edtDtBaixa;
+    QPlainTextEdit *mmObs;
+    bool bImpostoBaixado = false;
+
+protected:
+    void GuiaCarregada() override;
+    void Esvaziar() override;
+
+private:
+    QString TextoBaixa() const;
+};

@@ -1,0 +1,35 @@
+#include "UfrmConferencia.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmConferencia::TfrmConferencia(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmConferencia"));
+    setWindowTitle(QStringLiteral("Confirmação"));
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(new QLabel(QStringLiteral("Deseja confirmar a ação?"), this));
+    auto *grupo = new QGroupBox(QStringLiteral(" Observações"), this);
+    auto *g = new QVBoxLayout(grupo);
+    mmObs = new QPlainTextEdit(grupo);
+    mmObs->setObjectName(QStringLiteral("mmObs"));
+    g->addWidget(mmObs);
+    l->addWidget(grupo);
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *sim = botoes->addButton(QStringLiteral("Sim"), QDialogButtonBox::AcceptRole);
+    sim->setObjectName(QStringLiteral("btnSim"));
+    botoes->addButton(QStringLiteral("Não"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnNao"));
+    sim->setDefault(true);
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    l->addWidget(botoes);
+}
+
+QString TfrmConferencia::Observacao() const
+{
+    return mmObs->toPlainText();
+}

@@ -1,0 +1,369 @@
+#include "UfrmGeracaoImposto.h"
+
+#include "Connection.h"
+#include "DBMemoEx.h"
+#include "DataSource.h"
+#include "MemTable.h"
+#include "Prompt.h"
+#include "Query.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
+#include "UProtocolos.h"
+#include "UVerificaResponsavel.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QString Data(const QDate &d)
+{
+    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+QString MesAno(const QDate &d)
+{
+    return d.toString(QStringLiteral("MM/yyyy"));
+}
+
+// The dates of the check pass: outside c x 2 months around today (the current
+// month for an irregular tax) a date is asked about.
+bool ForaDaJanela(const QDate &data, int intervalo)
+{
+    const QDate hoje = QDate::currentDate();
+    const int meses = intervalo > 0 ? intervalo * 2 : 0;
+    return data < InicioDoMes(hoje.addMonths(-meses)) || data > FimDoMes(hoje.addMonths(meses));
+}
+
+} // namespace
+
+TfrmGeracaoImpostos::TfrmGeracaoImpostos(QWidget *parent) : TFormFilho(parent)
+{
+    setWindowTitle(QStringLiteral("Gerações de impostos"));
+    cdsImpostos = new data::MemTable(this);
+    cdsImpostos->setObjectName(QStringLiteral("cdsImpostos"));
+    auto campo = [this](const QString &nome, data::FieldType tipo, const QString &rotulo, bool visivel = true,
+                        int tamanho = 0) {
+        data::FieldDef d{nome, tipo, tamanho};
+        d.DisplayLabel = rotulo;
+        d.Visible = visivel;
+        cdsImpostos->AddField(d);
+    };
+    campo(QStringLiteral("IdImposto"), data::FieldType::Integer, QStringLiteral("IdImposto"), false);
+    campo(QStringLiteral("Imposto"), data::FieldType::String, QStringLiteral("Imposto"), true, 40);
+    campo(QStringLiteral("CompetenciaInicio"), data::FieldType::Date, QStringLiteral("CompetenciaInicio"));
+    campo(QStringLiteral("CompetenciaFim"), data::FieldType::Date, QStringLiteral("CompetenciaFim"));
+    campo(QStringLiteral("Vencimento"), data::FieldType::Date, QStringLiteral("Dt. Vencimento"));
+    data::FieldDef valor{QStringLiteral("valor"), data::FieldType::Currency};
+    valor.DisplayLabel = QStringLiteral("Valor");
+    valor.IsCurrency = true;
+    cdsImpostos->AddField(valor);
+    campo(QStringLiteral("Gerar"), data::FieldType::Boolean, QStringLiteral("Gerar"));
+    campo(QStringLiteral("Ocorrencia"), data::FieldType::Boolean, QStringLiteral("Ocorrência"));
+    campo(QStringLiteral("Obs"), data::FieldType::Memo, QStringLiteral("Obs"), false);
+    campo(QStringLiteral("IntervaloCompetencia"), data::FieldType::Integer, QStringLiteral("IntervaloCompetencia"),
+          false);
+    campo(QStringLiteral("tipoCompetencia"), data::FieldType::Integer, QStringLiteral("tipoCompetencia"), false);
+    cdsImpostos->CreateDataSet();
+    dsImpostos = new data::DataSource(this);
+    dsImpostos->SetDataSet(cdsImpostos);
+
+    auto *corpo = new QVBoxLayout(this);
+    DBGridEx1 = new TGradeDados(this);
+    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
+    DBGridEx1->SetDataSource(dsImpostos);
+    corpo->addWidget(DBGridEx1, 1);
+    auto *obs = new QGroupBox(QStringLiteral("Observações"), this);
+    auto *obsLayout = new QVBoxLayout(obs);
+    mmObs = new TDBMemoEx(obs);
+    mmObs->setObjectName(QStringLiteral("mmObs"));
+    mmObs->SetDataSource(dsImpostos);
+    mmObs->SetDataField(QStringLiteral("Obs"));
+    mmObs->setMaximumHeight(90);
+    obsLayout->addWidget(mmObs);
+    corpo->addWidget(obs);
+    QWidget *barra = nullptr, *item = nullptr;
+    QHBoxLayout *botoes = NovaBarraBotoes(barra);
+    btnAlterarCompetencia =
+        NovoBotao(botoes, QStringLiteral("btnAlterarCompetencia"), QStringLiteral("Alterar Competência"), {}, item);
+    BtnAdd = NovoBotao(botoes, QStringLiteral("BtnAdd"), QStringLiteral("Adicionar Imposto"),
+                       QStringLiteral("Adiciona um imposto temporariamente na lista"), item);
+    BtnOk = NovoBotao(botoes, QStringLiteral("BtnOk"), QStringLiteral("Gerar"), {}, item);
+    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
+    corpo->addWidget(barra);
+    SetClique(BtnOk, [this](QObject *) { BtnOkClick(); });
+    SetClique(BtnAdd, [this](QObject *) { BtnAddClick(); });
+    SetClique(btnAlterarCompetencia, [this](QObject *) { btnAlterarCompetenciaClick(); });
+    SetClique(BtnSair, [this](QObject *) { close(); });
+    connect(DBGridEx1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        const QString c = DBGridEx1->CampoDaColuna(i.column());
+        if (c == QLatin1String("Gerar") || c == QLatin1String("Ocorrencia"))
+            Alternar(c);
+    });
+    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
+        return EscolherNaListaAuxiliar(this, legenda, sql);
+    };
+}
+
+TfrmGeracaoImpostos::~TfrmGeracaoImpostos() = default;
+
+void TfrmGeracaoImpostos::FormCreate()
+{
+    TFormFilho::FormCreate();
+    data::Query *pessoas = DM1->zqPessoas;
+    if (pessoas->Active() && !pessoas->IsEmpty()) {
+        Cliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
+        RazaoSocial = pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString();
+        CodCidade = pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed();
+    }
+    data::Connection &c = *DM1->FDConnection;
+    FCalendario = TCalendario::Ler(c);
+    const data::Rows impostos = c.Query(
+        QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
+                       "IFNULL(i.tipoCompetencia, 0), IFNULL(i.diaBase, 0) FROM impostos_por_pessoa ip "
+                       "JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa = %1 AND i.idSetor = %2 "
+                       "ORDER BY i.idImposto")
+            .arg(Cliente)
+            .arg(IdSetorLogado.toInt()));
+    for (const QVariantList &l : impostos.Data)
+        Adicionar(l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt(), false);
+    cdsImpostos->First();
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + RazaoSocial);
+    DBGridEx1->AjustarLarguras();
+}
+
+void TfrmGeracaoImpostos::Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase,
+                                    bool AdicionadoAMao)
+{
+    const QDate hoje = QDate::currentDate();
+    const TCompetencia comp = CompetenciaDoImposto(Intervalo, Tipo, hoje);
+    cdsImpostos->Append();
+    cdsImpostos->FieldByName(QStringLiteral("IdImposto"))->SetAsInteger(Imposto);
+    cdsImpostos->FieldByName(QStringLiteral("Imposto"))->SetAsString(Nome);
+    cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->SetValue(comp.Inicio);
+    cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->SetValue(comp.Fim);
+    cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->SetAsInteger(Intervalo);
+    cdsImpostos->FieldByName(QStringLiteral("tipoCompetencia"))->SetAsInteger(Tipo);
+    cdsImpostos->FieldByName(QStringLiteral("Vencimento"))
+        ->SetValue(AdicionadoAMao ? UltimoDiaUtil(hoje) : FCalendario.Vencimento(hoje, DiaBase, CodCidade));
+    cdsImpostos->FieldByName(QStringLiteral("Gerar"))->SetAsBoolean(TipoSetorLogado == 2);
+    cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->SetAsBoolean(TipoSetorLogado == 1);
+    cdsImpostos->FieldByName(QStringLiteral("valor"))->SetAsCurrency(UltimoValorGerado(Cliente, Imposto));
+    cdsImpostos->Post();
+}
+
+bool TfrmGeracaoImpostos::EhDiaUtilCliente(const QDate &Data) const
+{
+    return FCalendario.EhDiaUtil(Data, CodCidade);
+}
+
+QDate TfrmGeracaoImpostos::UltimoDiaUtil(const QDate &Data) const
+{
+    return FCalendario.UltimoDiaUtil(Data, CodCidade);
+}
+
+Currency TfrmGeracaoImpostos::UltimoValorGerado(int Cliente_, int Imposto) const
+{
+    const QVariant v = DM1->FDConnection->Scalar(
+        QStringLiteral("SELECT valor FROM impostos_gerados WHERE idPessoa = %1 AND idImposto = %2 AND dtGeracao IS NOT "
+                       "NULL ORDER BY idImpostoGerado DESC LIMIT 1")
+            .arg(Cliente_)
+            .arg(Imposto));
+    return v.isValid() ? Currency::FromString(v.toString()) : Currency();
+}
+
+void TfrmGeracaoImpostos::Alternar(const QString &Campo)
+{
+    if (cdsImpostos->IsEmpty())
+        return;
+    data::Field *f = cdsImpostos->FieldByName(Campo);
+    cdsImpostos->Edit();
+    f->SetAsBoolean(!f->AsBoolean());
+    cdsImpostos->Post();
+}
+
+bool TfrmGeracaoImpostos::FormKeyDown(QKeyEvent *Key)
+{
+    if (Key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (Key->key() == Qt::Key_Space && DBGridEx1->hasFocus()) {
+        const QString c = DBGridEx1->CampoDaColuna(DBGridEx1->currentIndex().column());
+        Alternar(c == QLatin1String("Ocorrencia") ? c : QStringLiteral("Gerar"));
+        return true;
+    }
+    return TFormFilho::FormKeyDown(Key);
+}
+
+void TfrmGeracaoImpostos::BtnAddClick()
+{
+    const std::optional<QVariantMap> linha = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de impostos"),
+        {QStringLiteral("SELECT idImposto AS ID, nome AS Imposto, CASE tipo WHEN 'F' THEN 'Federal' WHEN 'E' THEN "
+                        "'Estadual' WHEN 'M' THEN 'Municipal' WHEN 'P' THEN 'Pessoal' ELSE '' END AS Tipo, "
+                        "intervaloCompetencia, tipoCompetencia"),
+         QStringLiteral("FROM impostos"),
+         QStringLiteral("WHERE idSetor = %1 AND (idImposto LIKE \"%%\" OR nome LIKE \"%%\" OR tipo LIKE \"%%\")")
+             .arg(IdSetorLogado.toInt()),
+         QStringLiteral("ORDER BY nome")});
+    if (!linha)
+        return;
+    Adicionar(linha->value(QStringLiteral("ID")).toInt(), linha->value(QStringLiteral("Imposto")).toString(),
+              linha->value(QStringLiteral("intervaloCompetencia")).toInt(),
+              linha->value(QStringLiteral("tipoCompetencia")).toInt(), 0, true);
+}
+
+void TfrmGeracaoImpostos::btnAlterarCompetenciaClick()
+{
+    QDate base;
+    for (;;) {
+        ui::PromptRequest r;
+        r.Kind = ui::PromptKind::Input;
+        r.Caption = QStringLiteral("Competência");
+        r.Text = QStringLiteral("Informe a nova data base.");
+        r.Value = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const ui::PromptAnswer a = ui::Prompts().Ask(r);
+        if (a.Button != ui::IdOk)
+            return;
+        base = QDate::fromString(a.Value.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (base.isValid())
+            break;
+    }
+    if (base == QDate::currentDate())
+        return;
+    for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next()) {
+        const int intervalo = cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->AsInteger();
+        const int tipo = cdsImpostos->FieldByName(QStringLiteral("tipoCompetencia"))->AsInteger();
+        const TCompetencia comp = CompetenciaDoImposto(intervalo, tipo, base);
+        cdsImpostos->Edit();
+        cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->SetValue(comp.Inicio);
+        cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->SetValue(comp.Fim);
+        cdsImpostos->Post();
+    }
+    cdsImpostos->First();
+}
+
+bool TfrmGeracaoImpostos::ConferirDatas()
+{
+    const QLocale br;
+    for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next()) {
+        // Periods are whole months, whatever day was typed.
+        data::Field *inicio = cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"));
+        data::Field *fim = cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"));
+        cdsImpostos->Edit();
+        inicio->SetValue(InicioDoMes(inicio->AsDate()));
+        fim->SetValue(FimDoMes(fim->AsDate()));
+        cdsImpostos->Post();
+        const int intervalo = cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->AsInteger();
+        const QString nome = cdsImpostos->FieldByName(QStringLiteral("Imposto"))->AsString();
+        const std::pair<QString, QDate> datas[] = {{QStringLiteral("A data da competência inicial "), inicio->AsDate()},
+                                                   {QStringLiteral("A data da competência final "), fim->AsDate()},
+                                                   {QStringLiteral("A data de vencimento "),
+                                                    cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->AsDate()}};
+        for (const auto &[texto, data] : datas) {
+            if (!data.isValid() || !ForaDaJanela(data, intervalo))
+                continue;
+            if (ExibirMensagem(texto + br.toString(data, QLocale::ShortFormat) + QStringLiteral(" do imposto ") + nome +
+                                   QStringLiteral(" esta correta?"),
+                               windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+                return false;
+        }
+    }
+    return true;
+}
+
+QStringList TfrmGeracaoImpostos::Gravar(const QDate &CompetenciaProtocolo, QString &MensagemProtocolo)
+{
+    data::Connection &c = *DM1->FDConnection;
+    QStringList avisos;
+    for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next()) {
+        const int imposto = cdsImpostos->FieldByName(QStringLiteral("IdImposto"))->AsInteger();
+        const QDate inicio = cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->AsDate();
+        const QDate fim = cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->AsDate();
+        const QString ocorrencia = cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->AsBoolean()
+                                       ? QStringLiteral("S")
+                                       : QStringLiteral("N");
+        const QString onde = QStringLiteral("idPessoa = %1 AND idImposto = %2 AND competenciaInicio = %3 AND "
+                                            "competenciaFim = %4")
+                                 .arg(Cliente)
+                                 .arg(imposto)
+                                 .arg(Data(inicio), Data(fim));
+        // Locked: another workstation generating the same row waits for this one.
+        data::Rows linha = c.Query(QStringLiteral("SELECT idImpostoGerado, dtGeracao FROM impostos_gerados WHERE ") +
+                                   onde + QStringLiteral(" FOR UPDATE"));
+        if (linha.IsEmpty()) {
+            c.Exec(QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, competenciaInicio, "
+                                  "competenciaFim) VALUES (%1, %2, '%3', %4, %5)")
+                       .arg(Cliente)
+                       .arg(imposto)
+                       .arg(ocorrencia, Data(inicio), Data(fim)));
+            linha = c.Query(QStringLiteral("SELECT idImpostoGerado, dtGeracao FROM impostos_gerados WHERE ") + onde);
+        }
+        if (!cdsImpostos->FieldByName(QStringLiteral("Gerar"))->AsBoolean())
+            continue;
+        if (linha.Data[0][1].isValid()) {
+            avisos << QStringLiteral("O imposto ") + cdsImpostos->FieldByName(QStringLiteral("Imposto"))->AsString() +
+                          QStringLiteral(" já existe para a competência ") + MesAno(inicio) + QStringLiteral(" - ") +
+                          MesAno(fim);
+            continue;
+        }
+        const QDate vencimento = cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->AsDate();
+        c.Exec(QStringLiteral("UPDATE impostos_gerados SET idFuncionario = %1, dtGeracao = CURDATE(), dtVencimento = "
+                              "%2, valor = %3, obs = %4, ocorrencia = '%5' WHERE idImpostoGerado = %6")
+                   .arg(IdOperadorLogado.toInt())
+                   .arg(vencimento.isValid() ? Data(vencimento) : QStringLiteral("NULL"),
+                        cdsImpostos->FieldByName(QStringLiteral("valor"))->AsCurrency().ToString(2, QLatin1Char('.')),
+                        c.Quote(cdsImpostos->FieldByName(QStringLiteral("Obs"))->AsString()), ocorrencia)
+                   .arg(linha.Data[0][0].toLongLong()));
+    }
+    if (CompetenciaProtocolo.isValid()) {
+        TProtocolos p;
+        p.Operador = IdOperadorLogado.toInt();
+        p.Tipo = TTipoProtocolo(TipoSetorLogado);
+        p.Competencia = CompetenciaProtocolo;
+        MensagemProtocolo = p.GerarProtocolo(Cliente, IdOperadorLogado.toInt(), true).Mensage;
+    }
+    return avisos;
+}
+
+void TfrmGeracaoImpostos::BtnOkClick()
+{
+    Proteger([this] {
+        if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos marcados?"), windowTitle(),
+                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+            return;
+        if (!ConferirDatas())
+            return;
+        // Every question is asked before anything is written, so no
+        // transaction waits for the operator.
+        QDate competencia;
+        if (!VerificaResponsavel(Cliente, IdOperadorLogado.toInt()))
+            ExibirMensagem(QStringLiteral("Apenas o Responsável pode Gerar os Protocolos."), windowTitle(),
+                           ui::MbIconError);
+        else if (PedirCompetenciaProtocolo(competencia))
+            CarregaTipoSetor();
+        data::Connection &c = *DM1->FDConnection;
+        QString mensagemProtocolo;
+        QStringList avisos;
+        try {
+            avisos = Gravar(competencia, mensagemProtocolo);
+            c.Commit();
+        } catch (...) {
+            c.Rollback();
+            throw;
+        }
+        for (const QString &a : avisos)
+            ExibirMensagem(a, windowTitle(), ui::MbIconInformation);
+        if (!mensagemProtocolo.isEmpty())
+            ExibirMensagem(mensagemProtocolo, windowTitle(), ui::MbIconInformation);
+        if (DM1->zqImpostosGerados->Active())
+            DM1->zqImpostosGerados->Refresh();
+    });
+}

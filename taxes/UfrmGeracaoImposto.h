@@ -1,0 +1,66 @@
+// "Gerações de impostos": the taxes of one client that the operator's sector
+// handles, proposed with their competence periods, due dates and last values;
+// the operator corrects and marks them, and "Gerar" writes them and offers
+// the client's delivery protocol, all as one committed action.
+#pragma once
+
+#include "Currency.h"
+#include "UDatasImpostos.h"
+#include "UFormFilho.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class TDBMemoEx;
+class TGradeDados;
+namespace data
+{
+class DataSource;
+class MemTable;
+} // namespace data
+
+class TfrmGeracaoImpostos : public TFormFilho
+{
+    Q_OBJECT
+public:
+    explicit TfrmGeracaoImpostos(QWidget *parent = nullptr);
+    ~TfrmGeracaoImpostos() override;
+
+    void FormCreate() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+
+    void BtnOkClick();
+    void BtnAddClick();
+    void btnAlterarCompetenciaClick();
+    // Flips the Boolean of the column (Gerar or Ocorrencia) in the current row.
+    void Alternar(const QString &Campo);
+
+    // The date routines, for the client of the form.
+    bool EhDiaUtilCliente(const QDate &Data) const;
+    QDate UltimoDiaUtil(const QDate &Data) const;
+    Currency UltimoValorGerado(int Cliente, int Imposto) const;
+
+    data::MemTable *cdsImpostos;
+    data::DataSource *dsImpostos;
+    TGradeDados *DBGridEx1;
+    TDBMemoEx *mmObs;
+    QPushButton *BtnOk, *BtnAdd, *btnAlterarCompetencia, *BtnSair;
+
+    // The client (the current row of the client list when the form opens).
+    int Cliente = 0;
+    QString RazaoSocial, CodCidade;
+
+    // The look-up list (replaceable: tests pick the row).
+    std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
+
+private:
+    void Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase, bool AdicionadoAMao);
+    // The check pass: false when the operator said a date is wrong.
+    bool ConferirDatas();
+    // Writes every row (and the protocol when a month was given); answers the
+    // information texts to show once committed.
+    QStringList Gravar(const QDate &CompetenciaProtocolo, QString &MensagemProtocolo);
+
+    TCalendario FCalendario;
+};

@@ -1,0 +1,39 @@
+// "Lista de impostos gerados": the generated taxes of the client of the
+// client list, filtered by tax, payment state, protocol, occurrence and
+// competence month; the client's responsible employees add, edit and delete
+// them and make a delivery protocol of the ones in none.
+#pragma once
+
+#include "UlstBase.h"
+
+class QCheckBox;
+class QDateEdit;
+class TComboBoxEx2;
+
+class TlstImpostosGerados : public TlstBase
+{
+    Q_OBJECT
+public:
+    explicit TlstImpostosGerados(QWidget *parent = nullptr);
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+
+    // The filter of the controls into the list's query, which is read again.
+    void Filtrar();
+    // The condition the controls stand for.
+    QString Condicao() const;
+    void btnGerarProtocoloClick();
+
+    TComboBoxEx2 *cbImposto, *cbStatus, *cbProtocolado, *cbOcorrencia;
+    QCheckBox *cbCompetencia;
+    QDateEdit *dtpCompetencia;
+    QPushButton *btnGerarProtocolo, *btnEtiquetas;
+
+    int Cliente = 0;
+
+private:
+    // Runs the base list's action when the operator is the client's responsible.
+    void SeResponsavel(const QString &Recusa, const std::function<void()> &Acao);
+};

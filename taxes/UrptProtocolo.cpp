@@ -1,0 +1,469 @@
+#include "UrptProtocolo.h"
+
+#include "Connection.h"
+#include "MemTable.h"
+#include "Prompt.h"
+#include "ProgramFolder.h"
+#include "UCodigoBarras.h"
+#include "UDM1.h"
+#include "UMensagem.h"
+#include "UTextosRecibo.h"
+#include "Visualizar.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+std::unique_ptr<data::MemTable> Tabela(std::initializer_list<std::pair<const char *, data::FieldType>> campos)
+{
+    auto t = std::make_unique<data::MemTable>();
+    for (const auto &[nome, tipo] : campos)
+        t->AddField(data::FieldDef(QString::fromLatin1(nome), tipo, tipo == data::FieldType::String ? 200 : 0));
+    t->CreateDataSet();
+    return t;
+}
+
+QString Mes(const QDate &d)
+{
+    return d.toString(QStringLiteral("MM/yyyy"));
+}
+
+const QFont Fixa(QStringLiteral("Courier New"), 6);
+
+} // namespace
+
+TRecibosProtocolo::TRecibosProtocolo(data::Connection &Conexao, bool Pessoal)
+    : FConexao(Conexao), FPessoal(Pessoal), FRelatorio(std::make_unique<rpt::Report>())
+{
+    FMestre = Tabela({{"idProtocolo", data::FieldType::LargeInt},
+                      {"Empresa", data::FieldType::String},
+                      {"Responsavel", data::FieldType::String},
+                      {"Regime", data::FieldType::String},
+                      {"Emissao", data::FieldType::String},
+                      {"Competencia", data::FieldType::String},
+                      {"Tabela", data::FieldType::Memo},
+                      {"Avisos", data::FieldType::Memo},
+                      {"Feriados", data::FieldType::Memo},
+                      {"Mensagens", data::FieldType::Memo},
+                      {"Codigo", data::FieldType::String},
+                      {"Compras", data::FieldType::String},
+                      {"Vendas", data::FieldType::String}});
+    FImpostos = Tabela({{"idProtocolo", data::FieldType::LargeInt},
+                        {"Imposto", data::FieldType::String},
+                        {"Periodo", data::FieldType::String},
+                        {"Valor", data::FieldType::String},
+                        {"Vencimento", data::FieldType::String},
+                        {"Obs", data::FieldType::Memo}});
+    FSocios = Tabela({{"idProtocolo", data::FieldType::LargeInt},
+                      {"Nome", data::FieldType::String},
+                      {"Valor", data::FieldType::String}});
+}
+
+TRecibosProtocolo::~TRecibosProtocolo() = default;
+
+bool TRecibosProtocolo::Montar(const QList<qint64> &Ids, bool NaoImpressos)
+{
+    QString condicao;
+    if (NaoImpressos) {
+        condicao = QStringLiteral("pr.impresso = 'N' AND pr.tipo = '%1'").arg(FPessoal ? 'P' : 'F');
+    } else {
+        QStringList ids;
+        for (qint64 id : Ids)
+            ids << QString::number(id);
+        if (ids.isEmpty())
+            return false;
+        condicao = QStringLiteral("pr.idProtocolo IN (%1)").arg(ids.join(','));
+    }
+    if (FPessoal)
+        LerPessoal(condicao);
+    else
+        LerFiscal(condicao);
+    if (FProtocolos.isEmpty())
+        return false;
+    LerImpostos();
+    if (FPessoal)
+        MontarPessoal();
+    else
+        MontarFiscal();
+    return true;
+}
+
+void TRecibosProtocolo::LerFiscal(const QString &Condicao)
+{
+    const data::Rows empresa = FConexao.Query(QStringLiteral("SELECT razaoSocial, uf FROM empresa LIMIT 1"));
+    const QString escritorio = empresa.Value(0, QStringLiteral("razaoSocial")).toString();
+    const QString estado = NomeDoEstado(empresa.Value(0, QStringLiteral("uf")).toString());
+    const data::Rows r = FConexao.Query(
+        QStringLiteral("SELECT pr.idProtocolo, pr.idPessoa, p.razaoSocial, o.login, rf.nome, rf.limite, rf.pMininoVenda, "
+                       "rf.vArquivoMagnetico, pr.comprasImportadas, pr.vendasImportadas, "
+                       "(SELECT MIN(ig.dtVencimento) FROM impostosgerados_por_protocolo ipp JOIN impostos_gerados ig "
+                       "ON ig.idImpostoGerado = ipp.idImpostoGerado WHERE ipp.idProtocolo = pr.idProtocolo) AS venc "
+                       "FROM protocolos pr JOIN pessoas p ON p.idPessoa = pr.idPessoa "
+                       "LEFT JOIN acesso_operadores o ON o.idOperador = pr.idResponsavel "
+                       "LEFT JOIN regimes_fiscais rf ON rf.idRegimeFiscal = p.idRegimeFiscalFederal "
+                       "WHERE EXISTS (SELECT 1 FROM protocolos_historico h WHERE h.idProtocolo = pr.idProtocolo AND "
+                       "h.tipo = 1) AND %1 ORDER BY pr.idProtocolo")
+            .arg(Condicao));
+    const QDate hoje = QDate::currentDate();
+    for (const QVariantList &l : r.Data) {
+        const QDate vencimento = l[10].toDate();
+        const QDate referencia = DataReferencia({vencimento}, hoje);
+        TFaturamentoAno ano{};
+        const data::Rows f = FConexao.Query(
+            QStringLiteral("SELECT MONTH(mesCompetencia), vCompras, vVendas, vServicos, vSefaz, vContabilidade FROM "
+                           "faturamento_mensal WHERE idEmpresa = %1 AND YEAR(mesCompetencia) = %2")
+                .arg(l[1].toLongLong())
+                .arg(referencia.year()));
+        for (const QVariantList &m : f.Data) {
+            TFaturamentoMes &x = ano[size_t(std::clamp(m[0].toInt(), 1, 12) - 1)];
+            x.Existe = true;
+            x.Compras = Currency::FromString(m[1].toString());
+            x.Vendas = Currency::FromString(m[2].toString());
+            x.Servicos = Currency::FromString(m[3].toString());
+            x.Sefaz = Currency::FromString(m[4].toString());
+            x.Contabilidade = Currency::FromString(m[5].toString());
+        }
+        const TRegimeRecibo regime{l[4].toString(), Currency::FromString(l[5].toString()),
+                                   Currency::FromString(l[6].toString()), Currency::FromString(l[7].toString())};
+        FMestre->Append();
+        FMestre->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
+        FMestre->FieldByName(QStringLiteral("Empresa"))->SetAsString(l[2].toString());
+        FMestre->FieldByName(QStringLiteral("Responsavel"))->SetAsString(l[3].toString());
+        FMestre->FieldByName(QStringLiteral("Regime"))->SetAsString(regime.Nome);
+        FMestre->FieldByName(QStringLiteral("Tabela"))->SetAsString(TabelaFaturamento(ano, referencia.year()).join('\n'));
+        FMestre->FieldByName(QStringLiteral("Avisos"))
+            ->SetAsString(AvisosFiscais(ano, referencia, regime, escritorio, l[2].toString(), estado, vencimento, hoje)
+                              .join('\n'));
+        FMestre->FieldByName(QStringLiteral("Codigo"))->SetAsString(CodigoBarras(codigo::Protocolo, l[0].toLongLong()));
+        FMestre->FieldByName(QStringLiteral("Compras"))->SetAsString(ValorMoeda(Currency::FromString(l[8].toString())));
+        FMestre->FieldByName(QStringLiteral("Vendas"))->SetAsString(ValorMoeda(Currency::FromString(l[9].toString())));
+        FMestre->Post();
+        FProtocolos << l[0].toLongLong();
+    }
+}
+
+void TRecibosProtocolo::LerPessoal(const QString &Condicao)
+{
+    const data::Rows r = FConexao.Query(
+        QStringLiteral("SELECT pr.idProtocolo, pr.idPessoa, p.razaoSocial, pr.idResponsavel, o.nomeExibicao, rf.nome, "
+                       "IFNULL(pr.competencia, (SELECT DATE(MIN(h.dtHrRegistro)) FROM protocolos_historico h WHERE "
+                       "h.idProtocolo = pr.idProtocolo AND h.tipo = 1)), p.codCidade, pr.obs "
+                       "FROM protocolos pr JOIN pessoas p ON p.idPessoa = pr.idPessoa "
+                       "LEFT JOIN acesso_operadores o ON o.idOperador = pr.idResponsavel "
+                       "LEFT JOIN regimes_fiscais rf ON rf.idRegimeFiscal = p.idRegimeFiscalPessoal "
+                       "WHERE EXISTS (SELECT 1 FROM protocolos_historico h WHERE h.idProtocolo = pr.idProtocolo AND "
+                       "h.tipo = 1) AND %1 ORDER BY pr.idProtocolo")
+            .arg(Condicao));
+    for (const QVariantList &l : r.Data) {
+        const QString cidade = l[7].toString().trimmed();
+        // National holidays and those of the client's state or city, by kind and date.
+        QStringList colunas[3];
+        const data::Rows f = FConexao.Query(
+            QStringLiteral("SELECT tipo, dtFeriado, descricao FROM feriados WHERE codUfCid = '0' OR (%1 <> '' AND "
+                           "codUfCid = LEFT(%1, CHAR_LENGTH(codUfCid))) ORDER BY tipo, dtFeriado")
+                .arg(FConexao.Quote(cidade)));
+        for (const QVariantList &h : f.Data) {
+            const QString tipo = h[0].toString();
+            const int coluna = tipo == QLatin1String("N") ? 0 : tipo == QLatin1String("E") ? 1 : 2;
+            colunas[coluna] << h[1].toDate().toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') + h[2].toString().left(27);
+        }
+        QStringList feriados{QStringLiteral("%1%2%3").arg(QStringLiteral("Nacionais"), -40).arg(QStringLiteral("Estaduais"), -40).arg(QStringLiteral("Municipais"))};
+        const qsizetype linhas = std::max({colunas[0].size(), colunas[1].size(), colunas[2].size()});
+        for (qsizetype i = 0; i < linhas; ++i)
+            feriados << QStringLiteral("%1%2%3")
+                            .arg(colunas[0].value(i), -40)
+                            .arg(colunas[1].value(i), -40)
+                            .arg(colunas[2].value(i));
+        const QDate emissao = l[6].toDate();
+        FMestre->Append();
+        FMestre->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
+        FMestre->FieldByName(QStringLiteral("Empresa"))
+            ->SetAsString(QStringLiteral("[%1] %2").arg(l[1].toString(), l[2].toString()));
+        FMestre->FieldByName(QStringLiteral("Responsavel"))
+            ->SetAsString(QStringLiteral("[%1] %2").arg(l[3].toString(), l[4].toString()));
+        FMestre->FieldByName(QStringLiteral("Regime"))->SetAsString(l[5].toString());
+        FMestre->FieldByName(QStringLiteral("Emissao"))->SetAsString(emissao.toString(QStringLiteral("dd/MM/yyyy")));
+        FMestre->FieldByName(QStringLiteral("Competencia"))
+            ->SetAsString(emissao.isValid() ? QString::fromUtf8(MesesExtenso[emissao.month() - 1]) + QStringLiteral(" de ") +
+                                                  QString::number(emissao.year())
+                                            : QString());
+        FMestre->FieldByName(QStringLiteral("Feriados"))->SetAsString(feriados.join('\n'));
+        FMestre->FieldByName(QStringLiteral("Mensagens"))->SetAsString(l[8].toString());
+        FMestre->FieldByName(QStringLiteral("Codigo"))->SetAsString(CodigoBarras(codigo::Protocolo, l[0].toLongLong()));
+        FMestre->Post();
+        FProtocolos << l[0].toLongLong();
+        const data::Rows s = FConexao.Query(
+            QStringLiteral("SELECT p.razaoSocial, so.prolabore FROM socios so JOIN pessoas p ON p.idPessoa = so.idSocio "
+                           "WHERE so.idEmpresa = %1 AND so.prolabore > 0 AND so.dtRemocao IS NULL ORDER BY p.razaoSocial")
+                .arg(l[1].toLongLong()));
+        Currency total;
+        for (const QVariantList &x : s.Data) {
+            const Currency v = Currency::FromString(x[1].toString());
+            total += v;
+            FSocios->Append();
+            FSocios->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
+            FSocios->FieldByName(QStringLiteral("Nome"))->SetAsString(x[0].toString());
+            FSocios->FieldByName(QStringLiteral("Valor"))->SetAsString(ValorMoeda(v));
+            FSocios->Post();
+        }
+        if (!s.Data.isEmpty()) {
+            FSocios->Append();
+            FSocios->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
+            FSocios->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("TOTAL:"));
+            FSocios->FieldByName(QStringLiteral("Valor"))->SetAsString(ValorMoeda(total));
+            FSocios->Post();
+        }
+    }
+}
+
+void TRecibosProtocolo::LerImpostos()
+{
+    QStringList ids;
+    for (qint64 id : FProtocolos)
+        ids << QString::number(id);
+    const data::Rows r = FConexao.Query(
+        QStringLiteral("SELECT ipp.idProtocolo, i.nome, ig.competenciaInicio, ig.competenciaFim, ig.valor, "
+                       "ig.dtVencimento, ig.obs FROM impostosgerados_por_protocolo ipp "
+                       "JOIN impostos_gerados ig ON ig.idImpostoGerado = ipp.idImpostoGerado "
+                       "LEFT JOIN impostos i ON i.idImposto = ig.idImposto WHERE ipp.idProtocolo IN (%1) "
+                       "ORDER BY ipp.idProtocolo, i.nome, ig.idImpostoGerado")
+            .arg(ids.join(',')));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (const QVariantList &l : r.Data) {
+        FImpostos->Append();
+        FImpostos->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
+        FImpostos->FieldByName(QStringLiteral("Imposto"))->SetAsString(l[1].toString());
+        FImpostos->FieldByName(QStringLiteral("Periodo"))
+            ->SetAsString(Mes(l[2].toDate()) + (FPessoal ? QStringLiteral(" - ") : QStringLiteral(" à ")) + Mes(l[3].toDate()));
+        FImpostos->FieldByName(QStringLiteral("Valor"))
+            ->SetAsString(br.toString(Currency::FromString(l[4].toString()).ToDouble(), 'f', 2));
+        FImpostos->FieldByName(QStringLiteral("Vencimento"))
+            ->SetAsString(l[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QString obs = l[6].toString().trimmed();
+        FImpostos->FieldByName(QStringLiteral("Obs"))->SetAsString(obs.isEmpty() ? QString() : QStringLiteral("OBS: ") + obs);
+        FImpostos->Post();
+    }
+}
+
+void TRecibosProtocolo::Rodape(rpt::Band *b, double y)
+{
+    b->AddLabel(0, y, 60, 4, QStringLiteral("SAÍDA:"));
+    b->AddLabel(0, y + 4, 90, 4, QStringLiteral("DESPACHANTE:____________________________"));
+    b->AddLabel(0, y + 8, 90, 4, QStringLiteral("ASS:_______________________________"));
+    b->AddLabel(0, y + 12, 40, 4, QStringLiteral("___/___/_____"));
+    auto *barras = b->Add<rpt::BarCode>(110, y, 60, 11);
+    barras->Name = QStringLiteral("Barras");
+    barras->DataSet = FMestre.get();
+    barras->FieldName = QStringLiteral("Codigo");
+    b->AddField(110, y + 11, 60, 4, FMestre.get(), QStringLiteral("Codigo"));
+}
+
+void TRecibosProtocolo::MontarFiscal()
+{
+    rpt::Report &r = *FRelatorio;
+    r.Title = QStringLiteral("Protocolos");
+    r.Page.TwoCopies = true;
+    r.Page.TopMargin = r.Page.BottomMargin = 6;
+    r.Font = QFont(QStringLiteral("Arial"), 7);
+    r.SetDataSet(FMestre.get());
+    data::MemTable *m = FMestre.get();
+    rpt::Band *d = r.AddBand(rpt::BandType::Detail, 52);
+    d->ForceNewPage = true;
+    d->AddLabel(0, 0, 20, 4, QStringLiteral("EMPRESA:"));
+    d->AddField(20, 0, 110, 4, m, QStringLiteral("Empresa"));
+    d->AddLabel(0, 4, 25, 4, QStringLiteral("RESPONSÁVEL:"));
+    d->AddField(25, 4, 60, 4, m, QStringLiteral("Responsavel"));
+    d->AddField(90, 4, 60, 4, m, QStringLiteral("Regime"));
+    const QString logo = os::ProgramFolder() + QStringLiteral("Imagens/logo.bmp");
+    if (QFile::exists(logo)) {
+        auto *img = d->Add<rpt::Image>(155, 0, 35, 9);
+        img->Picture.load(logo);
+    }
+    auto *tabela = d->Add<rpt::Memo>(0, 9, 190, 42);
+    tabela->DataSet = m;
+    tabela->FieldName = QStringLiteral("Tabela");
+    tabela->Font = Fixa;
+    tabela->WordWrap = false;
+    rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
+    impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
+    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
+    cabecalho->AddLabel(0, 0, 190, 4, QStringLiteral("VOCÊ ESTÁ RECEBENDO OS SEGUINTES IMPOSTOS RELACIONADOS ABAIXO"));
+    cabecalho->AddLabel(0, 4, 60, 4, QStringLiteral("IMPOSTOS"));
+    cabecalho->AddLabel(70, 4, 40, 4, QStringLiteral("PERÍODO"));
+    cabecalho->AddLabel(115, 4, 30, 4, QStringLiteral("VALOR"));
+    cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("VENCIMENTO"));
+    impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
+    impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
+    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
+    auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
+    obs->DataSet = FImpostos.get();
+    obs->FieldName = QStringLiteral("Obs");
+    obs->Stretch = true;
+    rpt::Band *avisos = r.AddSubDetailFooter(impostos, 4);
+    impostos->PrintIfEmpty = true;
+    auto *texto = avisos->Add<rpt::Memo>(0, 1, 190, 3);
+    texto->DataSet = m;
+    texto->FieldName = QStringLiteral("Avisos");
+    texto->Stretch = true;
+    // The dispatch box below the notices, however many lines they take.
+    rpt::Band *rodape = avisos->AddChild(22);
+    rodape->Name = QStringLiteral("Rodape");
+    Rodape(rodape, 1);
+    rodape->AddLabel(0, 17, 30, 4, QStringLiteral("COMPRAS IMP."));
+    rodape->AddField(30, 17, 40, 4, m, QStringLiteral("Compras"));
+    rodape->AddLabel(75, 17, 30, 4, QStringLiteral("VENDAS IMP."));
+    rodape->AddField(105, 17, 40, 4, m, QStringLiteral("Vendas"));
+}
+
+void TRecibosProtocolo::MontarPessoal()
+{
+    rpt::Report &r = *FRelatorio;
+    r.Title = QStringLiteral("Protocolo Setor de Pessoal");
+    r.Page.TwoCopies = true;
+    r.Page.TopMargin = r.Page.BottomMargin = 6;
+    r.Font = QFont(QStringLiteral("Arial"), 7);
+    r.SetDataSet(FMestre.get());
+    data::MemTable *m = FMestre.get();
+    rpt::Band *d = r.AddBand(rpt::BandType::Detail, 58);
+    d->ForceNewPage = true;
+    const std::pair<const char *, const char *> linhas[] = {{"EMPRESA:", "Empresa"},
+                                                           {"RESPONSÁVEL:", "Responsavel"},
+                                                           {"EMISSÃO:", "Emissao"},
+                                                           {"COMPETÊNCIA:", "Competencia"},
+                                                           {"TRIBUTAÇÃO:", "Regime"}};
+    double y = 0;
+    for (const auto &[rotulo, campo] : linhas) {
+        d->AddLabel(0, y, 25, 3.5, QString::fromUtf8(rotulo));
+        d->AddField(25, y, 120, 3.5, m, QString::fromLatin1(campo));
+        y += 3.5;
+    }
+    auto *atencao = d->Add<rpt::Memo>(0, y, 190, 14);
+    atencao->Lines = {QStringLiteral("ATENÇÃO !!!"),
+                      QStringLiteral("A FOLHA DE PAGAMENTO DEVE SER PAGA ATÉ O 5º DIA ÚTIL DO MÊS SEGUINTE, BEM COMO "
+                                     "ASSINADA E DATADA PELO PRÓPRIO EMPREGADO"),
+                      QStringLiteral("DEVEM PERMANECER NA EMPRESA A DISPOSIÇÃO DA FISCALIZAÇÃO DO TRABALHO: *FICHA DE "
+                                     "REGISTRO DE EMPREGADOS; *LIVRO DE INSPEÇÃO DO TRABALHO; *ATESTADOS MÉDICOS "
+                                     "ATUALIZADOS (ASO); *QUADRO DE HORÁRIO *PPRA E PCMSO ATUALIZADOS"),
+                      QStringLiteral("VERIFIQUE !!! EVITE MULTAS. EM CASO DE DÚVIDAS FAVOR NOS COMUNICAR.")};
+    y += 14;
+    d->AddLabel(0, y, 40, 3.5, QStringLiteral("FERIADOS"));
+    auto *feriados = d->Add<rpt::Memo>(0, y + 3.5, 190, 0);
+    feriados->DataSet = m;
+    feriados->FieldName = QStringLiteral("Feriados");
+    feriados->Font = Fixa;
+    feriados->WordWrap = false;
+    feriados->Stretch = true;
+    d->AddLabel(0, y + 10, 30, 3.5, QStringLiteral("Mensagens"));
+    auto *mensagens = d->Add<rpt::Memo>(30, y + 10, 160, 0);
+    mensagens->DataSet = m;
+    mensagens->FieldName = QStringLiteral("Mensagens");
+    mensagens->Stretch = true;
+    rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
+    impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
+    impostos->PrintIfEmpty = true;
+    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
+    cabecalho->AddLabel(0, 0, 60, 4, QStringLiteral("DOCUMENTOS"));
+    cabecalho->AddLabel(0, 4, 60, 4, QStringLiteral("Descrição"));
+    cabecalho->AddLabel(70, 4, 40, 4, QStringLiteral("Competência"));
+    cabecalho->AddLabel(115, 4, 30, 4, QStringLiteral("Valor"));
+    cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("Vencimento"));
+    impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
+    impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
+    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
+    auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
+    obs->DataSet = FImpostos.get();
+    obs->FieldName = QStringLiteral("Obs");
+    obs->Stretch = true;
+    rpt::Band *socios = r.AddSubDetail(FSocios.get(), 4);
+    socios->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
+    socios->PrintIfEmpty = true;
+    rpt::Band *cabSocios = r.AddSubDetailHeader(socios, 4);
+    cabSocios->AddLabel(0, 0, 60, 4, QStringLiteral("PRO-LABORE"));
+    socios->AddField(0, 0, 100, 4, FSocios.get(), QStringLiteral("Nome"));
+    socios->AddField(115, 0, 30, 4, FSocios.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    rpt::Band *rodape = r.AddSubDetailFooter(socios, 18);
+    Rodape(rodape, 0);
+}
+
+void TRecibosProtocolo::MarcarImpressos()
+{
+    QStringList ids;
+    for (qint64 id : FProtocolos)
+        ids << QString::number(id);
+    if (ids.isEmpty())
+        return;
+    try {
+        FConexao.Exec(QStringLiteral("UPDATE protocolos SET impresso = 'S' WHERE idProtocolo IN (%1)").arg(ids.join(',')));
+        FConexao.Commit();
+    } catch (...) {
+        FConexao.Rollback();
+        throw;
+    }
+}
+
+TrptProtocolo::TrptProtocolo(bool Pessoal, QWidget *parent) : QDialog(parent), FPessoal(Pessoal)
+{
+    setWindowTitle(Pessoal ? QStringLiteral("Protocolo Setor de Pessoal") : QStringLiteral("Protocolos"));
+    auto *l = new QVBoxLayout(this);
+    auto *grupo = new QGroupBox(QStringLiteral("Tipo de Impressão"), this);
+    auto *g = new QVBoxLayout(grupo);
+    rbSelecionado = new QRadioButton(QStringLiteral("Selecionado"), grupo);
+    rbSelecionado->setObjectName(QStringLiteral("rbSelecionado"));
+    rbNaoImpressos = new QRadioButton(QStringLiteral("Não Impressos"), grupo);
+    rbNaoImpressos->setObjectName(QStringLiteral("rbNaoImpressos"));
+    rbSelecionado->setChecked(true);
+    g->addWidget(rbSelecionado);
+    g->addWidget(rbNaoImpressos);
+    l->addWidget(grupo);
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *imprimir = botoes->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::ActionRole);
+    imprimir->setObjectName(QStringLiteral("btnImprimir"));
+    imprimir->setDefault(true);
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    connect(imprimir, &QPushButton::clicked, this, [this] {
+        try {
+            btnImprimirClick();
+        } catch (const std::exception &e) {
+            ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
+        }
+    });
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    l->addWidget(botoes);
+}
+
+void TrptProtocolo::btnImprimirClick()
+{
+    QList<qint64> ids;
+    for (const QString &s : Ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = s.trimmed().toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    TRecibosProtocolo recibos(*DM1->FDConnection, FPessoal);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool montado = false;
+    try {
+        montado = recibos.Montar(ids, rbNaoImpressos->isChecked());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!montado) {
+        ExibirMensagem(QStringLiteral("Não existe dados para exibir."), windowTitle(), ui::MbIconInformation);
+        return;
+    }
+    rpt::Visualizar(recibos.Relatorio(), this);
+    // Shown without error: every protocol of it counts as printed.
+    recibos.MarcarImpressos();
+}

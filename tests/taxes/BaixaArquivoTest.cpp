@@ -1,0 +1,140 @@
+// The write-off and archiving stations: a guide's code scanned, its payment
+// recorded once with who and when, and its archive location given only once paid.
+#include "UfrmArquivaImpostos.h"
+#include "UfrmBaixaImpostos.h"
+
+#include "DateEditEx.h"
+#include "EditEx.h"
+#include "FormTeste.h"
+#include "ScriptedPrompts.h"
+#include "UCodigoBarras.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using formteste::Rodar;
+using formteste::Valor;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+struct Guias : ::testing::Test {
+    void SetUp() override
+    {
+        formteste::Preparar();
+        Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
+                              "(9201, 'EVA', 'Eva')"),
+               QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (841, "
+                              "'ISS', 1)"),
+               QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (84000, "
+                              "'SALAO BELO', 'J', 'A')"),
+               QStringLiteral("INSERT IGNORE INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('A-01', "
+                              "'ARMARIO 1', 'S', 'A'), ('VELHO', 'ARQUIVO MORTO', 'N', 'A')"),
+               QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = 84000"),
+               QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                              "competenciaFim, dtGeracao, dtVencimento, valor) VALUES "
+                              "(840001, 84000, 841, '2026-05-01', '2026-05-31', '2026-06-01', '2026-06-20', 150.00), "
+                              "(840002, 84000, 841, '2026-04-01', '2026-04-30', '2026-05-01', '2026-05-20', 0.00)")});
+        IdOperadorLogado = QStringLiteral("9201");
+    }
+    template <class T> T *Abrir(const QString &classe)
+    {
+        auto *f = dynamic_cast<T *>(MDI->CriaForm(TFormClass::Of<T>(classe)));
+        formteste::Processar();
+        return f;
+    }
+    static void Escanear(TEstacaoGuia *f, const QString &codigo)
+    {
+        f->edtImpostos->clear();
+        QTest::keyClicks(f->edtImpostos, codigo);
+        QTest::keyClick(f->edtImpostos, Qt::Key_Return);
+    }
+    static QString Baixa(int id)
+    {
+        return Valor(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, vPago, vMulta, idOperadorBaixa, dtBaixa IS NOT "
+                                    "NULL, codAcervo) FROM impostos_gerados WHERE idImpostoGerado = %1")
+                         .arg(id))
+            .toString();
+    }
+};
+
+TEST_F(Guias, BaixaUmaVezComQuemEQuando)
+{
+    auto *f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Informe o código de barras de um Imposto/Guia."));
+        prompts.ExpectMessage(QStringLiteral("Imposto não Encontrado!"));
+        prompts.ExpectMessage(QStringLiteral("Informe a data do pagamento."));
+        prompts.ExpectMessage(QStringLiteral("Informe o valor pago."));
+        Escanear(f, CodigoBarras(codigo::Protocolo, 840001));
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 999999));
+        f->Clicar(f->BtnOk); // nothing loaded: nothing happens
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        EXPECT_EQ(f->edtCliente->text(), QStringLiteral("SALAO BELO"));
+        f->Clicar(f->BtnOk);
+        f->edtDtPagamento->SetDate(QDate(2026, 6, 18));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = 84000 AND (dtPagamento IS "
+                                   "NOT NULL OR dtBaixa IS NOT NULL)"))
+                  .toInt(),
+              0)
+        << "refused saves write nothing";
+    f->edtPago->setText(QStringLiteral("1.150,50"));
+    f->edtMulta->setText(QStringLiteral("3,25"));
+    f->Clicar(f->BtnOk);
+    EXPECT_EQ(Baixa(840001), QStringLiteral("2026-06-18/1150.50/3.25/9201/1"));
+    // A tax of value 0 is written off with its date alone.
+    Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840002));
+    f->edtDtPagamento->SetDate(QDate(2026, 5, 19));
+    f->Clicar(f->BtnOk);
+    EXPECT_EQ(Baixa(840002), QStringLiteral("2026-05-19/0.00/0.00/9201/1"));
+    // Scanned again: the first write-off is shown and stands.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Imposto já baixado.\rPagamento em 18/06/2026, valor pago 1150,50, "
+                                             "baixado por Eva"));
+        prompts.ExpectMessage(QStringLiteral("Imposto já baixado."));
+        Escanear(f, QStringLiteral("002840001")); // typed by hand, fewer zeros
+        f->edtPago->setText(QStringLiteral("1,00"));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Baixa(840001), QStringLiteral("2026-06-18/1150.50/3.25/9201/1"));
+    f->close();
+    formteste::Processar();
+}
+
+TEST_F(Guias, ArquivaSoOQueFoiBaixado)
+{
+    auto *f = Abrir<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Imposto não baixado, retorne a Central."));
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        EXPECT_FALSE(f->BtnOk->isEnabled());
+        EXPECT_FALSE(f->btnAcervo->isEnabled());
+    }
+    Rodar({QStringLiteral("UPDATE impostos_gerados SET dtPagamento = '2026-06-18', vPago = 150 WHERE idImpostoGerado "
+                          "= 840001")});
+    QStringList oferecidos;
+    f->ListaAuxiliar = [&](const QString &, const QStringList &sql) -> std::optional<QVariantMap> {
+        const data::Rows r = formteste::Conectar()->Query(sql.join('\n').replace("%%", "%"));
+        for (const auto &l : r.Data)
+            oferecidos << l.value(0).toString();
+        return QVariantMap{{QStringLiteral("Cod. Acervo"), QStringLiteral("A-01")}};
+    };
+    Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+    f->Clicar(f->btnAcervo);
+    EXPECT_EQ(oferecidos, QStringList{QStringLiteral("A-01")}) << "inactive places are never offered";
+    f->Clicar(f->BtnOk);
+    EXPECT_TRUE(Baixa(840001).endsWith(QStringLiteral("/A-01")));
+    f->close();
+    formteste::Processar();
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The station window driven as a scanner and an operator drive it: codes typed
+// at scanner speed ending in Enter, the mode's dialog answered, the step
+// recorded; wrong codes refused with nothing changed.
+#include "UfrmDespachante.h"
+#include "UfrmProtocolo.h"
+
+#include "EditEx.h"
+#include "FormTeste.h"
+#include "ScriptedPrompts.h"
+#include "UCodigoBarras.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using formteste::Rodar;
+using formteste::Valor;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+struct EstacaoForm : ::testing::Test {
+    qint64 protocolo = 0;
+    void SetUp() override
+    {
+        formteste::Preparar();
+        Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) "
+                              "VALUES (9101, 'CAIO', 'Caio', 'U', 0), (9102, 'DORA', 'Dora', 'U', 1)"),
+               QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (83000, "
+                              "'FARMACIA BOA', 'J', 'A')")});
+        auto c = formteste::Conectar();
+        c->Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (83000, 9101)"));
+        protocolo = qint64(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                               "(%1, 9101, 1, NOW() - INTERVAL 1 HOUR)")
+                    .arg(protocolo));
+        c->Commit();
+        IdOperadorLogado = QStringLiteral("9101");
+    }
+    TfrmProtocolo *Abrir(TTipo modo)
+    {
+        auto *f = dynamic_cast<TfrmProtocolo *>(
+            MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
+        f->SetTipo(modo);
+        f->Execute();
+        formteste::Processar();
+        return f;
+    }
+    static void Escanear(TfrmProtocolo *f, const QString &codigo)
+    {
+        QTest::keyClicks(f->edtProtocolo, codigo);
+        QTest::keyClick(f->edtProtocolo, Qt::Key_Return);
+    }
+    int Estado() const
+    {
+        return Valor(QStringLiteral("SELECT tipo FROM protocolos_historico WHERE idProtocolo = %1 ORDER BY "
+                                    "dtHrRegistro DESC, idProtocolosHistorico DESC LIMIT 1")
+                         .arg(protocolo))
+            .toInt();
+    }
+};
+
+TEST_F(EstacaoForm, ConferenciaPorLeitura)
+{
+    TfrmProtocolo *f = Abrir(Conferencia1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Tela de Conferência 1"));
+    f->Confirmar = [] { return std::optional<QString>(QStringLiteral("conferido")); };
+    Escanear(f, CodigoBarras(codigo::Protocolo, protocolo));
+    EXPECT_EQ(f->edtCliente->text(), QStringLiteral("FARMACIA BOA"));
+    EXPECT_EQ(f->sProtocolo, QString::number(protocolo));
+    f->Clicar(f->BtnOk);
+    EXPECT_EQ(Estado(), 2);
+    EXPECT_TRUE(f->sProtocolo.isEmpty()) << "ready for the next scan";
+    // The same scan again is refused and changes nothing.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Somente protocolos récem criados podem passar pela 1ª conferência."));
+        Escanear(f, CodigoBarras(codigo::Protocolo, protocolo));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Estado(), 2);
+    // Wrong kinds and no protocol.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Informe o código de barras de um protocolo."));
+        prompts.ExpectMessage(QStringLiteral("Protocolo não Encontrado!"));
+        prompts.ExpectMessage(QStringLiteral("Protocolo não aceito pra conferência!"));
+        prompts.ExpectMessage(QStringLiteral("Selecione um protocolo."));
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, protocolo));
+        Escanear(f, QStringLiteral("0039999999"));
+        Escanear(f, CodigoBarras(codigo::ProtocoloParcelamento, 1));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Estado(), 2);
+    f->close();
+    formteste::Processar();
+}
+
+TEST_F(EstacaoForm, CrachaDoDespachante)
+{
+    auto c = formteste::Conectar();
+    TfrmDespachante d(*c);
+    struct Caso {
+        QString cracha, mensagem;
+        int despachante;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("0049101"), {}, 9101},
+        {QStringLiteral("0049102"), QStringLiteral("Não despachante foi encontrado com esse código"), 0},
+        {QStringLiteral("0039101"), QStringLiteral("Informe o código de barras de um despachante."), 0},
+        {QStringLiteral("004ABC"), QStringLiteral("Não despachante foi encontrado com esse código"), 0},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.cracha.toStdString());
+        ScriptedPrompts prompts;
+        if (!k.mensagem.isEmpty())
+            prompts.ExpectMessage(k.mensagem);
+        d.fDespachante = 0;
+        d.edtCodigo->setText(k.cracha);
+        EXPECT_EQ(d.LerCracha(), k.despachante > 0);
+        EXPECT_EQ(d.fDespachante, k.despachante);
+    }
+    EXPECT_EQ(d.edtNome->text(), QStringLiteral("Caio"));
+}
+
+} // namespace

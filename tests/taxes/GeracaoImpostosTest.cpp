@@ -1,0 +1,266 @@
+// The monthly batch and the delivery protocols on the office database:
+// what is written, what a second run writes, and two workstations at once.
+#include "FormTeste.h"
+#include "UDM1.h"
+#include "UDatasImpostos.h"
+#include "UGlobais.h"
+#include "UImpostos.h"
+#include "UProtocolos.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <thread>
+
+using formteste::Rodar;
+using formteste::Valor;
+
+namespace
+{
+
+// A sector, an operator and `clientes` active clients from `base` on, each
+// with the taxes given as (id, interval, kind, sector); rows of other tests
+// stay apart by their ids.
+struct Escritorio {
+    int base;
+    QList<int> clientes;
+};
+
+Escritorio Semear(int base, int clientes, const QList<std::array<int, 4>> &impostos)
+{
+    formteste::Preparar();
+    Escritorio e{base, {}};
+    QStringList sql = {
+        QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL'), (92, 'PESSOAL')"),
+        QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES (9001, 'ANA', "
+                       "'Ana'), (9002, 'BETO', 'Beto')")};
+    for (const auto &i : impostos)
+        sql << QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, idSetor) "
+                              "VALUES (%1, 'IMPOSTO %1', %2, %3, %4)")
+                   .arg(i[0])
+                   .arg(i[1])
+                   .arg(i[2])
+                   .arg(i[3]);
+    for (int c = 0; c < clientes; ++c) {
+        const int id = base + c;
+        e.clientes << id;
+        sql << QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente, codCidade) "
+                              "VALUES (%1, 'CLIENTE %1', 'J', 'A', 'S', '2304400')")
+                   .arg(id);
+        for (const auto &i : impostos)
+            sql << QStringLiteral("INSERT INTO impostos_por_pessoa (idImposto, idPessoa) VALUES (%1, %2)")
+                       .arg(i[0])
+                       .arg(id);
+    }
+    Rodar(sql);
+    return e;
+}
+
+int Contar(const QString &where)
+{
+    return Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE ") + where).toInt();
+}
+
+TEST(GeracaoImpostos, LoteGeraPendentesUmaVezPorPeriodo)
+{
+    const Escritorio e =
+        Semear(70000, 3, {{701, icMensal, 1, 91}, {702, icTrimestral, 2, 92}, {703, icIrregular, 1, 91}});
+    // An inactive client and a person are left out.
+    Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (70010, 'BAIXADA', 'J', "
+                          "'B'), (70011, 'PESSOA', 'F', 'A')"),
+           QStringLiteral("INSERT INTO impostos_por_pessoa (idImposto, idPessoa) VALUES (701, 70010), (701, 70011)")});
+    const int antes = Valor(QStringLiteral("SELECT IFNULL(MAX(idImpostoGerado), 0) FROM impostos_gerados")).toInt();
+    TImpostos lote;
+    lote.DtHrOperacao = QDateTime(QDate(2026, 5, 15), QTime(10, 0));
+    lote.GerarImpostos();
+    DM1->FDConnection->Commit();
+    // Other tests' clients may get rows too: the count is what this run wrote.
+    EXPECT_EQ(lote.ImpostosGerados, Contar(QStringLiteral("idImpostoGerado > %1").arg(antes)));
+    const QString meus = QStringLiteral("idPessoa BETWEEN 70000 AND 70011");
+    EXPECT_EQ(Contar(meus), 9);
+    EXPECT_EQ(Contar(meus + " AND idImposto = 701 AND competenciaInicio = '2026-04-01' AND competenciaFim = "
+                            "'2026-04-30' AND dtGeracao IS NULL AND ocorrencia = 'S' AND valor = 0"),
+              3);
+    EXPECT_EQ(Contar(meus + " AND idImposto = 702 AND competenciaInicio = '2026-04-01' AND competenciaFim = "
+                            "'2026-06-30'"),
+              3);
+    // The irregular tax takes the whole month of the run, as the form does.
+    EXPECT_EQ(Contar(meus + " AND idImposto = 703 AND competenciaInicio = '2026-05-01' AND competenciaFim = "
+                            "'2026-05-31'"),
+              3);
+
+    TImpostos outra;
+    outra.DtHrOperacao = QDateTime(QDate(2026, 5, 2), QTime(8, 0));
+    outra.GerarImpostos();
+    DM1->FDConnection->Commit();
+    EXPECT_EQ(outra.ImpostosGerados, 0);
+    EXPECT_EQ(Contar(meus), 9);
+}
+
+TEST(GeracaoImpostos, DuasEstacoesAoMesmoTempoNaoDuplicam)
+{
+    const Escritorio e = Semear(71000, 40, {{711, icMensal, 2, 91}, {712, icMensal, 1, 91}});
+    const QDateTime quando(QDate(2026, 8, 3), QTime(9, 0));
+    const int antes = Valor(QStringLiteral("SELECT IFNULL(MAX(idImpostoGerado), 0) FROM impostos_gerados")).toInt();
+    auto outra = formteste::Conectar();
+    outra->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+    TImpostos primeira;
+    primeira.DtHrOperacao = quando;
+    primeira.GerarImpostos(); // not committed yet: its rows hold the key
+    int geradosSegunda = -1;
+    std::string erro;
+    std::thread t([&] {
+        try {
+            TImpostos segunda(*outra);
+            segunda.DtHrOperacao = quando;
+            segunda.Progresso = [](int, int) {};
+            segunda.GerarImpostos();
+            outra->Commit();
+            geradosSegunda = segunda.ImpostosGerados;
+        } catch (const std::exception &ex) {
+            erro = ex.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    DM1->FDConnection->Commit();
+    t.join();
+    EXPECT_EQ(erro, "");
+    EXPECT_GE(primeira.ImpostosGerados, 1);
+    // Both counted what they wrote, and together wrote each row once.
+    EXPECT_EQ(primeira.ImpostosGerados + geradosSegunda, Contar(QStringLiteral("idImpostoGerado > %1").arg(antes)));
+    EXPECT_EQ(Contar("idPessoa BETWEEN 71000 AND 71039"), 80);
+}
+
+TEST(GeracaoImpostos, FalhaDesfazTudoENomeiaOCliente)
+{
+    const Escritorio e = Semear(72000, 3, {{721, icMensal, 1, 91}});
+    // A trigger that refuses one client's rows stands for any failing write.
+    Rodar(
+        {QStringLiteral("CREATE TRIGGER tg_recusa BEFORE INSERT ON impostos_gerados FOR EACH ROW "
+                        "IF NEW.idPessoa = 72001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF")});
+    TImpostos lote;
+    lote.DtHrOperacao = QDateTime(QDate(2026, 9, 9), QTime(9, 0));
+    try {
+        lote.GerarImpostos();
+        ADD_FAILURE() << "the batch went through";
+    } catch (const std::exception &ex) {
+        EXPECT_NE(QString::fromUtf8(ex.what()).indexOf(QStringLiteral("72001 - CLIENTE 72001")), -1) << ex.what();
+    }
+    DM1->FDConnection->Rollback();
+    Rodar({QStringLiteral("DROP TRIGGER tg_recusa")});
+    EXPECT_EQ(Contar("idPessoa BETWEEN 72000 AND 72002"), 0);
+}
+
+// Generated rows of a client: (tax, occurrence) with the generation date set.
+void Gerados(int cliente, const QList<std::pair<int, QString>> &linhas, const QString &competencia)
+{
+    QStringList sql;
+    for (const auto &l : linhas)
+        sql << QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, competenciaInicio, "
+                              "competenciaFim, dtGeracao) VALUES (%1, %2, '%3', '%4', LAST_DAY('%4'), CURDATE())")
+                   .arg(cliente)
+                   .arg(l.first)
+                   .arg(l.second, competencia);
+    Rodar(sql);
+}
+
+TEST(Protocolos, TomaOsGeradosForaDeProtocoloUmaVez)
+{
+    const Escritorio e = Semear(73000, 2, {{731, icMensal, 1, 91}, {732, icMensal, 1, 91}, {733, icMensal, 1, 92}});
+    const int cliente = e.clientes[0];
+    Gerados(cliente, {{731, "S"}, {732, "N"}, {733, "S"}}, QStringLiteral("2026-03-01"));
+    Gerados(cliente, {{731, "S"}}, QStringLiteral("2026-04-01"));
+    IdSetorLogado = QStringLiteral("91");
+    TProtocolos p;
+    p.Operador = 9001;
+    p.Tipo = tpFiscal;
+    p.Competencia = QDate(2026, 4, 1);
+    // Two competences go into one protocol; occurrence "N" and the other sector stay out.
+    const TReturnBoolean r = p.GerarProtocolo(cliente, 9001, true);
+    DM1->FDConnection->Commit();
+    EXPECT_FALSE(r.HasError);
+    EXPECT_TRUE(r.Value);
+    EXPECT_EQ(r.Mensage, QStringLiteral("2 impostos protocolados."));
+    ASSERT_GT(p.Protocolo, 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(idPessoa, tipo, competencia, idResponsavel) FROM protocolos WHERE "
+                                   "idProtocolo = %1")
+                        .arg(p.Protocolo))
+                  .toString(),
+              QStringLiteral("%1F2026-04-019001").arg(cliente));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico WHERE idProtocolo = %1 AND tipo = 1 AND "
+                                   "idOperador = 9001 AND dtHrRegistro > NOW() - INTERVAL 1 MINUTE")
+                        .arg(p.Protocolo))
+                  .toInt(),
+              1);
+    const TReturnBoolean de_novo = p.GerarProtocolo(cliente, 9001, true);
+    EXPECT_FALSE(de_novo.HasError);
+    EXPECT_FALSE(de_novo.Value);
+    EXPECT_EQ(de_novo.Mensage, QStringLiteral("Não haviam impostos pendentes."));
+    // The other sector's tax is still there for that sector.
+    IdSetorLogado = QStringLiteral("92");
+    EXPECT_EQ(p.GerarProtocolo(cliente, 9001, true).Mensage, QStringLiteral("1 impostos protocolados."));
+    DM1->FDConnection->Commit();
+}
+
+TEST(Protocolos, EstadosEObservacao)
+{
+    const Escritorio e = Semear(74000, 1, {{741, icMensal, 1, 91}});
+    Gerados(e.clientes[0], {{741, "S"}}, QStringLiteral("2026-05-01"));
+    IdSetorLogado = QStringLiteral("91");
+    TProtocolos p;
+    p.Operador = 9001;
+    p.Competencia = QDate(2026, 5, 1);
+    ASSERT_TRUE(p.GerarProtocolo(e.clientes[0], 9001, true).Value);
+    const int protocolo = p.Protocolo;
+    p.Observacao = QStringLiteral("entregue à D'Ávila \\ portaria");
+    p.SetConferencia1();
+    p.SetSaiuParaEntrega(9002);
+    DM1->FDConnection->Commit();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(tipo, ':', idOperador) ORDER BY "
+                                   "idProtocolosHistorico) FROM protocolos_historico WHERE idProtocolo = %1")
+                        .arg(protocolo))
+                  .toString(),
+              QStringLiteral("1:9001,2:9001,5:9002"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT descricao FROM protocolos_historico WHERE idProtocolo = %1 AND tipo = 2")
+                        .arg(protocolo))
+                  .toString(),
+              p.Observacao);
+    TProtocolos sem;
+    try {
+        sem.SetConferencia2();
+        ADD_FAILURE();
+    } catch (const std::exception &ex) {
+        EXPECT_STREQ(ex.what(), "Informe o numero do protocolo.");
+    }
+}
+
+TEST(Protocolos, DuasEstacoesNaoPoemUmImpostoEmDoisProtocolos)
+{
+    const Escritorio e = Semear(75000, 1, {{751, icMensal, 1, 91}, {752, icMensal, 1, 91}});
+    Gerados(e.clientes[0], {{751, "S"}, {752, "S"}}, QStringLiteral("2026-06-01"));
+    IdSetorLogado = QStringLiteral("91");
+    auto outra = formteste::Conectar();
+    TProtocolos primeira;
+    primeira.Operador = 9001;
+    ASSERT_TRUE(primeira.GerarProtocolo(e.clientes[0], 9001, true).Value); // not committed yet
+    TReturnBoolean segunda;
+    std::thread t([&] {
+        TProtocolos p(*outra);
+        p.Operador = 9001;
+        segunda = p.GerarProtocolo(e.clientes[0], 9001, true);
+        outra->Commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    DM1->FDConnection->Commit();
+    t.join();
+    EXPECT_FALSE(segunda.Value);
+    EXPECT_EQ(segunda.Mensage, QStringLiteral("Não haviam impostos pendentes."));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(e.clientes[0])).toInt(),
+              1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostosgerados_por_protocolo ipp JOIN impostos_gerados ig "
+                                   "USING (idImpostoGerado) WHERE ig.idPessoa = %1")
+                        .arg(e.clientes[0]))
+                  .toInt(),
+              2);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The generated-tax list's filters against the database, its responsible-only
+// actions, and what its record form stores.
+#include "UfchImpostosGerados.h"
+#include "UlstImpostosGerados.h"
+
+#include "ComboBoxEx2.h"
+#include "FormTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <gtest/gtest.h>
+
+using formteste::Rodar;
+using formteste::Valor;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+constexpr int Cliente = 81000;
+
+struct ImpostosGerados : ::testing::Test {
+    void SetUp() override
+    {
+        formteste::Preparar();
+        Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL')"),
+               QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
+                              "(9001, 'ANA', 'Ana'), (9002, 'BETO', 'Beto')"),
+               QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, "
+                              "idSetor) VALUES (811, 'PIS', 1, 1, 91), (812, 'CSLL', 3, 1, 91)"),
+               QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (%1, "
+                              "'OFICINA LUA', 'J', 'A')")
+                   .arg(Cliente),
+               QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES "
+                              "(%1, 9001, 91)")
+                   .arg(Cliente),
+               QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente),
+               // id, tax, period, due date (days from today), paid, occurrence
+               QStringLiteral(
+                   "INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                   "competenciaFim, dtGeracao, dtVencimento, dtPagamento, ocorrencia) VALUES "
+                   "(810001, %1, 811, '2026-03-01', '2026-03-31', '2026-04-01', CURDATE() - INTERVAL 1 DAY, NULL, 'N'),"
+                   "(810002, %1, 811, '2026-02-01', '2026-02-28', '2026-03-01', CURDATE(), NULL, 'N'),"
+                   "(810003, %1, 812, '2026-01-01', '2026-03-31', '2026-04-01', CURDATE() + INTERVAL 5 DAY, "
+                   "CURDATE(), 'S'),"
+                   "(810004, %1, 811, '2026-04-01', '2026-04-30', NULL, NULL, NULL, 'N')")
+                   .arg(Cliente)});
+        IdOperadorLogado = QStringLiteral("9001");
+        IdSetorLogado = QStringLiteral("91");
+        data::Query *p = DM1->zqPessoas;
+        if (!p->Active())
+            p->Open();
+        p->Refresh();
+        ASSERT_TRUE(p->Locate(QStringLiteral("idPessoa"), Cliente, data::CaseInsensitive));
+    }
+};
+
+TlstImpostosGerados *Abrir()
+{
+    auto *l = dynamic_cast<TlstImpostosGerados *>(
+        MDI->CriaForm(TFormClass::Of<TlstImpostosGerados>(QStringLiteral("TlstImpostosGerados"))));
+    formteste::Processar();
+    return l;
+}
+
+QString Ids()
+{
+    QStringList ids;
+    data::Query *q = DM1->zqImpostosGerados;
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->FieldByName(QStringLiteral("idImpostoGerado"))->AsString();
+    ids.sort();
+    return ids.join(QLatin1Char(','));
+}
+
+TEST_F(ImpostosGerados, FiltrosDaLista)
+{
+    ScriptedPrompts nenhum;
+    auto *l = Abrir();
+    // By default: open, in no protocol, occurrence "N"; pending rows never.
+    EXPECT_EQ(Ids(), QStringLiteral("810001,810002"));
+    struct Caso {
+        int status, ocorrencia;
+        bool competencia;
+        QString ids;
+    };
+    const Caso casos[] = {
+        {2, 2, false, QStringLiteral("810001")},               // overdue: before today, not today
+        {3, 0, false, QStringLiteral("810003")},               // paid
+        {0, 0, true, QStringLiteral("810001,810003")},         // March: the month and the quarter covering it
+        {0, 1, false, QStringLiteral("810003")},               // occurrence "S"
+        {0, 0, false, QStringLiteral("810001,810002,810003")}, // all
+    };
+    l->dtpCompetencia->setDate(QDate(2026, 3, 1));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ids.toStdString());
+        l->cbStatus->SetItemIndex(c.status);
+        l->cbOcorrencia->SetItemIndex(c.ocorrencia);
+        l->cbProtocolado->SetItemIndex(0);
+        l->cbCompetencia->setChecked(c.competencia);
+        l->Filtrar();
+        EXPECT_EQ(Ids(), c.ids);
+    }
+    l->close();
+    formteste::Processar();
+}
+
+TEST_F(ImpostosGerados, SoOResponsavelMexe)
+{
+    IdOperadorLogado = QStringLiteral("9002");
+    auto *l = Abrir();
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Apenas o Responsável pode Adicionar Impostos."));
+        prompts.ExpectMessage(QStringLiteral("Apenas o Responsável pode Apagar o Imposto."));
+        prompts.ExpectMessage(QStringLiteral("Apenas o Responsável pode Gerar os Protocolos."));
+        l->Clicar(l->BtnAdd);
+        l->Clicar(l->BtnDelete);
+        l->btnGerarProtocoloClick();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)).toInt(),
+              4);
+    l->close();
+    formteste::Processar();
+}
+
+TEST_F(ImpostosGerados, FichaGuardaMesesInteirosEQuemBaixou)
+{
+    ScriptedPrompts nenhum;
+    data::Query *q = DM1->zqImpostosGerados;
+    q->Open();
+    q->Refresh();
+    ASSERT_TRUE(q->Locate(QStringLiteral("idImpostoGerado"), 810002, data::CaseInsensitive));
+    q->Edit();
+    {
+        TfchImpostosGerados f;
+        f.show();
+        f.dtpCompetenciaInicio->setDate(QDate(2026, 5, 17));
+        f.dtpCompetenciaFim->setDate(QDate(2026, 5, 17));
+        q->FieldByName(QStringLiteral("dtPagamento"))->SetValue(QDate(2026, 6, 2));
+        f.BtnOkClick(f.BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(competenciaInicio, ' ', competenciaFim, ' ', idOperadorBaixa, ' ', "
+                                   "dtBaixa IS NOT NULL) FROM impostos_gerados WHERE idImpostoGerado = 810002"))
+                  .toString(),
+              QStringLiteral("2026-05-01 2026-05-31 9001 1"));
+}
+
+} // namespace
