@@ -9,10 +9,10 @@
 
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra)
 {
-    for (int i = tpFiscal; i <= tpAuditoria; ++i)
-        if (Letra.toUpper() == QLatin1Char(TiposProtocolo[i]))
+    for (size_t i = 1; i < TiposProtocolo.size(); ++i)
+        if (QString(Letra.toUpper()) == TiposProtocolo[i])
             return TTipoProtocolo(i);
-    return tpSemProtocolo;
+    return TTipoProtocolo::tpSemProtocolo;
 }
 
 QString TextoEstadoProtocolo(int Estado)
@@ -108,7 +108,7 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
                       .arg(id)
                       .arg(Cliente)
                       .arg(Responsavel)
-                      .arg(QLatin1Char(TiposProtocolo[Tipo]))
+                      .arg(TiposProtocolo[size_t(Tipo)])
                       .arg(competencia));
     Protocolo = int(id);
     QString ligacoes =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "URetorno.h"
+#include "UTipoProtocolo.h"
 
 #include <QChar>
 #include <QDate>
@@ -14,10 +15,6 @@ namespace data
 class Connection;
 }
 
-// The protocol kind, which is also the meaning of TipoSetorLogado.
-enum TTipoProtocolo { tpSemProtocolo = 0, tpFiscal = 1, tpPessoal = 2, tpAuditoria = 3 };
-// The letter stored in protocolos.tipo, indexed by the kind.
-inline constexpr char TiposProtocolo[4] = {'-', 'F', 'P', 'A'};
 // The kind of a letter; tpSemProtocolo for any other.
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra);
 
@@ -54,7 +51,7 @@ public:
     int Operador = 0;  // recorded in the history rows
     int Protocolo = 0; // the protocol the setters work on; the new one after GerarProtocolo
     QString Observacao;
-    TTipoProtocolo Tipo = tpFiscal;
+    TTipoProtocolo Tipo = TTipoProtocolo::tpFiscal;
     QDate Competencia;
 
     // One protocol with every generated tax of the client that is in no

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         fixture::GeradorEscritorio *gerador = nullptr;
         shellbench::Preparar(QStringLiteral("bench_client_list"), [&gerador](data::Connection &c) {
             fixture::Tamanho t;
-            t.Clientes = shellbench::Clientes;
+            t.Clientes = shellbench::TamanhoAlvo;
             t.Operadores = 40;
             t.Setores = 6;
             gerador = new fixture::GeradorEscritorio(c, t);

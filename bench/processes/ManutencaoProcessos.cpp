@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         double geracao = 0;
         shellbench::Preparar(QStringLiteral("bench_process_maintenance"), [&](data::Connection &c) {
             fixture::Tamanho t;
-            t.Clientes = shellbench::Clientes;
+            t.Clientes = shellbench::TamanhoAlvo;
             t.Operadores = 60;
             t.Setores = 6;
             t.Meses = 12;

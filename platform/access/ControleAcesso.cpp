@@ -4,8 +4,8 @@
 #include "Connection.h"
 #include "JanelaLogin.h"
 #include "Senhas.h"
-#include "Transaction.h"
 #include "TextoBusca.h"
+#include "Transaction.h"
 #include "TrocaSenha.h"
 
 #include <QAction>

@@ -129,7 +129,7 @@ void TlstBase::SalvarLayout()
         const TReturnBoolean r = SalvarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &c);
         if (r.HasError) {
             transacao.Rollback();
-            ExibirMensagem(r.Mensage, windowTitle(), 16);
+            ExibirMensagem(r.Mensage, windowTitle(), ui::MbIconError);
         } else {
             transacao.Commit();
         }

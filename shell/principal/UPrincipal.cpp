@@ -21,9 +21,9 @@
 #include "UMDI.h"
 #include "UMensagem.h"
 #include "UServicosPrincipal.h"
+#include "UVerificaResponsavel.h"
 #include "UfchBase.h"
 #include "UfrmConfiguracoesLivres.h"
-#include "UVerificaResponsavel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

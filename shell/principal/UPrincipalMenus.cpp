@@ -22,8 +22,8 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QUrl>
 #include <QUrlQuery>

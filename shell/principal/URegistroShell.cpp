@@ -1,8 +1,8 @@
 #include "URegistroShell.h"
 
+#include "Query.h"
 #include "Transaction.h"
 #include "UConexaoAuxiliar.h"
-#include "Query.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
 #include "UPrincipal.h"

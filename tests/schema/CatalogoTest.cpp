@@ -63,7 +63,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"faturamento_mensal", 1},
                                                  {"feriados", 1},
                                                  {"impostos", 2},
-                                                 {"impostos_gerados", 2},
+                                                 {"impostos_gerados", 3},
                                                  {"impostosgerados_por_protocolo", 1},
                                                  {"impostos_por_pessoa", 1},
                                                  {"impostos_por_regime", 1},
@@ -107,7 +107,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 4);
+    EXPECT_EQ(soma, 79 + 5);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -118,8 +118,9 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
     for (const auto &t : cat.Tabelas) {
         EXPECT_FALSE(tabelas.contains(t->Nome.toLower())) << "repeated table " << t->Nome.toStdString();
         tabelas.insert(t->Nome.toLower());
-        // One index of our own: the work items' states are read from it.
-        if (t->Nome != QLatin1String("processos_historico")) {
+        // Indexes of our own: the work items' states are read from one, and
+        // the other keeps one generated tax per client, tax and period.
+        if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("impostos_gerados")) {
             EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
         }
 

@@ -257,7 +257,7 @@ TEST(SchemaRun, SynchronisedCitySeedReplaysToTheSameRows)
     CriarSqlSync(banco);
     Manager m(banco.Name());
     m.db.Sincronizar = true;
-    m.db.AddTabela(GetTabelaCidades());
+    m.db.AddTabela(std::unique_ptr<TTabela>(GetTabelaCidades()));
     m.db.CriarDB();
 
     const QStringList sqls = SqlsSincronizados(banco);

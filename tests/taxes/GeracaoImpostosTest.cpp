@@ -172,7 +172,7 @@ TEST(Protocolos, TomaOsGeradosForaDeProtocoloUmaVez)
     IdSetorLogado = QStringLiteral("91");
     TProtocolos p;
     p.Operador = 9001;
-    p.Tipo = tpFiscal;
+    p.Tipo = TTipoProtocolo::tpFiscal;
     p.Competencia = QDate(2026, 4, 1);
     // Two competences go into one protocol; occurrence "N" and the other sector stay out.
     const TReturnBoolean r = p.GerarProtocolo(cliente, 9001, true);

@@ -13,8 +13,8 @@
 #include "EditEx.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
-#include "MemTable.h"
 #include "FormTeste.h"
+#include "MemTable.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UCodigoBarras.h"
@@ -39,10 +39,18 @@ namespace
 TEST(TextosRecibo, TabelaDoAno)
 {
     TFaturamentoAno ano{};
-    ano[1] = {true, Currency(), Currency::FromString("1000"), Currency(), Currency::FromString("1000"),
+    ano[1] = {true,
+              Currency(),
+              Currency::FromString("1000"),
+              Currency(),
+              Currency::FromString("1000"),
               Currency::FromString("900")};
-    ano[2] = {true, Currency::FromString("100"), Currency::FromString("150"), Currency::FromString("50"),
-              Currency::FromString("10"), Currency::FromString("20")};
+    ano[2] = {true,
+              Currency::FromString("100"),
+              Currency::FromString("150"),
+              Currency::FromString("50"),
+              Currency::FromString("10"),
+              Currency::FromString("20")};
     const QStringList t = TabelaFaturamento(ano, 2026);
     ASSERT_EQ(t.size(), 17);
     for (const QString &l : t.mid(0, 3) + t.mid(15, 1))
@@ -119,7 +127,8 @@ struct Recibo : ::testing::Test {
                    .arg(Cliente),
                QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, "
                               "diaBase, idSetor) VALUES (851, 'DAS', 1, 1, 20, 95)"),
-               QStringLiteral("INSERT IGNORE INTO impostos_por_pessoa (idImposto, idPessoa) VALUES (851, %1)").arg(Cliente),
+               QStringLiteral("INSERT IGNORE INTO impostos_por_pessoa (idImposto, idPessoa) VALUES (851, %1)")
+                   .arg(Cliente),
                QStringLiteral("INSERT IGNORE INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('B-07', "
                               "'ESTANTE 7', 'S', 'A')")});
         IdOperadorLogado = QStringLiteral("9501");
@@ -153,7 +162,8 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     g->close();
     formteste::Processar();
     const qint64 imposto = Valor(QStringLiteral("SELECT idImpostoGerado") + doCliente).toLongLong();
-    const qint64 protocolo = Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toLongLong();
+    const qint64 protocolo =
+        Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toLongLong();
     ASSERT_GT(protocolo, 0);
     const QString historico = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(tipo, ':', idOperador) ORDER BY "
                                              "idProtocolosHistorico) FROM protocolos_historico WHERE idProtocolo = %1")
@@ -182,10 +192,15 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     EXPECT_EQ(barras, QStringList(2, CodigoBarras(codigo::Protocolo, protocolo)));
 
     // 3. The decoded text scanned through every station.
-    auto *e = dynamic_cast<TfrmProtocolo *>(MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
+    auto *e =
+        dynamic_cast<TfrmProtocolo *>(MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
     e->Confirmar = [] { return std::optional<QString>(QString()); };
-    e->Despachar = [](const QString &) { return std::optional<TDespacho>(TDespacho{9502, QStringLiteral("0049502"), QStringLiteral("Rui"), {}}); };
-    e->Retornar = [] { return std::optional<TResultadoRetorno>(TResultadoRetorno{rtEntregue, QStringLiteral("recebido")}); };
+    e->Despachar = [](const QString &) {
+        return std::optional<TDespacho>(TDespacho{9502, QStringLiteral("0049502"), QStringLiteral("Rui"), {}});
+    };
+    e->Retornar = [] {
+        return std::optional<TResultadoRetorno>(TResultadoRetorno{rtEntregue, QStringLiteral("recebido")});
+    };
     const std::pair<TTipo, QString> passos[] = {{Conferencia1, QStringLiteral("1:9501,2:9501")},
                                                 {Conferencia2, QStringLiteral("1:9501,2:9501,3:9501")},
                                                 {NaCentral, QStringLiteral("1:9501,2:9501,3:9501,4:9501")},
@@ -199,8 +214,10 @@ TEST_F(Recibo, CaminhoDeUmPedido)
         QTest::keyClick(e->edtProtocolo, Qt::Key_Return);
         e->Clicar(e->BtnOk);
         EXPECT_EQ(Valor(historico).toString(), esperado);
-        EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, codAcervo, dtBaixa)") + doCliente).toString(),
-                  QString()) << "the stations touch nothing else";
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, codAcervo, dtBaixa)") + doCliente).toString(),
+            QString())
+            << "the stations touch nothing else";
     }
     e->close();
 
@@ -216,9 +233,10 @@ TEST_F(Recibo, CaminhoDeUmPedido)
         b->edtPago->clear();
     b->Clicar(b->BtnOk);
     b->close();
-    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(dtPagamento, '/', idOperadorBaixa, '/', dtBaixa IS NOT NULL)") + doCliente)
-                  .toString(),
-              QStringLiteral("2026-07-15/9501/1"));
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT CONCAT(dtPagamento, '/', idOperadorBaixa, '/', dtBaixa IS NOT NULL)") + doCliente)
+            .toString(),
+        QStringLiteral("2026-07-15/9501/1"));
     auto *a = dynamic_cast<TfrmArquivaImpostos *>(
         MDI->CriaForm(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"))));
     a->ListaAuxiliar = [](const QString &, const QStringList &) {

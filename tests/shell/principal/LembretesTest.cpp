@@ -197,7 +197,7 @@ TEST_F(Lembretes, LembreteNaoDecideOTrabalhoDeOutraJanela)
     testsupport::Expectation e;
     e.Kind = ui::PromptKind::TimedMessage;
     e.TextContains = QStringLiteral("1 obrigações.");
-    e.Answer.Button = 7;
+    e.Answer.Button = ui::IdNo;
     p.Expect(e);
     w->TimerObrigacoesTimer(w->TimerObrigacoes);
     w->TimerProcessosTimer(w->TimerProcessos);
