@@ -29,6 +29,14 @@ QString ValorSql(const QString &Texto, bool *Ok)
     }
 }
 
+QStringList SqlListaAcervo()
+{
+    return {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
+            QStringLiteral("FROM acervo"),
+            QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
+            QStringLiteral("ORDER BY codAcervo")};
+}
+
 TEstacaoGuia::TEstacaoGuia(QWidget *parent) : TFormFilho(parent)
 {
     auto *corpo = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 
 #include "UFormFilho.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 class QFormLayout;
@@ -48,5 +49,7 @@ private:
     void Mostrar();
 };
 
+// The look-up of the active archive places ("Lista auxiliar do Acervo").
+QStringList SqlListaAcervo();
 // A money amount typed by the operator ("1.234,56" or "1234.56"); 0 when empty.
 QString ValorSql(const QString &Texto, bool *Ok = nullptr);

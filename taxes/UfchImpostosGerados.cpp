@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "UDM1.h"
 #include "UDatasImpostos.h"
+#include "UEstacaoGuia.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
 #include "UString.h"
@@ -103,11 +104,7 @@ void TfchImpostosGerados::FormCreate()
 void TfchImpostosGerados::edtCodAcervoButtonClick()
 {
     const std::optional<QVariantMap> linha =
-        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"),
-                      {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
-                       QStringLiteral("FROM acervo"),
-                       QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
-                       QStringLiteral("ORDER BY codAcervo")});
+        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"), SqlListaAcervo());
     if (!linha)
         return;
     DM1->zqImpostosGerados->FieldByName(QStringLiteral("codAcervo"))

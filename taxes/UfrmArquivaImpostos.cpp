@@ -4,6 +4,7 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "UDM1.h"
+#include "UEstacaoGuia.h"
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
 
@@ -59,11 +60,7 @@ void TfrmArquivaImpostos::btnAcervoClick()
     if (fTipoProtocolo == 0)
         return;
     const std::optional<QVariantMap> linha =
-        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"),
-                      {QStringLiteral("SELECT codAcervo AS \"Cod. Acervo\", descricao AS \"Descrição\", tipo AS Tipo"),
-                       QStringLiteral("FROM acervo"),
-                       QStringLiteral("WHERE ativo = \"S\" AND (codAcervo LIKE \"%%\" OR descricao LIKE \"%%\")"),
-                       QStringLiteral("ORDER BY codAcervo")});
+        ListaAuxiliar(QStringLiteral("Lista auxiliar do Acervo"), SqlListaAcervo());
     if (!linha)
         return;
     edtCodAcervo->setText(linha->value(QStringLiteral("Cod. Acervo")).toString());

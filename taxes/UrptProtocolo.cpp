@@ -274,6 +274,29 @@ void TRecibosProtocolo::Rodape(rpt::Band *b, double y)
     b->AddField(110, y + 11, 60, 4, FMestre.get(), QStringLiteral("Codigo"));
 }
 
+rpt::Band *TRecibosProtocolo::BandaImpostos(const QString &Titulo, const QStringList &Colunas)
+{
+    rpt::Report &r = *FRelatorio;
+    rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
+    impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
+    impostos->PrintIfEmpty = true;
+    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
+    cabecalho->AddLabel(0, 0, 190, 4, Titulo);
+    const double x[] = {0, 70, 115, 150}, largura[] = {70, 45, 30, 30};
+    const char *const campos[] = {"Imposto", "Periodo", "Valor", "Vencimento"};
+    for (int i = 0; i < 4; ++i) {
+        cabecalho->AddLabel(x[i], 4, largura[i], 4, Colunas.value(i));
+        rpt::FieldElement *f = impostos->AddField(x[i], 0, largura[i], 4, FImpostos.get(), QLatin1String(campos[i]));
+        if (i == 2)
+            f->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
+    obs->DataSet = FImpostos.get();
+    obs->FieldName = QStringLiteral("Obs");
+    obs->Stretch = true;
+    return impostos;
+}
+
 void TRecibosProtocolo::MontarFiscal()
 {
     rpt::Report &r = *FRelatorio;
@@ -300,25 +323,10 @@ void TRecibosProtocolo::MontarFiscal()
     tabela->FieldName = QStringLiteral("Tabela");
     tabela->Font = Fixa;
     tabela->WordWrap = false;
-    rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
-    impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
-    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
-    cabecalho->AddLabel(0, 0, 190, 4, QStringLiteral("VOCÊ ESTÁ RECEBENDO OS SEGUINTES IMPOSTOS RELACIONADOS ABAIXO"));
-    cabecalho->AddLabel(0, 4, 60, 4, QStringLiteral("IMPOSTOS"));
-    cabecalho->AddLabel(70, 4, 40, 4, QStringLiteral("PERÍODO"));
-    cabecalho->AddLabel(115, 4, 30, 4, QStringLiteral("VALOR"));
-    cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("VENCIMENTO"));
-    impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
-    impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
-    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment =
-        Qt::AlignRight | Qt::AlignVCenter;
-    impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
-    auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
-    obs->DataSet = FImpostos.get();
-    obs->FieldName = QStringLiteral("Obs");
-    obs->Stretch = true;
+    rpt::Band *impostos = BandaImpostos(
+        QStringLiteral("VOCÊ ESTÁ RECEBENDO OS SEGUINTES IMPOSTOS RELACIONADOS ABAIXO"),
+        {QStringLiteral("IMPOSTOS"), QStringLiteral("PERÍODO"), QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO")});
     rpt::Band *avisos = r.AddSubDetailFooter(impostos, 4);
-    impostos->PrintIfEmpty = true;
     auto *texto = avisos->Add<rpt::Memo>(0, 1, 190, 3);
     texto->DataSet = m;
     texto->FieldName = QStringLiteral("Avisos");
@@ -376,24 +384,8 @@ void TRecibosProtocolo::MontarPessoal()
     mensagens->DataSet = m;
     mensagens->FieldName = QStringLiteral("Mensagens");
     mensagens->Stretch = true;
-    rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
-    impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
-    impostos->PrintIfEmpty = true;
-    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
-    cabecalho->AddLabel(0, 0, 60, 4, QStringLiteral("DOCUMENTOS"));
-    cabecalho->AddLabel(0, 4, 60, 4, QStringLiteral("Descrição"));
-    cabecalho->AddLabel(70, 4, 40, 4, QStringLiteral("Competência"));
-    cabecalho->AddLabel(115, 4, 30, 4, QStringLiteral("Valor"));
-    cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("Vencimento"));
-    impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
-    impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
-    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment =
-        Qt::AlignRight | Qt::AlignVCenter;
-    impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
-    auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
-    obs->DataSet = FImpostos.get();
-    obs->FieldName = QStringLiteral("Obs");
-    obs->Stretch = true;
+    BandaImpostos(QStringLiteral("DOCUMENTOS"), {QStringLiteral("Descrição"), QStringLiteral("Competência"),
+                                                 QStringLiteral("Valor"), QStringLiteral("Vencimento")});
     rpt::Band *socios = r.AddSubDetail(FSocios.get(), 4);
     socios->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
     socios->PrintIfEmpty = true;

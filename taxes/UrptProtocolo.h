@@ -38,6 +38,8 @@ private:
     void MontarFiscal();
     void MontarPessoal();
     void Rodape(rpt::Band *b, double y);
+    // The taxes of each protocol, under a title and the four column headings.
+    rpt::Band *BandaImpostos(const QString &Titulo, const QStringList &Colunas);
 
     data::Connection &FConexao;
     bool FPessoal;
