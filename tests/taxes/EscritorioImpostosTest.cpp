@@ -1,0 +1,61 @@
+// What the office fixture seeds for the tax subsystem: holidays, a year of
+// generated taxes, protocols holding only their client's taxes to pay, and
+// histories that run from creation; the batch then finds the seeded months complete.
+#include "Connection.h"
+#include "GeradorEscritorio.h"
+#include "TestDatabase.h"
+#include "UImpostos.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(EscritorioImpostos, AnoDeImpostosEProtocolos)
+{
+    testsupport::TestDatabase banco(QStringLiteral("fximp"));
+    auto c = std::make_unique<data::Connection>();
+    banco.Configure(*c);
+    fixture::CriarEsquema(*c);
+    c->Connect();
+    fixture::Tamanho t;
+    t.Clientes = 30;
+    fixture::GeradorEscritorio g(*c, t);
+    g.Operadores();
+    g.Clientes();
+    g.Regimes();
+    g.Impostos();
+    const auto n = [&](const QString &sql) { return c->Scalar(sql).toInt(); };
+    EXPECT_GE(n(QStringLiteral("SELECT COUNT(*) FROM feriados WHERE tipo = 'N'")), 8);
+    ASSERT_GT(n(QStringLiteral("SELECT COUNT(*) FROM impostos_por_pessoa")), 0);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(DISTINCT DATE_FORMAT(dtGeracao, '%Y%m')) FROM impostos_gerados")), t.Meses);
+    EXPECT_GT(n(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE dtPagamento IS NOT NULL AND "
+                               "idOperadorBaixa IS NOT NULL")),
+              0);
+    // Every protocol holds taxes of its own client with an occurrence to pay,
+    // and its history starts at creation.
+    EXPECT_GT(n(QStringLiteral("SELECT COUNT(*) FROM protocolos")), 0);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM impostosgerados_por_protocolo ipp JOIN protocolos p USING "
+                               "(idProtocolo) JOIN impostos_gerados ig USING (idImpostoGerado) WHERE ig.idPessoa <> "
+                               "p.idPessoa OR ig.ocorrencia = 'N'")),
+              0);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM protocolos p WHERE NOT EXISTS (SELECT 1 FROM "
+                               "protocolos_historico h WHERE h.idProtocolo = p.idProtocolo AND h.tipo = 1)")),
+              0);
+    // The batch over the last seeded month adds nothing to what the fixture generated there.
+    const QDate mes = g.MesReferencia.addMonths(-1);
+    TImpostos lote(*c);
+    lote.DtHrOperacao = QDateTime(mes.addMonths(1).addDays(4), QTime(9, 0));
+    lote.Progresso = [](int, int) {};
+    const int antes = n(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE competenciaInicio = '%1' AND "
+                                       "competenciaFim = LAST_DAY('%1')")
+                            .arg(mes.toString(Qt::ISODate)));
+    lote.GerarImpostos();
+    c->Commit();
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE competenciaInicio = '%1' AND "
+                               "competenciaFim = LAST_DAY('%1')")
+                    .arg(mes.toString(Qt::ISODate))),
+              antes);
+}
+
+} // namespace
