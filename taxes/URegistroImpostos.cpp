@@ -8,6 +8,7 @@
 #include "UfrmProtocolo.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
+#include "ufrmSituacaoImpostos.h"
 
 void RegistrarFormulariosDeImpostos()
 {
@@ -17,6 +18,7 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo")));
     RegistrarFormulario(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
+    RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

@@ -41,8 +41,9 @@ QStringList TabelaFaturamento(const TFaturamentoAno &Ano, int AnoTabela)
     QStringList l;
     l << QString(27, QLatin1Char(' ')) + QStringLiteral("COMPRAS X VENDAS ACUMULADO DOS ÚLTIMOS 12 MESES") +
              QString(28, QLatin1Char(' '));
-    l << QStringLiteral("MÊS           COMPRAS        VENDAS      SERVIÇOS       LUCRO %         SEFAZ      CONTABIL      "
-                        "AVISO");
+    l << QStringLiteral(
+        "MÊS           COMPRAS        VENDAS      SERVIÇOS       LUCRO %         SEFAZ      CONTABIL      "
+        "AVISO");
     l << QString(102, QLatin1Char('='));
     Currency compras, vendas, servicos, sefaz, contabil;
     for (int m = 0; m < 12; ++m) {
@@ -68,10 +69,11 @@ QStringList TabelaFaturamento(const TFaturamentoAno &Ano, int AnoTabela)
         l << r.AddFaturamento() + r.AddSefazContabilidade();
     }
     l << QString(102, QLatin1Char('-'));
-    l << QStringLiteral("TOTAL") + ValorAlinhado(compras, 16) + ValorAlinhado(vendas, 14) + ValorAlinhado(servicos, 14) +
-             ValorAlinhado(Lucro(compras, vendas, servicos), 14) + ValorAlinhado(sefaz, 14) +
-             ValorAlinhado(contabil, 14) +
-             (contabil >= sefaz ? QStringLiteral("OK") : QStringLiteral("VERIFICAR")).rightJustified(11, QLatin1Char(' '));
+    l << QStringLiteral("TOTAL") + ValorAlinhado(compras, 16) + ValorAlinhado(vendas, 14) +
+             ValorAlinhado(servicos, 14) + ValorAlinhado(Lucro(compras, vendas, servicos), 14) +
+             ValorAlinhado(sefaz, 14) + ValorAlinhado(contabil, 14) +
+             (contabil >= sefaz ? QStringLiteral("OK") : QStringLiteral("VERIFICAR"))
+                 .rightJustified(11, QLatin1Char(' '));
     return l;
 }
 
@@ -107,9 +109,9 @@ QStringList AvisosFiscais(const TFaturamentoAno &Ano, const QDate &Referencia, c
     const QString traco(166, QLatin1Char('-'));
     QStringList a;
     if (receita == Currency()) {
-        a << QStringLiteral("DECLARO PARA FAZER JUNTO PROVA AO ESCRITÓRIO ") + Escritorio + QStringLiteral(", QUE A EMPRESA ") +
-                 Cliente + QStringLiteral(" NÃO REALIZOU OPERAÇÕES DE VENDAS E ") + QStringLiteral("SERVIÇOS NO MÊS DE ") +
-                 QString::fromUtf8(MesesExtenso[mes - 1]) + QLatin1Char('.');
+        a << QStringLiteral("DECLARO PARA FAZER JUNTO PROVA AO ESCRITÓRIO ") + Escritorio +
+                 QStringLiteral(", QUE A EMPRESA ") + Cliente + QStringLiteral(" NÃO REALIZOU OPERAÇÕES DE VENDAS E ") +
+                 QStringLiteral("SERVIÇOS NO MÊS DE ") + QString::fromUtf8(MesesExtenso[mes - 1]) + QLatin1Char('.');
         return a;
     }
     if (Regime.Limite > Currency())
@@ -127,8 +129,9 @@ QStringList AvisosFiscais(const TFaturamentoAno &Ano, const QDate &Referencia, c
     if (Regime.PMinimoVenda > p && Regime.PMinimoVenda > Currency())
         a << QStringLiteral("COMO SUA EMPRESA SE ENQUANDRA NO REGIME ") + Regime.Nome +
                  QStringLiteral(", DEVERÁ AUMENTAR O FATURAMENTO PARA ") + QStringLiteral("ATINGIR NO MÍNIMO ") +
-                 Regime.PMinimoVenda.ToString(2, QLatin1Char(',')) + QStringLiteral("% DE LUCRO, CASO CONTRÁRIO VOCÊ ") +
-                 QStringLiteral("PODERÁ PERDER O ") + Regime.Nome + QLatin1Char('.')
+                 Regime.PMinimoVenda.ToString(2, QLatin1Char(',')) +
+                 QStringLiteral("% DE LUCRO, CASO CONTRÁRIO VOCÊ ") + QStringLiteral("PODERÁ PERDER O ") + Regime.Nome +
+                 QLatin1Char('.')
           << traco;
     // Documents sent late make taxes that are delivered on their due date, or after it.
     if (PrimeiroVencimento.isValid() && PrimeiroVencimento == Hoje)
@@ -142,15 +145,32 @@ QStringList AvisosFiscais(const TFaturamentoAno &Ano, const QDate &Referencia, c
 
 QString NomeDoEstado(const QString &Uf)
 {
-    static const QHash<QString, QString> nomes = {
-        {"AC", "ACRE"},         {"AL", "ALAGOAS"},          {"AP", "AMAPÁ"},
-        {"AM", "AMAZONAS"},     {"BA", "BAHIA"},            {"CE", "CEARÁ"},
-        {"DF", "DISTRITO FEDERAL"}, {"ES", "ESPÍRITO SANTO"}, {"GO", "GOIÁS"},
-        {"MA", "MARANHÃO"},     {"MT", "MATO GROSSO"},      {"MS", "MATO GROSSO DO SUL"},
-        {"MG", "MINAS GERAIS"}, {"PA", "PARÁ"},             {"PB", "PARAÍBA"},
-        {"PR", "PARANÁ"},       {"PE", "PERNAMBUCO"},       {"PI", "PIAUÍ"},
-        {"RJ", "RIO DE JANEIRO"}, {"RN", "RIO GRANDE DO NORTE"}, {"RS", "RIO GRANDE DO SUL"},
-        {"RO", "RONDÔNIA"},     {"RR", "RORAIMA"},          {"SC", "SANTA CATARINA"},
-        {"SP", "SÃO PAULO"},    {"SE", "SERGIPE"},          {"TO", "TOCANTINS"}};
+    static const QHash<QString, QString> nomes = {{"AC", "ACRE"},
+                                                  {"AL", "ALAGOAS"},
+                                                  {"AP", "AMAPÁ"},
+                                                  {"AM", "AMAZONAS"},
+                                                  {"BA", "BAHIA"},
+                                                  {"CE", "CEARÁ"},
+                                                  {"DF", "DISTRITO FEDERAL"},
+                                                  {"ES", "ESPÍRITO SANTO"},
+                                                  {"GO", "GOIÁS"},
+                                                  {"MA", "MARANHÃO"},
+                                                  {"MT", "MATO GROSSO"},
+                                                  {"MS", "MATO GROSSO DO SUL"},
+                                                  {"MG", "MINAS GERAIS"},
+                                                  {"PA", "PARÁ"},
+                                                  {"PB", "PARAÍBA"},
+                                                  {"PR", "PARANÁ"},
+                                                  {"PE", "PERNAMBUCO"},
+                                                  {"PI", "PIAUÍ"},
+                                                  {"RJ", "RIO DE JANEIRO"},
+                                                  {"RN", "RIO GRANDE DO NORTE"},
+                                                  {"RS", "RIO GRANDE DO SUL"},
+                                                  {"RO", "RONDÔNIA"},
+                                                  {"RR", "RORAIMA"},
+                                                  {"SC", "SANTA CATARINA"},
+                                                  {"SP", "SÃO PAULO"},
+                                                  {"SE", "SERGIPE"},
+                                                  {"TO", "TOCANTINS"}};
     return nomes.value(Uf.trimmed().toUpper(), Uf.trimmed().toUpper());
 }

@@ -2,8 +2,8 @@
 
 #include "Connection.h"
 #include "MemTable.h"
-#include "Prompt.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
 #include "UMensagem.h"
@@ -101,15 +101,16 @@ void TRecibosProtocolo::LerFiscal(const QString &Condicao)
     const QString escritorio = empresa.Value(0, QStringLiteral("razaoSocial")).toString();
     const QString estado = NomeDoEstado(empresa.Value(0, QStringLiteral("uf")).toString());
     const data::Rows r = FConexao.Query(
-        QStringLiteral("SELECT pr.idProtocolo, pr.idPessoa, p.razaoSocial, o.login, rf.nome, rf.limite, rf.pMininoVenda, "
-                       "rf.vArquivoMagnetico, pr.comprasImportadas, pr.vendasImportadas, "
-                       "(SELECT MIN(ig.dtVencimento) FROM impostosgerados_por_protocolo ipp JOIN impostos_gerados ig "
-                       "ON ig.idImpostoGerado = ipp.idImpostoGerado WHERE ipp.idProtocolo = pr.idProtocolo) AS venc "
-                       "FROM protocolos pr JOIN pessoas p ON p.idPessoa = pr.idPessoa "
-                       "LEFT JOIN acesso_operadores o ON o.idOperador = pr.idResponsavel "
-                       "LEFT JOIN regimes_fiscais rf ON rf.idRegimeFiscal = p.idRegimeFiscalFederal "
-                       "WHERE EXISTS (SELECT 1 FROM protocolos_historico h WHERE h.idProtocolo = pr.idProtocolo AND "
-                       "h.tipo = 1) AND %1 ORDER BY pr.idProtocolo")
+        QStringLiteral(
+            "SELECT pr.idProtocolo, pr.idPessoa, p.razaoSocial, o.login, rf.nome, rf.limite, rf.pMininoVenda, "
+            "rf.vArquivoMagnetico, pr.comprasImportadas, pr.vendasImportadas, "
+            "(SELECT MIN(ig.dtVencimento) FROM impostosgerados_por_protocolo ipp JOIN impostos_gerados ig "
+            "ON ig.idImpostoGerado = ipp.idImpostoGerado WHERE ipp.idProtocolo = pr.idProtocolo) AS venc "
+            "FROM protocolos pr JOIN pessoas p ON p.idPessoa = pr.idPessoa "
+            "LEFT JOIN acesso_operadores o ON o.idOperador = pr.idResponsavel "
+            "LEFT JOIN regimes_fiscais rf ON rf.idRegimeFiscal = p.idRegimeFiscalFederal "
+            "WHERE EXISTS (SELECT 1 FROM protocolos_historico h WHERE h.idProtocolo = pr.idProtocolo AND "
+            "h.tipo = 1) AND %1 ORDER BY pr.idProtocolo")
             .arg(Condicao));
     const QDate hoje = QDate::currentDate();
     for (const QVariantList &l : r.Data) {
@@ -137,7 +138,8 @@ void TRecibosProtocolo::LerFiscal(const QString &Condicao)
         FMestre->FieldByName(QStringLiteral("Empresa"))->SetAsString(l[2].toString());
         FMestre->FieldByName(QStringLiteral("Responsavel"))->SetAsString(l[3].toString());
         FMestre->FieldByName(QStringLiteral("Regime"))->SetAsString(regime.Nome);
-        FMestre->FieldByName(QStringLiteral("Tabela"))->SetAsString(TabelaFaturamento(ano, referencia.year()).join('\n'));
+        FMestre->FieldByName(QStringLiteral("Tabela"))
+            ->SetAsString(TabelaFaturamento(ano, referencia.year()).join('\n'));
         FMestre->FieldByName(QStringLiteral("Avisos"))
             ->SetAsString(AvisosFiscais(ano, referencia, regime, escritorio, l[2].toString(), estado, vencimento, hoje)
                               .join('\n'));
@@ -172,9 +174,13 @@ void TRecibosProtocolo::LerPessoal(const QString &Condicao)
         for (const QVariantList &h : f.Data) {
             const QString tipo = h[0].toString();
             const int coluna = tipo == QLatin1String("N") ? 0 : tipo == QLatin1String("E") ? 1 : 2;
-            colunas[coluna] << h[1].toDate().toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') + h[2].toString().left(27);
+            colunas[coluna] << h[1].toDate().toString(QStringLiteral("dd/MM")) + QLatin1Char(' ') +
+                                   h[2].toString().left(27);
         }
-        QStringList feriados{QStringLiteral("%1%2%3").arg(QStringLiteral("Nacionais"), -40).arg(QStringLiteral("Estaduais"), -40).arg(QStringLiteral("Municipais"))};
+        QStringList feriados{QStringLiteral("%1%2%3")
+                                 .arg(QStringLiteral("Nacionais"), -40)
+                                 .arg(QStringLiteral("Estaduais"), -40)
+                                 .arg(QStringLiteral("Municipais"))};
         const qsizetype linhas = std::max({colunas[0].size(), colunas[1].size(), colunas[2].size()});
         for (qsizetype i = 0; i < linhas; ++i)
             feriados << QStringLiteral("%1%2%3")
@@ -191,8 +197,8 @@ void TRecibosProtocolo::LerPessoal(const QString &Condicao)
         FMestre->FieldByName(QStringLiteral("Regime"))->SetAsString(l[5].toString());
         FMestre->FieldByName(QStringLiteral("Emissao"))->SetAsString(emissao.toString(QStringLiteral("dd/MM/yyyy")));
         FMestre->FieldByName(QStringLiteral("Competencia"))
-            ->SetAsString(emissao.isValid() ? QString::fromUtf8(MesesExtenso[emissao.month() - 1]) + QStringLiteral(" de ") +
-                                                  QString::number(emissao.year())
+            ->SetAsString(emissao.isValid() ? QString::fromUtf8(MesesExtenso[emissao.month() - 1]) +
+                                                  QStringLiteral(" de ") + QString::number(emissao.year())
                                             : QString());
         FMestre->FieldByName(QStringLiteral("Feriados"))->SetAsString(feriados.join('\n'));
         FMestre->FieldByName(QStringLiteral("Mensagens"))->SetAsString(l[8].toString());
@@ -200,8 +206,9 @@ void TRecibosProtocolo::LerPessoal(const QString &Condicao)
         FMestre->Post();
         FProtocolos << l[0].toLongLong();
         const data::Rows s = FConexao.Query(
-            QStringLiteral("SELECT p.razaoSocial, so.prolabore FROM socios so JOIN pessoas p ON p.idPessoa = so.idSocio "
-                           "WHERE so.idEmpresa = %1 AND so.prolabore > 0 AND so.dtRemocao IS NULL ORDER BY p.razaoSocial")
+            QStringLiteral(
+                "SELECT p.razaoSocial, so.prolabore FROM socios so JOIN pessoas p ON p.idPessoa = so.idSocio "
+                "WHERE so.idEmpresa = %1 AND so.prolabore > 0 AND so.dtRemocao IS NULL ORDER BY p.razaoSocial")
                 .arg(l[1].toLongLong()));
         Currency total;
         for (const QVariantList &x : s.Data) {
@@ -241,13 +248,15 @@ void TRecibosProtocolo::LerImpostos()
         FImpostos->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
         FImpostos->FieldByName(QStringLiteral("Imposto"))->SetAsString(l[1].toString());
         FImpostos->FieldByName(QStringLiteral("Periodo"))
-            ->SetAsString(Mes(l[2].toDate()) + (FPessoal ? QStringLiteral(" - ") : QStringLiteral(" à ")) + Mes(l[3].toDate()));
+            ->SetAsString(Mes(l[2].toDate()) + (FPessoal ? QStringLiteral(" - ") : QStringLiteral(" à ")) +
+                          Mes(l[3].toDate()));
         FImpostos->FieldByName(QStringLiteral("Valor"))
             ->SetAsString(br.toString(Currency::FromString(l[4].toString()).ToDouble(), 'f', 2));
         FImpostos->FieldByName(QStringLiteral("Vencimento"))
             ->SetAsString(l[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
         const QString obs = l[6].toString().trimmed();
-        FImpostos->FieldByName(QStringLiteral("Obs"))->SetAsString(obs.isEmpty() ? QString() : QStringLiteral("OBS: ") + obs);
+        FImpostos->FieldByName(QStringLiteral("Obs"))
+            ->SetAsString(obs.isEmpty() ? QString() : QStringLiteral("OBS: ") + obs);
         FImpostos->Post();
     }
 }
@@ -301,7 +310,8 @@ void TRecibosProtocolo::MontarFiscal()
     cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("VENCIMENTO"));
     impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
     impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
-    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment =
+        Qt::AlignRight | Qt::AlignVCenter;
     impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
     auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
     obs->DataSet = FImpostos.get();
@@ -335,10 +345,10 @@ void TRecibosProtocolo::MontarPessoal()
     rpt::Band *d = r.AddBand(rpt::BandType::Detail, 58);
     d->ForceNewPage = true;
     const std::pair<const char *, const char *> linhas[] = {{"EMPRESA:", "Empresa"},
-                                                           {"RESPONSÁVEL:", "Responsavel"},
-                                                           {"EMISSÃO:", "Emissao"},
-                                                           {"COMPETÊNCIA:", "Competencia"},
-                                                           {"TRIBUTAÇÃO:", "Regime"}};
+                                                            {"RESPONSÁVEL:", "Responsavel"},
+                                                            {"EMISSÃO:", "Emissao"},
+                                                            {"COMPETÊNCIA:", "Competencia"},
+                                                            {"TRIBUTAÇÃO:", "Regime"}};
     double y = 0;
     for (const auto &[rotulo, campo] : linhas) {
         d->AddLabel(0, y, 25, 3.5, QString::fromUtf8(rotulo));
@@ -377,7 +387,8 @@ void TRecibosProtocolo::MontarPessoal()
     cabecalho->AddLabel(150, 4, 30, 4, QStringLiteral("Vencimento"));
     impostos->AddField(0, 0, 70, 4, FImpostos.get(), QStringLiteral("Imposto"));
     impostos->AddField(70, 0, 45, 4, FImpostos.get(), QStringLiteral("Periodo"));
-    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    impostos->AddField(115, 0, 30, 4, FImpostos.get(), QStringLiteral("Valor"))->Alignment =
+        Qt::AlignRight | Qt::AlignVCenter;
     impostos->AddField(150, 0, 30, 4, FImpostos.get(), QStringLiteral("Vencimento"));
     auto *obs = impostos->Add<rpt::Memo>(0, 4, 190, 0);
     obs->DataSet = FImpostos.get();
@@ -389,7 +400,8 @@ void TRecibosProtocolo::MontarPessoal()
     rpt::Band *cabSocios = r.AddSubDetailHeader(socios, 4);
     cabSocios->AddLabel(0, 0, 60, 4, QStringLiteral("PRO-LABORE"));
     socios->AddField(0, 0, 100, 4, FSocios.get(), QStringLiteral("Nome"));
-    socios->AddField(115, 0, 30, 4, FSocios.get(), QStringLiteral("Valor"))->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    socios->AddField(115, 0, 30, 4, FSocios.get(), QStringLiteral("Valor"))->Alignment =
+        Qt::AlignRight | Qt::AlignVCenter;
     rpt::Band *rodape = r.AddSubDetailFooter(socios, 18);
     Rodape(rodape, 0);
 }
@@ -402,7 +414,8 @@ void TRecibosProtocolo::MarcarImpressos()
     if (ids.isEmpty())
         return;
     try {
-        FConexao.Exec(QStringLiteral("UPDATE protocolos SET impresso = 'S' WHERE idProtocolo IN (%1)").arg(ids.join(',')));
+        FConexao.Exec(
+            QStringLiteral("UPDATE protocolos SET impresso = 'S' WHERE idProtocolo IN (%1)").arg(ids.join(',')));
         FConexao.Commit();
     } catch (...) {
         FConexao.Rollback();
@@ -428,7 +441,8 @@ TrptProtocolo::TrptProtocolo(bool Pessoal, QWidget *parent) : QDialog(parent), F
     QPushButton *imprimir = botoes->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::ActionRole);
     imprimir->setObjectName(QStringLiteral("btnImprimir"));
     imprimir->setDefault(true);
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancelar"));
     connect(imprimir, &QPushButton::clicked, this, [this] {
         try {
             btnImprimirClick();
