@@ -64,7 +64,8 @@ void GetSituacao(const QString &Value, TImposto &Imposto, const QDate &Comp)
             Imposto.Situacao = siSemImposto;
         else if (Imposto.Pago > zero && Imposto.Tipo == EstadoArquivado)
             Imposto.Situacao = siArquivado;
-        else if (Imposto.Pago > Imposto.Valor)
+        else if (Imposto.Pago > zero && Imposto.Pago > Imposto.Valor)
+            // Nothing paid is never paid late, whatever the value.
             Imposto.Situacao = siPagoAtrasado;
         else if (Imposto.Pago > zero)
             Imposto.Situacao = siPagoPraso;
@@ -147,7 +148,7 @@ QString CondicaoSituacao(int Situacao, const QString &c, int Mes)
     const QString parcelado = campo.arg(c).arg(8) + QStringLiteral(" = 'P'");
     const QString devido = QStringLiteral("(%1 > 0 AND %2 MOD (%1) = 0)").arg(intervalo).arg(Mes);
     const QString arquivado = QStringLiteral("(%1 > 0 AND %2 = %3)").arg(pago, estado).arg(EstadoArquivado);
-    const QString aberto = QStringLiteral("%1 AND NOT %2 AND NOT %3 > %4 AND NOT %3 > 0").arg(devido, arquivado, pago, valor);
+    const QString aberto = QStringLiteral("%1 AND NOT %2 > 0").arg(devido, pago);
     const QString semParcela = QStringLiteral("%1 AND NOT %2").arg(aberto, parcelado);
     switch (Situacao) {
     case siSemImposto:
@@ -155,7 +156,7 @@ QString CondicaoSituacao(int Situacao, const QString &c, int Mes)
     case siArquivado:
         return devido + QStringLiteral(" AND ") + arquivado;
     case siPagoAtrasado:
-        return QStringLiteral("%1 AND NOT %2 AND %3 > %4").arg(devido, arquivado, pago, valor);
+        return QStringLiteral("%1 AND NOT %2 AND %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
     case siPagoPraso:
         return QStringLiteral("%1 AND NOT %2 AND NOT %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
     case siParcelado:
@@ -201,15 +202,17 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                                "ca.idCnae = %1)")
                     .arg(Conexao.Quote(f.Cnae));
     if (f.Responsavel > 0)
-        onde << QStringLiteral("p.idPessoa IN (SELECT sp.idPessoa FROM setores_por_pessoa sp WHERE sp.idFuncionario = %1)")
+        onde << QStringLiteral(
+                    "p.idPessoa IN (SELECT sp.idPessoa FROM setores_por_pessoa sp WHERE sp.idFuncionario = %1)")
                     .arg(f.Responsavel);
     if (f.ImpostoEscolhido > 0)
-        onde << QStringLiteral("EXISTS (SELECT 1 FROM impostos_gerados g WHERE g.idPessoa = p.idPessoa AND g.idImposto = "
-                               "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
+        onde << QStringLiteral(
+                    "EXISTS (SELECT 1 FROM impostos_gerados g WHERE g.idPessoa = p.idPessoa AND g.idImposto = "
+                    "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
                     .arg(f.ImpostoEscolhido)
                     .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
-    QString sql = QStringLiteral("SELECT %1 FROM pessoas p WHERE %2").arg(colunas.join(QStringLiteral(", ")),
-                                                                          onde.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("SELECT %1 FROM pessoas p WHERE %2")
+                      .arg(colunas.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
     if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())
         sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c0"), inicio.month());
     return sql + QStringLiteral(" ORDER BY p.razaoSocial");

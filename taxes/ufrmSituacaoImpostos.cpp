@@ -118,8 +118,9 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
         painel->setAlignment(Qt::AlignCenter);
         painel->setMinimumWidth(50);
         const bool claro = s == siSemImposto || s == siArquivado;
-        painel->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                  .arg(QColor(c.Celula).name(), claro ? QStringLiteral("white") : QStringLiteral("black")));
+        painel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;")
+                .arg(QColor(c.Celula).name(), claro ? QStringLiteral("white") : QStringLiteral("black")));
         contadores->addWidget(legenda);
         contadores->addWidget(painel);
         Contadores[size_t(s)] = painel;
@@ -242,11 +243,12 @@ void TfrmSituacaoImpostos::BuscarPessoa()
     Limpar();
     const std::optional<QVariantMap> l = ListaAuxiliar(
         QStringLiteral("Busca de Clientes"),
-        {QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-                        "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-                        "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-                        "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-                        "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+        {QStringLiteral(
+             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
+             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
+             "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
+             "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
+             "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
          QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao c "
                         "ON c.idClassificacao = p.idClassificacao"),
          QStringLiteral("WHERE p.tpCliente = 'S' AND CONCAT_WS(' ', p.idPessoa, p.razaoSocial, p.nomeFantasia, "
@@ -346,9 +348,9 @@ void TfrmSituacaoImpostos::Filtrar()
             onde << QStringLiteral("idSetor = %1").arg(setor.toLongLong());
         if (!imposto.isEmpty())
             onde << QStringLiteral("idImposto = %1").arg(imposto.toLongLong());
-        const data::Rows impostos =
-            con.Query(QStringLiteral("SELECT idImposto, nome, IFNULL(idSetor, 0) FROM impostos%1 ORDER BY nome")
-                          .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "))));
+        const data::Rows impostos = con.Query(
+            QStringLiteral("SELECT idImposto, nome, IFNULL(idSetor, 0) FROM impostos%1 ORDER BY nome")
+                .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "))));
         dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
         FComp = dtpCompetencia->date();
         f.Competencia = FComp;
@@ -365,7 +367,8 @@ void TfrmSituacaoImpostos::Filtrar()
         f.IdPessoa = sIdPessoa;
         f.CodCidade = sCodCidade;
         f.Cnae = sCnae;
-        f.Responsavel = cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
+        f.Responsavel =
+            cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
         const data::Rows r = con.Query(SQLSituacao(f, con));
         FUmImposto = f.ImpostoEscolhido > 0;
         BtnPrint->setEnabled(FUmImposto);
@@ -383,7 +386,8 @@ void TfrmSituacaoImpostos::Filtrar()
             // letters at all, still get a column each.
             if (nome.isEmpty() || cdsSituacao->FindField(nome))
                 nome += QStringLiteral("_%1").arg(l[0].toInt());
-            ParDeCampos(cdsSituacao, nome, data::FieldType::String, 20, 30);
+            // The hidden cell is kept whole: the installment mark follows its seventh field.
+            ParDeCampos(cdsSituacao, nome, data::FieldType::String, 20, 50);
         }
         cdsSituacao->CreateDataSet();
         std::array<int, QtdSituacoes> contagem{};
@@ -400,7 +404,7 @@ void TfrmSituacaoImpostos::Filtrar()
                 TImposto i;
                 GetSituacao(celula, i, FComp);
                 cdsSituacao->FieldAt(2 * c)->SetAsString(TextoCelula(i, exibir).left(20));
-                cdsSituacao->FieldAt(2 * c + 1)->SetAsString(celula.left(30));
+                cdsSituacao->FieldAt(2 * c + 1)->SetAsString(celula.left(50));
                 ++contagem[size_t(i.Situacao)];
             }
             cdsSituacao->Post();
@@ -419,8 +423,9 @@ void TfrmSituacaoImpostos::DBGridEx1TitleClick(int Coluna)
     if (!f)
         return;
     const QString atual = cdsSituacao->IndexFieldNames();
-    cdsSituacao->SetIndexFieldNames(atual.compare(f->Name(), Qt::CaseInsensitive) == 0 ? f->Name() + QStringLiteral(":D")
-                                                                                         : f->Name());
+    const QString campo = f->FieldName();
+    cdsSituacao->SetIndexFieldNames(atual.compare(campo, Qt::CaseInsensitive) == 0 ? campo + QStringLiteral(":D")
+                                                                                   : campo);
     cdsSituacao->First();
 }
 

@@ -89,16 +89,16 @@ QString NomeCampoImposto(const QString &Nome);
 // The grid's statement and its parts, kept apart from the form so that the
 // benchmark and the tests run exactly what the form runs.
 struct TFiltroSituacao {
-    QDate Competencia;       // any day of the month
-    QList<int> Impostos;     // the tax columns, in order
+    QDate Competencia;        // any day of the month
+    QList<int> Impostos;      // the tax columns, in order
     int ImpostoEscolhido = 0; // one tax chosen (its column is the only one); 0 for none
-    int SetorImposto = 0;    // the chosen tax's sector, for "Responsável"
+    int SetorImposto = 0;     // the chosen tax's sector, for "Responsável"
     bool SemContrato = false;
-    QString Status;          // client status letter; empty for all
-    QString Tipo;            // "J", "F", "C"; empty for all
+    QString Status; // client status letter; empty for all
+    QString Tipo;   // "J", "F", "C"; empty for all
     QString IdPessoa, CodCidade, Cnae;
-    int Responsavel = 0;     // employee code; 0 for all
-    int Situacao = -1;       // situation filter (one tax chosen); -1 for all
+    int Responsavel = 0; // employee code; 0 for all
+    int Situacao = -1;   // situation filter (one tax chosen); -1 for all
 };
 // The cell text expression of one tax for the client p.idPessoa.
 QString SQLCelula(int IdImposto, const QDate &Inicio, const QDate &Fim);
