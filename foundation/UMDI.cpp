@@ -3,6 +3,7 @@
 #include "UMensagem.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,12 @@ constexpr const char *PropriedadeLiberado = "TMDILiberado";
 void Mensagem(const QString &texto, int flags)
 {
     ExibirMensagem(texto, QStringLiteral("MDI"), flags);
+}
+
+QHash<QString, TFormClass> &Registro()
+{
+    static QHash<QString, TFormClass> r;
+    return r;
 }
 
 void RestauraCursor()
@@ -126,4 +133,16 @@ void TMDI::ApagaForm(QWidget *form)
             FFilho = nullptr;
     }
     RestauraCursor();
+}
+
+void RegistrarFormulario(const TFormClass &classe)
+{
+    Registro().insert(classe.ClassName(), classe);
+}
+
+const TFormClass *FormularioRegistrado(const QString &nomeClasse)
+{
+    const auto &r = Registro();
+    const auto it = r.constFind(nomeClasse);
+    return it == r.cend() ? nullptr : &it.value();
 }

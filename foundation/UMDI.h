@@ -62,3 +62,10 @@ private:
 
 // Created by the start-up check; lives for the whole run.
 extern TMDI *MDI;
+
+// The form classes the program can open by class name: each subsystem
+// registers its own at start, so that a form of one subsystem opens one of
+// another (and the main menu enables an entry) without a link between them.
+void RegistrarFormulario(const TFormClass &classe);
+// The registered class, or null.
+const TFormClass *FormularioRegistrado(const QString &nomeClasse);

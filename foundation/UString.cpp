@@ -43,7 +43,8 @@ QStringList MontaListaCombo(data::Connection &aConexao, const QString &aSQL, con
     return list;
 }
 
-int IndiceDoCodigo(const QStringList &aLista, const QString &aCodigo, int aIndicePadrao, bool aCodigoNoFim)
+int IndiceDoCodigo(const QStringList &aLista, const QString &aCodigo, int aIndicePadrao, bool aCodigoNoFim,
+                   bool aBrancoPrimeiro)
 {
     if (aLista.isEmpty())
         return -1;
@@ -61,6 +62,8 @@ int IndiceDoCodigo(const QStringList &aLista, const QString &aCodigo, int aIndic
         if (part == wanted)
             return i;
     }
+    if (aBrancoPrimeiro && aLista.first().startsWith(QStringLiteral("- ")))
+        return 0;
     return aIndicePadrao;
 }
 

@@ -24,9 +24,10 @@ QStringList MontaListaCombo(data::Connection &aConexao, const QString &aSQL, con
                             const QString &aCampoTexto = QString(), const QString &aTextoBranco = QString(),
                             bool aTextoPrimeiro = false);
 // 0-based index of the first item whose bracketed key is exactly aCodigo;
-// -1 for an empty list; aIndicePadrao when no item matches.
-int IndiceDoCodigo(const QStringList &aLista, const QString &aCodigo, int aIndicePadrao = -1,
-                   bool aCodigoNoFim = false);
+// -1 for an empty list; aIndicePadrao when no item matches, or 0 then when
+// aBrancoPrimeiro is set and the first item is the heading "- " item.
+int IndiceDoCodigo(const QStringList &aLista, const QString &aCodigo, int aIndicePadrao = -1, bool aCodigoNoFim = false,
+                   bool aBrancoPrimeiro = false);
 QString ExtrairCodigo(const QString &aItem);
 // Mode 0: the text after the key; mode 1: the text before it.
 QString ExtrairDescricao(const QString &aItem, int aModo = 0);

@@ -183,8 +183,7 @@ std::vector<DefConsulta> ConsultasProcessos()
     c.push_back({"SetoresPorPessoa",
                  Sql("SELECT s.*", ", o.nomeExibicao, st.nome", "FROM setores_por_pessoa s",
                      "LEFT JOIN acesso_operadores o ON o.idOperador = s.idFuncionario "
-                     "LEFT JOIN setores_por_operador so ON so.idOperador = s.idFuncionario AND so.idSetor = s.idSetor "
-                     "LEFT JOIN setores st ON st.idSetor = so.idSetor",
+                     "LEFT JOIN setores st ON st.idSetor = s.idSetor",
                      "s.idPessoa = :idPessoa", "s.idPessoa"),
                  {"setores_por_pessoa", "acesso_operadores", "setores"},
                  "Pessoas",

@@ -29,17 +29,22 @@ std::optional<TCoresClassificacao> CoresDaClassificacao(const QVariant &idClassi
     return TCoresClassificacao{CorParaQColor(corLetra.toInt()), CorParaQColor(corRealce.toInt())};
 }
 
+std::optional<TCoresClassificacao> CoresDoRegistro(const data::DataSet &d)
+{
+    const data::Field *id = d.FindField(QStringLiteral("idClassificacao"));
+    const data::Field *letra = d.FindField(QStringLiteral("corLetra"));
+    const data::Field *realce = d.FindField(QStringLiteral("corRealce"));
+    if (!id || !letra || !realce)
+        return std::nullopt;
+    return CoresDaClassificacao(id->Value(), letra->Value(), realce->Value());
+}
+
 void PintarPorClassificacao(data::DatasetModel *modelo)
 {
     modelo->SetCellData([](data::DataSet &d, int, int, int role) -> QVariant {
         if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
             return {};
-        const data::Field *id = d.FindField(QStringLiteral("idClassificacao"));
-        const data::Field *letra = d.FindField(QStringLiteral("corLetra"));
-        const data::Field *realce = d.FindField(QStringLiteral("corRealce"));
-        if (!id || !letra || !realce)
-            return {};
-        const auto cores = CoresDaClassificacao(id->Value(), letra->Value(), realce->Value());
+        const auto cores = CoresDoRegistro(d);
         if (!cores)
             return {};
         return role == Qt::ForegroundRole ? cores->Letra : cores->Realce;

@@ -9,8 +9,9 @@
 
 namespace data
 {
+class DataSet;
 class DatasetModel;
-}
+} // namespace data
 
 struct TCoresClassificacao {
     QColor Letra, Realce;
@@ -20,6 +21,10 @@ struct TCoresClassificacao {
 // is not a number (the row keeps the grid's own style).
 std::optional<TCoresClassificacao> CoresDaClassificacao(const QVariant &idClassificacao, const QVariant &corLetra,
                                                         const QVariant &corRealce);
+
+// The colours of the current record of a dataset with the fields
+// idClassificacao, corLetra and corRealce; nothing without them.
+std::optional<TCoresClassificacao> CoresDoRegistro(const data::DataSet &d);
 
 // Paints every row of the model in the colours of the fields idClassificacao,
 // corLetra and corRealce of its dataset; a dataset without them keeps the

@@ -14,8 +14,6 @@
 class QWidget;
 
 struct TServicosPrincipal {
-    // Forms opened as MDI children through the form opener, by class name.
-    QHash<QString, TFormClass> Formularios;
     // Modal dialogs created with the main window as owner ("TfrmBackup", "TfrmSobre").
     QHash<QString, std::function<void(QWidget *dono)>> Dialogos;
     // The tax generator: generates the due taxes dated DtHrOperacao and answers
@@ -31,6 +29,5 @@ struct TServicosPrincipal {
 };
 
 TServicosPrincipal &ServicosPrincipal();
-void RegistrarFormulario(const TFormClass &classe);
-// The registered class, or none.
-const TFormClass *FormularioRegistrado(const QString &nomeClasse);
+// Forms opened as MDI children by class name: RegistrarFormulario and
+// FormularioRegistrado of the form opener (UMDI.h).

@@ -10,7 +10,7 @@
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra)
 {
     for (int i = tpFiscal; i <= tpAuditoria; ++i)
-        if (Letra.toUpper() == QLatin1Char(TiposProtocolo[i]))
+        if (Letra.toUpper() == QLatin1Char(LetrasTipoProtocolo[i]))
             return TTipoProtocolo(i);
     return tpSemProtocolo;
 }
@@ -108,7 +108,7 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
                       .arg(id)
                       .arg(Cliente)
                       .arg(Responsavel)
-                      .arg(QLatin1Char(TiposProtocolo[Tipo]))
+                      .arg(QLatin1Char(LetrasTipoProtocolo[Tipo]))
                       .arg(competencia));
     Protocolo = int(id);
     QString ligacoes =

@@ -16,8 +16,9 @@ class Connection;
 
 // The protocol kind, which is also the meaning of TipoSetorLogado.
 enum TTipoProtocolo { tpSemProtocolo = 0, tpFiscal = 1, tpPessoal = 2, tpAuditoria = 3 };
-// The letter stored in protocolos.tipo, indexed by the kind.
-inline constexpr char TiposProtocolo[4] = {'-', 'F', 'P', 'A'};
+// The letter stored in protocolos.tipo, indexed by the kind (named apart from
+// the registry's list of the same letters, which is a list of texts).
+inline constexpr char LetrasTipoProtocolo[4] = {'-', 'F', 'P', 'A'};
 // The kind of a letter; tpSemProtocolo for any other.
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra);
 

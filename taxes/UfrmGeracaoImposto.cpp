@@ -12,7 +12,6 @@
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
 #include "UProtocolos.h"
-#include "UTipoSetor.h"
 #include "UVerificaResponsavel.h"
 
 #include <QGroupBox>

@@ -11,7 +11,6 @@
 #include "UProtocolos.h"
 #include "UServicosPrincipal.h"
 #include "UString.h"
-#include "UTipoSetor.h"
 #include "UVerificaResponsavel.h"
 #include "UfchImpostosGerados.h"
 

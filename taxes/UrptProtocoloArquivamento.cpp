@@ -157,10 +157,10 @@ void TrptProtocoloArquivamento::BitBtn3Click()
          QStringLiteral("ORDER BY o.idOperador")});
     if (!l)
         return;
-    edtResponsavel->setText(QStringLiteral("[%1] %2")
-                                .arg(l->value(QStringLiteral("ID")).toString(),
-                                     l->value(QStringLiteral("Funcionário")).toString())
-                                .toUpper());
+    edtResponsavel->setText(
+        QStringLiteral("[%1] %2")
+            .arg(l->value(QStringLiteral("ID")).toString(), l->value(QStringLiteral("Funcionário")).toString())
+            .toUpper());
 }
 
 void TrptProtocoloArquivamento::Linha(const QString &Documento, const QString &Cliente, const QString &Detalhe)

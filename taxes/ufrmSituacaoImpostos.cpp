@@ -329,6 +329,47 @@ void ParDeCampos(data::MemTable *t, const QString &nome, data::FieldType tipo, i
 
 } // namespace
 
+std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
+                                                bool UmImposto, int Exibir, const QDate &Comp)
+{
+    t.Close();
+    t.ClearFields();
+    t.SetIndexFieldNames(QString());
+    ParDeCampos(&t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
+    ParDeCampos(&t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
+    if (UmImposto)
+        ParDeCampos(&t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
+    for (qsizetype n = 0; n < Impostos.size(); ++n) {
+        QString nome = NomeCampoImposto(Impostos[n]);
+        // Names are titles only: two taxes of one name, or a name of no
+        // letters at all, still get a column each.
+        if (nome.isEmpty() || t.FindField(nome))
+            nome += QStringLiteral("_%1").arg(n + 1);
+        // The hidden cell is kept whole: the installment mark follows its seventh field.
+        ParDeCampos(&t, nome, data::FieldType::String, 20, 50);
+    }
+    t.CreateDataSet();
+    std::array<int, QtdSituacoes> contagem{};
+    const int primeira = UmImposto ? 3 : 2;
+    for (const QVariantList &l : r.Data) {
+        t.Append();
+        t.FieldAt(0)->SetAsInteger(l[0].toInt());
+        t.FieldAt(2)->SetAsString(l[1].toString().left(45));
+        if (UmImposto)
+            t.FieldAt(4)->SetAsString(l[2].toString().left(30));
+        for (int c = primeira; c < l.size(); ++c) {
+            const QString celula = l[c].toString();
+            TImposto i;
+            GetSituacao(celula, i, Comp);
+            t.FieldAt(2 * c)->SetAsString(TextoCelula(i, Exibir).left(20));
+            t.FieldAt(2 * c + 1)->SetAsString(celula.left(50));
+            ++contagem[size_t(i.Situacao)];
+        }
+        t.Post();
+    }
+    return contagem;
+}
+
 void TfrmSituacaoImpostos::Filtrar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -373,42 +414,11 @@ void TfrmSituacaoImpostos::Filtrar()
         FUmImposto = f.ImpostoEscolhido > 0;
         BtnPrint->setEnabled(FUmImposto);
 
-        cdsSituacao->Close();
-        cdsSituacao->ClearFields();
-        cdsSituacao->SetIndexFieldNames(QString());
-        ParDeCampos(cdsSituacao, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
-        ParDeCampos(cdsSituacao, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
-        if (FUmImposto)
-            ParDeCampos(cdsSituacao, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
-        for (const QVariantList &l : impostos.Data) {
-            QString nome = NomeCampoImposto(l[1].toString());
-            // Names are titles only: two taxes of one name, or a name of no
-            // letters at all, still get a column each.
-            if (nome.isEmpty() || cdsSituacao->FindField(nome))
-                nome += QStringLiteral("_%1").arg(l[0].toInt());
-            // The hidden cell is kept whole: the installment mark follows its seventh field.
-            ParDeCampos(cdsSituacao, nome, data::FieldType::String, 20, 50);
-        }
-        cdsSituacao->CreateDataSet();
-        std::array<int, QtdSituacoes> contagem{};
-        const int primeira = PrimeiraColunaImposto();
-        const int exibir = rgExibir->ItemIndex();
-        for (const QVariantList &l : r.Data) {
-            cdsSituacao->Append();
-            cdsSituacao->FieldAt(0)->SetAsInteger(l[0].toInt());
-            cdsSituacao->FieldAt(2)->SetAsString(l[1].toString().left(45));
-            if (FUmImposto)
-                cdsSituacao->FieldAt(4)->SetAsString(l[2].toString().left(30));
-            for (int c = primeira; c < l.size(); ++c) {
-                const QString celula = l[c].toString();
-                TImposto i;
-                GetSituacao(celula, i, FComp);
-                cdsSituacao->FieldAt(2 * c)->SetAsString(TextoCelula(i, exibir).left(20));
-                cdsSituacao->FieldAt(2 * c + 1)->SetAsString(celula.left(50));
-                ++contagem[size_t(i.Situacao)];
-            }
-            cdsSituacao->Post();
-        }
+        QStringList nomes;
+        for (const QVariantList &l : impostos.Data)
+            nomes << l[1].toString();
+        const std::array<int, QtdSituacoes> contagem =
+            PreencherSituacao(*cdsSituacao, r, nomes, FUmImposto, rgExibir->ItemIndex(), FComp);
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();

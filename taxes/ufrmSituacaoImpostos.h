@@ -28,6 +28,7 @@ namespace data
 class Connection;
 class DataSource;
 class MemTable;
+struct Rows;
 } // namespace data
 
 enum TSituacao {
@@ -104,6 +105,12 @@ struct TFiltroSituacao {
 QString SQLCelula(int IdImposto, const QDate &Inicio, const QDate &Fim);
 // The whole statement: columns id, name, [responsible,] one cell per tax.
 QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
+
+// Rebuilds the grid's table from the statement's rows (the tax names in
+// column order), each cell decoded for Comp and shown by the "Exibir" choice;
+// answers the number of cells in each situation.
+std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
+                                                bool UmImposto, int Exibir, const QDate &Comp);
 
 class TfrmSituacaoImpostos : public TFormFilho
 {

@@ -44,7 +44,7 @@ void Configurar(data::Connection &c, const QString &banco)
 
 } // namespace
 
-void Preparar(const QString &banco)
+void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear)
 {
     Estado &e = Global();
     e.banco = banco;
@@ -60,14 +60,17 @@ void Preparar(const QString &banco)
     DM1 = new TDM1;
     Configurar(*DM1->FDConnection, banco);
     DM1->FDConnection->Connect();
-    DM1->FDConnection->Exec(
-        QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia, cpfCnpj, tipo, tpCliente) "
-                       "SELECT seq, CONCAT('CLIENTE ', seq, ' ', ELT(1 + seq %% 5, 'SILVA', 'SOUZA', 'LIMA', "
-                       "'COMERCIO LTDA', 'SERVICOS ME')), CONCAT('LOJA ', seq %% 997), "
-                       "LPAD(seq * 7919 %% 100000000, 14, '0'), IF(seq %% 3 = 0, 'F', 'J'), 'S' "
-                       "FROM seq_1_to_%1")
-            .arg(Clientes)
-            .replace("%%", "%"));
+    if (semear)
+        semear(*DM1->FDConnection);
+    else
+        DM1->FDConnection->Exec(
+            QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia, cpfCnpj, tipo, tpCliente) "
+                           "SELECT seq, CONCAT('CLIENTE ', seq, ' ', ELT(1 + seq %% 5, 'SILVA', 'SOUZA', 'LIMA', "
+                           "'COMERCIO LTDA', 'SERVICOS ME')), CONCAT('LOJA ', seq %% 997), "
+                           "LPAD(seq * 7919 %% 100000000, 14, '0'), IF(seq %% 3 = 0, 'F', 'J'), 'S' "
+                           "FROM seq_1_to_%1")
+                .arg(Clientes)
+                .replace("%%", "%"));
     DM1->FDConnection->Commit();
 
     e.principal = std::make_unique<QMainWindow>();

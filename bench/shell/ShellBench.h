@@ -6,13 +6,19 @@
 #include <QString>
 #include <functional>
 
+namespace data
+{
+class Connection;
+}
+
 namespace shellbench
 {
 
 constexpr int Clientes = 10000;
 
-// Creates everything (the database is dropped again by Encerrar).
-void Preparar(const QString &banco);
+// Creates everything (the database is dropped again by Encerrar); the
+// clients are 10,000 plain ones unless `semear` seeds the office itself.
+void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear = {});
 void Encerrar();
 // Runs the statement through the C API and reads every row; answers the row count.
 int LerTudo(const QString &sql);

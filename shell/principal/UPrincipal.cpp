@@ -19,7 +19,7 @@
 #include "UMDI.h"
 #include "UMensagem.h"
 #include "UServicosPrincipal.h"
-#include "UTipoSetor.h"
+#include "UVerificaResponsavel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

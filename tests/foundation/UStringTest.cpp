@@ -44,6 +44,9 @@ TEST(ChoiceItems, IndexOfKeyComparesTheBracketedKeyExactly)
     EXPECT_EQ(IndiceDoCodigo(keyLast, "2", -1, true), 2);
     EXPECT_EQ(IndiceDoCodigo(keyLast, "2", -1, false), -1);
     EXPECT_EQ(IndiceDoCodigo({}, "2", 4), -1);
+    // With the heading option an unknown key falls on the heading item.
+    EXPECT_EQ(IndiceDoCodigo(keyFirst, "9", 5, false, true), 0);
+    EXPECT_EQ(IndiceDoCodigo({"[1]  Fiscal", "[2]  Pessoal"}, "9", 5, false, true), 5);
 }
 
 TEST(Texts, PaddingAndCutting)

@@ -24,7 +24,8 @@ struct Arquivamento : ::testing::Test {
     static void SetUpTestSuite()
     {
         formteste::Preparar();
-        const QString longo = QStringLiteral("AÇOUGUE SÃO JOÃO DA BOA VISTA COMÉRCIO DE CARNES E DERIVADOS LTDA").left(45);
+        const QString longo =
+            QStringLiteral("AÇOUGUE SÃO JOÃO DA BOA VISTA COMÉRCIO DE CARNES E DERIVADOS LTDA").left(45);
         Rodar({QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
                               "(9701, 'BIA', 'Bia', 'U', 0), (9702, 'CAU', 'Cau', 'U', 0)"),
                QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, tpCliente) VALUES (87001, '%1', 'J', "
@@ -109,8 +110,9 @@ TEST_F(Arquivamento, OperadorNoPeriodoAtePdf)
         QStringLiteral("Prot. Parcelam.|PADARIA PÃO QUENTE|87301 Dt. Entrega: 10/10/2025 15:30:00")};
     EXPECT_EQ(Linhas(), esperado);
     const QString texto = rpttest::TextoPdf(pdf);
-    for (const QString &t : {QStringLiteral("PROTOCOLO DE ARQUIVAMENTO"), QStringLiteral("PADARIA PÃO QUENTE"),
-                             QStringLiteral("AÇOUGUE SÃO JOÃO"), QStringLiteral("Quantidade"), QStringLiteral("ASSINATURA:")})
+    for (const QString &t :
+         {QStringLiteral("PROTOCOLO DE ARQUIVAMENTO"), QStringLiteral("PADARIA PÃO QUENTE"),
+          QStringLiteral("AÇOUGUE SÃO JOÃO"), QStringLiteral("Quantidade"), QStringLiteral("ASSINATURA:")})
         EXPECT_TRUE(texto.contains(t)) << t.toStdString();
 
     // Everyone's: the other operator's write-off comes in too.

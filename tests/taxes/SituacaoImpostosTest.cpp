@@ -1,8 +1,8 @@
 // The tax status grid: the decoding of a cell by its rules, and the grid over
 // a seeded month (counters, colours, filters by situation, sort, print) read
 // through the form as the operator sees it.
-#include "ufrmSituacaoImpostos.h"
 #include "UrptSituacaoImpostos.h"
+#include "ufrmSituacaoImpostos.h"
 
 #include "DBGridEx.h"
 #include "DatasetModel.h"
@@ -100,11 +100,12 @@ struct Grade : ::testing::Test {
             QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (96, 'FISCAL SUL')"),
             QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
                            "(9601, 'ANA', 'Ana', 'U', 0)"),
-            QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('G-01', 'GAVETA 1', 'S', 1)"),
+            QStringLiteral(
+                "INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('G-01', 'GAVETA 1', 'S', 1)"),
             QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES "
                            "(861, 'IRPJ Trimestral', 3, 96), (862, 'ISS d''Água `x`', 1, 96)")};
-        const char *nomes[] = {"ALFA", "BETA", "CAPA", "DELTA", "EPSILON", "FI", "GAMA", "HETA", "IOTA", "JOTA",
-                               "KAPA", "LAMBDA"};
+        const char *nomes[] = {"ALFA", "BETA", "CAPA", "DELTA", "EPSILON", "FI",
+                               "GAMA", "HETA", "IOTA", "JOTA",  "KAPA",    "LAMBDA"};
         for (int n = 0; n < 12; ++n) {
             const int id = 86001 + n;
             sql << QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente, contratoData) "
@@ -112,7 +113,8 @@ struct Grade : ::testing::Test {
                        .arg(id)
                        .arg(QLatin1String(nomes[n]))
                        .arg(id == 86011 ? QStringLiteral("NULL") : QStringLiteral("'2020-01-01'"))
-                << QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (%1, 96, 9601)")
+                << QStringLiteral(
+                       "INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (%1, 96, 9601)")
                        .arg(id);
         }
         // id, client, value, paid, archive, occurrence, start, generated
@@ -227,16 +229,16 @@ TEST_F(Grade, MesDoSetorComContadoresECores)
     EXPECT_EQ(t->FieldAt(4)->FieldName(), QStringLiteral("IRPJ_Trimestral"));
     EXPECT_EQ(t->FieldAt(6)->FieldName(), NomeCampoImposto(QStringLiteral("ISS d'Água `x`")));
     EXPECT_FALSE(t->FieldAt(7)->Visible());
-    const std::map<int, TSituacao> esperado = {
-        {86001, siGerado},    {86002, siPendente},     {86003, siAEntregar}, {86004, siEntregue},
-        {86005, siPagoPraso}, {86006, siPagoAtrasado}, {86007, siArquivado}, {86008, siPagoPraso},
-        {86009, siSemImposto}, {86010, siGerado},      {86012, siSemImposto}};
+    const std::map<int, TSituacao> esperado = {{86001, siGerado},    {86002, siPendente},  {86003, siAEntregar},
+                                               {86004, siEntregue},  {86005, siPagoPraso}, {86006, siPagoAtrasado},
+                                               {86007, siArquivado}, {86008, siPagoPraso}, {86009, siSemImposto},
+                                               {86010, siGerado},    {86012, siSemImposto}};
     EXPECT_EQ(Situacoes(6), esperado) << "86011 has no contract";
     EXPECT_EQ(Situacoes(4).at(86001), siGerado) << "quarterly, due in March";
     EXPECT_EQ(Situacoes(4).at(86002), siSemImposto);
     // 11 cells of the ISS, 11 of the IRPJ (10 of them empty).
-    const std::pair<TSituacao, int> contagem[] = {{siSemImposto, 12}, {siPendente, 1},  {siGerado, 3},
-                                                  {siAEntregar, 1},   {siEntregue, 1},  {siPagoPraso, 2},
+    const std::pair<TSituacao, int> contagem[] = {{siSemImposto, 12},  {siPendente, 1},  {siGerado, 3},
+                                                  {siAEntregar, 1},    {siEntregue, 1},  {siPagoPraso, 2},
                                                   {siPagoAtrasado, 1}, {siParcelado, 0}, {siArquivado, 1}};
     for (const auto &[s, n] : contagem)
         EXPECT_EQ(f->Contador(s), n) << CoresSituacao[size_t(s)].Filtro;
@@ -285,9 +287,9 @@ TEST_F(Grade, FiltroPorSituacaoListaOQueACelulaMostra)
     EscolherImposto(862);
     ASSERT_TRUE(f->cbSituacao->isEnabled());
     const std::pair<TSituacao, std::vector<int>> casos[] = {
-        {siSemImposto, {86012}},         {siPendente, {86002}},   {siGerado, {86001, 86010}},
-        {siAEntregar, {86003}},          {siEntregue, {86004}},   {siPagoPraso, {86005, 86008}},
-        {siPagoAtrasado, {86006}},       {siParcelado, {}},       {siArquivado, {86007}}};
+        {siSemImposto, {86012}},   {siPendente, {86002}}, {siGerado, {86001, 86010}},
+        {siAEntregar, {86003}},    {siEntregue, {86004}}, {siPagoPraso, {86005, 86008}},
+        {siPagoAtrasado, {86006}}, {siParcelado, {}},     {siArquivado, {86007}}};
     for (const auto &[s, ids] : casos) {
         SCOPED_TRACE(CoresSituacao[size_t(s)].Filtro);
         f->cbSituacao->setCurrentIndex(int(s) + 1);

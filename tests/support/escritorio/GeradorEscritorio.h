@@ -20,6 +20,9 @@ class Connection;
 namespace fixture
 {
 
+// The password of every operator the fixture makes.
+extern const QString SenhaOperadores;
+
 struct Tamanho {
     int Clientes = 40;
     int Operadores = 8;
@@ -43,15 +46,24 @@ public:
     // Every step below, in order.
     void Tudo();
 
-    // Operators with profiles, sectors (fiscal and personnel) with their
-    // operators and responsible employees.
+    // Operators (active users, password SenhaOperadores) with two profiles,
+    // and sectors: IdsSetores[0] "Fiscal", [1] "Pessoal", [2] "Auditoria",
+    // [3] "Contabil" (no protocol kind), the cycle repeating with a number.
+    // Operator i works in sector SetorDoOperador(i), taking work items.
     void Operadores();
     // Clients of each kind (CPF and CNPJ with valid check digits, state
-    // registrations valid for their state), classifications and sectors per client.
+    // registrations valid for their state), classifications and the clients'
+    // responsible employees: client i has operator i % Operadores and, when
+    // another, operator (7i + 3) % Operadores, each in that operator's sector;
+    // every tenth client (i % 10 == 9) has none. The first four clients are
+    // active clients of kinds J, F, C and D.
     void Clientes();
     // Taxes, obligations and fiscal regimes, attached to the clients, and the
     // clients' sub-records (partners, activity codes, passwords, amendments).
     void Regimes();
+    // The clients' sub-records (activity codes, passwords, partners,
+    // amendments); part of Regimes().
+    void SubRegistros();
     // Holidays, a year of generated taxes and protocols with their histories.
     void Impostos();
     // Process templates and processes with items and histories.
@@ -59,6 +71,10 @@ public:
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
+    QList<int> IdsClassificacoes;     // with colours, with colours, without
+    int SetorDoOperador(int i) const; // the sector of IdsOperadores[i]
+    // Taxes, obligation templates and regimes that Regimes() made.
+    QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;
     QDate MesReferencia; // the month the office is "in" (first day)
 
     // Multi-row INSERT of the rows (values quoted by the connection), in

@@ -1,0 +1,34 @@
+// One operator action, one transaction: whatever the action wrote on the
+// connection is rolled back unless Confirmar() commits it, so a failure
+// midway never leaves half an action pending for the next commit to keep.
+#pragma once
+
+#include "Connection.h"
+
+class TTransacao
+{
+public:
+    explicit TTransacao(data::Connection &aConexao) : FConexao(aConexao) {}
+    TTransacao(const TTransacao &) = delete;
+    TTransacao &operator=(const TTransacao &) = delete;
+    ~TTransacao()
+    {
+        if (FAberta) {
+            try {
+                FConexao.Rollback();
+            } catch (...) {
+                // the session is gone: its transaction went with it
+            }
+        }
+    }
+
+    void Confirmar()
+    {
+        FConexao.Commit();
+        FAberta = false;
+    }
+
+private:
+    data::Connection &FConexao;
+    bool FAberta = true;
+};

@@ -1,0 +1,178 @@
+// The record of one person of the office (client, supplier, employee or
+// accredited firm, natural person or company) on the shared DM1.zqPessoas,
+// which the client list puts into insert or edit state: identification,
+// address, kind and status, the company, contract and personal data, the
+// sub-record lists, the six permits, and the change notices to the client's
+// other responsible employees.
+//
+// A save checks the record, posts the row, writes the permits and the
+// notices and commits all of it at once; when anything fails nothing is
+// committed and the record stays in edit with what was typed.
+#pragma once
+
+#include "UAlteracoesCliente.h"
+#include "UfchBase.h"
+
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class TComboBoxEx2;
+class TComunicadoBLL;
+class TDBCheckBoxEx;
+class TDBDateEditEx;
+class TDBMemoEx;
+class TDBRadioGroupEx;
+class TEditEx;
+class TGradeDados;
+class TListaMembros;
+class TAlvaraPessoa;
+namespace data
+{
+class DataSource;
+class Query;
+} // namespace data
+
+// The per-client regime chooser behind "Gerar": shown modally with the
+// positions of the four regime combos (federal, state, municipal,
+// personnel); true, with the positions chosen, when confirmed. The regime
+// forms install it; "Gerar" stays disabled without one.
+using TEscolhaRegimes = std::function<bool(QWidget *aDono, std::array<int, 4> &aPosicoes)>;
+extern TEscolhaRegimes EscolherRegimesDoCliente;
+
+class TfchPessoas : public TfchBase
+{
+    Q_OBJECT
+public:
+    explicit TfchPessoas(QWidget *parent = nullptr);
+    ~TfchPessoas() override;
+
+    // Identity and roles.
+    TDBRadioGroupEx *dbrgTipo;
+    TDBCheckBoxEx *dbcbCliente, *dbcbFornecedor, *dbcbFuncionario, *dbcbCredenciada;
+    TDBEditEx *edtRazaoSocial, *edtNomeFantasia, *DBEditEx3 /* CPF/CNPJ */, *edtRgIe;
+    TComboBoxEx2 *cbStatus, *cbClassificacao;
+    // Address and contact.
+    TDBEditEx *DBEditEx10 /* CEP */, *edtLogradouro, *edtNumero, *edtComplemento, *edtBairro, *edtUf, *edtCidade;
+    TDBEditEx *edtTel, *edtTel2, *edtCel, *edtEmail, *edtUfNatural, *edtCidadeNatural;
+    TDBMemoEx *dbmObs;
+    QPushButton *BitBtn1 /* city */, *BitBtn2 /* birthplace */, *btnAtualizarDados, *Button1 /* address */;
+
+    QTabWidget *PageControl;
+    QWidget *tsEmpresa, *tsDadosGerais, *tsAditivo, *tsPafEcf, *tsEmpresasAssociadas, *tsContrato, *tsPessoaFisica,
+        *tsInformacoesGerais, *tsParcelamentos;
+    // Company.
+    TDBEditEx *edtIm, *edtNirc, *edtCapital, *edtCei, *edtNire, *edtAreaAlvara;
+    TDBDateEditEx *dtAbertura, *dtNircData, *dtAtividade;
+    TComboBoxEx2 *cbRegimeFederal, *cbRegimeEstadual, *cbRegimeMunicipal, *cbRegimePessoal;
+    QPushButton *btnGerar;
+    TGradeDados *grdImpostos;
+    // General data.
+    TDBMemoEx *dbmServicos;
+    TDBDateEditEx *dtEntrada, *dtBaixa, *dtSaida, *dtAdesao;
+    // Contract.
+    TDBEditEx *edtContratoValor, *edtContratoNumero;
+    TDBDateEditEx *dtContrato;
+    TComboBoxEx2 *cbFaixaPreco;
+    TDBCheckBoxEx *dbcbAdicional;
+    // Natural person.
+    TDBDateEditEx *dtNascimento;
+    TComboBoxEx2 *cbEstadoCivil;
+    TDBEditEx *edtNirePf, *edtCeiPf;
+    // Sub-record lists.
+    TListaMembros *lmSocios, *lmCnaes, *lmEcf, *lmLaudos, *lmSenhas, *lmDivisao, *lmSetores, *lmAditivo,
+        *lmParcelamentos;
+    TGradeDados *grdEmpresas, *grdObrigacoes;
+    // Permits.
+    std::array<TAlvaraPessoa *, 6> Alvaras{};
+    TDBRadioGroupEx *dbrgIsencao = nullptr;
+    TComboBoxEx2 *cbLicencaAMA = nullptr, *cbGrauRisco;
+    TDBMemoEx *dbmObsAlvara;
+    TDBEditEx *edtResponsavelAlvara;
+    QPushButton *BitBtn4, *BitBtn5;
+
+    // The companies in which this person is a partner.
+    data::Query *zqEmpresas;
+    data::DataSource *dsEmpresas;
+
+    bool bAlvaraAlt = false;
+    TComunicadoBLL *ComunicadoBLL = nullptr;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+
+    void BtnOkClick(QObject *Sender);
+    void BtnCancelClick(QObject *Sender);
+    void MontaComboBox();
+    void GravaComboBox();
+    void PageControlLayout();
+    void dbrgTipoChange();
+    void dbcbClienteClick();
+    void btnGerarClick();
+    bool VerificaCpfCnpjRepetido();
+
+    // Permits.
+    void RetornaPendencia();
+    void SelecionaPendencia(TEditEx *aEdit);
+    void GravaAlvaras();
+    void BitBtn4Click();
+    void BitBtn5Click();
+
+    // Sub-records: the client row is checked and stored (committed) before a
+    // sub-record is added, so that the sub-record can refer to it.
+    bool GravarParaSubRegistro();
+
+private:
+    void CriarIdentificacao(QWidget *aPai);
+    void CriarAbas();
+    QWidget *CriarAbaEmpresa();
+    QWidget *CriarAbaDadosGerais();
+    QWidget *CriarAbaPafEcf();
+    QWidget *CriarAbaContrato();
+    QWidget *CriarAbaPessoaFisica();
+    QWidget *CriarAbaInformacoesGerais();
+    QWidget *CriarAbaAlvaras();
+    void CriarMembros();
+    void AbrirDatasets();
+    void PrepararAlvaras();
+    void FecharDatasets();
+    // The record's own checks, in order; false after showing the first message.
+    bool Validar();
+    // Everything of a save after the checks, in one transaction; false when
+    // the post was refused (the message shown).
+    bool Gravar();
+    // Puts the datasets back in edit with what was typed after a failed save.
+    void Restaurar();
+    // Rolls a failed save back, restores and raises the record's error.
+    [[noreturn]] void Desfazer(const std::exception &e);
+    void Instantaneo(const QList<data::Query *> &aDados);
+    void EscolherCidade(bool aNaturalidade);
+    // Leaving without a save: a new person stored by a sub-record's add is
+    // removed with what this record added; for an existing person, what was
+    // committed meanwhile (sub-records) still reaches the notices.
+    void AbandonarEdicao();
+    void DescartarNovoCliente();
+    QString Caption() const;
+
+    // What the row held when this form began to track it (the values the
+    // notice lines compare with); empty while the record is new.
+    TValoresRegistro FValoresIniciais;
+    std::function<void()> FAplicarIsencao;
+    bool FNovo = false;         // opened on a new person
+    bool FGravadoAntes = false; // the new person was stored by a sub-record's add
+    // Snapshots taken before a save, to put everything back when it fails.
+    struct TInstantaneo {
+        struct Registro {
+            data::Query *Dados;
+            data::DataSetState Estado;
+            TValoresRegistro Valores;
+        };
+        QList<Registro> Registros;
+        QStringList Linhas; // notice lines pending before the save
+    };
+    std::unique_ptr<TInstantaneo> FAntesDeGravar;
+};

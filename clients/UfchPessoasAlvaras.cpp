@@ -1,0 +1,298 @@
+// The client's six permits on the client record: one group per issuing
+// authority, their pending items, and their writing at the client's save.
+#include "UfchPessoas.h"
+
+#include "ComboBoxEx2.h"
+#include "DBDateEditEx.h"
+#include "DBEditEx.h"
+#include "DBMemoEx.h"
+#include "DBRadioGroupEx.h"
+#include "EditEx.h"
+#include "Prompt.h"
+#include "Query.h"
+#include "UAlvaraPessoa.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
+#include "UPendenciasAlvara.h"
+#include "UString.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+struct DefAlvara {
+    const char *Legenda, *Sufixo, *Pendencia;
+};
+constexpr DefAlvara kAlvaras[6] = {{"Bombeiros", "Bomb", "Bomb"}, {"Vigilância Sanitária", "Vigilancia", "Vigilancia"},
+                                   {"AMA", "AMA", "AMA"},         {"SEMACE", "SEMACE", "SEMACE"},
+                                   {"IBAMA", "IBAMA", "IBAMA"},   {"Prefeitura", "Prefeitura", "Prefeitura"}};
+
+const QStringList kLicencas = {QStringLiteral("Licença Prévia"),
+                               QStringLiteral("Licença Instalação"),
+                               QStringLiteral("Licença de Operação/Renovação"),
+                               QStringLiteral("Licença de Operação/Regularização"),
+                               QStringLiteral("Declaração de Isenção"),
+                               QStringLiteral("Licença Mineração")};
+
+data::Query *DatasetDoTipo(int aTipo)
+{
+    data::Query *const ds[6] = {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA,
+                                DM1->zqAlvaraSEMACE,   DM1->zqAlvaraIBAMA,      DM1->zqAlvaraPrefeitura};
+    return ds[aTipo];
+}
+
+data::DataSource *FonteDoTipo(int aTipo)
+{
+    data::DataSource *const ds[6] = {DM1->dsAlvaraBombeiro, DM1->dsAlvaraVigilancia, DM1->dsAlvaraAMA,
+                                     DM1->dsAlvaraSEMACE,   DM1->dsAlvaraIBAMA,      DM1->dsAlvaraPrefeitura};
+    return ds[aTipo];
+}
+
+void Limpar(data::Query *aDados, const char *aCampo)
+{
+    if (data::Field *f = aDados->FindField(QString::fromLatin1(aCampo)); f && !f->IsNull() && aDados->Editing())
+        f->Clear();
+}
+
+} // namespace
+
+QWidget *TfchPessoas::CriarAbaAlvaras()
+{
+    auto *w = new QWidget;
+    auto *dentro = new QWidget;
+    auto *g = new QGridLayout;
+    for (int tipo = 0; tipo < 6; ++tipo) {
+        const DefAlvara &d = kAlvaras[tipo];
+        auto *a = new TAlvaraPessoa(dentro, tipo, FonteDoTipo(tipo), QString::fromUtf8(d.Legenda),
+                                    QString::fromLatin1(d.Sufixo), QString::fromLatin1(d.Pendencia));
+        a->Ativo = [this] { return bAlvaraAlt; };
+        connect(a->btnPend, &QPushButton::clicked, this,
+                [this, a] { Proteger([&] { SelecionaPendencia(a->edtPend); }); });
+        Alvaras[size_t(tipo)] = a;
+        g->addWidget(a, tipo / 2, tipo % 2);
+    }
+
+    // The environmental agency's licence kind, stored as its position.
+    cbLicencaAMA = new TComboBoxEx2(Alvaras[2]->pnExtras);
+    cbLicencaAMA->setObjectName(QStringLiteral("cbLicencaAMA"));
+    cbLicencaAMA->SetItems(kLicencas);
+    (new QFormLayout(Alvaras[2]->pnExtras))->addRow(QStringLiteral("Licença"), cbLicencaAMA);
+
+    // The city hall's exemption request.
+    TAlvaraPessoa *pref = Alvaras[5];
+    data::DataSource *fonte = FonteDoTipo(5);
+    dbrgIsencao = TAlvaraPessoa::SimNao(pref->pnExtras, QStringLiteral("dbrgIsencao"), QStringLiteral("Isenção"), fonte,
+                                        QStringLiteral("pedidoIsencao"));
+    auto *pnIsencao = new QWidget(pref->pnExtras);
+    pnIsencao->setObjectName(QStringLiteral("pnIsencao"));
+    TDBDateEditEx *dtIsencao = TAlvaraPessoa::Data(pnIsencao, fonte, QStringLiteral("dtProtocoloIsencao"));
+    TDBRadioGroupEx *deferimento =
+        TAlvaraPessoa::SimNao(pnIsencao, QStringLiteral("dbrgDeferimento"), QStringLiteral("Deferimento"), fonte,
+                              QStringLiteral("statusIsencao"));
+    auto *fi = new QFormLayout(pnIsencao);
+    fi->setContentsMargins(0, 0, 0, 0);
+    fi->addRow(QStringLiteral("Dt. Pro. Isenção"), dtIsencao);
+    fi->addRow(deferimento);
+    auto *le = new QHBoxLayout(pref->pnExtras);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addWidget(dbrgIsencao);
+    le->addWidget(pnIsencao, 1);
+    pref->ColunaSempre->insertWidget(2, TAlvaraPessoa::SimNao(pref, QStringLiteral("dbrgDeclaracaoInatividade"),
+                                                              QStringLiteral("Declaração Inatividade"), fonte,
+                                                              QStringLiteral("declaracaoInatividade")));
+    pref->ColunaSempre->insertWidget(3, TAlvaraPessoa::SimNao(pref, QStringLiteral("dbrgTermoTRC"),
+                                                              QStringLiteral("Termo TRC"), fonte,
+                                                              QStringLiteral("termoTRC")));
+    // Saying no to the permit drops the exemption's date; saying no to the
+    // exemption drops its date and its answer.
+    pref->AoNegar = [] { Limpar(DM1->zqAlvaraPrefeitura, "dtProtocoloIsencao"); };
+    auto isencao = [this, pnIsencao] {
+        if (!bAlvaraAlt)
+            return;
+        const int r = dbrgIsencao->IndexByValue().toInt();
+        pnIsencao->setEnabled(r == AlvaraSim);
+        if (r == AlvaraNao) {
+            Limpar(DM1->zqAlvaraPrefeitura, "dtProtocoloIsencao");
+            Limpar(DM1->zqAlvaraPrefeitura, "statusIsencao");
+        }
+    };
+    connect(dbrgIsencao, &TDBRadioGroupEx::Change, this, isencao);
+    FAplicarIsencao = isencao;
+
+    // Responsible employee and risk grade.
+    dbmObsAlvara = new TDBMemoEx(dentro);
+    dbmObsAlvara->setObjectName(QStringLiteral("dbmObsAlvara"));
+    dbmObsAlvara->SetDataSource(DM1->dsPessoas);
+    dbmObsAlvara->SetDataField(QStringLiteral("obsAlvara"));
+    dbmObsAlvara->setMaximumHeight(60);
+    edtResponsavelAlvara = new TDBEditEx(dentro);
+    edtResponsavelAlvara->setObjectName(QStringLiteral("edtResponsavelAlvara"));
+    edtResponsavelAlvara->SetDataSource(DM1->dsPessoas);
+    edtResponsavelAlvara->SetDataField(QStringLiteral("nomeExibicao"));
+    edtResponsavelAlvara->SetReadOnlyEx(true);
+    BitBtn4 = new QPushButton(QStringLiteral("..."), dentro);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn5 = new QPushButton(QStringLiteral("Rem. Resp."), dentro);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    cbGrauRisco = new TComboBoxEx2(dentro);
+    cbGrauRisco->setObjectName(QStringLiteral("cbGrauRisco"));
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { Proteger([this] { BitBtn4Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { Proteger([this] { BitBtn5Click(); }); });
+    auto *resp = new QHBoxLayout;
+    resp->addWidget(edtResponsavelAlvara, 1);
+    resp->addWidget(BitBtn4);
+    resp->addWidget(BitBtn5);
+    auto *f = new QFormLayout;
+    f->addRow(QStringLiteral("Observações"), dbmObsAlvara);
+    f->addRow(QStringLiteral("Responsável"), resp);
+    f->addRow(QStringLiteral("Grau de Risco"), cbGrauRisco);
+
+    auto *l = new QVBoxLayout(dentro);
+    l->addLayout(g);
+    l->addLayout(f);
+    auto *rolagem = new QScrollArea(w);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(dentro);
+    (new QVBoxLayout(w))->addWidget(rolagem);
+    return w;
+}
+
+void TfchPessoas::PrepararAlvaras()
+{
+    const QString condicao =
+        FDQMestre->State() == data::DataSetState::Insert
+            ? QStringLiteral("(1<>1)")
+            : QStringLiteral("idPessoa = %1").arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
+    for (int tipo = 0; tipo < 6; ++tipo) {
+        data::Query *q = DatasetDoTipo(tipo);
+        SQLAddWhere(*q, condicao, true);
+        // A client without a permit of a kind gets one, written at the save.
+        q->Edit();
+        q->FieldByName(QStringLiteral("tipoAlvara"))->SetValue(tipo);
+    }
+    const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
+    cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);
+    bAlvaraAlt = true;
+    for (TAlvaraPessoa *a : Alvaras)
+        a->pnSim->setEnabled(a->Resposta() == AlvaraSim);
+    FAplicarIsencao();
+}
+
+void TfchPessoas::RetornaPendencia()
+{
+    for (TAlvaraPessoa *a : Alvaras)
+        a->edtPend->clear();
+    const QVariant id = DM1->zqAlvaraBombeiro->FieldByName(QStringLiteral("idAlvara"))->Value();
+    if (!id.isValid())
+        return;
+    const data::Rows linhas =
+        DM1->FDConnection->Query(QStringLiteral("SELECT ap.idPendenciaBase, a.tipoAlvara AS Tipo\n"
+                                                "FROM alvaras_pendencias ap\n"
+                                                "  JOIN alvaras a ON(a.idAlvara = ap.idAlvara)\n"
+                                                "WHERE a.idPessoa = %1\n"
+                                                "ORDER BY a.tipoAlvara, ap.idItem")
+                                     .arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()));
+    QStringList listas[6];
+    for (const QVariantList &l : linhas.Data) {
+        const int tipo = l.at(1).toInt();
+        if (tipo >= 0 && tipo < 6)
+            listas[tipo] << CodigoPendencia(l.at(0).toLongLong());
+    }
+    for (int tipo = 0; tipo < 6; ++tipo)
+        Alvaras[size_t(tipo)]->edtPend->setText(listas[tipo].join(QLatin1Char(',')));
+}
+
+void TfchPessoas::SelecionaPendencia(TEditEx *aEdit)
+{
+    const auto linha = EscolherNaListaAuxiliar(
+        this, QStringLiteral("Lista auxiliar de Pendências"),
+        {QStringLiteral("SELECT"),
+         QStringLiteral("  IF(idPendenciaBase < 1000, LPAD(idPendenciaBase, 3, \"0\"), idPendenciaBase) AS ID,"),
+         QStringLiteral("  descricao AS `Descrição`"), QStringLiteral("FROM pendencias_base"),
+         QStringLiteral("WHERE (CAST(idPendenciaBase AS CHAR) LIKE \"%%\" OR descricao LIKE \"%%\")"),
+         QStringLiteral("ORDER BY idPendenciaBase")});
+    if (!linha)
+        return;
+    bool ok = false;
+    const qint64 id = linha->value(QStringLiteral("ID")).toString().toLongLong(&ok);
+    if (!ok)
+        return;
+    const QString descricao = linha->value(QStringLiteral("Descrição")).toString();
+    const QString lista = aEdit->text();
+    const bool presente = ContemPendencia(lista, id);
+    const QString pergunta = presente ? QStringLiteral("Deseja remover a pendência ") + descricao + QLatin1Char('?')
+                                      : QStringLiteral("Deseja adicionar a pendência ") + descricao + QLatin1Char('?');
+    if (ExibirMensagem(pergunta, Caption(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        return;
+    aEdit->setText(presente ? RemoverPendencia(lista, id) : AdicionarPendencia(lista, id));
+}
+
+void TfchPessoas::GravaAlvaras()
+{
+    const qint64 idPessoa = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
+    data::Connection &c = *DM1->FDConnection;
+    for (int tipo = 0; tipo < 6; ++tipo) {
+        data::Query *q = DatasetDoTipo(tipo);
+        if (!q->Editing())
+            continue;
+        if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
+            q->FieldByName(QStringLiteral("idPessoa"))->SetValue(idPessoa);
+        if (tipo == 2)
+            q->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(std::max(0, cbLicencaAMA->ItemIndex()));
+        q->Post();
+        const qint64 idAlvara = q->FieldByName(QStringLiteral("idAlvara"))->AsLargeInt();
+        ExecutarSQL(c, QStringLiteral("DELETE FROM alvaras_pendencias WHERE idAlvara = %1").arg(idAlvara), false);
+        const QList<qint64> ids = IdsPendencias(Alvaras[size_t(tipo)]->edtPend->text());
+        if (ids.isEmpty())
+            continue;
+        QStringList lista;
+        for (qint64 id : ids)
+            lista << QString::number(id);
+        ExecutarSQL(c, QStringLiteral("SET @Id = 0"), false);
+        ExecutarSQL(c,
+                    QStringLiteral("INSERT INTO alvaras_pendencias(idAlvara, idItem, idPendenciaBase, descricao) "
+                                   "SELECT %1, (@Id:=@Id+1), idPendenciaBase, descricao FROM pendencias_base "
+                                   "WHERE idPendenciaBase IN(%2) ORDER BY idPendenciaBase")
+                        .arg(idAlvara)
+                        .arg(lista.join(QStringLiteral(", "))),
+                    false);
+    }
+}
+
+void TfchPessoas::BitBtn4Click()
+{
+    const auto linha = EscolherNaListaAuxiliar(
+        this, QStringLiteral("Lista auxiliar de Responsáveis"),
+        {QStringLiteral("SELECT"), QStringLiteral("  o.idOperador AS ID,"),
+         QStringLiteral("  o.nomeExibicao AS `Funcionário`,"), QStringLiteral("  o.login AS `Usuário`,"),
+         QStringLiteral("  s.idSetor AS `Cód. Setor`,"), QStringLiteral("  s.nome AS Setor"),
+         QStringLiteral("FROM acesso_operadores o"),
+         QStringLiteral("  LEFT JOIN setores_por_operador so ON (so.idOperador = o.idOperador)"),
+         QStringLiteral("  LEFT JOIN setores s ON (s.idSetor = so.idSetor)"),
+         QStringLiteral("WHERE o.tipo = \"U\" AND o.`status` = 0"),
+         QStringLiteral("  AND (CAST(o.idOperador AS CHAR) LIKE \"%%\" OR o.nomeExibicao LIKE \"%%\" OR o.login LIKE "
+                        "\"%%\" OR s.nome LIKE \"%%\")"),
+         QStringLiteral("ORDER BY o.idOperador")});
+    if (!linha)
+        return;
+    if (!FDQMestre->Editing())
+        FDQMestre->Edit();
+    FDQMestre->FieldByName(QStringLiteral("idFuncionarioAlvara"))->SetValue(linha->value(QStringLiteral("ID")));
+    FDQMestre->FieldByName(QStringLiteral("nomeExibicao"))->SetValue(linha->value(QStringLiteral("Funcionário")));
+}
+
+void TfchPessoas::BitBtn5Click()
+{
+    if (!FDQMestre->Editing())
+        FDQMestre->Edit();
+    FDQMestre->FieldByName(QStringLiteral("idFuncionarioAlvara"))->Clear();
+    FDQMestre->FieldByName(QStringLiteral("nomeExibicao"))->Clear();
+}

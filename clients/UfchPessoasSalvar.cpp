@@ -1,0 +1,315 @@
+// The client record's checks and save, the store before a sub-record is
+// added, and leaving without saving.
+#include "UfchPessoas.h"
+
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "Prompt.h"
+#include "Query.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UMensagem.h"
+#include "UString.h"
+#include "UValidacao.h"
+#include "uComunicados.h"
+#include "uHelpers.h"
+
+#include <QDate>
+
+namespace
+{
+
+QString Codigo(const TComboBoxEx2 *aCombo)
+{
+    return aCombo->ItemIndex() < 0 ? QString() : ExtrairCodigo(aCombo->currentText());
+}
+
+bool Verdadeiro(const QVariant &aValor)
+{
+    const QString t = aValor.toString().trimmed().toUpper();
+    return t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("T") ||
+           t == QLatin1String("S") || t == QLatin1String("SIM");
+}
+
+void Commit(data::Connection &c)
+{
+    try {
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void TfchPessoas::BtnOkClick(QObject *Sender)
+{
+    if (!PodeAgir(Sender) || !FDQMestre)
+        return;
+    if (!Validar() || !Gravar())
+        return;
+    State = data::DataSetState::Browse;
+    close();
+}
+
+void TfchPessoas::BtnCancelClick(QObject *)
+{
+    if (FDQMestre && FDQMestre->State() != data::DataSetState::Insert &&
+        ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), Caption(),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        return;
+    close();
+}
+
+bool TfchPessoas::Validar()
+{
+    GravarControles();
+    data::Query &p = *FDQMestre;
+    auto campo = [&p](const char *nome) { return p.FieldByName(QString::fromLatin1(nome)); };
+    auto erro = [this](const QString &texto, QWidget *foco) {
+        ExibirMensagem(texto, Caption(), ui::MbIconError);
+        TControleHelper::SetFocusSeguro(foco);
+        return false;
+    };
+    campo("estadoCivil")->SetValue(Codigo(cbEstadoCivil));
+    if (campo("razaoSocial")->AsString().trimmed().isEmpty())
+        return erro(QStringLiteral("Informe a Razão Social do Cliente"), edtRazaoSocial);
+    const QString tipo = campo("tipo")->AsString();
+    const QString documento = campo("cpfCnpj")->AsString();
+    bool valido = false;
+    if (tipo == QLatin1String("J")) {
+        valido = ValidaCNPJ(documento);
+        if (!ValidaIE(campo("rgIe")->AsString(), campo("uf")->AsString()))
+            return erro(QStringLiteral("IE Inválido."), edtRgIe);
+    } else if (tipo == QLatin1String("F") || tipo == QLatin1String("C") || tipo == QLatin1String("D")) {
+        valido = ValidaCPF(documento);
+    }
+    if (!valido)
+        return erro(QStringLiteral("CPF/CNPJ inválido"), DBEditEx3);
+    if (Verdadeiro(GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("BloquearCpfCnpjRepetido"), false,
+                             *DM1->FDConnection)) &&
+        VerificaCpfCnpjRepetido())
+        return erro(QStringLiteral("CPF/CNPJ já Cadastrado."), DBEditEx3);
+    if (Codigo(cbStatus) == QLatin1String("D") && campo("dtSaida")->IsNull())
+        campo("dtSaida")->SetValue(QDate::currentDate());
+    if (p.State() == data::DataSetState::Insert)
+        campo("dtEntrada")->SetValue(QDate::currentDate());
+    GravaComboBox();
+    return true;
+}
+
+bool TfchPessoas::VerificaCpfCnpjRepetido()
+{
+    const QString documento = FDQMestre->FieldByName(QStringLiteral("cpfCnpj"))->AsString();
+    const QString tipo = FDQMestre->FieldByName(QStringLiteral("tipo"))->AsString();
+    if (documento.isEmpty() || tipo == QLatin1String("C") || tipo == QLatin1String("D"))
+        return false;
+    data::Connection &c = *DM1->FDConnection;
+    QString sql = QStringLiteral("SELECT COUNT(*) AS qtde FROM pessoas WHERE (1=1)");
+    // A person not yet stored has no id and is compared with everyone.
+    const QVariant id = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->Value();
+    if (id.isValid())
+        sql += QStringLiteral("  AND idPessoa <> %1").arg(id.toLongLong());
+    sql += QStringLiteral("  AND cpfCnpj = ") + c.Quote(documento);
+    return c.Scalar(sql).toLongLong() > 0;
+}
+
+void TfchPessoas::GravaComboBox()
+{
+    try {
+        data::Query &p = *FDQMestre;
+        auto codigoOuNulo = [](const TComboBoxEx2 *c) {
+            return c->ItemIndex() <= 0 ? QVariant() : QVariant(ExtrairCodigo(c->currentText()));
+        };
+        p.FieldByName(QStringLiteral("status"))->SetValue(Codigo(cbStatus));
+        const qint64 classificacao = Codigo(cbClassificacao).toLongLong();
+        p.FieldByName(QStringLiteral("idClassificacao"))
+            ->SetValue(classificacao > 0 ? QVariant(classificacao) : QVariant());
+        p.FieldByName(QStringLiteral("idFaixaPreco"))->SetValue(codigoOuNulo(cbFaixaPreco));
+        p.FieldByName(QStringLiteral("idRegimeFiscalFederal"))->SetValue(codigoOuNulo(cbRegimeFederal));
+        p.FieldByName(QStringLiteral("idRegimeFiscalEstadual"))->SetValue(codigoOuNulo(cbRegimeEstadual));
+        p.FieldByName(QStringLiteral("idRegimeFiscalMunicipal"))->SetValue(codigoOuNulo(cbRegimeMunicipal));
+        p.FieldByName(QStringLiteral("idRegimeFiscalPessoal"))->SetValue(codigoOuNulo(cbRegimePessoal));
+        p.FieldByName(QStringLiteral("grauRisco"))->SetValue(codigoOuNulo(cbGrauRisco));
+    } catch (const std::exception &e) {
+        throw std::runtime_error((QStringLiteral("UfchPessoas.GravaComboBox") + MensagemErro(e)).toStdString());
+    }
+}
+
+void TfchPessoas::Instantaneo(const QList<data::Query *> &aDados)
+{
+    FAntesDeGravar = std::make_unique<TInstantaneo>();
+    for (data::Query *q : aDados)
+        FAntesDeGravar->Registros.append({q, q->State(), ValoresDoRegistro(*q)});
+    FAntesDeGravar->Linhas = ComunicadoBLL->Mensagem();
+}
+
+void TfchPessoas::Desfazer(const std::exception &e)
+{
+    const QString texto = MensagemErro(e);
+    try {
+        DM1->FDConnection->Rollback();
+    } catch (const std::exception &) {
+        // The connection is gone; the server has dropped the transaction with it.
+    }
+    Restaurar();
+    throw std::runtime_error((QStringLiteral("fchPessoa.Salvar") + texto).toStdString());
+}
+
+bool TfchPessoas::Gravar()
+{
+    data::Connection &c = *DM1->FDConnection;
+    Instantaneo({FDQMestre, DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
+                 DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura});
+    const bool existente = !FValoresIniciais.isEmpty();
+    try {
+        // The notice lines compare with the row as it was when this record
+        // began to track it, so changes stored meanwhile are not lost.
+        if (existente)
+            RegistrarAlteracoes(*FDQMestre, FValoresIniciais);
+        if (!sttSalvar(*FDQMestre)) {
+            c.Rollback();
+            Restaurar();
+            return false;
+        }
+        bAlvaraAlt = false;
+        GravaAlvaras();
+        if (existente)
+            ComunicadoBLL->CriarPorCliente(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsInteger(),
+                                           FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString());
+        else
+            ComunicadoBLL->ClearMensagem();
+        c.Commit();
+    } catch (const std::exception &e) {
+        Desfazer(e);
+    }
+    FAntesDeGravar.reset();
+    return true;
+}
+
+void TfchPessoas::Restaurar()
+{
+    if (!FAntesDeGravar)
+        return;
+    bAlvaraAlt = false;
+    for (const TInstantaneo::Registro &r : FAntesDeGravar->Registros) {
+        data::Query *q = r.Dados;
+        if (q->Editing() || (r.Estado != data::DataSetState::Edit && r.Estado != data::DataSetState::Insert))
+            continue;
+        // The row was posted and the transaction then rolled back: read the
+        // stored rows again and put what was typed back into an edit.
+        try {
+            q->Refresh();
+        } catch (const std::exception &) {
+            // Read again later; the typed values are what matters now.
+        }
+        if (r.Estado == data::DataSetState::Insert)
+            q->Append();
+        else
+            q->Edit();
+        for (const auto &f : q->Fields()) {
+            if (f->Calculated() || f->InKey() || f->ReadOnly() || !r.Valores.contains(f->FieldName()))
+                continue;
+            const QVariant v = r.Valores.value(f->FieldName());
+            if (v != f->Value())
+                f->SetValue(v);
+        }
+    }
+    ComunicadoBLL->ClearMensagem();
+    for (const QString &l : FAntesDeGravar->Linhas)
+        ComunicadoBLL->AddMensagem(l);
+    FAntesDeGravar.reset();
+    bAlvaraAlt = true;
+}
+
+bool TfchPessoas::GravarParaSubRegistro()
+{
+    if (!FDQMestre->Editing())
+        return true;
+    if (!Validar())
+        return false;
+    data::Connection &c = *DM1->FDConnection;
+    Instantaneo({FDQMestre});
+    try {
+        if (!sttSalvar(*FDQMestre)) {
+            c.Rollback();
+            Restaurar();
+            return false;
+        }
+        c.Commit();
+    } catch (const std::exception &e) {
+        Desfazer(e);
+    }
+    FAntesDeGravar.reset();
+    if (FNovo && !FGravadoAntes) {
+        // From now on the person exists: later changes are told as changes.
+        FGravadoAntes = true;
+        FValoresIniciais = ValoresDoRegistro(*FDQMestre);
+    }
+    FDQMestre->Edit();
+    return true;
+}
+
+void TfchPessoas::AbandonarEdicao()
+{
+    if (!FDQMestre || State == data::DataSetState::Browse)
+        return;
+    if (FNovo && FGravadoAntes) {
+        DescartarNovoCliente();
+    } else if (!FNovo) {
+        if (FDQMestre->Editing())
+            FDQMestre->Cancel();
+        // Sub-records are stored as they are saved: their news goes out even
+        // when the record itself is left unsaved.
+        RegistrarAlteracoes(*FDQMestre, FValoresIniciais);
+        if (!ComunicadoBLL->Mensagem().isEmpty()) {
+            data::Connection &c = *DM1->FDConnection;
+            try {
+                ComunicadoBLL->CriarPorCliente(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsInteger(),
+                                               FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString());
+                Commit(c);
+            } catch (...) {
+                c.Rollback();
+                ComunicadoBLL->ClearMensagem();
+                throw;
+            }
+        }
+    }
+    ComunicadoBLL->ClearMensagem();
+}
+
+void TfchPessoas::DescartarNovoCliente()
+{
+    const qint64 id = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
+    if (FDQMestre->Editing())
+        FDQMestre->Cancel();
+    data::Connection &c = *DM1->FDConnection;
+    const std::pair<const char *, const char *> filhos[] = {{"socios", "idEmpresa"},
+                                                            {"socios_lucros", "idEmpresa"},
+                                                            {"cnaes_por_pessoa", "idPessoa"},
+                                                            {"ecfs", "idPessoa"},
+                                                            {"laudo_paf_ecfs", "idPessoa"},
+                                                            {"senhas", "idPessoa"},
+                                                            {"setores_por_pessoa", "idPessoa"},
+                                                            {"aditivos", "idEmpresa"},
+                                                            {"impostos_por_pessoa", "idPessoa"},
+                                                            {"obrigacoes_por_pessoa", "idPessoa"},
+                                                            {"documentos", "idEmpresa"},
+                                                            {"alvaras", "idPessoa"}};
+    try {
+        c.Exec(QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
+                              "WHERE a.idPessoa = %1")
+                   .arg(id));
+        for (const auto &[tabela, coluna] : filhos)
+            c.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                       .arg(QLatin1String(tabela), QLatin1String(coluna))
+                       .arg(id));
+        c.Exec(QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id));
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    FDQMestre->Refresh();
+}

@@ -1,0 +1,210 @@
+#include "UfchSubRegistroCliente.h"
+
+#include "DBButtonEditEx.h"
+#include "DBDateEditEx.h"
+#include "DBEditEx.h"
+#include "DataSource.h"
+#include "Query.h"
+#include "RadioGroupEX.h"
+#include "UAlteracoesCliente.h"
+#include "UDM1.h"
+#include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
+#include "uComunicados.h"
+
+#include <QFormLayout>
+
+TClienteDoSubRegistro ClienteDoRegistro()
+{
+    TClienteDoSubRegistro c;
+    c.IdCliente = [] { return DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(); };
+    c.Capital = []() -> std::optional<Currency> {
+        const data::Field *f = DM1->zqPessoas->FieldByName(QStringLiteral("capital"));
+        if (f->IsNull())
+            return std::nullopt;
+        return f->AsCurrency();
+    };
+    c.Alteracoes = [](const data::Query &dados) { RegistrarAlteracoes(dados); };
+    c.Insercao = [](const QString &rotulo, const QString &codigo, const QString &descricao) {
+        TComunicadoBLL::GetInstance()->AddMensagemInsersao(rotulo, codigo, descricao);
+    };
+    return c;
+}
+
+namespace
+{
+
+QString Texto(const data::DataSet &d, const char *campo)
+{
+    const data::Field *f = d.FindField(QString::fromLatin1(campo));
+    return f ? f->AsString() : QString();
+}
+
+TLinhaSubRegistro Linha(TSubRegistro m, const data::DataSet &d)
+{
+    switch (m) {
+    case TSubRegistro::Socios:
+        return {QStringLiteral("SOCIOS"), Texto(d, "idSocio"), Texto(d, "razaoSocial")};
+    case TSubRegistro::Cnaes:
+        return {QStringLiteral("CNAE"), Texto(d, "idCnae"), Texto(d, "descricao")};
+    case TSubRegistro::Ecfs:
+        return {QStringLiteral("ECF"), Texto(d, "numSerie"), Texto(d, "marca") + QLatin1Char(' ') + Texto(d, "modelo")};
+    case TSubRegistro::Laudos:
+        return {QStringLiteral("LAUDO PAF-ECF"), Texto(d, "numLaudo"), Texto(d, "desenvolvedora")};
+    case TSubRegistro::Senhas:
+        return {QStringLiteral("SENHAS"), Texto(d, "idSenha"), Texto(d, "descricao")};
+    case TSubRegistro::SociosLucros:
+        return {}; // a division is saved without a line
+    case TSubRegistro::Setores:
+        return {QStringLiteral("SETOR"), Texto(d, "idSetor"), Texto(d, "nome")};
+    case TSubRegistro::Aditivos:
+        return {QStringLiteral("ADITIVO"), Texto(d, "numeroRegistro"), Texto(d, "descricao")};
+    }
+    return {};
+}
+
+} // namespace
+
+TLinhaSubRegistro LinhaDeInsercao(TSubRegistro aMembro, const data::DataSet &aDados)
+{
+    return Linha(aMembro, aDados);
+}
+
+TfchSubRegistroCliente::TfchSubRegistroCliente(QWidget *parent, TSubRegistro aMembro, data::DataSource *aOrigem,
+                                               const QString &aChave, const QString &aCampoCliente)
+    : TfchBase(parent), Cliente(ClienteDoRegistro()), FMembro(aMembro),
+      FDados(qobject_cast<data::Query *>(aOrigem->GetDataSet())), FOrigem(aOrigem), FCampoCliente(aCampoCliente)
+{
+    DBENumReg->SetDataSource(aOrigem);
+    DBENumReg->SetDataField(aChave);
+    SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
+    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
+        return EscolherNaListaAuxiliar(this, legenda, sql);
+    };
+}
+
+data::Field *TfchSubRegistroCliente::Campo(const QString &aNome) const
+{
+    return FDados->FieldByName(aNome);
+}
+
+bool TfchSubRegistroCliente::Novo() const
+{
+    return FDados->State() == data::DataSetState::Insert;
+}
+
+bool TfchSubRegistroCliente::Verificar(std::initializer_list<std::pair<bool, const char *>> aFalhas)
+{
+    bool ok = true;
+    for (const auto &[falhou, mensagem] : aFalhas)
+        if (falhou) {
+            ExibirMensagem(QString::fromUtf8(mensagem), windowTitle(), ui::MbIconError);
+            ok = false;
+        }
+    return ok;
+}
+
+void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
+{
+    if (!PodeAgir(Sender) || !FDados->Editing())
+        return;
+    GravarControles(FDados);
+    if (!ValidaCampos())
+        return;
+    Campo(FCampoCliente)->SetAsLargeInt(Cliente.IdCliente());
+    AntesDeGravar();
+    const bool novo = Novo();
+    if (!novo && Cliente.Alteracoes)
+        Cliente.Alteracoes(*FDados);
+    const TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
+    // Whether the base save posted (it may append the next row at once).
+    bool gravou = false;
+    const data::DataSet::Handler antes = FDados->AfterPost;
+    FDados->AfterPost = [&gravou, antes](data::DataSet &d) {
+        gravou = true;
+        if (antes)
+            antes(d);
+    };
+    {
+        const auto restaurar = qScopeGuard([this, antes] { FDados->AfterPost = antes; });
+        TfchBase::BtnOkClick(Sender);
+    }
+    if (!gravou)
+        return;
+    if (novo && !linha.Vazia() && Cliente.Insercao)
+        Cliente.Insercao(linha.Rotulo, linha.Codigo, linha.Descricao);
+    DepoisDeGravar();
+}
+
+void TfchSubRegistroCliente::FormClose()
+{
+    TfchBase::FormClose();
+    if (data::Query *pessoas = DM1 ? DM1->zqPessoas : nullptr)
+        if (pessoas->Active() && !pessoas->Editing())
+            pessoas->Edit();
+}
+
+TDBEditEx *TfchSubRegistroCliente::NovoEdit(QFormLayout *f, const char *nome, const char *campo, const QString &rotulo)
+{
+    auto *e = new TDBEditEx(f->parentWidget());
+    e->setObjectName(QString::fromLatin1(nome));
+    e->SetDataSource(FOrigem);
+    e->SetDataField(QString::fromLatin1(campo));
+    f->addRow(rotulo, e);
+    return e;
+}
+
+TDBDateEditEx *TfchSubRegistroCliente::NovaData(QFormLayout *f, const char *nome, const char *campo,
+                                                const QString &rotulo)
+{
+    auto *e = new TDBDateEditEx(f->parentWidget());
+    e->setObjectName(QString::fromLatin1(nome));
+    e->SetDataSource(FOrigem);
+    e->SetDataField(QString::fromLatin1(campo));
+    f->addRow(rotulo, e);
+    return e;
+}
+
+TDBButtonEditEx *TfchSubRegistroCliente::NovoSeletor(QFormLayout *f, const char *nome, const char *campo,
+                                                     const QString &rotulo)
+{
+    auto *e = new TDBButtonEditEx(f->parentWidget());
+    e->setObjectName(QString::fromLatin1(nome));
+    e->SetDataSource(FOrigem);
+    e->SetDataField(QString::fromLatin1(campo));
+    e->SetReadOnlyEx(true);
+    f->addRow(rotulo, e);
+    return e;
+}
+
+TRadioGroupEx *TfchSubRegistroCliente::NovoStatus(QFormLayout *f, const QString &primeiro, const QString &segundo,
+                                                  const char *campoData)
+{
+    auto *r = new TRadioGroupEx(f->parentWidget());
+    r->setObjectName(QStringLiteral("rgStatus"));
+    r->setTitle(QStringLiteral("Status"));
+    r->AddItem(primeiro, 0);
+    r->AddItem(segundo, 1);
+    f->addRow(r);
+    const QString campo = QString::fromLatin1(campoData);
+    connect(r, &TRadioGroupEx::Change, this, [this, r, campo] {
+        if (FMostrandoStatus || !FDados->Editing())
+            return;
+        Proteger([&] {
+            data::Field *d = Campo(campo);
+            if (r->ItemIndex() == 1)
+                d->SetValue(QDate::currentDate());
+            else
+                d->Clear();
+            StatusAlterado();
+        });
+    });
+    return r;
+}
+
+void TfchSubRegistroCliente::MostrarStatus(TRadioGroupEx *aStatus, const char *campoData)
+{
+    FMostrandoStatus = true;
+    aStatus->SetItemIndex(Campo(QString::fromLatin1(campoData))->IsNull() ? 0 : 1);
+    FMostrandoStatus = false;
+}

@@ -1,0 +1,379 @@
+// The client record on the seeded office: new persons, the checks in their
+// order, the notices of a change, a save that fails as a whole, the permits
+// and a new person stored by a sub-record and then abandoned.
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "DBRadioGroupEx.h"
+#include "EditEx.h"
+#include "FichaTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UAlvaraPessoa.h"
+#include "UDM1.h"
+#include "UListaMembros.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using fichateste::Coluna;
+
+const QString kCpf = QStringLiteral("52998224725");
+const QString kCnpj = QStringLiteral("11222333000181");
+
+data::Field *Campo(const char *nome)
+{
+    return DM1->zqPessoas->FieldByName(QString::fromLatin1(nome));
+}
+
+qint64 UltimaPessoa()
+{
+    return formteste::Valor(QStringLiteral("SELECT MAX(idPessoa) FROM pessoas")).toLongLong();
+}
+
+TEST(FichaPessoas, NovaPessoaFisicaRecebeEntradaStatusEAlvaras)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    TfchPessoas *f = fichateste::Abrir(0);
+    ASSERT_TRUE(f);
+    // Text with quotes and backslashes is stored as typed.
+    const QString nome = QStringLiteral("JOSE D'AVILA \\' OR 1=1 -- \"NOVA\"");
+    Campo("razaoSocial")->SetValue(nome);
+    Campo("tipo")->SetValue(QStringLiteral("F"));
+    Campo("cpfCnpj")->SetValue(kCpf);
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    const qint64 id = UltimaPessoa();
+    EXPECT_EQ(Coluna(id, "razaoSocial").toString(), nome);
+    EXPECT_EQ(Coluna(id, "status").toString(), QStringLiteral("E"));
+    EXPECT_EQ(Coluna(id, "dtEntrada").toDate(), QDate::currentDate());
+    EXPECT_FALSE(Coluna(id, "idClassificacao").isValid());
+    // The six permits, one per kind, without pending items.
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(tipoAlvara ORDER BY tipoAlvara) FROM alvaras "
+                                              "WHERE idPessoa = %1")
+                                   .arg(id))
+                  .toString(),
+              QStringLiteral("0,1,2,3,4,5"));
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras_pendencias ap JOIN alvaras a ON "
+                                              "a.idAlvara = ap.idAlvara WHERE a.idPessoa = %1")
+                                   .arg(id))
+                  .toInt(),
+              0);
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT tipoLicenca FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 2").arg(id))
+                  .toInt(),
+              0);
+}
+
+TEST(FichaPessoas, ChecagensNaOrdemComSuasMensagens)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const QString cpfRepetido =
+        formteste::Valor(QStringLiteral("SELECT cpfCnpj FROM pessoas WHERE idPessoa = %1").arg(e.IdsClientes[1]))
+            .toString(); // the fixture's second client is a natural person
+    formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'",
+                      "INSERT INTO configuracoes (grupo, chave, valor) VALUES ('INFOGERAL', "
+                      "'BLOQUEARCPFCNPJREPETIDO', '1')"});
+    struct Caso {
+        const char *Razao, *Tipo;
+        QString Documento;
+        const char *Ie, *Mensagem;
+    } casos[] = {
+        {"", "F", kCpf, "", "Informe a Razão Social do Cliente"},
+        {"SEM TIPO", nullptr, kCpf, "", "CPF/CNPJ inválido"},
+        {"IE ERRADA", "J", QStringLiteral("11222333000100"), "123", "IE Inválido."},
+        {"CNPJ ERRADO", "J", QStringLiteral("11222333000100"), "", "CPF/CNPJ inválido"},
+        {"CPF ERRADO", "F", QStringLiteral("52998224700"), "", "CPF/CNPJ inválido"},
+        {"REPETIDO", "F", cpfRepetido, "", "CPF/CNPJ já Cadastrado."},
+    };
+    TfchPessoas *f = fichateste::Abrir(0);
+    ASSERT_TRUE(f);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        Campo("razaoSocial")->SetValue(QString::fromUtf8(c.Razao));
+        Campo("tipo")->SetValue(c.Tipo ? QVariant(QString::fromLatin1(c.Tipo)) : QVariant());
+        Campo("cpfCnpj")->SetValue(c.Documento);
+        Campo("rgIe")->SetValue(QString::fromLatin1(c.Ie));
+        Campo("codCidade")->SetValue(QStringLiteral("2304400"));
+        Campo("uf")->SetValue(QStringLiteral("CE"));
+        prompts.ExpectMessage(QString::fromUtf8(c.Mensagem));
+        f->BtnOk->click();
+        EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Insert);
+        EXPECT_FALSE(fichateste::Fechada());
+    }
+    // A company with a valid registration for its state goes through, and so
+    // does a CAEPF with a repeated CPF: only kinds F and J are compared.
+    Campo("razaoSocial")->SetValue(QStringLiteral("CAEPF REPETIDO"));
+    Campo("tipo")->SetValue(QStringLiteral("C"));
+    f->BtnOk->click();
+    EXPECT_TRUE(fichateste::Fechada());
+    f = fichateste::Abrir(0);
+    Campo("razaoSocial")->SetValue(QStringLiteral("EMPRESA CEARENSE"));
+    Campo("tipo")->SetValue(QStringLiteral("J"));
+    Campo("cpfCnpj")->SetValue(kCnpj);
+    Campo("rgIe")->SetValue(QStringLiteral("06000001-5"));
+    Campo("codCidade")->SetValue(QStringLiteral("2304400"));
+    Campo("uf")->SetValue(QStringLiteral("CE"));
+    f->BtnOk->click();
+    EXPECT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(UltimaPessoa(), "cpfCnpj").toString(), kCnpj);
+    formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'"});
+}
+
+TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 20 has operators 20 % 6 = 2 and (140 + 3) % 6 = 5.
+    const qint64 cliente = e.IdsClientes[20];
+    const int autor = e.IdsOperadores[2], outro = e.IdsOperadores[5];
+    fichateste::Sessao s(autor);
+    const QString antes = Coluna(cliente, "tel").toString();
+    const QString nome = Coluna(cliente, "razaoSocial").toString();
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    Campo("tel")->SetValue(QStringLiteral("85999990000"));
+    Campo("email")->SetValue(QStringLiteral("novo@exemplo.com.br"));
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85999990000"));
+    const data::Rows avisos = formteste::Conectar()->Query(
+        QStringLiteral("SELECT idOperador, mensagem FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'")
+            .arg(cliente));
+    ASSERT_EQ(avisos.Data.size(), 1);
+    EXPECT_EQ(avisos.Data[0][0].toInt(), outro);
+    const QStringList linhas = avisos.Data[0][1].toString().split(QStringLiteral("\r\n"));
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_EQ(linhas[0], QStringLiteral("CLIENTE %1 - %2").arg(cliente).arg(nome));
+    EXPECT_EQ(linhas[1], QStringLiteral("ALTERADO POR: %1 - OPERADOR %1").arg(autor));
+    EXPECT_EQ(linhas[2], QStringLiteral("CAMPO ALTERADO: pessoas.Tel DE '%1' PARA '85999990000'").arg(antes));
+    EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("CAMPO ALTERADO: pessoas.email DE ")));
+
+    // Saving again without a change tells nobody anything.
+    f = fichateste::Abrir(cliente);
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente))
+                  .toInt(),
+              1);
+}
+
+TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 21: operators 3 and (147 + 3) % 6 = 0.
+    const qint64 cliente = e.IdsClientes[21];
+    fichateste::Sessao s(e.IdsOperadores[3]);
+    const QString antes = Coluna(cliente, "tel").toString();
+    formteste::Rodar({"CREATE TRIGGER recusa_comunicado BEFORE INSERT ON comunicados FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'comunicado recusado'"});
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    Campo("tel")->SetValue(QStringLiteral("85911112222"));
+    f->Alvaras[0]->rgAlvara->Button(AlvaraSim)->click();
+    prompts.ExpectMessage(QStringLiteral("fchPessoa.Salvar"));
+    f->BtnOk->click();
+    EXPECT_FALSE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), antes);
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
+              0);
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+    EXPECT_EQ(Campo("tel")->AsString(), QStringLiteral("85911112222"));
+
+    // Once the server takes notices again, the same record saves whole.
+    formteste::Rodar({"DROP TRIGGER recusa_comunicado"});
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85911112222"));
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
+              6);
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT status FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0").arg(cliente))
+                  .toInt(),
+              AlvaraSim);
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(idOperador) FROM comunicados WHERE mensagem LIKE "
+                                              "'CLIENTE %1 -%%'")
+                                   .arg(cliente))
+                  .toString(),
+              QString::number(e.IdsOperadores[0]));
+}
+
+TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    const qint64 cliente = e.IdsClientes[22];
+    fichateste::Sessao s(e.IdsOperadores[22 % 6]);
+    formteste::Rodar({"INSERT INTO pendencias_base (idPendenciaBase, descricao) VALUES (501, 'CONTRATO SOCIAL'), "
+                      "(1502, 'PLANTA BAIXA')"});
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    TAlvaraPessoa *bombeiros = f->Alvaras[0];
+    EXPECT_FALSE(bombeiros->pnSim->isEnabled()); // not answered yet
+    bombeiros->rgAlvara->Button(AlvaraSim)->click();
+    EXPECT_TRUE(bombeiros->pnSim->isEnabled());
+    DM1->zqAlvaraBombeiro->FieldByName(QStringLiteral("dtProtocolo"))->SetValue(QDate(2026, 3, 2));
+    bombeiros->edtPend->setText(QStringLiteral("501,1502"));
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    const QString idAlvara =
+        formteste::Valor(
+            QStringLiteral("SELECT idAlvara FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0").arg(cliente))
+            .toString();
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idItem, ':', idPendenciaBase, ':', descricao) "
+                                        "ORDER BY idItem) FROM alvaras_pendencias WHERE idAlvara = %1")
+                             .arg(idAlvara))
+            .toString(),
+        QStringLiteral("1:501:CONTRATO SOCIAL,2:1502:PLANTA BAIXA"));
+
+    // Reopened, the list comes back; "Não" clears the dates and the list.
+    f = fichateste::Abrir(cliente);
+    bombeiros = f->Alvaras[0];
+    EXPECT_EQ(bombeiros->edtPend->text(), QStringLiteral("501,1502"));
+    EXPECT_TRUE(bombeiros->pnSim->isEnabled());
+    bombeiros->rgAlvara->Button(AlvaraNao)->click();
+    EXPECT_FALSE(bombeiros->pnSim->isEnabled());
+    EXPECT_TRUE(bombeiros->edtPend->text().isEmpty());
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras_pendencias WHERE idAlvara = %1").arg(idAlvara))
+            .toInt(),
+        0);
+    EXPECT_FALSE(formteste::Valor(QStringLiteral("SELECT dtProtocolo FROM alvaras WHERE idAlvara = %1").arg(idAlvara))
+                     .isValid());
+}
+
+TEST(FichaPessoas, TextoLongoDemaisRecusadoComONomeDoCampo)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    const qint64 cliente = e.IdsClientes[23];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const QString antes = Coluna(cliente, "razaoSocial").toString();
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    f->edtRazaoSocial->setFocus();
+    f->edtRazaoSocial->selectAll();
+    QTest::keyClicks(f->edtRazaoSocial, QString(50, QLatin1Char('X')));
+    prompts.ExpectMessage(QStringLiteral("O campo Razão Social aceita no máximo 45 caracteres."));
+    f->BtnOk->click();
+    EXPECT_FALSE(fichateste::Fechada());
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+    EXPECT_EQ(f->edtRazaoSocial->text(), QString(50, QLatin1Char('X')));
+    EXPECT_EQ(Coluna(cliente, "razaoSocial").toString(), antes);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->BtnCancel->click();
+    EXPECT_TRUE(fichateste::Fechada());
+}
+
+// A sector sub-record form as the sub-record forms are: bound to the
+// client's detail dataset, saved by the base record form.
+class TfchSetoresTeste : public TfchBase
+{
+public:
+    explicit TfchSetoresTeste(QWidget *parent = nullptr) : TfchBase(parent)
+    {
+        DBENumReg->SetDataSource(DM1->dsSetoresPorPessoa);
+        DBENumReg->SetDataField(QStringLiteral("idPessoa"));
+    }
+};
+
+TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroEAbandonadaSomeInteira)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    TfchPessoas *f = fichateste::Abrir(0);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->lmSetores->BtnAdd->isEnabled());
+    // An invalid person is not stored for a sub-record.
+    Campo("razaoSocial")->SetValue(QStringLiteral("ABANDONADA"));
+    prompts.ExpectMessage(QStringLiteral("CPF/CNPJ inválido"));
+    f->lmSetores->BtnAdd->click();
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Insert);
+    Campo("tipo")->SetValue(QStringLiteral("F"));
+    Campo("cpfCnpj")->SetValue(kCpf);
+    f->lmSetores->BtnAdd->click();
+    formteste::Processar();
+    const qint64 id = Campo("idPessoa")->AsLargeInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Coluna(id, "razaoSocial").toString(), QStringLiteral("ABANDONADA")); // committed
+    auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
+    ASSERT_TRUE(membro);
+    data::Query &sp = *DM1->zqSetoresPorPessoa;
+    sp.FieldByName(QStringLiteral("idPessoa"))->SetValue(id);
+    sp.FieldByName(QStringLiteral("idSetor"))->SetValue(e.IdsSetores[0]);
+    sp.FieldByName(QStringLiteral("idFuncionario"))->SetValue(e.IdsOperadores[0]);
+    prompts.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    membro->BtnOk->click();
+    formteste::Processar();
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
+        1);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->BtnCancel->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_FALSE(Coluna(id, "idPessoa").isValid());
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
+        0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FichaPessoas, SubRegistroRemovidoChegaAoAvisoDoCliente)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 24: operators 0 and (168 + 3) % 6 = 3; operator 0 removes operator 3.
+    const qint64 cliente = e.IdsClientes[24];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(DM1->zqSetoresPorPessoa->Locate(QStringLiteral("idFuncionario"), e.IdsOperadores[3]));
+    const QString setor = DM1->zqSetoresPorPessoa->FieldByName(QStringLiteral("nome"))->AsString();
+    ASSERT_EQ(setor, QStringLiteral("Contabil")); // the sector's own name
+    prompts.ExpectMessage(QStringLiteral("Deseja apagar o registro atual?"), ui::IdYes);
+    f->lmSetores->BtnDelete->click();
+    // The removal is durable at once.
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(cliente))
+            .toInt(),
+        1);
+    // Leaving the record unsaved still tells what was removed; the removed
+    // employee is no longer a recipient, so another one is added first.
+    formteste::Rodar({QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
+                                     "(%1, %2, %3)")
+                          .arg(cliente)
+                          .arg(e.IdsSetores[1])
+                          .arg(e.IdsOperadores[1])});
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->BtnCancel->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    const QString aviso = formteste::Valor(QStringLiteral("SELECT mensagem FROM comunicados WHERE idOperador = %1 AND "
+                                                          "mensagem LIKE 'CLIENTE %2 -%%'")
+                                               .arg(e.IdsOperadores[1])
+                                               .arg(cliente))
+                              .toString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("SETOR REMOVIDO(A): %1 - Contabil").arg(e.IdsSetores[3])))
+        << aviso.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// Opening the client record as the client list does, for a logged-in
+// operator of the seeded office.
+#pragma once
+
+#include "EscritorioTeste.h"
+#include "UfchPessoas.h"
+
+namespace fichateste
+{
+
+// Logs the operator in (the globals the forms read) for the scope.
+struct Sessao {
+    explicit Sessao(int aIdOperador);
+    ~Sessao();
+};
+
+// The record on a new person (aIdPessoa 0) or on that person, shown.
+TfchPessoas *Abrir(qint64 aIdPessoa);
+// The form is gone (closed and released).
+bool Fechada();
+// A column of a person, read on a connection of the test.
+QVariant Coluna(qint64 aIdPessoa, const QString &aColuna);
+
+} // namespace fichateste

@@ -1,0 +1,153 @@
+// The client list on the seeded office: the filters it opens with, the
+// count, the row looks and the responsible check of "Gerar Impostos".
+#include "ComboBoxEx2.h"
+#include "EscritorioTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UlstPessoas.h"
+
+#include <QFont>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TlstPessoas *AbrirLista(int aOperador)
+{
+    escritorioteste::Escritorio();
+    IdOperadorLogado = QString::number(aOperador);
+    if (DM1->zqPessoas->Editing())
+        DM1->zqPessoas->Cancel();
+    auto *l = qobject_cast<TlstPessoas *>(MDI->CriaForm(TFormClass::Of<TlstPessoas>(QStringLiteral("TlstPessoas"))));
+    formteste::Processar();
+    return l;
+}
+
+void Fechar(TlstPessoas *l)
+{
+    l->close();
+    formteste::Processar();
+    IdOperadorLogado.clear();
+}
+
+int Contar(const QString &aCondicao)
+{
+    return formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM pessoas p WHERE ") + aCondicao).toInt();
+}
+
+TEST(ListaPessoas, AbreComAtivosDoResponsavelEFiltraAoMudar)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    const int op = e.IdsOperadores[1];
+    TlstPessoas *l = AbrirLista(op);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->cbStatus->currentText(), QStringLiteral("[A] Ativo"));
+    EXPECT_TRUE(l->cbResponsavel->currentText().endsWith(QStringLiteral("[%1] ").arg(op)) ||
+                l->cbResponsavel->currentText().endsWith(QStringLiteral("[%1]").arg(op)))
+        << l->cbResponsavel->currentText().toStdString();
+    const QString doOperador =
+        QStringLiteral(" AND p.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)").arg(op);
+    const int esperado = Contar(QStringLiteral("p.status = 'A'") + doOperador);
+    ASSERT_GT(esperado, 0);
+    EXPECT_EQ(DM1->zqPessoas->RecordCount(), esperado);
+    EXPECT_EQ(l->lblQtde->text(), QString::number(esperado));
+
+    struct Passo {
+        TComboBoxEx2 *Combo;
+        int Indice;
+        QString Condicao;
+    } passos[] = {
+        {l->cbResponsavel, 0, QStringLiteral("p.status = 'A'")},
+        {l->cbGrupos, 1, QStringLiteral("p.status = 'A' AND p.tpCliente = 'S'")},
+        {l->cbStatus, 6, QStringLiteral("p.status = 'B' AND p.tpCliente = 'S'")},
+        {l->cbStatus, 0, QStringLiteral("p.tpCliente = 'S'")},
+        {l->cbTipo, 2, QStringLiteral("p.tpCliente = 'S' AND p.tipo = 'J'")},
+        {l->cbGrauRisco, 3, QStringLiteral("p.tpCliente = 'S' AND p.tipo = 'J' AND p.grauRisco = 'A'")},
+    };
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.Condicao.toStdString());
+        p.Combo->SetItemIndex(p.Indice);
+        l->cbGruposChange();
+        EXPECT_EQ(DM1->zqPessoas->RecordCount(), Contar(p.Condicao));
+        EXPECT_EQ(l->lblQtde->text(), QString::number(Contar(p.Condicao)));
+    }
+    Fechar(l);
+}
+
+TEST(ListaPessoas, OperadorSemClientesComecaComTodos)
+{
+    testsupport::ScriptedPrompts prompts;
+    formteste::Rodar({"INSERT IGNORE INTO acesso_operadores (idOperador, nomeExibicao, tipo, status) VALUES "
+                      "(9100, 'SEM CLIENTES', 'U', 0)"});
+    TlstPessoas *l = AbrirLista(9100);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->cbResponsavel->ItemIndex(), 0);
+    EXPECT_EQ(DM1->zqPessoas->RecordCount(), Contar(QStringLiteral("p.status = 'A'")));
+    Fechar(l);
+}
+
+TEST(ListaPessoas, AparenciaDaLinhaPelaSituacaoOuClassificacao)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    const int ouro = e.IdsClassificacoes[0], comum = e.IdsClassificacoes[2];
+    formteste::Rodar(
+        {QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status, idClassificacao) VALUES "
+                        "(9201, 'F', 'ATIVA OURO', 'A', %1), (9202, 'F', 'DESVINCULADA OURO', 'D', %1), "
+                        "(9203, 'F', 'BAIXADA', 'B', NULL), (9204, 'F', 'INATIVA', 'I', NULL), "
+                        "(9205, 'F', 'ATIVA COMUM', 'A', %2)")
+             .arg(ouro)
+             .arg(comum)});
+    TlstPessoas *l = AbrirLista(e.IdsOperadores[0]);
+    ASSERT_TRUE(l);
+    l->cbStatus->SetItemIndex(0);
+    l->cbResponsavel->SetItemIndex(0);
+    l->cbGruposChange();
+    data::Query &p = *DM1->zqPessoas;
+    struct Caso {
+        int Id;
+        QVariant Letra, Fundo;
+        bool Italico, Riscado;
+    } casos[] = {
+        {9201, QColor(0x00, 0x00, 0x80), QColor(0xFF, 0xFF, 0xC0), false, false},
+        {9202, QVariant(), QVariant(), false, true},
+        {9203, QColor(0x80, 0, 0), QVariant(), true, false},
+        {9204, QColor(Qt::gray), QVariant(), false, false},
+        {9205, QVariant(), QVariant(), false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Id);
+        ASSERT_TRUE(p.Locate(QStringLiteral("idPessoa"), c.Id));
+        EXPECT_EQ(EstiloDaPessoa(p, Qt::ForegroundRole), c.Letra);
+        EXPECT_EQ(EstiloDaPessoa(p, Qt::BackgroundRole), c.Fundo);
+        const QVariant fonte = EstiloDaPessoa(p, Qt::FontRole);
+        EXPECT_EQ(fonte.isValid() && fonte.value<QFont>().italic(), c.Italico);
+        EXPECT_EQ(fonte.isValid() && fonte.value<QFont>().strikeOut(), c.Riscado);
+    }
+    Fechar(l);
+}
+
+TEST(ListaPessoas, GerarImpostosSoParaOResponsavel)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    TlstPessoas *l = AbrirLista(e.IdsOperadores[1]);
+    ASSERT_TRUE(l);
+    l->cbResponsavel->SetItemIndex(0);
+    l->cbStatus->SetItemIndex(0);
+    l->cbGruposChange();
+    // Client 0 belongs to operators 0 and 3.
+    ASSERT_TRUE(DM1->zqPessoas->Locate(QStringLiteral("idPessoa"), e.IdsClientes[0]));
+    prompts.ExpectMessage(QStringLiteral("Apenas o Responsável gerar Impostos."));
+    l->btnGerarImpostos->setEnabled(true);
+    l->btnGerarImpostos->click();
+    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfrmGeracaoImpostos")));
+    Fechar(l);
+}
+
+} // namespace

@@ -1,0 +1,442 @@
+#include "URegimesFiscais.h"
+#include "UfchRegimesFiscais.h"
+#include "UfrmImpostosPessoas.h"
+
+#include "CheckListBoxEx.h"
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "FormTeste.h"
+#include "Query.h"
+#include "RegimesTeste.h"
+#include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
+#include "UlstRegimesFiscais.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+// Taxes 801, 802 (federal) and 803 (state); obligations 811 and 812 (814 is
+// irregular and never offered); regimes 821 and 822 (federal), 823 (state).
+// Clients 831 (821 + 823), 832 (821), 833 (822 + 823), 834 (none).
+struct Regimes : ::testing::Test {
+    std::unique_ptr<data::Connection> c;
+
+    void SetUp() override
+    {
+        c = formteste::Conectar();
+        regimesteste::ApagarPessoas(*c, 831, 839);
+        c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal BETWEEN 821 AND 829");
+        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 801 AND 809");
+        c->Exec("DELETE FROM processos_base WHERE idProcessoBase BETWEEN 811 AND 819");
+        c->Exec("INSERT INTO impostos (idImposto, nome, tipo, diaBase) VALUES (801, 'PIS', 'F', 25), "
+                "(802, 'COFINS', 'F', 25), (803, 'ICMS', 'E', 10)");
+        c->Exec("INSERT INTO processos_base (idProcessoBase, tipoProcesso, descricao, intervaloCompetencia) VALUES "
+                "(811, 2, 'DCTF', 1), (812, 2, 'GIA', 1), (814, 2, 'AVULSA', 0)");
+        c->Exec("INSERT INTO regimes_fiscais (idRegimeFiscal, nome, tipo) VALUES (821, 'SIMPLES', 'F'), "
+                "(822, 'PRESUMIDO', 'F'), (823, 'NORMAL', 'E')");
+        c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, idRegimeFiscalFederal, idRegimeFiscalEstadual) "
+                "VALUES (831, 'A', 'J', 821, 823), (832, 'B', 'J', 821, NULL), (833, 'C', 'J', 822, 823), "
+                "(834, 'D', 'J', NULL, NULL)");
+        c->Exec("INSERT INTO impostos_por_regime VALUES (801, 821)");
+        c->Exec("INSERT INTO obrigacoes_por_regime VALUES (811, 821), (811, 823)");
+        c->Exec("INSERT INTO impostos_por_pessoa VALUES (801, 831), (801, 832), (802, 832)");
+        c->Exec("INSERT INTO obrigacoes_por_pessoa VALUES (811, 831), (811, 832), (811, 833)");
+        c->Commit();
+        DM1->zqRegimesFiscais->Close();
+        DM1->zqRegimesFiscais->Open();
+    }
+
+    // The client's taxes (or obligations) as "801,802".
+    QString De(const char *tabela, int cliente)
+    {
+        const bool imp = QByteArray(tabela) == "impostos_por_pessoa";
+        return c
+            ->Scalar(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(%1 ORDER BY %1), '') FROM %2 WHERE idPessoa = %3")
+                         .arg(imp ? "idImposto" : "idProcessoBase", tabela)
+                         .arg(cliente))
+            .toString();
+    }
+    QString Impostos(int cliente) { return De("impostos_por_pessoa", cliente); }
+    QString Obrigacoes(int cliente) { return De("obrigacoes_por_pessoa", cliente); }
+
+    // The regime form on regime `id`, shown.
+    std::unique_ptr<TfchRegimesFiscais> Abrir(int id)
+    {
+        data::Query *q = DM1->zqRegimesFiscais;
+        EXPECT_TRUE(q->Locate("idRegimeFiscal", id));
+        q->Edit();
+        auto f = std::make_unique<TfchRegimesFiscais>();
+        f->show();
+        return f;
+    }
+
+    static void Marcar(TCheckListBoxEx *l, const QString &codigo, bool on)
+    {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().startsWith("[" + codigo + "]")) {
+                l->SetChecked(i, on);
+                return;
+            }
+        ADD_FAILURE() << "no item " << codigo.toStdString();
+    }
+    static QStringList Marcados(TCheckListBoxEx *l)
+    {
+        QStringList r;
+        for (int k = 0; k < l->count(); ++k)
+            if (l->Checked(k))
+                r << l->item(k)->text();
+        return r;
+    }
+};
+
+TEST_F(Regimes, FormOpensWithTheRegimeSetsTickedInItsOwnSphereOnly)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    EXPECT_EQ(f->cbTipo->currentText(), "[F] Federal");
+    EXPECT_TRUE(f->clbFederal->isEnabled());
+    EXPECT_FALSE(f->clbEstadual->isEnabled());
+    EXPECT_EQ(Marcados(f->clbFederal), QStringList{"[801] PIS"});
+    EXPECT_TRUE(f->clbEstadual->GetItems().contains("[803] ICMS"));
+    EXPECT_EQ(Marcados(f->clbObrigacoes), QStringList{"[811] DCTF"});
+    EXPECT_FALSE(f->clbObrigacoes->GetItems().join(',').contains("AVULSA")) << "irregular templates are not offered";
+    f->close();
+}
+
+TEST_F(Regimes, SavingPropagatesAdditionsAndRemovalsToEveryClientOfTheRegime)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "801", false);
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    Marcar(f->clbObrigacoes, "811", false);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "802");
+    // 832 had 802 already: it keeps a single row; 801 goes from both, 832 had ticked it itself.
+    EXPECT_EQ(Impostos(831), "802");
+    EXPECT_EQ(Impostos(832), "802");
+    EXPECT_EQ(Impostos(833), "") << "another regime's client is untouched";
+    // 831 keeps 811 through its state regime; 832 has no other regime carrying it.
+    EXPECT_EQ(Obrigacoes(831), "811,812");
+    EXPECT_EQ(Obrigacoes(832), "812");
+    EXPECT_EQ(Obrigacoes(833), "811") << "not a client of the regime";
+}
+
+TEST_F(Regimes, AnUnchangedSaveGivesTheRegimeSetsBackToClientsThatDroppedThem)
+{
+    c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa = 831");
+    c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idPessoa = 832");
+    c->Commit();
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_por_regime WHERE idRegimeFiscal = 821").toInt(), 1);
+}
+
+TEST_F(Regimes, ChangingTheKindUnticksEveryTaxAndSavingEmptiesTheSet)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    f->cbTipo->setCurrentIndex(1);
+    f->cbTipoChange();
+    EXPECT_TRUE(Marcados(f->clbFederal).isEmpty());
+    EXPECT_TRUE(f->clbEstadual->isEnabled());
+    EXPECT_FALSE(f->clbFederal->isEnabled());
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT tipo FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "E");
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_por_regime WHERE idRegimeFiscal = 821").toInt(), 0);
+    EXPECT_EQ(Impostos(831), "") << "the federal column still points at the regime";
+    EXPECT_EQ(Impostos(832), "") << "unticked, 802 leaves every client of the regime";
+}
+
+TEST_F(Regimes, ANewRegimeWithoutKindIsRefusedAndANewOneWithKindIsSaved)
+{
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Selecione um tipo de Regime.");
+    DM1->zqRegimesFiscais->Append();
+    TfchRegimesFiscais f;
+    f.show();
+    EXPECT_EQ(f.cbTipo->ItemIndex(), -1);
+    regimesteste::Digitar(f.DBEdit1, "NOVO");
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_TRUE(DM1->zqRegimesFiscais->Editing());
+    f.cbTipo->setCurrentIndex(0);
+    f.cbTipoChange();
+    Marcar(f.clbFederal, "802", true);
+    f.BtnOkClick(f.BtnOk);
+    const QVariant id = c->Scalar("SELECT idRegimeFiscal FROM regimes_fiscais WHERE nome = 'NOVO'");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(
+        c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = " + id.toString()),
+        "802");
+    c->Exec("DELETE FROM regimes_fiscais WHERE nome = 'NOVO'");
+    c->Commit();
+}
+
+// A failure after the taxes reached the clients (the obligations step refused
+// for one client) leaves the regime and every client as they were, and the
+// form open with what was ticked and typed.
+TEST_F(Regimes, AFailureMidwayLeavesEveryClientAsItWas)
+{
+    c->Exec("CREATE TRIGGER recusa_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao"); });
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    regimesteste::Digitar(f->DBEdit1, "RENOMEADO");
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    try {
+        f->BtnOkClick(f->BtnOk);
+        ADD_FAILURE() << "the save should fail";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("TfchRegimesFiscais.BtnOkClick\r"));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("recusado"));
+    }
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "SIMPLES");
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "801");
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Impostos(832), "801,802");
+    EXPECT_EQ(Obrigacoes(831), "811");
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    ASSERT_EQ(DM1->zqRegimesFiscais->State(), data::DataSetState::Edit);
+    EXPECT_EQ(DM1->zqRegimesFiscais->FieldByName("nome")->AsString(), "RENOMEADO");
+    EXPECT_EQ(Marcados(f->clbFederal), (QStringList{"[801] PIS", "[802] COFINS"}));
+    c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao");
+    // Once the cause is gone the same form saves.
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_EQ(Obrigacoes(832), "811,812");
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "RENOMEADO");
+}
+
+// A tax deleted at another workstation while the form was open: the insert
+// into the regime's set is refused by its key to the catalogue, which is no
+// duplicate, so nothing is written.
+TEST_F(Regimes, OnlyDuplicatesArePassedOver)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    c->Exec("DELETE FROM impostos WHERE idImposto = 802");
+    c->Commit();
+    EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    f->close();
+}
+
+// The session dies while the obligations reach the clients: the operator
+// reconnects, the lost transaction is not written again bit by bit, and the
+// regime and its clients stay as they were.
+TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
+{
+    c->Exec("CREATE TRIGGER demora_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN SET @espera = SLEEP(2); END IF");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS demora_obrigacao"); });
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    Marcar(f->clbObrigacoes, "812", true);
+    std::thread matar = testsupport::KillSessionAfter(DM1->FDConnection->ThreadId(), 400);
+    EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
+    matar.join();
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"), "801");
+    EXPECT_EQ(Impostos(831), "801");
+    EXPECT_EQ(Impostos(832), "801,802");
+    EXPECT_EQ(Obrigacoes(832), "811");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(DM1->zqRegimesFiscais->State(), data::DataSetState::Edit);
+    f->close();
+}
+
+// The office's own account, with only the rights the start-up asks for on
+// its database, saves a regime and reaches the clients.
+TEST_F(Regimes, TheOfficesAccountSavesARegime)
+{
+    data::Connection *dm = DM1->FDConnection;
+    const QString banco = dm->Param("Database"), usuario = dm->Param("User_Name"), senha = dm->Param("Password");
+    auto s = testsupport::TestDatabase::ConnectServer();
+    s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
+    s->Exec("CREATE USER 'escritorio_op'@'%' IDENTIFIED BY 'Op-12345'");
+    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
+                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
+                           "ON `%1`.* TO 'escritorio_op'@'%'")
+                .arg(banco));
+    s->Commit();
+    const auto devolver = qScopeGuard([&] {
+        dm->Disconnect();
+        dm->SetParam("User_Name", usuario);
+        dm->SetParam("Password", senha);
+        dm->Connect();
+        s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
+    });
+    dm->Disconnect();
+    dm->SetParam("User_Name", "escritorio_op");
+    dm->SetParam("Password", "Op-12345");
+    dm->Connect();
+    DM1->zqRegimesFiscais->Close();
+    DM1->zqRegimesFiscais->Open();
+    ScriptedPrompts prompts;
+    auto f = Abrir(821);
+    Marcar(f->clbFederal, "802", true);
+    f->BtnOkClick(f->BtnOk);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Impostos(831), "801,802");
+    DM1->zqRegimesFiscais->Append();
+    TfchRegimesFiscais g;
+    g.show();
+    regimesteste::Digitar(g.DBEdit1, "OUTRO");
+    g.cbTipo->setCurrentIndex(2);
+    g.cbTipoChange();
+    g.ContinuarFicha = false;
+    g.BtnOkClick(g.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT tipo FROM regimes_fiscais WHERE nome = 'OUTRO'"), "M") << "a new key from getId";
+    c->Exec("DELETE FROM regimes_fiscais WHERE nome = 'OUTRO'");
+    c->Commit();
+}
+
+TEST_F(Regimes, TheListsSearchMovesToTheChosenRegime)
+{
+    ScriptedPrompts prompts;
+    TlstRegimesFiscais l;
+    l.setObjectName("TlstRegimesFiscais");
+    l.show();
+    QStringList sql;
+    l.ListaAuxiliar = [&sql](const QString &legenda, const QStringList &s) -> std::optional<QVariantMap> {
+        EXPECT_EQ(legenda, "Busca");
+        sql = s;
+        return QVariantMap{{"ID", 823}};
+    };
+    l.BtnLocalizarClick(l.BtnLocalizar);
+    EXPECT_EQ(DM1->zqRegimesFiscais->FieldByName("idRegimeFiscal")->AsInteger(), 823);
+    EXPECT_EQ(sql.join(' ').count("LIKE \"%%\""), 3);
+    l.close();
+}
+
+struct ImpostosPessoas : Regimes {
+    std::unique_ptr<TfrmImpostosPessoas> Abrir(int cliente, int federal, int estadual)
+    {
+        data::Query *p = DM1->zqPessoas;
+        p->Close();
+        p->Open();
+        EXPECT_TRUE(p->Locate("idPessoa", cliente));
+        p->Edit();
+        auto f = std::make_unique<TfrmImpostosPessoas>();
+        f->MontaComboBox();
+        f->cbRegimeFederal->SetIndexByCode(federal, 0);
+        f->cbRegimeEstadual->SetIndexByCode(estadual, 0);
+        f->cbRegimeMunicipal->SetItemIndex(0);
+        f->cbRegimePessoal->SetItemIndex(0);
+        f->show();
+        return f;
+    }
+    void TearDown() override
+    {
+        if (DM1->zqPessoas->Editing())
+            DM1->zqPessoas->Cancel();
+    }
+};
+
+TEST_F(ImpostosPessoas, ChoosingNoneForASphereRemovesItsTaxesOnGerar)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(832, 821, 0);
+    EXPECT_EQ(f->cbRegimeFederal->GetCode(), "821");
+    EXPECT_EQ(Marcados(f->clbFederal), (QStringList{"[801] PIS", "[802] COFINS"}));
+    EXPECT_FALSE(f->clbEstadual->isEnabled());
+    f->cbRegimeFederal->setCurrentIndex(0);
+    f->cbRegimeFederalChange();
+    EXPECT_TRUE(Marcados(f->clbFederal).isEmpty());
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled()) << "no sphere has a regime any more";
+    f->BtnOkClick();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Impostos(832), "");
+    EXPECT_EQ(Obrigacoes(832), "") << "the obligations were rebuilt from no regime";
+    EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 832").isValid());
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+}
+
+TEST_F(ImpostosPessoas, AClientWithoutRegimeGetsTheChosenRegimesSetsThoughTheListStaysDisabled)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(834, 0, 0);
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled());
+    f->cbRegimeEstadual->SetIndexByCode(823, 0);
+    f->cbRegimeEstadualChange();
+    EXPECT_FALSE(f->clbObrigacoes->isEnabled());
+    EXPECT_EQ(Marcados(f->clbObrigacoes), QStringList{"[811] DCTF"});
+    // A regime's taxes are only proposed: the operator may untick them.
+    f->cbRegimeFederal->SetIndexByCode(821, 0);
+    f->cbRegimeFederalChange();
+    Marcar(f->clbFederal, "801", false);
+    f->BtnOkClick();
+    EXPECT_EQ(Impostos(834), "");
+    EXPECT_EQ(Obrigacoes(834), "811");
+    EXPECT_EQ(c->Scalar("SELECT CONCAT(idRegimeFiscalFederal, '/', idRegimeFiscalEstadual) FROM pessoas "
+                        "WHERE idPessoa = 834"),
+              "821/823");
+}
+
+TEST_F(ImpostosPessoas, AFailedGerarWritesNothingAndKeepsTheDialogOpen)
+{
+    c->Exec("CREATE TRIGGER recusa_imposto BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'");
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_imposto"); });
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("recusado");
+    auto f = Abrir(834, 821, 823);
+    f->cbRegimeFederalChange();
+    f->BtnOkClick();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Impostos(834), "");
+    EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").isValid());
+    EXPECT_TRUE(DM1->zqPessoas->Editing());
+}
+
+// What the client record's "Gerar" runs: the record's positions in, the
+// chosen ones out, the client's sets written on "Gerar".
+TEST_F(ImpostosPessoas, TheRecordsChooserOpensAtItsPositionsAndGivesTheChoiceBack)
+{
+    ScriptedPrompts prompts;
+    data::Query *p = DM1->zqPessoas;
+    p->Close();
+    p->Open();
+    ASSERT_TRUE(p->Locate("idPessoa", 834));
+    p->Edit();
+    TfrmImpostosPessoas combos;
+    combos.MontaComboBox();
+    int simples = -1;
+    for (int i = 0; i < combos.cbRegimeFederal->count(); ++i)
+        if (TComboBoxEx2::CodeOf(combos.cbRegimeFederal->itemText(i)) == "821")
+            simples = i;
+    ASSERT_GT(simples, 0);
+    std::array<int, 4> posicoes{simples, 0, 0, 0};
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<TfrmImpostosPessoas *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->cbRegimeFederal->GetCode(), "821");
+        f->cbRegimeEstadual->SetIndexByCode(823, 0);
+        f->cbRegimeEstadualChange();
+        f->BtnOkClick();
+    });
+    ASSERT_TRUE(EscolherRegimesNoDialogo(nullptr, posicoes));
+    EXPECT_EQ(posicoes[0], simples);
+    EXPECT_GT(posicoes[1], 0);
+    EXPECT_EQ(Impostos(834), "") << "the lists show the client's own taxes until a regime is chosen again";
+    EXPECT_EQ(Obrigacoes(834), "811") << "choosing the state regime rebuilt the obligations";
+}
+
+} // namespace
