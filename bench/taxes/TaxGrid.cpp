@@ -9,9 +9,8 @@
 #include "ufrmSituacaoImpostos.h"
 
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
-#include <unistd.h>
+#include <malloc.h>
 
 namespace
 {
@@ -28,14 +27,11 @@ void Configurar(data::Connection &c, const QString &banco)
     c.SetParam("Database", banco);
 }
 
-// Resident memory now, in bytes.
-qint64 Residente()
+// Bytes the allocator has handed out and not taken back: freed memory kept
+// by the allocator would hide a table from the resident size.
+qint64 EmUso()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    return campos.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+    return qint64(mallinfo2().uordblks);
 }
 
 } // namespace
@@ -62,7 +58,8 @@ int main(int argc, char **argv)
         f.Competencia = g.MesReferencia.addMonths(-1);
         f.SemContrato = true;
         QStringList nomes;
-        for (const QVariantList &l : c.Query(QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY nome")).Data) {
+        for (const QVariantList &l :
+             c.Query(QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY nome")).Data) {
             f.Impostos << l[0].toInt();
             nomes << l[1].toString();
         }
@@ -95,12 +92,18 @@ int main(int argc, char **argv)
                     ++celulas;
                 }
         });
-        data::MemTable tabela;
+        // Memory: what one filled table holds, measured on its first fill.
         std::array<int, QtdSituacoes> contagem{};
-        const qint64 antes = Residente();
+        qint64 memoria = 0;
+        {
+            const qint64 antes = EmUso();
+            data::MemTable primeira;
+            contagem = PreencherSituacao(primeira, linhas, nomes, false, 0, inicio);
+            memoria = EmUso() - antes;
+        }
+        data::MemTable tabela;
         const double tPreencher =
             bench::Mediana(3, [&] { contagem = PreencherSituacao(tabela, linhas, nomes, false, 0, inicio); });
-        const qint64 memoria = Residente() - antes;
         const double tPreenchimento = std::max(0.0, tPreencher - tDecodificar);
         const double nosso = tConsulta + tPreencher;
         std::printf("rows %lld, cells %lld\n", qlonglong(linhas.Data.size()), celulas);
@@ -108,7 +111,9 @@ int main(int argc, char **argv)
                     tConsulta, tDecodificar, tPreenchimento, nosso, tReferencia);
         QStringList porSituacao;
         for (int s = 0; s < QtdSituacoes; ++s)
-            porSituacao << QStringLiteral("%1=%2").arg(QString::fromLatin1(CoresSituacao[size_t(s)].Painel)).arg(contagem[size_t(s)]);
+            porSituacao << QStringLiteral("%1=%2")
+                               .arg(QString::fromLatin1(CoresSituacao[size_t(s)].Painel))
+                               .arg(contagem[size_t(s)]);
         std::printf("counters: %s\n", qPrintable(porSituacao.join(' ')));
         const double porCemMil = celulas > 0 ? double(memoria) / double(celulas) * 100000.0 / (1024.0 * 1024.0) : 0;
         c.Disconnect();
