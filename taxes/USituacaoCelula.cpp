@@ -106,12 +106,17 @@ QString NomeCampoImposto(const QString &Nome)
     return RemoveAcentos(RemoveCaracteresEspeciais(Nome).trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
-QString SQLCelula(int IdImposto, const QDate &Inicio, const QDate &Fim)
+QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
 {
-    // Of several rows generated for the month the latest counts; of several
-    // protocols of one row, the latest protocol.
+    // Each row carries before its cell a key that sorts the latest generated
+    // row, and of its protocols the latest, last: the grid keeps the greatest.
+    QStringList ids;
+    for (int id : Impostos)
+        ids << QString::number(id);
     return QStringLiteral(
-               "IFNULL((SELECT CONCAT("
+               "SELECT ig.idPessoa, ig.idImposto, CONCAT("
+               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%Y%m%d'), '00000000'), LPAD(ig.idImpostoGerado, 11, '0'), "
+               "LPAD(IFNULL(ipp.idProtocolo, 0), 11, '0'), "
                "IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), IFNULL(i.intervaloCompetencia, 0), 0), '|', "
                "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
                "IF(IFNULL(ig.codAcervo, '') <> '', %4, IFNULL((SELECT h.tipo FROM protocolos_historico h WHERE "
@@ -121,15 +126,13 @@ QString SQLCelula(int IdImposto, const QDate &Inicio, const QDate &Fim)
                "h.idProtocolo = ipp.idProtocolo AND h.tipo = 6 ORDER BY h.idProtocolosHistorico DESC LIMIT 1), "
                "'        '), '|', "
                "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
-               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|')) "
+               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|')) AS celula "
                "FROM impostos_gerados ig LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
                "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-               "WHERE ig.idPessoa = p.idPessoa AND ig.idImposto = %1 AND ig.competenciaFim BETWEEN '%2' AND '%3' "
-               "ORDER BY ig.dtGeracao DESC, ig.idImpostoGerado DESC, ipp.idProtocolo DESC LIMIT 1), '%5')")
-        .arg(IdImposto)
+               "WHERE ig.idImposto IN (%1) AND ig.competenciaFim BETWEEN '%2' AND '%3'")
+        .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
         .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")))
-        .arg(EstadoArquivado)
-        .arg(QLatin1String(CelulaVazia));
+        .arg(EstadoArquivado);
 }
 
 namespace
@@ -185,7 +188,10 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                                   "ORDER BY sp.idFuncionario LIMIT 1) AS c_resp")
                        .arg(f.SetorImposto);
     for (qsizetype n = 0; n < f.Impostos.size(); ++n)
-        colunas << SQLCelula(f.Impostos[n], inicio, fim) + QStringLiteral(" AS c%1").arg(n);
+        colunas << QStringLiteral("IFNULL(SUBSTRING(MAX(IF(m.idImposto = %1, m.celula, NULL)), 31), '%2') AS c%3")
+                       .arg(f.Impostos[n])
+                       .arg(QLatin1String(CelulaVazia))
+                       .arg(n);
     QStringList onde{QStringLiteral("p.tpCliente = 'S'")};
     if (!f.SemContrato)
         onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(fim));
@@ -211,8 +217,11 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                     "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
                     .arg(f.ImpostoEscolhido)
                     .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
-    QString sql = QStringLiteral("SELECT %1 FROM pessoas p WHERE %2")
-                      .arg(colunas.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa WHERE %3 GROUP BY "
+                       "p.idPessoa")
+            .arg(colunas.join(QStringLiteral(", ")), SQLCelulasDoMes(f.Impostos, inicio, fim),
+                 onde.join(QStringLiteral(" AND ")));
     if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())
         sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c0"), inicio.month());
     return sql + QStringLiteral(" ORDER BY p.razaoSocial");

@@ -101,8 +101,9 @@ struct TFiltroSituacao {
     int Responsavel = 0; // employee code; 0 for all
     int Situacao = -1;   // situation filter (one tax chosen); -1 for all
 };
-// The cell text expression of one tax for the client p.idPessoa.
-QString SQLCelula(int IdImposto, const QDate &Inicio, const QDate &Fim);
+// The month's generated rows of the taxes, each with its cell text behind a
+// sort key of 30 characters.
+QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim);
 // The whole statement: columns id, name, [responsible,] one cell per tax.
 QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 
