@@ -8,6 +8,7 @@
 #include "UfrmGeracaoImposto.h"
 #include "UfrmProtocolo.h"
 #include "UrptProtocolo.h"
+#include "ufrmSituacaoImpostos.h"
 
 #include "DateEditEx.h"
 #include "EditEx.h"
@@ -23,6 +24,7 @@
 #include "UMDI.h"
 #include "Visualizar.h"
 
+#include <QDateEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -105,6 +107,23 @@ QString Barras(const QString &pdf, int metade)
     return QString::fromUtf8(z.readAllStandardOutput()).trimmed();
 }
 
+// The situation the status grid shows for the client's tax of that month.
+TSituacao NaGrade(int Cliente, const QString &Imposto, const QDate &Competencia)
+{
+    auto *s = dynamic_cast<TfrmSituacaoImpostos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos"))));
+    formteste::Processar();
+    s->dtpCompetencia->setDate(Competencia);
+    s->Filtrar();
+    TImposto i;
+    i.Situacao = TSituacao(-1);
+    if (s->cdsSituacao->Locate(QStringLiteral("ID"), Cliente))
+        GetSituacao(s->cdsSituacao->FieldByName(QStringLiteral("SITUACAO") + Imposto)->AsString(), i, Competencia);
+    s->close();
+    formteste::Processar();
+    return i.Situacao;
+}
+
 struct Recibo : ::testing::Test {
     static constexpr int Cliente = 85000;
     void SetUp() override
@@ -120,7 +139,8 @@ struct Recibo : ::testing::Test {
                QStringLiteral("INSERT IGNORE INTO regimes_fiscais (idRegimeFiscal, nome, tipo, limite) VALUES (951, "
                               "'SIMPLES', 'F', 100000)"),
                QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, codCidade, "
-                              "idRegimeFiscalFederal) VALUES (%1, 'LOJA DO RIO', 'J', 'A', '2611606', 951)")
+                              "idRegimeFiscalFederal, tpCliente, contratoData) VALUES (%1, 'LOJA DO RIO', 'J', 'A', "
+                              "'2611606', 951, 'S', '2020-01-01')")
                    .arg(Cliente),
                QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, "
                               "9501, 95)")
@@ -165,6 +185,10 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     const qint64 protocolo =
         Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toLongLong();
     ASSERT_GT(protocolo, 0);
+    const QDate mes = Valor(QStringLiteral("SELECT competenciaFim") + doCliente).toDate();
+    const bool semValor = Valor(QStringLiteral("SELECT valor") + doCliente).toDouble() == 0;
+    const TSituacao aberto = semValor ? siPendente : siGerado;
+    EXPECT_EQ(NaGrade(Cliente, QStringLiteral("DAS"), mes), aberto);
     const QString historico = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(tipo, ':', idOperador) ORDER BY "
                                              "idProtocolosHistorico) FROM protocolos_historico WHERE idProtocolo = %1")
                                   .arg(protocolo);
@@ -201,12 +225,13 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     e->Retornar = [] {
         return std::optional<TResultadoRetorno>(TResultadoRetorno{rtEntregue, QStringLiteral("recebido")});
     };
-    const std::pair<TTipo, QString> passos[] = {{Conferencia1, QStringLiteral("1:9501,2:9501")},
-                                                {Conferencia2, QStringLiteral("1:9501,2:9501,3:9501")},
-                                                {NaCentral, QStringLiteral("1:9501,2:9501,3:9501,4:9501")},
-                                                {SaiuParaEntrega, QStringLiteral("1:9501,2:9501,3:9501,4:9501,5:9502")},
-                                                {Retorno, QStringLiteral("1:9501,2:9501,3:9501,4:9501,5:9502,6:9501")}};
-    for (const auto &[modo, esperado] : passos) {
+    const std::tuple<TTipo, QString, TSituacao> passos[] = {
+        {Conferencia1, QStringLiteral("1:9501,2:9501"), aberto},
+        {Conferencia2, QStringLiteral("1:9501,2:9501,3:9501"), aberto},
+        {NaCentral, QStringLiteral("1:9501,2:9501,3:9501,4:9501"), siAEntregar},
+        {SaiuParaEntrega, QStringLiteral("1:9501,2:9501,3:9501,4:9501,5:9502"), siAEntregar},
+        {Retorno, QStringLiteral("1:9501,2:9501,3:9501,4:9501,5:9502,6:9501"), siEntregue}};
+    for (const auto &[modo, esperado, naGrade] : passos) {
         SCOPED_TRACE(int(modo));
         e->SetTipo(modo);
         e->Execute();
@@ -237,6 +262,10 @@ TEST_F(Recibo, CaminhoDeUmPedido)
         Valor(QStringLiteral("SELECT CONCAT(dtPagamento, '/', idOperadorBaixa, '/', dtBaixa IS NOT NULL)") + doCliente)
             .toString(),
         QStringLiteral("2026-07-15/9501/1"));
+    const double pago = Valor(QStringLiteral("SELECT IFNULL(vPago, 0)") + doCliente).toDouble();
+    EXPECT_EQ(NaGrade(Cliente, QStringLiteral("DAS"), mes), pago == 0      ? siEntregue
+                                                            : pago > valor ? siPagoAtrasado
+                                                                           : siPagoPraso);
     auto *a = dynamic_cast<TfrmArquivaImpostos *>(
         MDI->CriaForm(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"))));
     a->ListaAuxiliar = [](const QString &, const QStringList &) {
@@ -251,6 +280,7 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     EXPECT_EQ(Valor(QStringLiteral("SELECT codAcervo") + doCliente).toString(), QStringLiteral("B-07"));
     EXPECT_EQ(Valor(historico).toString(), QStringLiteral("1:9501,2:9501,3:9501,4:9501,5:9502,6:9501"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*)") + doCliente).toInt(), 1);
+    EXPECT_EQ(NaGrade(Cliente, QStringLiteral("DAS"), mes), pago > 0 ? siArquivado : aberto);
 }
 
 } // namespace

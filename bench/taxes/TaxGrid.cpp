@@ -1,0 +1,133 @@
+// The tax status grid over the office fixture (10,000 clients, a year of
+// generated taxes, protocols and histories): the one statement of every
+// cell, the decoding and the table fill timed apart, against one raw query
+// reading the same month's generated rows; memory stated per 100,000 cells.
+#include "Bench.h"
+#include "Connection.h"
+#include "GeradorEscritorio.h"
+#include "MemTable.h"
+#include "ufrmSituacaoImpostos.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <malloc.h>
+
+namespace
+{
+
+constexpr int Clientes = 10000;
+
+void Configurar(data::Connection &c, const QString &banco)
+{
+    const bench::Servidor s = bench::ServidorDoAmbiente();
+    c.SetParam("Server", s.Host);
+    c.SetParam("Port", QString::number(s.Porta));
+    c.SetParam("User_Name", s.Usuario);
+    c.SetParam("Password", s.Senha);
+    c.SetParam("Database", banco);
+}
+
+// Bytes the allocator has handed out and not taken back: freed memory kept
+// by the allocator would hide a table from the resident size.
+qint64 EmUso()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("bench_tax_grid");
+    try {
+        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        data::Connection c;
+        Configurar(c, banco);
+        fixture::CriarEsquema(c);
+        c.Connect();
+        fixture::Tamanho t;
+        t.Clientes = Clientes;
+        fixture::GeradorEscritorio g(c, t);
+        g.Operadores();
+        g.Clientes();
+        g.Regimes();
+        g.Impostos();
+        // The month before the reference one: generated, delivered and paid in part.
+        TFiltroSituacao f;
+        f.Competencia = g.MesReferencia.addMonths(-1);
+        f.SemContrato = true;
+        QStringList nomes;
+        for (const QVariantList &l :
+             c.Query(QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY nome")).Data) {
+            f.Impostos << l[0].toInt();
+            nomes << l[1].toString();
+        }
+        const QString sql = SQLSituacao(f, c);
+        const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+        const QString referencia =
+            QStringLiteral("SELECT p.idPessoa, p.razaoSocial, ig.idImposto, ig.valor, ig.vPago, ig.codAcervo, "
+                           "ig.dtGeracao, ig.dtPagamento FROM pessoas p LEFT JOIN impostos_gerados ig ON ig.idPessoa = "
+                           "p.idPessoa AND ig.competenciaFim BETWEEN '%1' AND '%2' WHERE p.tpCliente = 'S' ORDER BY "
+                           "p.razaoSocial")
+                .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")),
+                     inicio.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        const int gerados = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados")).toInt();
+        std::printf("fixture: %d clients, %lld taxes, %d generated rows in the year\n", Clientes,
+                    qlonglong(f.Impostos.size()), gerados);
+
+        data::Rows linhas;
+        const double tConsulta = bench::Mediana(3, [&] { linhas = c.Query(sql); });
+        c.Commit();
+        const double tReferencia = bench::Mediana(3, [&] { (void)c.Query(referencia); });
+        c.Commit();
+        qint64 celulas = 0;
+        const double tDecodificar = bench::Mediana(3, [&] {
+            celulas = 0;
+            for (const QVariantList &l : linhas.Data)
+                for (int k = 2; k < l.size(); ++k) {
+                    TImposto i;
+                    GetSituacao(l[k].toString(), i, inicio);
+                    (void)TextoCelula(i, 0);
+                    ++celulas;
+                }
+        });
+        // Memory: what one filled table holds, measured on its first fill.
+        std::array<int, QtdSituacoes> contagem{};
+        qint64 memoria = 0;
+        {
+            const qint64 antes = EmUso();
+            data::MemTable primeira;
+            contagem = PreencherSituacao(primeira, linhas, nomes, false, 0, inicio);
+            memoria = EmUso() - antes;
+        }
+        data::MemTable tabela;
+        const double tPreencher =
+            bench::Mediana(3, [&] { contagem = PreencherSituacao(tabela, linhas, nomes, false, 0, inicio); });
+        const double tPreenchimento = std::max(0.0, tPreencher - tDecodificar);
+        const double nosso = tConsulta + tPreencher;
+        std::printf("rows %lld, cells %lld\n", qlonglong(linhas.Data.size()), celulas);
+        std::printf("query %.3fs, decoding %.3fs, table fill %.3fs, all %.3fs (target 1s); reference query %.3fs\n",
+                    tConsulta, tDecodificar, tPreenchimento, nosso, tReferencia);
+        QStringList porSituacao;
+        for (int s = 0; s < QtdSituacoes; ++s)
+            porSituacao << QStringLiteral("%1=%2")
+                               .arg(QString::fromLatin1(CoresSituacao[size_t(s)].Painel))
+                               .arg(contagem[size_t(s)]);
+        std::printf("counters: %s\n", qPrintable(porSituacao.join(' ')));
+        const double porCemMil = celulas > 0 ? double(memoria) / double(celulas) * 100000.0 / (1024.0 * 1024.0) : 0;
+        c.Disconnect();
+        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        bench::Resultado("tax_grid", nosso, tReferencia,
+                         QStringLiteral("query=%1s decoding=%2s fill=%3s table_per_100k_cells=%4MB peak_rss=%5MB")
+                             .arg(tConsulta, 0, 'f', 3)
+                             .arg(tDecodificar, 0, 'f', 3)
+                             .arg(tPreenchimento, 0, 'f', 3)
+                             .arg(porCemMil, 0, 'f', 1)
+                             .arg(bench::PicoMemoriaMB()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tax_grid: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

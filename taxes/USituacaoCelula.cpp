@@ -1,0 +1,228 @@
+// The tax status cell: its decoding, its colours, its display text and the
+// statement that builds every cell of the grid at once.
+#include "Connection.h"
+#include "UFuncoesBD.h"
+#include "UString.h"
+#include "ufrmSituacaoImpostos.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <stdexcept>
+
+const std::array<TCorSituacao, QtdSituacoes> CoresSituacao = {{
+    {"Sem imposto", "pSemImposto", "Sem imposto(s)", 0x2A2A2A, 0x2A2A2A, 0},
+    {"Pendente", "pPendente", "Pendente(s)", 0xFFFFFF, 0xFFFFFF, 0},
+    {"Gerado", "pGerado", "Gerado(s)", 0xFFFFFF, 0x000000, 0x000000},
+    {"A entregar", "pAEntregar", "A entregar", 0xFF4A4A, 0x000000, 0x000000},
+    {"Entregue", "pEntregue", "Entregue(s)", 0xF2F200, 0x000000, 0x000000},
+    {"Pago no prazo", "pPagoPraso", "Pago(s) no prazo", 0x00D500, 0x000000, 0x000000},
+    {"Pago Atrasado", "pPagoAtrasado", "Pago(s) atrasado", 0x0080FF, 0x000000, 0x000000},
+    {"Parcelado", "pParcelado", "Parcelado(s)", 0x00FFFF, 0x000000, 0x000000},
+    {"Arquivado", "pArquivado", "Arquivado(s)", 0x800080, 0xFFFFFF, 0xFFFFFF},
+}};
+
+namespace
+{
+
+int Inteiro(const QString &campo)
+{
+    bool ok = false;
+    const int n = campo.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(campo).toStdString());
+    return n;
+}
+
+Currency Moeda(const QString &campo)
+{
+    return Currency::Parse(campo).value_or(Currency());
+}
+
+bool Devido(int intervalo, int mes)
+{
+    return intervalo > 0 && mes % intervalo == 0;
+}
+
+} // namespace
+
+void GetSituacao(const QString &Value, TImposto &Imposto, const QDate &Comp)
+{
+    if (Value.size() < 14)
+        return;
+    try {
+        const QStringList f = Value.split(QLatin1Char('|'));
+        const int intervalo = Inteiro(f.value(0));
+        Imposto.Valor = Moeda(f.value(1));
+        Imposto.Pago = Moeda(f.value(2));
+        Imposto.Tipo = Inteiro(f.value(3));
+        Imposto.DtGeracao = f.value(4);
+        Imposto.DtEntrega = f.value(5);
+        Imposto.DtPagamento = f.value(6);
+        Imposto.Parcelado = f.value(7) == QLatin1String("P");
+        const Currency zero;
+        if (!Devido(intervalo, Comp.month()))
+            Imposto.Situacao = siSemImposto;
+        else if (Imposto.Pago > zero && Imposto.Tipo == EstadoArquivado)
+            Imposto.Situacao = siArquivado;
+        else if (Imposto.Pago > zero && Imposto.Pago > Imposto.Valor)
+            // Nothing paid is never paid late, whatever the value.
+            Imposto.Situacao = siPagoAtrasado;
+        else if (Imposto.Pago > zero)
+            Imposto.Situacao = siPagoPraso;
+        else if (Imposto.Parcelado)
+            Imposto.Situacao = siParcelado;
+        else if (Imposto.Tipo == 6)
+            Imposto.Situacao = siEntregue;
+        else if (Imposto.Tipo == 4 || Imposto.Tipo == 5)
+            Imposto.Situacao = siAEntregar;
+        else if (Imposto.Valor > zero)
+            Imposto.Situacao = siGerado;
+        else
+            // A negative amount is no tax to collect: shown as pending, like 0.
+            Imposto.Situacao = siPendente;
+    } catch (const std::exception &e) {
+        throw std::runtime_error("TfrmSituacaoImpostos.GetSituacao:\r" + std::string(e.what()));
+    }
+}
+
+QString TextoCelula(const TImposto &Imposto, int Exibir)
+{
+    switch (Exibir) {
+    case 1:
+        return Imposto.DtGeracao;
+    case 2:
+        return Imposto.DtEntrega;
+    case 3:
+        return Imposto.DtPagamento;
+    default: {
+        const Currency v = Imposto.Pago > Currency() ? Imposto.Pago : Imposto.Valor;
+        return v.ToDisplay(2) + QLatin1Char(' ') + Imposto.DtPagamento;
+    }
+    }
+}
+
+QString NomeCampoImposto(const QString &Nome)
+{
+    return RemoveAcentos(RemoveCaracteresEspeciais(Nome).trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
+}
+
+QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
+{
+    // Each row carries before its cell a key that sorts the latest generated
+    // row, and of its protocols the latest, last: the grid keeps the greatest.
+    QStringList ids;
+    for (int id : Impostos)
+        ids << QString::number(id);
+    return QStringLiteral(
+               "SELECT ig.idPessoa, ig.idImposto, CONCAT("
+               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%Y%m%d'), '00000000'), LPAD(ig.idImpostoGerado, 11, '0'), "
+               "LPAD(IFNULL(ipp.idProtocolo, 0), 11, '0'), "
+               "IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), IFNULL(i.intervaloCompetencia, 0), 0), '|', "
+               "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
+               "IF(IFNULL(ig.codAcervo, '') <> '', %4, IFNULL((SELECT h.tipo FROM protocolos_historico h WHERE "
+               "h.idProtocolo = ipp.idProtocolo ORDER BY h.idProtocolosHistorico DESC LIMIT 1), 0)), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
+               "IFNULL((SELECT DATE_FORMAT(h.dtHrRegistro, '%d/%m/%y') FROM protocolos_historico h WHERE "
+               "h.idProtocolo = ipp.idProtocolo AND h.tipo = 6 ORDER BY h.idProtocolosHistorico DESC LIMIT 1), "
+               "'        '), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
+               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|')) AS celula "
+               "FROM impostos_gerados ig LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
+               "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
+               "WHERE ig.idImposto IN (%1) AND ig.competenciaFim BETWEEN '%2' AND '%3'")
+        .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
+        .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(EstadoArquivado);
+}
+
+namespace
+{
+
+// The HAVING condition that lists the cells of one situation: the decoding's
+// rules written over the cell's fields, so a filter lists what the grid shows
+// in that colour.
+QString CondicaoSituacao(int Situacao, const QString &c, int Mes)
+{
+    const QString campo = QStringLiteral("SUBSTRING_INDEX(SUBSTRING_INDEX(%1, '|', %2), '|', -1)");
+    const QString intervalo = campo.arg(c).arg(1) + QStringLiteral(" + 0");
+    const QString valor = QStringLiteral("CAST(%1 AS DECIMAL(17,2))").arg(campo.arg(c).arg(2));
+    const QString pago = QStringLiteral("CAST(%1 AS DECIMAL(17,2))").arg(campo.arg(c).arg(3));
+    const QString estado = campo.arg(c).arg(4) + QStringLiteral(" + 0");
+    const QString parcelado = campo.arg(c).arg(8) + QStringLiteral(" = 'P'");
+    const QString devido = QStringLiteral("(%1 > 0 AND %2 MOD (%1) = 0)").arg(intervalo).arg(Mes);
+    const QString arquivado = QStringLiteral("(%1 > 0 AND %2 = %3)").arg(pago, estado).arg(EstadoArquivado);
+    const QString aberto = QStringLiteral("%1 AND NOT %2 > 0").arg(devido, pago);
+    const QString semParcela = QStringLiteral("%1 AND NOT %2").arg(aberto, parcelado);
+    switch (Situacao) {
+    case siSemImposto:
+        return QStringLiteral("NOT ") + devido;
+    case siArquivado:
+        return devido + QStringLiteral(" AND ") + arquivado;
+    case siPagoAtrasado:
+        return QStringLiteral("%1 AND NOT %2 AND %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
+    case siPagoPraso:
+        return QStringLiteral("%1 AND NOT %2 AND NOT %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
+    case siParcelado:
+        return aberto + QStringLiteral(" AND ") + parcelado;
+    case siEntregue:
+        return QStringLiteral("%1 AND %2 = 6").arg(semParcela, estado);
+    case siAEntregar:
+        return QStringLiteral("%1 AND %2 IN (4, 5)").arg(semParcela, estado);
+    case siGerado:
+        return QStringLiteral("%1 AND %2 NOT IN (4, 5, 6) AND %3 > 0").arg(semParcela, estado, valor);
+    default:
+        return QStringLiteral("%1 AND %2 NOT IN (4, 5, 6) AND NOT %3 > 0").arg(semParcela, estado, valor);
+    }
+}
+
+} // namespace
+
+QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
+{
+    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    QStringList colunas{QStringLiteral("p.idPessoa AS c_id"), QStringLiteral("p.razaoSocial AS c_nome")};
+    if (f.ImpostoEscolhido > 0)
+        colunas << QStringLiteral("(SELECT o.nomeExibicao FROM setores_por_pessoa sp JOIN acesso_operadores o ON "
+                                  "o.idOperador = sp.idFuncionario WHERE sp.idPessoa = p.idPessoa AND sp.idSetor = %1 "
+                                  "ORDER BY sp.idFuncionario LIMIT 1) AS c_resp")
+                       .arg(f.SetorImposto);
+    for (qsizetype n = 0; n < f.Impostos.size(); ++n)
+        colunas << QStringLiteral("IFNULL(SUBSTRING(MAX(IF(m.idImposto = %1, m.celula, NULL)), 31), '%2') AS c%3")
+                       .arg(f.Impostos[n])
+                       .arg(QLatin1String(CelulaVazia))
+                       .arg(n);
+    QStringList onde{QStringLiteral("p.tpCliente = 'S'")};
+    if (!f.SemContrato)
+        onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(fim));
+    if (!f.Status.isEmpty())
+        onde << QStringLiteral("p.status = %1").arg(Conexao.Quote(f.Status));
+    if (!f.Tipo.isEmpty())
+        onde << QStringLiteral("p.tipo = %1").arg(Conexao.Quote(f.Tipo));
+    if (!f.IdPessoa.isEmpty())
+        onde << QStringLiteral("p.idPessoa = %1").arg(f.IdPessoa.toLongLong());
+    if (!f.CodCidade.isEmpty())
+        onde << QStringLiteral("p.codCidade = %1").arg(Conexao.Quote(f.CodCidade));
+    if (!f.Cnae.isEmpty())
+        onde << QStringLiteral("EXISTS (SELECT 1 FROM cnaes_por_pessoa ca WHERE ca.idPessoa = p.idPessoa AND "
+                               "ca.idCnae = %1)")
+                    .arg(Conexao.Quote(f.Cnae));
+    if (f.Responsavel > 0)
+        onde << QStringLiteral(
+                    "p.idPessoa IN (SELECT sp.idPessoa FROM setores_por_pessoa sp WHERE sp.idFuncionario = %1)")
+                    .arg(f.Responsavel);
+    if (f.ImpostoEscolhido > 0)
+        onde << QStringLiteral(
+                    "EXISTS (SELECT 1 FROM impostos_gerados g WHERE g.idPessoa = p.idPessoa AND g.idImposto = "
+                    "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
+                    .arg(f.ImpostoEscolhido)
+                    .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa WHERE %3 GROUP BY "
+                       "p.idPessoa")
+            .arg(colunas.join(QStringLiteral(", ")), SQLCelulasDoMes(f.Impostos, inicio, fim),
+                 onde.join(QStringLiteral(" AND ")));
+    if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())
+        sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c0"), inicio.month());
+    return sql + QStringLiteral(" ORDER BY p.razaoSocial");
+}

@@ -1,0 +1,450 @@
+#include "ufrmSituacaoImpostos.h"
+
+#include "ButtonEditEx.h"
+#include "Connection.h"
+#include "DBGridEx.h"
+#include "DataSource.h"
+#include "DatasetModel.h"
+#include "MemTable.h"
+#include "RadioGroupEX.h"
+#include "UConexaoAuxiliar.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGlobais.h"
+#include "UListaAuxiliarConfig.h"
+#include "UString.h"
+#include "UrptSituacaoImpostos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString Grupo = QStringLiteral("frmSituacaoImpostos");
+const QString ChaveSemContrato = QStringLiteral("cbSemContrato");
+
+QComboBox *Combo(QWidget *dono, const QString &nome, const QStringList &itens = {})
+{
+    auto *c = new QComboBox(dono);
+    c->setObjectName(nome);
+    c->addItems(itens);
+    return c;
+}
+
+TButtonEditEx *Busca(QWidget *dono, const QString &nome)
+{
+    auto *e = new TButtonEditEx(dono);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    e->AddButton(QStringLiteral("..."));
+    return e;
+}
+
+} // namespace
+
+TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
+{
+    setWindowTitle(QStringLiteral("Situação do impostos"));
+    auto *corpo = new QVBoxLayout(this);
+    auto *filtros = new QGridLayout;
+    corpo->addLayout(filtros);
+    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
+        filtros->addWidget(new QLabel(texto, this), linha, coluna);
+        filtros->addWidget(w, linha, coluna + 1);
+    };
+    cbTipo = Combo(this, QStringLiteral("cbTipo"));
+    cbStatus = Combo(this, QStringLiteral("cbStatus"));
+    edtPessoa = Busca(this, QStringLiteral("edtPessoa"));
+    edtCidade = Busca(this, QStringLiteral("edtCidade"));
+    edtAtividade = Busca(this, QStringLiteral("edtAtividade"));
+    dtpCompetencia = new QDateEdit(this);
+    dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
+    dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
+    cbSetor = new QCheckBox(QStringLiteral("Impostos do setor "), this);
+    cbSetor->setObjectName(QStringLiteral("cbSetor"));
+    cbImposto = Combo(this, QStringLiteral("cbImposto"));
+    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
+    rgExibir = new TRadioGroupEx(this);
+    rgExibir->setObjectName(QStringLiteral("rgExibir"));
+    rgExibir->setTitle(QStringLiteral("Exibir"));
+    for (const char *item : {"Imposto", "Dt. Geração", "Dt. Entrega", "Dt. Pagamento"})
+        rgExibir->AddItem(QString::fromUtf8(item));
+    rgExibir->SetItemIndex(0);
+    cbSemContrato = new QCheckBox(QStringLiteral("Sem Contrato"), this);
+    cbSemContrato->setObjectName(QStringLiteral("cbSemContrato"));
+    rotulo(QStringLiteral("Tipo"), cbTipo, 0, 0);
+    rotulo(QStringLiteral("Status"), cbStatus, 0, 2);
+    rotulo(QStringLiteral("Mês Compet"), dtpCompetencia, 0, 4);
+    rotulo(QStringLiteral("Pessoa"), edtPessoa, 1, 0);
+    rotulo(QStringLiteral("Cidade"), edtCidade, 1, 2);
+    rotulo(QStringLiteral("CNAE"), edtAtividade, 1, 4);
+    rotulo(QStringLiteral("Responsável"), cbResponsavel, 2, 0);
+    filtros->addWidget(cbSetor, 2, 2, 1, 2);
+    filtros->addWidget(cbImposto, 2, 4, 1, 2);
+    rotulo(QStringLiteral("Situação"), cbSituacao, 3, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Clientes"), this), 3, 2);
+    filtros->addWidget(cbSemContrato, 3, 3);
+    filtros->addWidget(rgExibir, 0, 6, 4, 1);
+
+    cdsSituacao = new data::MemTable(this);
+    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
+    dsSituacao = new data::DataSource(this);
+    dsSituacao->SetDataSet(cdsSituacao);
+    DBGridEx1 = new TDBGridEx(this);
+    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
+    DBGridEx1->SetDataSource(dsSituacao);
+    DBGridEx1->DatasetModel()->SetCellData(
+        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
+    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    corpo->addWidget(DBGridEx1, 1);
+
+    auto *contadores = new QHBoxLayout;
+    for (int s = 0; s < QtdSituacoes; ++s) {
+        const TCorSituacao &c = CoresSituacao[size_t(s)];
+        auto *legenda = new QLabel(QString::fromUtf8(c.Legenda), this);
+        auto *painel = new QLabel(QStringLiteral("0"), this);
+        painel->setObjectName(QString::fromLatin1(c.Painel));
+        painel->setAlignment(Qt::AlignCenter);
+        painel->setMinimumWidth(50);
+        const bool claro = s == siSemImposto || s == siArquivado;
+        painel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;")
+                .arg(QColor(c.Celula).name(), claro ? QStringLiteral("white") : QStringLiteral("black")));
+        contadores->addWidget(legenda);
+        contadores->addWidget(painel);
+        Contadores[size_t(s)] = painel;
+    }
+    corpo->addLayout(contadores);
+
+    QWidget *barra = nullptr, *item = nullptr;
+    QHBoxLayout *botoes = NovaBarraBotoes(barra);
+    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
+    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
+    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
+    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
+    BtnPrint->setEnabled(false);
+    corpo->addWidget(barra);
+    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
+    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
+    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
+    SetClique(BtnSair, [this](QObject *) { close(); });
+    connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
+    connect(edtCidade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarCidade(); }); });
+    connect(edtAtividade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarAtividade(); }); });
+    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
+        return EscolherNaListaAuxiliar(this, legenda, sql);
+    };
+}
+
+TfrmSituacaoImpostos::~TfrmSituacaoImpostos() = default;
+
+void TfrmSituacaoImpostos::FormCreate()
+{
+    TFormFilho::FormCreate();
+    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
+                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
+                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
+                        QStringLiteral("[D] Desvinculada")});
+    cbStatus->setCurrentIndex(2);
+    cbTipo->addItems({QStringLiteral("-Todos"), QStringLiteral("[J] Jurídica"), QStringLiteral("[F] Física"),
+                      QStringLiteral("[C] CEI")});
+    cbSituacao->addItem(QStringLiteral("Todos"));
+    for (const TCorSituacao &c : CoresSituacao)
+        cbSituacao->addItem(QString::fromUtf8(c.Filtro));
+    cbSituacao->setEnabled(false);
+
+    data::Connection &con = *DM1->FDConnection;
+    cbResponsavel->addItem(QStringLiteral(" - Todos"), QStringList{QStringLiteral("-1"), QStringLiteral("Todos")});
+    const data::Rows r = con.Query(
+        QStringLiteral("SELECT sp.idFuncionario, MIN(o.nomeExibicao) AS nome, MIN(sp.idSetor), MIN(s.nome) FROM "
+                       "setores_por_pessoa sp LEFT JOIN acesso_operadores o ON o.idOperador = sp.idFuncionario "
+                       "LEFT JOIN setores s ON s.idSetor = sp.idSetor WHERE o.tipo = 'U' AND o.status = 0 "
+                       "GROUP BY sp.idFuncionario ORDER BY nome"));
+    for (const QVariantList &l : r.Data)
+        cbResponsavel->addItem(QStringLiteral("%1 [%2]").arg(l[1].toString(), l[0].toString()),
+                               QStringList{l[2].toString(), l[3].toString()});
+    cbSemContrato->setChecked(GetConfig(Grupo, ChaveSemContrato, false, con).toBool());
+    cbSetor->setChecked(true);
+    QStringList itens;
+    for (int i = 0; i < cbResponsavel->count(); ++i)
+        itens << cbResponsavel->itemText(i);
+    cbResponsavel->setCurrentIndex(std::max(0, IndiceDoCodigo(itens, IdOperadorLogado, 0, true)));
+    cbSetorClick();
+    dtpCompetencia->setDate(QDate::currentDate());
+    connect(cbResponsavel, &QComboBox::currentIndexChanged, this, [this] { Proteger([this] { cbSetorClick(); }); });
+    connect(cbSetor, &QCheckBox::clicked, this, [this] { Proteger([this] { cbSetorClick(); }); });
+    connect(cbImposto, &QComboBox::currentIndexChanged, this, [this] { cbImpostoChange(); });
+}
+
+bool TfrmSituacaoImpostos::FormKeyDown(QKeyEvent *Key)
+{
+    if (Key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return TFormFilho::FormKeyDown(Key);
+}
+
+void TfrmSituacaoImpostos::cbSetorClick()
+{
+    const QStringList setor = cbResponsavel->currentData().toStringList();
+    const QString id = setor.value(0, QStringLiteral("-1"));
+    if (id == QLatin1String("-1"))
+        cbSetor->setChecked(false);
+    QString sql = QStringLiteral("SELECT idImposto, nome FROM impostos");
+    if (cbSetor->isChecked())
+        sql += QStringLiteral(" WHERE idSetor = %1").arg(id.toLongLong());
+    const QStringList itens =
+        MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY nome"), QStringLiteral("idImposto"),
+                        QStringLiteral("nome"), QStringLiteral("Todos"));
+    {
+        const QSignalBlocker b(cbImposto);
+        cbImposto->clear();
+        cbImposto->addItems(itens);
+        cbImposto->setCurrentIndex(0);
+    }
+    cbImpostoChange();
+    cbSetor->setText(QStringLiteral("Impostos do setor ") + setor.value(1, QStringLiteral("Todos")));
+}
+
+void TfrmSituacaoImpostos::cbImpostoChange()
+{
+    const bool um = cbImposto->currentIndex() > 0;
+    cbSituacao->setEnabled(um);
+    if (!um)
+        cbSituacao->setCurrentIndex(0);
+}
+
+void TfrmSituacaoImpostos::Limpar()
+{
+    cbStatus->setCurrentIndex(0);
+    cbTipo->setCurrentIndex(0);
+    edtPessoa->clear();
+    edtAtividade->clear();
+    edtCidade->clear();
+    sIdPessoa.clear();
+    sCnae.clear();
+    sCodCidade.clear();
+}
+
+void TfrmSituacaoImpostos::BuscarPessoa()
+{
+    Limpar();
+    const std::optional<QVariantMap> l = ListaAuxiliar(
+        QStringLiteral("Busca de Clientes"),
+        {QStringLiteral(
+             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
+             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
+             "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
+             "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
+             "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+         QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao c "
+                        "ON c.idClassificacao = p.idClassificacao"),
+         QStringLiteral("WHERE p.tpCliente = 'S' AND CONCAT_WS(' ', p.idPessoa, p.razaoSocial, p.nomeFantasia, "
+                        "p.cpfCnpj, ci.cidade) LIKE \"%%\""),
+         QStringLiteral("ORDER BY p.idPessoa")});
+    if (!l)
+        return;
+    sIdPessoa = l->value(QStringLiteral("ID")).toString();
+    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+}
+
+void TfrmSituacaoImpostos::BuscarAtividade()
+{
+    Limpar();
+    const std::optional<QVariantMap> l = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de Cnaes"),
+        {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\" FROM cnaes"),
+         QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""), QStringLiteral("ORDER BY idCnae")});
+    if (!l)
+        return;
+    sCnae = l->value(QStringLiteral("Cód. Cnae")).toString();
+    edtAtividade->setText(l->value(QStringLiteral("Descrição")).toString());
+}
+
+void TfrmSituacaoImpostos::BuscarCidade()
+{
+    const std::optional<QVariantMap> l = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de Cidades"),
+        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS \"Cod. Cidade\" FROM cidades"),
+         QStringLiteral("WHERE uf LIKE \"%%\" OR cidade LIKE \"%%\""), QStringLiteral("ORDER BY uf, cidade")});
+    if (!l)
+        return;
+    sCodCidade = l->value(QStringLiteral("Cod. Cidade")).toString();
+    edtCidade->setText(l->value(QStringLiteral("Cidade")).toString() + QStringLiteral(" - ") +
+                       l->value(QStringLiteral("UF")).toString());
+}
+
+int TfrmSituacaoImpostos::PrimeiraColunaImposto() const
+{
+    return FUmImposto ? 3 : 2;
+}
+
+int TfrmSituacaoImpostos::Contador(TSituacao s) const
+{
+    return Contadores[size_t(s)]->text().toInt();
+}
+
+QVariant TfrmSituacaoImpostos::DadosCelula(int Coluna, int Papel) const
+{
+    if (Papel == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (Papel != Qt::BackgroundRole && Papel != Qt::ForegroundRole)
+        return {};
+    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
+    if (!f || f->Index() / 2 < PrimeiraColunaImposto())
+        return {};
+    try {
+        TImposto imposto;
+        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), imposto, FComp);
+        const TCorSituacao &c = CoresSituacao[size_t(imposto.Situacao)];
+        return QColor(Papel == Qt::BackgroundRole ? c.Celula : c.TextoGrade);
+    } catch (const std::exception &e) {
+        throw std::runtime_error("TfrmSituacaoImpostos.DBGridEx1DrawColumnCell:\r" + std::string(e.what()));
+    }
+}
+
+namespace
+{
+
+// The shown field under its name and the hidden one that keeps what colouring needs.
+void ParDeCampos(data::MemTable *t, const QString &nome, data::FieldType tipo, int mostrado, int oculto)
+{
+    t->AddField(data::FieldDef(nome, tipo, mostrado));
+    data::FieldDef d(QStringLiteral("SITUACAO") + nome, tipo, oculto);
+    d.Visible = false;
+    t->AddField(d);
+}
+
+} // namespace
+
+std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
+                                                bool UmImposto, int Exibir, const QDate &Comp)
+{
+    t.Close();
+    t.ClearFields();
+    t.SetIndexFieldNames(QString());
+    ParDeCampos(&t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
+    ParDeCampos(&t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
+    if (UmImposto)
+        ParDeCampos(&t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
+    for (qsizetype n = 0; n < Impostos.size(); ++n) {
+        QString nome = NomeCampoImposto(Impostos[n]);
+        // Names are titles only: two taxes of one name, or a name of no
+        // letters at all, still get a column each.
+        if (nome.isEmpty() || t.FindField(nome))
+            nome += QStringLiteral("_%1").arg(n + 1);
+        // The hidden cell is kept whole: the installment mark follows its seventh field.
+        ParDeCampos(&t, nome, data::FieldType::String, 20, 50);
+    }
+    t.CreateDataSet();
+    std::array<int, QtdSituacoes> contagem{};
+    const int primeira = UmImposto ? 3 : 2;
+    for (const QVariantList &l : r.Data) {
+        t.Append();
+        t.FieldAt(0)->SetAsInteger(l[0].toInt());
+        t.FieldAt(2)->SetAsString(l[1].toString().left(45));
+        if (UmImposto)
+            t.FieldAt(4)->SetAsString(l[2].toString().left(30));
+        for (int c = primeira; c < l.size(); ++c) {
+            const QString celula = l[c].toString();
+            TImposto i;
+            GetSituacao(celula, i, Comp);
+            t.FieldAt(2 * c)->SetAsString(TextoCelula(i, Exibir).left(20));
+            t.FieldAt(2 * c + 1)->SetAsString(celula.left(50));
+            ++contagem[size_t(i.Situacao)];
+        }
+        t.Post();
+    }
+    return contagem;
+}
+
+void TfrmSituacaoImpostos::Filtrar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cdsSituacao->DisableControls();
+    const auto fim = qScopeGuard([this] {
+        cdsSituacao->EnableControls();
+        QApplication::restoreOverrideCursor();
+    });
+    try {
+        data::Connection &con = *DM1->FDConnection;
+        SetConfig(Grupo, ChaveSemContrato, cbSemContrato->isChecked(), ConexaoAuxiliar(), true);
+        TFiltroSituacao f;
+        const QString setor = cbResponsavel->currentData().toStringList().value(0, QStringLiteral("-1"));
+        const QString imposto = cbImposto->currentIndex() > 0 ? ExtrairCodigo(cbImposto->currentText()) : QString();
+        QStringList onde;
+        if (cbSetor->isChecked())
+            onde << QStringLiteral("idSetor = %1").arg(setor.toLongLong());
+        if (!imposto.isEmpty())
+            onde << QStringLiteral("idImposto = %1").arg(imposto.toLongLong());
+        const data::Rows impostos = con.Query(
+            QStringLiteral("SELECT idImposto, nome, IFNULL(idSetor, 0) FROM impostos%1 ORDER BY nome")
+                .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "))));
+        dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
+        FComp = dtpCompetencia->date();
+        f.Competencia = FComp;
+        for (const QVariantList &l : impostos.Data)
+            f.Impostos << l[0].toInt();
+        if (!imposto.isEmpty()) {
+            f.ImpostoEscolhido = int(imposto.toLongLong());
+            f.SetorImposto = impostos.Data.isEmpty() ? 0 : impostos.Data[0][2].toInt();
+            f.Situacao = cbSituacao->currentIndex() - 1;
+        }
+        f.SemContrato = cbSemContrato->isChecked();
+        f.Status = cbStatus->currentIndex() > 0 ? ExtrairCodigo(cbStatus->currentText()) : QString();
+        f.Tipo = cbTipo->currentIndex() > 0 ? ExtrairCodigo(cbTipo->currentText()) : QString();
+        f.IdPessoa = sIdPessoa;
+        f.CodCidade = sCodCidade;
+        f.Cnae = sCnae;
+        f.Responsavel =
+            cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
+        const data::Rows r = con.Query(SQLSituacao(f, con));
+        FUmImposto = f.ImpostoEscolhido > 0;
+        BtnPrint->setEnabled(FUmImposto);
+
+        QStringList nomes;
+        for (const QVariantList &l : impostos.Data)
+            nomes << l[1].toString();
+        const std::array<int, QtdSituacoes> contagem =
+            PreencherSituacao(*cdsSituacao, r, nomes, FUmImposto, rgExibir->ItemIndex(), FComp);
+        for (int s = 0; s < QtdSituacoes; ++s)
+            Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
+        cdsSituacao->First();
+    } catch (const std::exception &e) {
+        throw std::runtime_error("TfrmSituacaoImpostos.Filtrar:\r" + std::string(e.what()));
+    }
+}
+
+void TfrmSituacaoImpostos::DBGridEx1TitleClick(int Coluna)
+{
+    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
+    if (!f)
+        return;
+    const QString atual = cdsSituacao->IndexFieldNames();
+    const QString campo = f->FieldName();
+    cdsSituacao->SetIndexFieldNames(atual.compare(campo, Qt::CaseInsensitive) == 0 ? campo + QStringLiteral(":D")
+                                                                                   : campo);
+    cdsSituacao->First();
+}
+
+void TfrmSituacaoImpostos::BtnPrintClick()
+{
+    TrptSituacaoImpostos rpt(this);
+    rpt.cdsImpostos = cdsSituacao;
+    rpt.Comp = dtpCompetencia->date();
+    for (int s = 0; s < QtdSituacoes; ++s)
+        rpt.Contadores[size_t(s)]->Caption = Contadores[size_t(s)]->text();
+    rpt.BtnPrintClick();
+}
