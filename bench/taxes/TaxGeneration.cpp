@@ -85,8 +85,13 @@ int main(int argc, char **argv)
             c.Commit();
             regerados = b.ImpostosGerados;
         };
+        int referenciaDeNovo = -1;
         auto ref = [&] {
             referencia = int(c.Exec(kReferencia));
+            c.Commit();
+        };
+        auto refDeNovo = [&] {
+            referenciaDeNovo = int(c.Exec(kReferencia));
             c.Commit();
         };
         double tNosso = 1e9, tRef = 1e9, tNovo = 1e9, tRefNovo = 1e9;
@@ -98,9 +103,9 @@ int main(int argc, char **argv)
             c.Exec(apagar);
             c.Commit();
             tRef = std::min(tRef, bench::Medir(ref));
-            tRefNovo = std::min(tRefNovo, bench::Medir(ref));
+            tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
         }
-        if (gerados != referencia || regerados != 0 || gerados == 0)
+        if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
             throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3")
                                          .arg(gerados)
                                          .arg(referencia)

@@ -28,7 +28,8 @@ TEST(EscritorioImpostos, AnoDeImpostosEProtocolos)
     const auto n = [&](const QString &sql) { return c->Scalar(sql).toInt(); };
     EXPECT_GE(n(QStringLiteral("SELECT COUNT(*) FROM feriados WHERE tipo = 'N'")), 8);
     ASSERT_GT(n(QStringLiteral("SELECT COUNT(*) FROM impostos_por_pessoa")), 0);
-    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(DISTINCT DATE_FORMAT(dtGeracao, '%Y%m')) FROM impostos_gerados")), t.Meses);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(DISTINCT DATE_FORMAT(dtGeracao, '%Y%m')) FROM impostos_gerados")),
+              t.Meses);
     EXPECT_GT(n(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE dtPagamento IS NOT NULL AND "
                                "idOperadorBaixa IS NOT NULL")),
               0);
