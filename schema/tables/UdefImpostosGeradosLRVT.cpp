@@ -40,13 +40,6 @@ TTabela *GetTabelaImpostosGerados()
     for (const char *campo : {"idPessoa", "idImposto", "competenciaInicio", "competenciaFim"})
         unico->AddCampo(campo);
     t->Indices.append(unico);
-    // The status grid reads one month's rows of the chosen taxes.
-    auto *mes = new TIndice;
-    mes->Nome = "ix_impostosGerados_mes";
-    mes->Tabela = t->Nome;
-    for (const char *campo : {"competenciaFim", "idImposto"})
-        mes->AddCampo(campo);
-    t->Indices.append(mes);
     t->ChavesEstrangeiras.append(GetChaveFk1PessoaImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1ImpostosImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1FuncionarioImpostosGerados());
