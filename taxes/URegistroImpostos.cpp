@@ -8,6 +8,7 @@
 #include "UfrmProtocolo.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
+#include "UlstProtocolos.h"
 #include "UrptProtocoloArquivamento.h"
 #include "ufrmSituacaoImpostos.h"
 
@@ -17,6 +18,7 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos")));
     RegistrarFormulario(TFormClass::Of<TlstImpostosGerados>(QStringLiteral("TlstImpostosGerados")));
     RegistrarFormulario(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo")));
+    RegistrarFormulario(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos")));
     RegistrarFormulario(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));

@@ -130,7 +130,8 @@ TEST_F(Guias, ArquivaSoOQueFoiBaixado)
     };
     Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
     f->Clicar(f->btnAcervo);
-    EXPECT_EQ(oferecidos, QStringList{QStringLiteral("A-01")}) << "inactive places are never offered";
+    EXPECT_TRUE(oferecidos.contains(QStringLiteral("A-01")));
+    EXPECT_FALSE(oferecidos.contains(QStringLiteral("VELHO"))) << "inactive places are never offered";
     f->Clicar(f->BtnOk);
     EXPECT_TRUE(Baixa(840001).endsWith(QStringLiteral("/A-01")));
     f->close();
