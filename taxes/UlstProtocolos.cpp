@@ -32,7 +32,8 @@ TlstProtocolos::TlstProtocolos(QWidget *parent) : TlstBase(parent)
     cbTipo->SetItems({QStringLiteral(" - Todos"), QStringLiteral("[1] Criação"), QStringLiteral("[2] Conferência 1"),
                       QStringLiteral("[3] Conferência 2"), QStringLiteral("[4] Na Central"),
                       QStringLiteral("[5] Saiu para entrega"), QStringLiteral("[6] Entregue"),
-                      QStringLiteral("[7] Recusado"), QStringLiteral("[8] Fechado"), QStringLiteral("[9] Não encontrado")});
+                      QStringLiteral("[7] Recusado"), QStringLiteral("[8] Fechado"),
+                      QStringLiteral("[9] Não encontrado")});
     dtpInicio = new QDateEdit(painel);
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
     dtpFim = new QDateEdit(painel);
@@ -45,12 +46,11 @@ TlstProtocolos::TlstProtocolos(QWidget *parent) : TlstBase(parent)
     btnCliente->setObjectName(QStringLiteral("btnCliente"));
     cbResponsavel = new TComboBoxEx2(painel);
     cbResponsavel->setObjectName(QStringLiteral("cbResponsavel"));
-    for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("Tipo"), painel), cbTipo,
-                                                       new QLabel(QStringLiteral("Período de"), painel), dtpInicio,
-                                                       new QLabel(QStringLiteral(" a "), painel), dtpFim,
-                                                       new QLabel(QStringLiteral("Cliente"), painel), edtCliente,
-                                                       btnCliente, new QLabel(QStringLiteral("Responsável"), painel),
-                                                       cbResponsavel})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             new QLabel(QStringLiteral("Tipo"), painel), cbTipo, new QLabel(QStringLiteral("Período de"), painel),
+             dtpInicio, new QLabel(QStringLiteral(" a "), painel), dtpFim,
+             new QLabel(QStringLiteral("Cliente"), painel), edtCliente, btnCliente,
+             new QLabel(QStringLiteral("Responsável"), painel), cbResponsavel})
         l->addWidget(w);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, painel);
     QWidget *item = nullptr;
@@ -140,9 +140,10 @@ void TlstProtocolos::btnClienteClick()
 {
     const std::optional<QVariantMap> linha = ListaAuxiliar(
         QStringLiteral("Lista auxiliar de Clientes"),
-        {QStringLiteral("SELECT c.idPessoa AS ID, c.tipo AS Tipo, c.razaoSocial AS \"Razão Social\", c.nomeFantasia AS "
-                        "\"Nome Fantasia\", c.cpfCnpj AS \"CPF / CNPJ\", c.rgIe AS \"RG / IE\", i.uf AS UF, i.cidade AS "
-                        "Cidade, c.codCidade AS \"Cod. Cidade\""),
+        {QStringLiteral(
+             "SELECT c.idPessoa AS ID, c.tipo AS Tipo, c.razaoSocial AS \"Razão Social\", c.nomeFantasia AS "
+             "\"Nome Fantasia\", c.cpfCnpj AS \"CPF / CNPJ\", c.rgIe AS \"RG / IE\", i.uf AS UF, i.cidade AS "
+             "Cidade, c.codCidade AS \"Cod. Cidade\""),
          QStringLiteral("FROM pessoas c LEFT JOIN cidades i ON i.codCidade = c.codCidade"),
          QStringLiteral("WHERE c.tpCliente = \"S\" AND (c.idPessoa LIKE \"%%\" OR c.razaoSocial LIKE \"%%\" OR "
                         "c.nomeFantasia LIKE \"%%\" OR c.cpfCnpj LIKE \"%%\")"),
@@ -180,7 +181,8 @@ void TlstProtocolos::btnGerarProtocolosClick()
 {
     Proteger([this] {
         if (ExibirMensagem(
-                QStringLiteral("Deseja gerar protocolos agrupados por cliente para TODOS os impostos NÃO protocolados?"),
+                QStringLiteral(
+                    "Deseja gerar protocolos agrupados por cliente para TODOS os impostos NÃO protocolados?"),
                 windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
         QDate competencia;

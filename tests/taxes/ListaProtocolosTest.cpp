@@ -34,25 +34,27 @@ QStringList Ids()
 TEST(ListaProtocolos, FiltrosImpressaoEGeracao)
 {
     formteste::Preparar();
-    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (78, 'FISCAL SUL')"),
-           QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
-                          "(7801, 'NINA', 'Nina', 'U', 0)"),
-           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (78000, 'BAR AZUL', "
-                          "'J', 'A')"),
-           QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (78000, "
-                          "7801, 78)"),
-           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES (781, "
-                          "'COFINS', 1, 78)"),
-           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (780001, 78000, "
-                          "7801, 'F'), (780002, 78000, 7801, 'P'), (780003, 78000, 7801, 'F')"),
-           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
-                          "(780001, 7801, 1, NOW() - INTERVAL 40 DAY), (780001, 7801, 2, NOW()), "
-                          "(780002, 7801, 1, NOW()), (780003, 7801, 5, NOW())"),
-           QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, competenciaInicio, "
-                          "competenciaFim, dtGeracao) VALUES (78000, 781, 'S', '2026-01-01', '2026-01-31', CURDATE())")});
+    Rodar(
+        {QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (78, 'FISCAL SUL')"),
+         QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                        "(7801, 'NINA', 'Nina', 'U', 0)"),
+         QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (78000, 'BAR AZUL', "
+                        "'J', 'A')"),
+         QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (78000, "
+                        "7801, 78)"),
+         QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES (781, "
+                        "'COFINS', 1, 78)"),
+         QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (780001, 78000, "
+                        "7801, 'F'), (780002, 78000, 7801, 'P'), (780003, 78000, 7801, 'F')"),
+         QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                        "(780001, 7801, 1, NOW() - INTERVAL 40 DAY), (780001, 7801, 2, NOW()), "
+                        "(780002, 7801, 1, NOW()), (780003, 7801, 5, NOW())"),
+         QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, competenciaInicio, "
+                        "competenciaFim, dtGeracao) VALUES (78000, 781, 'S', '2026-01-01', '2026-01-31', CURDATE())")});
     IdOperadorLogado = QStringLiteral("7801");
     IdSetorLogado = QStringLiteral("78");
-    auto *l = dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
     formteste::Processar();
     l->SetTipo(1);
     l->Filtrar();
