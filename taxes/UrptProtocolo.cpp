@@ -274,6 +274,19 @@ void TRecibosProtocolo::Rodape(rpt::Band *b, double y)
     b->AddField(110, y + 11, 60, 4, FMestre.get(), QStringLiteral("Codigo"));
 }
 
+rpt::Band *TRecibosProtocolo::Folha(const QString &Titulo, double AlturaCabecalho)
+{
+    rpt::Report &r = *FRelatorio;
+    r.Title = Titulo;
+    r.Page.TwoCopies = true;
+    r.Page.TopMargin = r.Page.BottomMargin = 6;
+    r.Font = QFont(QStringLiteral("Arial"), 7);
+    r.SetDataSet(FMestre.get());
+    rpt::Band *d = r.AddBand(rpt::BandType::Detail, AlturaCabecalho);
+    d->ForceNewPage = true;
+    return d;
+}
+
 rpt::Band *TRecibosProtocolo::BandaImpostos(const QString &Titulo, const QStringList &Colunas)
 {
     rpt::Report &r = *FRelatorio;
@@ -300,14 +313,8 @@ rpt::Band *TRecibosProtocolo::BandaImpostos(const QString &Titulo, const QString
 void TRecibosProtocolo::MontarFiscal()
 {
     rpt::Report &r = *FRelatorio;
-    r.Title = QStringLiteral("Protocolos");
-    r.Page.TwoCopies = true;
-    r.Page.TopMargin = r.Page.BottomMargin = 6;
-    r.Font = QFont(QStringLiteral("Arial"), 7);
-    r.SetDataSet(FMestre.get());
     data::MemTable *m = FMestre.get();
-    rpt::Band *d = r.AddBand(rpt::BandType::Detail, 52);
-    d->ForceNewPage = true;
+    rpt::Band *d = Folha(QStringLiteral("Protocolos"), 52);
     d->AddLabel(0, 0, 20, 4, QStringLiteral("EMPRESA:"));
     d->AddField(20, 0, 110, 4, m, QStringLiteral("Empresa"));
     d->AddLabel(0, 4, 25, 4, QStringLiteral("RESPONSÁVEL:"));
@@ -344,14 +351,8 @@ void TRecibosProtocolo::MontarFiscal()
 void TRecibosProtocolo::MontarPessoal()
 {
     rpt::Report &r = *FRelatorio;
-    r.Title = QStringLiteral("Protocolo Setor de Pessoal");
-    r.Page.TwoCopies = true;
-    r.Page.TopMargin = r.Page.BottomMargin = 6;
-    r.Font = QFont(QStringLiteral("Arial"), 7);
-    r.SetDataSet(FMestre.get());
     data::MemTable *m = FMestre.get();
-    rpt::Band *d = r.AddBand(rpt::BandType::Detail, 58);
-    d->ForceNewPage = true;
+    rpt::Band *d = Folha(QStringLiteral("Protocolo Setor de Pessoal"), 58);
     const std::pair<const char *, const char *> linhas[] = {{"EMPRESA:", "Empresa"},
                                                             {"RESPONSÁVEL:", "Responsavel"},
                                                             {"EMISSÃO:", "Emissao"},

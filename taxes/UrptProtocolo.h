@@ -38,6 +38,8 @@ private:
     void MontarFiscal();
     void MontarPessoal();
     void Rodape(rpt::Band *b, double y);
+    // Two copies a sheet, one protocol a page: its heading band.
+    rpt::Band *Folha(const QString &Titulo, double AlturaCabecalho);
     // The taxes of each protocol, under a title and the four column headings.
     rpt::Band *BandaImpostos(const QString &Titulo, const QStringList &Colunas);
 

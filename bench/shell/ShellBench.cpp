@@ -34,16 +34,6 @@ Estado &Global()
     return e;
 }
 
-void Configurar(data::Connection &c, const QString &banco)
-{
-    const bench::Servidor s = bench::ServidorDoAmbiente();
-    c.SetParam("Server", s.Host);
-    c.SetParam("Port", QString::number(s.Porta));
-    c.SetParam("User_Name", s.Usuario);
-    c.SetParam("Password", s.Senha);
-    c.SetParam("Database", banco);
-}
-
 } // namespace
 
 void Preparar(const QString &banco, const std::function<void(data::Connection &)> &semear)
@@ -55,12 +45,12 @@ void Preparar(const QString &banco, const std::function<void(data::Connection &)
     bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
     {
         data::Connection c;
-        Configurar(c, banco);
+        bench::Configurar(c, banco);
         TDefLarvanto esquema(&c, false);
         esquema.CriarBD();
     }
     DM1 = new TDM1;
-    Configurar(*DM1->FDConnection, banco);
+    bench::Configurar(*DM1->FDConnection, banco);
     DM1->FDConnection->Connect();
     if (semear) {
         semear(*DM1->FDConnection);
@@ -113,7 +103,7 @@ int LerTudo(const QString &sql)
     std::unique_ptr<data::Connection> &leitura = Global().leitura;
     if (!leitura) {
         leitura = std::make_unique<data::Connection>();
-        Configurar(*leitura, Global().banco);
+        bench::Configurar(*leitura, Global().banco);
         leitura->Connect();
     }
     data::Connection &c = *leitura;

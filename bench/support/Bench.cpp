@@ -24,15 +24,20 @@ Servidor ServidorDoAmbiente()
     return s;
 }
 
-std::unique_ptr<data::Connection> Conectar(const QString &banco)
+void Configurar(data::Connection &c, const QString &banco)
 {
     const Servidor s = ServidorDoAmbiente();
+    c.SetParam(QStringLiteral("Server"), s.Host);
+    c.SetParam(QStringLiteral("Port"), QString::number(s.Porta));
+    c.SetParam(QStringLiteral("User_Name"), s.Usuario);
+    c.SetParam(QStringLiteral("Password"), s.Senha);
+    c.SetParam(QStringLiteral("Database"), banco);
+}
+
+std::unique_ptr<data::Connection> Conectar(const QString &banco)
+{
     auto c = std::make_unique<data::Connection>();
-    c->SetParam(QStringLiteral("Server"), s.Host);
-    c->SetParam(QStringLiteral("Port"), QString::number(s.Porta));
-    c->SetParam(QStringLiteral("User_Name"), s.Usuario);
-    c->SetParam(QStringLiteral("Password"), s.Senha);
-    c->SetParam(QStringLiteral("Database"), banco);
+    Configurar(*c, banco);
     c->Connect();
     return c;
 }

@@ -19,6 +19,8 @@ struct Servidor {
 };
 Servidor ServidorDoAmbiente();
 // A connection to that server on the given database (none: no database selected).
+// Points a connection at the server and the named database, without connecting.
+void Configurar(data::Connection &c, const QString &banco);
 std::unique_ptr<data::Connection> Conectar(const QString &banco);
 
 // Seconds taken by one call.

@@ -19,16 +19,6 @@ namespace
 constexpr int Clientes = 10000;
 const QDate Mes(2026, 6, 1);
 
-void Configurar(data::Connection &c, const QString &banco)
-{
-    const bench::Servidor s = bench::ServidorDoAmbiente();
-    c.SetParam("Server", s.Host);
-    c.SetParam("Port", QString::number(s.Porta));
-    c.SetParam("User_Name", s.Usuario);
-    c.SetParam("Password", s.Senha);
-    c.SetParam("Database", banco);
-}
-
 // The same rows as the batch, written the plain way: periods by CASE on the interval.
 const char *const kReferencia =
     "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
@@ -55,7 +45,7 @@ int main(int argc, char **argv)
     try {
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         data::Connection c;
-        Configurar(c, banco);
+        bench::Configurar(c, banco);
         fixture::CriarEsquema(c);
         c.Connect();
         fixture::Tamanho t;

@@ -17,16 +17,6 @@ namespace
 
 constexpr int Clientes = 10000;
 
-void Configurar(data::Connection &c, const QString &banco)
-{
-    const bench::Servidor s = bench::ServidorDoAmbiente();
-    c.SetParam("Server", s.Host);
-    c.SetParam("Port", QString::number(s.Porta));
-    c.SetParam("User_Name", s.Usuario);
-    c.SetParam("Password", s.Senha);
-    c.SetParam("Database", banco);
-}
-
 // Bytes the allocator has handed out and not taken back: freed memory kept
 // by the allocator would hide a table from the resident size.
 qint64 EmUso()
@@ -43,7 +33,7 @@ int main(int argc, char **argv)
     try {
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         data::Connection c;
-        Configurar(c, banco);
+        bench::Configurar(c, banco);
         fixture::CriarEsquema(c);
         c.Connect();
         fixture::Tamanho t;
