@@ -155,6 +155,11 @@ void TProtocolos::GravarHistorico(int Estado)
                       .arg(FConexao.Quote(Observacao)));
 }
 
+void TProtocolos::SetCriacao()
+{
+    GravarHistorico(epCriacao);
+}
+
 void TProtocolos::SetConferencia1()
 {
     GravarHistorico(epConferencia1);

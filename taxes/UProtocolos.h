@@ -64,6 +64,8 @@ public:
     // protocols were made.
     int GerarProtocolos(bool SomenteProprios);
 
+    // The first state of a protocol made by hand (generation writes its own).
+    void SetCriacao();
     void SetConferencia1();
     void SetConferencia2();
     void SetNaCentral();

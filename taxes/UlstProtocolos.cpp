@@ -12,6 +12,7 @@
 #include "UMensagem.h"
 #include "UProtocolos.h"
 #include "UString.h"
+#include "UfchProtocolos.h"
 #include "UrptProtocolo.h"
 
 #include <QDateEdit>
@@ -69,6 +70,12 @@ TlstProtocolos::TlstProtocolos(QWidget *parent) : TlstBase(parent)
     connect(cbResponsavel, &QComboBox::currentIndexChanged, this, filtrar);
     connect(dtpInicio, &QDateEdit::dateChanged, this, filtrar);
     connect(dtpFim, &QDateEdit::dateChanged, this, filtrar);
+    // The record form stores the list's own kind.
+    Ficha = TFormClass(QStringLiteral("TfchProtocolos"), [this] {
+        auto *f = new TfchProtocolos;
+        f->SetTipo(fTipo);
+        return f;
+    });
     ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
         return EscolherNaListaAuxiliar(this, legenda, sql);
     };
@@ -82,10 +89,6 @@ TlstProtocolos::TlstProtocolos(QWidget *parent) : TlstBase(parent)
 void TlstProtocolos::FormCreate()
 {
     TlstBase::FormCreate();
-    // Protocols are made by generation, which gives them their taxes and first
-    // state; a record form for them is not part of this list yet.
-    liAdd->setVisible(false);
-    liEdit->setVisible(false);
     const QDate hoje = QDate::currentDate();
     dtpInicio->setDate(QDate(hoje.year(), hoje.month(), 1));
     dtpFim->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
@@ -138,16 +141,8 @@ void TlstProtocolos::Filtrar()
 
 void TlstProtocolos::btnClienteClick()
 {
-    const std::optional<QVariantMap> linha = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Clientes"),
-        {QStringLiteral(
-             "SELECT c.idPessoa AS ID, c.tipo AS Tipo, c.razaoSocial AS \"Razão Social\", c.nomeFantasia AS "
-             "\"Nome Fantasia\", c.cpfCnpj AS \"CPF / CNPJ\", c.rgIe AS \"RG / IE\", i.uf AS UF, i.cidade AS "
-             "Cidade, c.codCidade AS \"Cod. Cidade\""),
-         QStringLiteral("FROM pessoas c LEFT JOIN cidades i ON i.codCidade = c.codCidade"),
-         QStringLiteral("WHERE c.tpCliente = \"S\" AND (c.idPessoa LIKE \"%%\" OR c.razaoSocial LIKE \"%%\" OR "
-                        "c.nomeFantasia LIKE \"%%\" OR c.cpfCnpj LIKE \"%%\")"),
-         QStringLiteral("ORDER BY c.razaoSocial")});
+    const std::optional<QVariantMap> linha =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), ConsultaClientesProtocolo());
     if (!linha)
         return;
     edtCliente->setText(QStringLiteral("[%1] %2").arg(linha->value(QStringLiteral("ID")).toString(),

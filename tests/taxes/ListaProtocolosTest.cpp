@@ -1,8 +1,13 @@
 // The protocol list: its kind, state and period filters against the database,
-// the receipts of the chosen rows, and "Gerar Protocolos" saying how many.
+// the receipts of the chosen rows, "Gerar Protocolos" saying how many, and the
+// record form: a protocol made by hand starts in "Criação", keeps its kind and
+// cannot take its taxes to another client.
 #include "UlstProtocolos.h"
 
+#include "UfchProtocolos.h"
+
 #include "ComboBoxEx2.h"
+#include "EditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -86,6 +91,104 @@ TEST(ListaProtocolos, FiltrosImpressaoEGeracao)
         l->btnGerarProtocolosClick();
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 78000")).toInt(), 4);
+    l->close();
+    formteste::Processar();
+}
+
+TEST(ListaProtocolos, FichaDoProtocolo)
+{
+    formteste::Preparar();
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (79, 'FISCAL NORTE')"),
+           QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7901, 'OTTO', 'Otto', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7901, 79)"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES "
+                          "(79000, 'CASA VERDE', 'J', 'A', 'S'), (79001, 'CASA AZUL', 'J', 'A', 'S')"),
+           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES (791, "
+                          "'PIS', 1, 79)"),
+           QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, ocorrencia, "
+                          "competenciaInicio, competenciaFim, dtGeracao) VALUES (790001, 79000, 791, 'S', "
+                          "'2026-02-01', '2026-02-28', CURDATE())"),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (790001, 79000, "
+                          "7901, 'F')"),
+           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(790001, 7901, 1, NOW())"),
+           QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES (790001, "
+                          "790001)")});
+    IdOperadorLogado = QStringLiteral("7901");
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    l->SetTipo(2);
+    l->Filtrar();
+    const auto abrir = [&](QPushButton *botao) {
+        l->Clicar(botao);
+        formteste::Processar();
+        auto *f = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+        EXPECT_TRUE(f);
+        return f;
+    };
+
+    // Added from the personnel list: stored as personnel, with its first state.
+    TfchProtocolos *f = abrir(l->BtnAdd);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetTipo(), 2);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) {
+        return std::optional<QVariantMap>(
+            QVariantMap{{QStringLiteral("ID"), 79001}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
+    };
+    f->btnClienteClick();
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Selecione o Responsável"));
+        f->cbProprietario->SetItemIndex(0);
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 79001")).toInt(), 0);
+    f->cbProprietario->SetIndexByCode(QStringLiteral("7901"), 0);
+    f->Clicar(f->BtnOk);
+    formteste::Processar();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(pr.tipo, '/', h.tipo, '/', h.idOperador) FROM protocolos pr JOIN "
+                                   "protocolos_historico h ON h.idProtocolo = pr.idProtocolo WHERE pr.idPessoa = "
+                                   "79001"))
+                  .toString(),
+              QStringLiteral("P/1/7901"));
+    l->edtCliente->setText(QStringLiteral("[79001] CASA AZUL"));
+    l->Filtrar();
+    EXPECT_EQ(
+        Ids(),
+        QStringList{Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = 79001")).toString()})
+        << "listed in this month's personnel protocols";
+
+    // A fiscal protocol with taxes stays with its client and in the fiscal list.
+    l->SetTipo(1);
+    l->edtCliente->setText(QStringLiteral("[79000] CASA VERDE"));
+    l->Filtrar();
+    ASSERT_EQ(Ids(), QStringList{QStringLiteral("790001")});
+    f = abrir(l->BtnEdit);
+    ASSERT_TRUE(f);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) {
+        return std::optional<QVariantMap>(
+            QVariantMap{{QStringLiteral("ID"), 79001}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
+    };
+    f->btnClienteClick();
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("O protocolo tem impostos"));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT idPessoa FROM protocolos WHERE idProtocolo = 790001")).toInt(), 79000);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) {
+        return std::optional<QVariantMap>(
+            QVariantMap{{QStringLiteral("ID"), 79000}, {QStringLiteral("Razão Social"), QStringLiteral("CASA VERDE")}});
+    };
+    f->btnClienteClick();
+    f->Clicar(f->BtnOk);
+    formteste::Processar();
+    l->Filtrar();
+    EXPECT_EQ(Ids(), QStringList{QStringLiteral("790001")}) << "still fiscal after editing";
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico WHERE idProtocolo = 790001")).toInt(), 1)
+        << "editing adds no state";
     l->close();
     formteste::Processar();
 }

@@ -1,0 +1,136 @@
+// A thousand scans in a row at the central's station over the office
+// fixture's year of protocols: each scan read from the typed code, the
+// protocol loaded with its taxes and history as the form shows them, then
+// locked, checked, given its new state and committed, and the form cleared
+// for the next one; against the same statements sent raw on a session of
+// their own.
+#include "Bench.h"
+#include "Connection.h"
+#include "EditEx.h"
+#include "GeradorEscritorio.h"
+#include "Query.h"
+#include "ShellBench.h"
+#include "UCodigoBarras.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "UfrmProtocolo.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int Leituras = 1000;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString banco = QStringLiteral("bench_station_scan");
+    try {
+        int operador = 0;
+        shellbench::Preparar(banco, [&](data::Connection &c) {
+            fixture::Tamanho t;
+            t.Clientes = shellbench::TamanhoAlvo;
+            fixture::GeradorEscritorio g(c, t);
+            g.Operadores();
+            g.Clientes();
+            g.Regimes();
+            g.Impostos();
+            operador = g.IdsOperadores.front();
+        });
+        data::Connection &c = *DM1->FDConnection;
+        // The fixture dates its latest states by the month it seeds; a scan is
+        // now, so every earlier state is put before it.
+        c.Exec(QStringLiteral("UPDATE protocolos_historico SET dtHrRegistro = NOW() - INTERVAL 1 DAY WHERE "
+                              "dtHrRegistro >= NOW() - INTERVAL 1 DAY"));
+        c.Exec(QStringLiteral("ANALYZE TABLE protocolos, protocolos_historico, impostosgerados_por_protocolo"));
+        c.Commit();
+        // Protocols conferred twice: the central takes each of them once.
+        QList<qint64> prontos;
+        for (const QVariantList &l :
+             c.Query(QStringLiteral("SELECT p.idProtocolo FROM protocolos p WHERE (SELECT h.tipo FROM "
+                                    "protocolos_historico h WHERE h.idProtocolo = p.idProtocolo ORDER BY "
+                                    "h.dtHrRegistro DESC, h.idProtocolosHistorico DESC LIMIT 1) = 3 ORDER BY "
+                                    "p.idProtocolo LIMIT %1")
+                         .arg(2 * Leituras))
+                 .Data)
+            prontos << l[0].toLongLong();
+        c.Commit();
+        if (prontos.size() < 2 * Leituras)
+            throw std::runtime_error("the fixture has too few protocols conferred twice");
+        const qint64 total = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico")).toLongLong();
+        c.Commit();
+        std::printf("fixture: %d clients, %lld history rows\n", shellbench::TamanhoAlvo, total);
+
+        IdOperadorLogado = QString::number(operador);
+        auto *f =
+            static_cast<TfrmProtocolo *>(MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
+        f->SetTipo(NaCentral);
+        f->Execute();
+        f->Confirmar = [] { return std::optional<QString>(QString()); };
+
+        // The statements the form sends for the first protocol, kept to be sent raw.
+        const qint64 primeiro = prontos.first();
+        f->edtProtocolo->setText(CodigoBarras(QStringLiteral("003"), primeiro));
+        f->CarregarProtocolo();
+        const QString id = QString::number(primeiro);
+        const QStringList carga = {DM1->zqProtocolos->BoundSQL(), DM1->zqImpostosGeradosPorProtocolo->BoundSQL(),
+                                   DM1->zqProtocolosHistorico->BoundSQL()};
+        f->Limpar();
+        std::unique_ptr<data::Connection> cru = bench::Conectar(banco);
+
+        double pior = 0;
+        const double nosso = bench::Medir([&] {
+            for (int i = 0; i < Leituras; ++i) {
+                const double t = bench::Medir([&] {
+                    f->edtProtocolo->setText(CodigoBarras(QStringLiteral("003"), prontos[i]));
+                    f->CarregarProtocolo();
+                    f->BtnOkClick();
+                });
+                pior = std::max(pior, t);
+            }
+        });
+        const double referencia = bench::Medir([&] {
+            for (int i = Leituras; i < 2 * Leituras; ++i) {
+                const QString n = QString::number(prontos[i]);
+                for (const QString &s : carga)
+                    (void)cru->Query(QString(s).replace(id, n));
+                (void)cru->Query(
+                    QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE").arg(n));
+                (void)cru->Query(QStringLiteral("SELECT p.idProtocolo, (SELECT h.tipo FROM protocolos_historico h "
+                                                "WHERE h.idProtocolo = p.idProtocolo ORDER BY h.dtHrRegistro DESC, "
+                                                "h.idProtocolosHistorico DESC LIMIT 1) FROM protocolos p WHERE "
+                                                "p.idProtocolo = %1")
+                                     .arg(n));
+                cru->Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao, "
+                                         "dtHrRegistro) VALUES (%1, %2, 4, '', NOW())")
+                              .arg(n)
+                              .arg(operador));
+                cru->Commit();
+            }
+        });
+        const int movidos =
+            c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT idProtocolo) FROM protocolos_historico WHERE tipo = 4 AND "
+                                    "dtHrRegistro >= NOW() - INTERVAL 1 HOUR"))
+                .toInt();
+        c.Commit();
+        std::printf("scans %d: ours %.3fs (%.1f ms a scan, slowest %.1f ms; target 50 ms), reference %.3fs; "
+                    "protocols moved to the central: %d of %d\n",
+                    Leituras, nosso, nosso * 1000 / Leituras, pior * 1000, referencia, movidos, 2 * Leituras);
+        shellbench::FecharForm();
+        shellbench::Encerrar();
+        bench::Resultado(QStringLiteral("station_scan"), nosso, referencia,
+                         QStringLiteral("per_scan=%1ms slowest=%2ms peak_rss=%3MB")
+                             .arg(nosso * 1000 / Leituras, 0, 'f', 1)
+                             .arg(pior * 1000, 0, 'f', 1)
+                             .arg(bench::PicoMemoriaMB()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "station_scan: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
