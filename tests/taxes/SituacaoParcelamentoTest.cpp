@@ -31,7 +31,7 @@ TEST(SituacaoParcelamento, RegraDaSituacao)
         TSituacaoGuia esperada;
     };
     const Caso casos[] = {
-        {1, true, true, sgEmitido},      {2, true, false, sgEmTransito}, {3, false, false, sgEmTransito},
+        {1, true, true, sgEmitido},      {2, true, false, sgEmTransito},  {3, false, false, sgEmTransito},
         {5, false, false, sgEmTransito}, {6, false, false, sgEmTransito}, {7, true, true, sgEmTransito},
         {4, false, false, sgEntregue},   {4, false, true, sgEntregue},    {4, true, false, sgPago},
         {4, true, true, sgArquivado},
@@ -46,26 +46,28 @@ struct GradeParcelamento : ::testing::Test {
     {
         formteste::Preparar();
         QStringList sql{
-            QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (97, 'PARCELAMENTOS')"),
+            QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (63, 'PARCELAMENTOS')"),
             QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
-                           "(9701, 'BIA', 'Bia', 'U', 0)"),
-            QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('P-01', 'PASTA 1', 'S', 1)"),
+                           "(6399, 'BIA', 'Bia', 'U', 0)"),
+            QStringLiteral(
+                "INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('PG-63', 'PASTA 1', 'S', 1)"),
             QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES "
-                           "(871, 'SIMPLES', 1, 97)"),
-            QStringLiteral("INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (8701, 'SIMPLES "
-                           "NACIONAL'), (8702, 'PGFN')"),
+                           "(631, 'SIMPLES', 1, 63)"),
+            QStringLiteral("INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (6301, 'SIMPLES "
+                           "NACIONAL'), (6302, 'PGFN')"),
             QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente, cpfCnpj) VALUES "
-                           "(87001, 'ALFA PARCELAS', 'J', 'A', 'S', '11222333000181'), "
-                           "(87002, 'BETA PARCELAS', 'J', 'A', 'S', '11444777000161'), "
-                           "(87003, 'GAMA PARCELAS', 'J', 'S', 'S', '')"),
-            QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (87001, 97, 9701), "
-                           "(87002, 97, 9701), (87003, 97, 9701)"),
+                           "(63001, 'ALFA PARCELAS', 'J', 'A', 'S', '11222333000181'), "
+                           "(63002, 'BETA PARCELAS', 'J', 'A', 'S', '11444777000161'), "
+                           "(63003, 'GAMA PARCELAS', 'J', 'S', 'S', '')"),
+            QStringLiteral(
+                "INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (63001, 63, 6399), "
+                "(63002, 63, 6399), (63003, 63, 6399)"),
             QStringLiteral("INSERT INTO parcelamentos (idParcelamento, idPessoa, idTipoParcelamento, dtParcelamento, "
-                           "codParcelamento) VALUES (8711, 87001, 8701, '2026-01-10', 'SN-1'), "
-                           "(8712, 87002, 8702, '2026-01-10', 'PG-2'), (8713, 87003, 8701, '2026-01-10', 'SN-3')"),
+                           "codParcelamento) VALUES (6311, 63001, 6301, '2026-01-10', 'SN-1'), "
+                           "(6312, 63002, 6302, '2026-01-10', 'PG-2'), (6313, 63003, 6301, '2026-01-10', 'SN-3')"),
             QStringLiteral("INSERT INTO parcelamentos_impostos (idParcelamentoImposto, idParcelamento, idImposto, "
-                           "qtdeParcelas, valorParcelado) VALUES (8721, 8711, 871, 5, 500), (8722, 8712, 871, 2, 200), "
-                           "(8723, 8713, 871, 1, 100)"),
+                           "qtdeParcelas, valorParcelado) VALUES (6321, 6311, 631, 5, 500), (6322, 6312, 631, 2, 200), "
+                           "(6323, 6313, 631, 1, 100)"),
         };
         // id, plan tax, number, due date, paid, archive
         const auto parcela = [&](int id, int imposto, int n, const char *vencimento, bool pago,
@@ -76,13 +78,12 @@ struct GradeParcelamento : ::testing::Test {
                        .arg(id)
                        .arg(imposto)
                        .arg(n)
-                       .arg(QLatin1String(vencimento),
-                            pago ? QStringLiteral("'2026-03-28'") : QStringLiteral("NULL"),
+                       .arg(QLatin1String(vencimento), pago ? QStringLiteral("'2026-03-28'") : QStringLiteral("NULL"),
                             pago ? QStringLiteral("103.75") : QStringLiteral("0"), QLatin1String(acervo));
         };
         const auto protocolo = [&](int id, int guia, std::initializer_list<int> estados) {
             sql << QStringLiteral("INSERT INTO protocolos_parcelamentos (idProtocoloParcelamento, idPessoa, "
-                                  "idResponsavel) SELECT %1, pa.idPessoa, 9701 FROM parcelamentos_parcela pp JOIN "
+                                  "idResponsavel) SELECT %1, pa.idPessoa, 6399 FROM parcelamentos_parcela pp JOIN "
                                   "parcelamentos_impostos pi USING (idParcelamentoImposto) JOIN parcelamentos pa "
                                   "USING (idParcelamento) WHERE pp.idParcelamentoParcela = %2")
                        .arg(id)
@@ -93,30 +94,30 @@ struct GradeParcelamento : ::testing::Test {
                        .arg(guia);
             for (int e : estados)
                 sql << QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
-                                      "idOperador, tipo) VALUES (%1, 9701, %2)")
+                                      "idOperador, tipo) VALUES (%1, 6399, %2)")
                            .arg(id)
                            .arg(e);
         };
-        parcela(87101, 8721, 1, "2026-03-10", true); // on no protocol, paid: still printed only
-        parcela(87102, 8721, 2, "2026-03-20", true);
-        protocolo(8731, 87102, {1, 2, 3, 4});
-        parcela(87103, 8722, 1, "2026-03-15", true, "'P-01'");
-        protocolo(8732, 87103, {1, 2, 3, 4});
-        parcela(87104, 8722, 2, "2026-03-25", false);
-        protocolo(8733, 87104, {1, 2, 3, 5, 3}); // refused and sent again
-        protocolo(8734, 87104, {1, 2, 3, 4});
-        parcela(87105, 8721, 3, "2026-04-10", false); // another month
-        parcela(87106, 8723, 1, "2026-03-12", false); // suspended client
-        parcela(87107, 8721, 4, "2026-03-31", true);  // paid while its protocol travels
-        protocolo(8735, 87107, {1, 2});
-        parcela(87108, 8721, 5, "2026-03-01", false);
-        protocolo(8736, 87108, {1});
+        parcela(63101, 6321, 1, "2026-03-10", true); // on no protocol, paid: still printed only
+        parcela(63102, 6321, 2, "2026-03-20", true);
+        protocolo(6331, 63102, {1, 2, 3, 4});
+        parcela(63103, 6322, 1, "2026-03-15", true, "'PG-63'");
+        protocolo(6332, 63103, {1, 2, 3, 4});
+        parcela(63104, 6322, 2, "2026-03-25", false);
+        protocolo(6333, 63104, {1, 2, 3, 5, 3}); // refused and sent again
+        protocolo(6334, 63104, {1, 2, 3, 4});
+        parcela(63105, 6321, 3, "2026-04-10", false); // another month
+        parcela(63106, 6323, 1, "2026-03-12", false); // suspended client
+        parcela(63107, 6321, 4, "2026-03-31", true);  // paid while its protocol travels
+        protocolo(6335, 63107, {1, 2});
+        parcela(63108, 6321, 5, "2026-03-01", false);
+        protocolo(6336, 63108, {1});
         formteste::Rodar(sql);
     }
 
     void SetUp() override
     {
-        IdOperadorLogado = QStringLiteral("9701");
+        IdOperadorLogado = QStringLiteral("6399");
         f = dynamic_cast<TfrmSituacaoParcelamento *>(
             MDI->CriaForm(TFormClass::Of<TfrmSituacaoParcelamento>(QStringLiteral("TfrmSituacaoParcelamento"))));
         ASSERT_NE(f, nullptr);
@@ -141,27 +142,36 @@ struct GradeParcelamento : ::testing::Test {
         return r;
     }
 
+    // The item of a code ("[code] ...").
+    static int Indice(QComboBox *c, int codigo)
+    {
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).startsWith(QStringLiteral("[%1]").arg(codigo)))
+                return i;
+        return -1;
+    }
+
     TfrmSituacaoParcelamento *f = nullptr;
 };
 
 TEST_F(GradeParcelamento, MesComContadoresECores)
 {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Controle de Parcelamento"));
-    EXPECT_EQ(f->cbResponsavel->currentText().trimmed(), QStringLiteral("Bia [9701]"));
+    EXPECT_EQ(f->cbResponsavel->currentText().trimmed(), QStringLiteral("Bia [6399]"));
     EXPECT_EQ(f->cbStatus->currentText(), QStringLiteral("[A] Ativo"));
     EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("TODOS"));
-    EXPECT_TRUE(f->cbTipoParcelamento->itemText(1).startsWith(QStringLiteral("[8702]"))) << "ordered by description";
+    EXPECT_LT(Indice(f->cbTipoParcelamento, 6302), Indice(f->cbTipoParcelamento, 6301)) << "ordered by description";
     f->Filtrar();
     const std::vector<std::pair<int, int>> esperado = {
-        {87108, sgEmitido},   {87101, sgEmitido},    {87102, sgPago},    {87107, sgEmTransito},
-        {87103, sgArquivado}, {87104, sgEmTransito}, {87104, sgEntregue}};
+        {63108, sgEmitido},   {63101, sgEmitido},    {63102, sgPago},    {63107, sgEmTransito},
+        {63103, sgArquivado}, {63104, sgEmTransito}, {63104, sgEntregue}};
     EXPECT_EQ(Linhas(), esperado);
     const int contagem[] = {2, 2, 1, 1, 1};
     for (int s = 0; s < QtdSituacoesGuia; ++s)
         EXPECT_EQ(f->Contador(TSituacaoGuia(s)), contagem[s]) << CoresSituacaoGuia[size_t(s)].Contador;
 
     data::MemTable *t = f->tdmtParcelamentos;
-    ASSERT_TRUE(t->Locate(QStringLiteral("idParcelamentoParcela"), 87103));
+    ASSERT_TRUE(t->Locate(QStringLiteral("idParcelamentoParcela"), 63103));
     EXPECT_EQ(t->FieldByName(QStringLiteral("CodParcelamento"))->AsString(), QStringLiteral("PG-2"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("tipoParcelamento"))->AsString(), QStringLiteral("PGFN"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("Imposto"))->AsString(), QStringLiteral("SIMPLES"));
@@ -171,7 +181,7 @@ TEST_F(GradeParcelamento, MesComContadoresECores)
     data::DatasetModel *m = f->DBGridEx1->DatasetModel();
     const int linha = t->RecNo() - 1;
     EXPECT_EQ(m->data(m->index(linha, 1), Qt::ForegroundRole).value<QColor>(), QColor(0x800080));
-    ASSERT_TRUE(t->Locate(QStringLiteral("idParcelamentoParcela"), 87101));
+    ASSERT_TRUE(t->Locate(QStringLiteral("idParcelamentoParcela"), 63101));
     EXPECT_TRUE(t->FieldByName(QStringLiteral("pago"))->AsCurrency() != Currency()) << "paid, yet on no protocol";
     EXPECT_FALSE(m->data(m->index(t->RecNo() - 1, 1), Qt::ForegroundRole).isValid()) << "printed keeps the default";
 }
@@ -194,14 +204,14 @@ TEST_F(GradeParcelamento, FiltrosListamOQueAGradeMostra)
     f->ListaAuxiliar = [](const QString &legenda, const QStringList &sql) -> std::optional<QVariantMap> {
         EXPECT_EQ(legenda, QStringLiteral("Busca de Clientes"));
         EXPECT_TRUE(sql.join(QLatin1Char(' ')).contains(QStringLiteral("p.tipo IN ('J', 'C')")));
-        return QVariantMap{{QStringLiteral("ID"), 87002}, {QStringLiteral("Razão Social"), QStringLiteral("BETA")}};
+        return QVariantMap{{QStringLiteral("ID"), 63002}, {QStringLiteral("Razão Social"), QStringLiteral("BETA")}};
     };
     f->cbStatus->setCurrentIndex(2);
     f->BuscarPessoa();
     EXPECT_EQ(f->cbStatus->currentIndex(), 0) << "the search clears first";
     EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("BETA"));
     f->Filtrar();
-    const std::vector<std::pair<int, int>> beta = {{87103, sgArquivado}, {87104, sgEmTransito}, {87104, sgEntregue}};
+    const std::vector<std::pair<int, int>> beta = {{63103, sgArquivado}, {63104, sgEmTransito}, {63104, sgEntregue}};
     EXPECT_EQ(Linhas(), beta);
     f->Limpar();
     EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("TODOS"));
@@ -209,14 +219,14 @@ TEST_F(GradeParcelamento, FiltrosListamOQueAGradeMostra)
     EXPECT_EQ(Linhas().size(), 8u) << "all clients, the suspended one included";
 
     // One type; another responsible.
-    f->cbTipoParcelamento->setCurrentIndex(1);
+    f->cbTipoParcelamento->setCurrentIndex(Indice(f->cbTipoParcelamento, 6302));
     f->Filtrar();
     EXPECT_EQ(Linhas(), beta);
     f->cbTipoParcelamento->setCurrentIndex(0);
     f->cbResponsavel->setCurrentIndex(0);
     f->dtpCompetencia->setDate(QDate(2026, 4, 1));
     f->Filtrar();
-    EXPECT_EQ(Linhas(), (std::vector<std::pair<int, int>>{{87105, sgEmitido}}));
+    EXPECT_EQ(Linhas(), (std::vector<std::pair<int, int>>{{63105, sgEmitido}}));
 }
 
 TEST_F(GradeParcelamento, Imprime)
