@@ -15,10 +15,10 @@ struct Coluna {
     bool Direita;
 };
 const Coluna Colunas[] = {
-    {"razaoSocial", "Razão Social", 0, 62, false},  {"cpfCnpj", "CPF/CNPJ", 63, 26, false},
+    {"razaoSocial", "Razão Social", 0, 62, false},   {"cpfCnpj", "CPF/CNPJ", 63, 26, false},
     {"CodParcelamento", "Cod. Parc", 90, 22, false}, {"Imposto", "Imposto", 113, 40, false},
-    {"parcela", "Parcela", 154, 12, true},          {"valor", "Valor", 167, 20, true},
-    {"dtVencimento", "Vencimento", 188, 18, false}, {"dtPagamento", "Pagamento", 207, 18, false},
+    {"parcela", "Parcela", 154, 12, true},           {"valor", "Valor", 167, 20, true},
+    {"dtVencimento", "Vencimento", 188, 18, false},  {"dtPagamento", "Pagamento", 207, 18, false},
 };
 constexpr double XSituacao = 227, WSituacao = 50;
 

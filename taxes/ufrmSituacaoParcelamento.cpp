@@ -43,28 +43,29 @@ QString SQLSituacaoParcelamento(const TFiltroParcelamento &f)
     const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
     const QDate fim = inicio.addMonths(1).addDays(-1);
     // The same rule as SituacaoGuia, so the filter and the grid agree.
-    const QString situacao = QStringLiteral(
-        "CASE WHEN x.estado = 4 THEN (CASE WHEN x.dtPagamento IS NULL THEN 2 "
-        "WHEN IFNULL(x.codAcervo, '') = '' THEN 3 ELSE 4 END) WHEN x.estado = 1 THEN 0 ELSE 1 END");
-    QString sql = QStringLiteral(
-        "SELECT x.idPessoa, x.razaoSocial, x.cpfCnpj, x.idParcelamento, x.tipoParcelamento, x.codParcelamento, "
-        "x.idParcelamentoParcela, x.Imposto, x.parcela, x.valor, x.vMulta, x.vJuros, x.dtVencimento, x.dtPagamento, "
-        "x.vPago, %1 AS situacao FROM (SELECT p.idPessoa, p.razaoSocial, p.cpfCnpj, pa.idParcelamento, "
-        "tp.descricao AS tipoParcelamento, pa.codParcelamento, i.nome AS Imposto, pp.idParcelamentoParcela, "
-        "pp.parcela, pp.valor, pp.vMulta, pp.vJuros, pp.dtVencimento, pp.dtPagamento, pp.vPago, pp.codAcervo, "
-        "g.idProtocoloParcelamento, IFNULL((SELECT h.tipo FROM protocolos_parcelamentos_historico h "
-        "WHERE h.idProtocoloParcelamento = g.idProtocoloParcelamento "
-        "ORDER BY h.idProtocoloParcelamentoHistorico DESC LIMIT 1), 1) AS estado "
-        "FROM parcelamentos_parcela pp "
-        "JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
-        "JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
-        "JOIN pessoas p ON p.idPessoa = pa.idPessoa "
-        "LEFT JOIN tipo_parcelamento tp ON tp.idTipoParcelamento = pa.idTipoParcelamento "
-        "LEFT JOIN impostos i ON i.idImposto = pi.idImposto "
-        "LEFT JOIN protocolos_parcelamentos_guia g ON g.idParcelamentoParcela = pp.idParcelamentoParcela "
-        "WHERE pp.dtVencimento BETWEEN '%2' AND '%3'")
-                      .arg(situacao, inicio.toString(QStringLiteral("yyyy-MM-dd")),
-                           fim.toString(QStringLiteral("yyyy-MM-dd")));
+    const QString situacao =
+        QStringLiteral("CASE WHEN x.estado = 4 THEN (CASE WHEN x.dtPagamento IS NULL THEN 2 "
+                       "WHEN IFNULL(x.codAcervo, '') = '' THEN 3 ELSE 4 END) WHEN x.estado = 1 THEN 0 ELSE 1 END");
+    QString sql =
+        QStringLiteral(
+            "SELECT x.idPessoa, x.razaoSocial, x.cpfCnpj, x.idParcelamento, x.tipoParcelamento, x.codParcelamento, "
+            "x.idParcelamentoParcela, x.Imposto, x.parcela, x.valor, x.vMulta, x.vJuros, x.dtVencimento, "
+            "x.dtPagamento, "
+            "x.vPago, %1 AS situacao FROM (SELECT p.idPessoa, p.razaoSocial, p.cpfCnpj, pa.idParcelamento, "
+            "tp.descricao AS tipoParcelamento, pa.codParcelamento, i.nome AS Imposto, pp.idParcelamentoParcela, "
+            "pp.parcela, pp.valor, pp.vMulta, pp.vJuros, pp.dtVencimento, pp.dtPagamento, pp.vPago, pp.codAcervo, "
+            "g.idProtocoloParcelamento, IFNULL((SELECT h.tipo FROM protocolos_parcelamentos_historico h "
+            "WHERE h.idProtocoloParcelamento = g.idProtocoloParcelamento "
+            "ORDER BY h.idProtocoloParcelamentoHistorico DESC LIMIT 1), 1) AS estado "
+            "FROM parcelamentos_parcela pp "
+            "JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
+            "JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
+            "JOIN pessoas p ON p.idPessoa = pa.idPessoa "
+            "LEFT JOIN tipo_parcelamento tp ON tp.idTipoParcelamento = pa.idTipoParcelamento "
+            "LEFT JOIN impostos i ON i.idImposto = pi.idImposto "
+            "LEFT JOIN protocolos_parcelamentos_guia g ON g.idParcelamentoParcela = pp.idParcelamentoParcela "
+            "WHERE pp.dtVencimento BETWEEN '%2' AND '%3'")
+            .arg(situacao, inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
     // The status letter comes from a fixed list; anything else matches no client.
     if (!f.Status.isEmpty())
         sql += QStringLiteral(" AND p.status = '%1'").arg(f.Status.at(0).isLetter() ? f.Status.left(1) : QString());
@@ -159,8 +160,7 @@ TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormFilho
     DBGridEx1 = new TDBGridEx(this);
     DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
     DBGridEx1->SetDataSource(dsParcelamentos);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int, int papel) { return DadosCelula(papel); });
+    DBGridEx1->DatasetModel()->SetCellData([this](data::DataSet &, int, int, int papel) { return DadosCelula(papel); });
     corpo->addWidget(DBGridEx1, 1);
 
     auto *contadores = new QHBoxLayout;
@@ -170,8 +170,8 @@ TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormFilho
         painel->setObjectName(QString::fromLatin1(c.Painel));
         painel->setAlignment(Qt::AlignCenter);
         painel->setMinimumWidth(50);
-        painel->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                  .arg(QColor(c.Fundo).name(), QColor(c.TextoItem).name()));
+        painel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;").arg(QColor(c.Fundo).name(), QColor(c.TextoItem).name()));
         contadores->addWidget(new QLabel(QString::fromUtf8(c.Contador), this));
         contadores->addWidget(painel);
         Contadores[size_t(s)] = painel;
@@ -263,8 +263,8 @@ void TfrmSituacaoParcelamento::Limpar()
 void TfrmSituacaoParcelamento::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Busca de Clientes"),
-                                                       SqlBuscaClientesGrade(QStringLiteral(" AND p.tipo IN ('J', 'C')")));
+    const std::optional<QVariantMap> l = ListaAuxiliar(
+        QStringLiteral("Busca de Clientes"), SqlBuscaClientesGrade(QStringLiteral(" AND p.tipo IN ('J', 'C')")));
     if (!l)
         return;
     sIdPessoa = l->value(QStringLiteral("ID")).toString();
