@@ -10,7 +10,14 @@ namespace data
 class Connection;
 }
 
-enum TTipoHistoricoRequerimento { thrCriado = 1, thrEntregue, thrTransferido, thrDevolvido, thrAndamento, thrCancelado };
+enum TTipoHistoricoRequerimento {
+    thrCriado = 1,
+    thrEntregue,
+    thrTransferido,
+    thrDevolvido,
+    thrAndamento,
+    thrCancelado
+};
 
 // Appends an entry of the logged-in operator; the database stamps its time.
 // Commits nothing: the caller's action does.

@@ -76,8 +76,8 @@ void TlstRequerimento::FormShow()
 void TlstRequerimento::Filtrar()
 {
     const int operador = cbSolicitante->ItemIndex() > 0 ? cbSolicitante->GetCode().toString().toInt() : 0;
-    SQLAddWhere(*DM1->zqRequerimentos, CondicaoRequerimentos(operador, std::max(0, cbStatus->ItemIndex()),
-                                                              dtpInicio->Date(), dtpFim->Date()));
+    SQLAddWhere(*DM1->zqRequerimentos,
+                CondicaoRequerimentos(operador, std::max(0, cbStatus->ItemIndex()), dtpInicio->Date(), dtpFim->Date()));
     DM1->FDConnection->Rollback();
 }
 

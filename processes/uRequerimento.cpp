@@ -99,7 +99,8 @@ void TRequerimento::Imprimir()
         driver->AddTexto(TextoItemRequerimento(i[0].toInt(), TextoParaImpressora(d)));
     }
     driver->AddTexto(QString(Colunas, QLatin1Char('-')));
-    driver->AddTexto(QStringLiteral("QUANTIDADE: ") + QString::number(itens.Data.size()).rightJustified(3, QLatin1Char('0')),
+    driver->AddTexto(QStringLiteral("QUANTIDADE: ") +
+                         QString::number(itens.Data.size()).rightJustified(3, QLatin1Char('0')),
                      &direita);
     driver->AddCodigoBarras(CodigoBarras(codigo::Requerimento, ID), code128);
     driver->Imprimir(false);

@@ -3,9 +3,9 @@
 // station moving a request through its history, and the list and record
 // forms storing a request always with its creation entry.
 #include "Apoio.h"
+#include "ComboBoxEx2.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
-#include "ComboBoxEx2.h"
 #include "Ferramentas.h"
 #include "ImagemCodigoBarras.h"
 #include "ProcessosTeste.h"
@@ -189,8 +189,8 @@ TEST_F(Requerimentos, ReciboChamaODriverLinhaALinha)
         {QStringLiteral("REQUERIMENTO"), QStringLiteral("NEAC")},
         {QStringLiteral("098101"), QStringLiteral("D")},
         {QStringLiteral("SOLICITANTE: [%1] ").arg(Solicitante) +
-             formteste::Valor(QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE idOperador = %1")
-                                  .arg(Solicitante))
+             formteste::Valor(
+                 QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE idOperador = %1").arg(Solicitante))
                  .toString(),
          ""},
         {QStringLiteral("SETOR:       ATENDIMENTO"), ""},
@@ -264,7 +264,9 @@ TEST_F(Requerimentos, ReciboEmBytesEscPosComCodigoQueSeLe)
     }
     os::SetProgramFolder(pasta);
     EXPECT_TRUE(bytes.contains("REQUERIMENTO"));
-    EXPECT_TRUE(bytes.contains("OBSERVA\x80\xe5" "ES: SEMi CORTE")) << "code page 850, the escape gone";
+    EXPECT_TRUE(bytes.contains("OBSERVA\x80\xe5"
+                               "ES: SEMi CORTE"))
+        << "code page 850, the escape gone";
     EXPECT_TRUE(bytes.contains("0001 CONTRATO SOCIAL 2020 \n"));
     EXPECT_EQ(bytes.count("\x1dV"), 1) << "one cut, at the end";
 
@@ -369,8 +371,8 @@ TEST_F(Requerimentos, ListaFiltraPeloUltimoRegistroComODiaFinalInteiro)
     const qint64 noFim = NovoRequerimento(98104, Cliente, QStringLiteral("FIM DO MES"), {});
     const qint64 emJunho =
         NovoRequerimento(98105, Cliente, QStringLiteral("JUNHO"), {}, true, QStringLiteral("2026-06-01 00:00:00"));
-    const qint64 andamento = NovoRequerimento(98106, Cliente, QStringLiteral("ANDAMENTO"), {}, true,
-                                              QStringLiteral("2026-05-02 08:00:00"));
+    const qint64 andamento =
+        NovoRequerimento(98106, Cliente, QStringLiteral("ANDAMENTO"), {}, true, QStringLiteral("2026-05-02 08:00:00"));
     formteste::Rodar({QStringLiteral("INSERT INTO requerimentos_historico (idRequerimento, idOperador, dtHrRegistro, "
                                      "tipo) VALUES (%1, %2, '2026-05-03 09:00:00', 5)")
                           .arg(andamento)
