@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <array>
+#include <vector>
 
 namespace data
 {

@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -363,6 +364,38 @@ TEST_F(Requerimentos, EstacaoRegistraOsEventosELeituraErradaNaoDeixaNadaCarregad
     }
     ler(QString()); // an empty scan does nothing
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+// The session dies while the event is written: nothing of it stays, the
+// station is clear, and the next scan records the event once.
+TEST_F(Requerimentos, EstacaoComASessaoPerdidaNaoGuardaMeioEvento)
+{
+    const qint64 id = NovoRequerimento(98107, Cliente, QStringLiteral("PERDA"), {});
+    Entrar(Solicitante);
+    QPointer<TfrmRequerimento> f = Abrir<TfrmRequerimento>("TfrmRequerimento");
+    ASSERT_TRUE(f);
+    f->ExibirStatus = [&](TfrmRequerimentoStatus &d) {
+        d.rgStatus->SetItemIndex(1);
+        d.BtnOkClick();
+        return d.result() == QDialog::Accepted;
+    };
+    f->edtRequerimento->setText(QStringLiteral("005098107"));
+    QTest::keyClick(f->edtRequerimento, Qt::Key_Return);
+    ASSERT_EQ(f->Carregado(), id);
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        p.ExpectMessage(QString()); // the failed write, as the operator reads it
+        f->BtnOk->click();
+    }
+    EXPECT_EQ(Historico(id, thrEntregue), 0);
+    EXPECT_EQ(f->Carregado(), 0);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    f->edtRequerimento->setText(QStringLiteral("005098107"));
+    QTest::keyClick(f->edtRequerimento, Qt::Key_Return);
+    f->Clicar(f->BtnOk);
+    EXPECT_EQ(Historico(id, thrEntregue), 1);
 }
 
 TEST_F(Requerimentos, ListaFiltraPeloUltimoRegistroComODiaFinalInteiro)
