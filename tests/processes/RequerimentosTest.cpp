@@ -42,23 +42,23 @@ using testsupport::ScriptedPrompts;
 namespace
 {
 
-// A driver that keeps the calls it receives.
+// A driver that keeps the calls it receives where the test reads them (the
+// receipt releases it after printing).
 class DriverGravador : public AMiniImpressora
 {
 public:
     struct Chamada {
         QString Texto;
-        QString Fonte; // "" default; else flags: N bold, E expanded, A double height, C/D centred/right
+        QString Fonte; // "" default; else flags: N bold, E expanded, A double height, L/C/D alignment
         bool operator==(const Chamada &) const = default;
     };
-    QList<Chamada> Chamadas;
-    int Impressoes = 0;
+    DriverGravador(QList<Chamada> &chamadas, int &impressoes) : FChamadas(chamadas), FImpressoes(impressoes) {}
 
     void VerificarRetorno(qint16) override {}
     bool Imprimir(bool LimparBuffer) override
     {
         EXPECT_FALSE(LimparBuffer);
-        ++Impressoes;
+        ++FImpressoes;
         return true;
     }
     void CarregarImagem(const QString &) override {}
@@ -73,18 +73,37 @@ public:
                  : Fonte->Alinhamento == ADireita   ? QStringLiteral("D")
                                                     : QStringLiteral("L");
         }
-        Chamadas << Chamada{Texto, f};
+        FChamadas << Chamada{Texto, f};
     }
     void AddCodigoBarras(const QString &CodigoBarras, TCodigoBarras Tipo) override
     {
         EXPECT_EQ(Tipo, code128);
-        Chamadas << Chamada{CodigoBarras, QStringLiteral("code128")};
+        FChamadas << Chamada{CodigoBarras, QStringLiteral("code128")};
     }
     void CortarPapel() override {}
     void AddImagem() override {}
     void LimparBuf() override {}
     void AbrirGaveta() override {}
+
+private:
+    QList<Chamada> &FChamadas;
+    int &FImpressoes;
 };
+using Chamada = DriverGravador::Chamada;
+
+// The calls the receipt of a request makes on the driver.
+QList<Chamada> Recibo(qint64 id, int *impressoes = nullptr)
+{
+    QList<Chamada> chamadas;
+    int vezes = 0;
+    TRequerimento r(*DM1->FDConnection);
+    r.ID = id;
+    r.Driver = [&] { return std::make_unique<DriverGravador>(chamadas, vezes); };
+    r.Imprimir();
+    if (impressoes)
+        *impressoes = vezes;
+    return chamadas;
+}
 
 class Requerimentos : public ::testing::Test
 {
@@ -155,8 +174,6 @@ protected:
     static inline int Solicitante = 0, Cliente = 0;
 };
 
-using Chamada = DriverGravador::Chamada;
-
 TEST_F(Requerimentos, ReciboChamaODriverLinhaALinha)
 {
     const QString cem = QStringLiteral("ABCDEFGHIJ").repeated(10);
@@ -164,27 +181,8 @@ TEST_F(Requerimentos, ReciboChamaODriverLinhaALinha)
                                        {{98011, QStringLiteral("ORIGINAL")},
                                         {0, QStringLiteral("CERTIDAO")},
                                         {0, cem.left(98)}}); // D = "" + " " + "" + " " + 98 characters
-    TRequerimento r(*DM1->FDConnection);
-    r.ID = id;
-    // The driver is released after printing: its calls are kept as it goes.
-    QList<Chamada> chamadas;
     int impressoes = 0;
-    r.Driver = [&]() -> std::unique_ptr<AMiniImpressora> {
-        struct Copia : DriverGravador {
-            QList<Chamada> *destino;
-            int *vezes;
-            ~Copia() override
-            {
-                *destino = Chamadas;
-                *vezes = Impressoes;
-            }
-        };
-        auto c = std::make_unique<Copia>();
-        c->destino = &chamadas;
-        c->vezes = &impressoes;
-        return c;
-    };
-    r.Imprimir();
+    QList<Chamada> chamadas = Recibo(id, &impressoes);
     EXPECT_EQ(impressoes, 1);
     const QList<Chamada> esperado = {
         {QStringLiteral("REQUERIMENTO"), QStringLiteral("NEAC")},
@@ -217,8 +215,7 @@ TEST_F(Requerimentos, ReciboChamaODriverLinhaALinha)
 
     // Seven digits, no creation entry, no client: nothing is cut, the labels stand alone.
     NovoRequerimento(1234567, 0, QString(), {}, false);
-    r.ID = 1234567;
-    r.Imprimir();
+    chamadas = Recibo(1234567);
     EXPECT_EQ(chamadas[1].Texto, QStringLiteral("1234567"));
     EXPECT_EQ(chamadas[2].Texto, QStringLiteral("SOLICITANTE: "));
     EXPECT_EQ(chamadas[3].Texto, QStringLiteral("SETOR:       "));
@@ -364,6 +361,19 @@ TEST_F(Requerimentos, EstacaoRegistraOsEventosELeituraErradaNaoDeixaNadaCarregad
     }
     ler(QString()); // an empty scan does nothing
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+    // The list reads the station's last event as the request's status.
+    f->close();
+    formteste::Processar();
+    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
+    ASSERT_TRUE(l);
+    l->cbStatus->SetItemIndex(2); // "Entrege"
+    l->Filtrar();
+    EXPECT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), id));
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName(QStringLiteral("TipoDesc"))->AsString(), QStringLiteral("Enrege"));
+    l->cbStatus->SetItemIndex(4); // "Devolvido"
+    l->Filtrar();
+    EXPECT_FALSE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), id));
 }
 
 // The session dies while the event is written: nothing of it stays, the
@@ -501,6 +511,14 @@ TEST_F(Requerimentos, FichaGuardaRequerimentoSempreComACriacao)
     formteste::Processar();
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Historico(id, thrCriado), 1) << "Salvar adds no second creation entry";
+    // The receipt reads what the forms stored.
+    const QList<Chamada> recibo = Recibo(id);
+    ASSERT_EQ(recibo.size(), 14);
+    EXPECT_TRUE(recibo[2].Texto.startsWith(QStringLiteral("SOLICITANTE: [%1] ").arg(Solicitante)));
+    EXPECT_EQ(recibo[4].Texto.size(), 13 + 19) << "the creation entry's date and time";
+    EXPECT_EQ(recibo[5].Texto, QStringLiteral("CLIENTE:     [%1] DELTA LTDA").arg(Cliente));
+    EXPECT_EQ(recibo[6].Texto, QStringLiteral("OBSERVAÇÕES: PEDIDO DE CONTRATO"));
+    EXPECT_EQ(recibo[10].Texto, QStringLiteral("0001 CONTRATO SOCIAL 2020 ORIGINAL"));
     EXPECT_EQ(Contar(QStringLiteral("requerimentos"),
                      QStringLiteral("idRequerimento = %1 AND idPessoa = %2 AND descricao = 'PEDIDO DE CONTRATO'")
                          .arg(id)
