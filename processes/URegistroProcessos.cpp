@@ -3,11 +3,15 @@
 #include "UMDI.h"
 #include "UfchCriaProcessos.h"
 #include "UfchProcessosBase.h"
+#include "UfchRequerimento.h"
 #include "UfmdCriaProcessos.h"
+#include "UfmdRequerimento.h"
 #include "UfrmManutencaoProcessos.h"
+#include "UfrmRequerimento.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
+#include "UlstRequerimento.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -21,4 +25,8 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmTrocaProcessos>(QStringLiteral("TfrmTrocaProcessos")));
+    RegistrarFormulario(TFormClass::Of<TlstRequerimento>(QStringLiteral("TlstRequerimento")));
+    RegistrarFormulario(TFormClass::Of<TfmdRequerimento>(QStringLiteral("TfmdRequerimento")));
+    RegistrarFormulario(TFormClass::Of<TfchRequerimento>(QStringLiteral("TfchRequerimento")));
+    RegistrarFormulario(TFormClass::Of<TfrmRequerimento>(QStringLiteral("TfrmRequerimento")));
 }

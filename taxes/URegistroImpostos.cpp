@@ -11,6 +11,7 @@
 #include "UlstProtocolos.h"
 #include "UrptProtocoloArquivamento.h"
 #include "ufrmSituacaoImpostos.h"
+#include "ufrmSituacaoParcelamento.h"
 
 void RegistrarFormulariosDeImpostos()
 {
@@ -22,6 +23,7 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));
+    RegistrarFormulario(TFormClass::Of<TfrmSituacaoParcelamento>(QStringLiteral("TfrmSituacaoParcelamento")));
     RegistrarFormulario(TFormClass::Of<TrptProtocoloArquivamento>(QStringLiteral("TrptProtocoloArquivamento")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;

@@ -51,6 +51,23 @@ TButtonEditEx *Busca(QWidget *dono, const QString &nome)
 
 } // namespace
 
+QStringList SqlBuscaClientesGrade(const QString &CondicaoExtra)
+{
+    return {QStringLiteral(
+                "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
+                "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
+                "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
+                "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
+                "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+            QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao "
+                           "c ON c.idClassificacao = p.idClassificacao"),
+            QStringLiteral("WHERE p.tpCliente = 'S'") + CondicaoExtra +
+                QStringLiteral(" AND CONCAT_WS(' ', p.idPessoa, p.tipo, p.razaoSocial, p.nomeFantasia, p.cpfCnpj, "
+                               "p.rgIe, c.descricao, p.im, p.suframa, ci.uf, ci.cidade, p.bairro, p.logradouro, "
+                               "p.numero, p.complemento, p.cep, p.tel, p.cel) LIKE \"%%\""),
+            QStringLiteral("ORDER BY p.idPessoa")};
+}
+
 TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
 {
     setWindowTitle(QStringLiteral("Situação do impostos"));
@@ -241,19 +258,8 @@ void TfrmSituacaoImpostos::Limpar()
 void TfrmSituacaoImpostos::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"),
-        {QStringLiteral(
-             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-             "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-             "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-             "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-         QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao c "
-                        "ON c.idClassificacao = p.idClassificacao"),
-         QStringLiteral("WHERE p.tpCliente = 'S' AND CONCAT_WS(' ', p.idPessoa, p.razaoSocial, p.nomeFantasia, "
-                        "p.cpfCnpj, ci.cidade) LIKE \"%%\""),
-         QStringLiteral("ORDER BY p.idPessoa")});
+    const std::optional<QVariantMap> l =
+        ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientesGrade(QString()));
     if (!l)
         return;
     sIdPessoa = l->value(QStringLiteral("ID")).toString();

@@ -117,6 +117,7 @@ bool TfmdMestreDetalhe::PostarMestre()
     data::Transaction transacao(FDQMestre->GetConnection());
     if (!sttSalvar(*FDQMestre))
         return false;
+    MestreGravado();
     transacao.Commit();
     if (novo) {
         FMestreNovo = true;
@@ -220,6 +221,7 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
             data::Transaction transacao(FDQMestre->GetConnection());
             if (FDQMestre->Editing() && !sttSalvar(*FDQMestre))
                 return;
+            MestreGravado();
             transacao.Commit();
         }
         FSalvo = true;

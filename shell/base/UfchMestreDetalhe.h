@@ -78,6 +78,10 @@ public:
 protected:
     // Whether leaving without saving must be confirmed.
     bool fAlterado = true;
+    // Inside the transaction that stores the master (Salvar, or the first
+    // detail's Add), after its post and before the commit: rows that must
+    // never exist without the master, nor the master without them.
+    virtual void MestreGravado() {}
 
 private:
     // Posts and commits the master before a detail refers to it.

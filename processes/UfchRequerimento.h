@@ -1,0 +1,25 @@
+// "Item do Requerimento": one requested document of the client's archive,
+// with a free description.
+#pragma once
+
+#include "UListasProcessos.h"
+#include "UfchBase.h"
+
+class TDBEditEx;
+class TDBMemoEx;
+
+class TfchRequerimento : public TfchBase
+{
+    Q_OBJECT
+public:
+    explicit TfchRequerimento(QWidget *parent = nullptr);
+
+    TDBEditEx *dbeDocumento;
+    TDBMemoEx *dbmDescricao;
+    QPushButton *btnProprietario;
+
+    processos::TListaAuxiliar ListaAuxiliar;
+
+    void btnProprietarioClick();
+    void BtnOkClick(QObject *Sender);
+};

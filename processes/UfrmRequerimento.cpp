@@ -1,0 +1,145 @@
+#include "UfrmRequerimento.h"
+
+#include "DBEditEx.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "UCodigoBarras.h"
+#include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGradeDados.h"
+#include "UMensagem.h"
+#include "UfrmRequerimentoStatus.h"
+#include "uHelpers.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+TfrmRequerimento::TfrmRequerimento(QWidget *parent) : TFormFilho(parent)
+{
+    setWindowTitle(QStringLiteral("Situação do Requerimento"));
+    edtRequerimento = new QLineEdit(this);
+    edtRequerimento->setObjectName(QStringLiteral("edtRequerimento"));
+    connect(edtRequerimento, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            const int pos = edtRequerimento->cursorPosition();
+            edtRequerimento->setText(t.toUpper());
+            edtRequerimento->setCursorPosition(pos);
+        }
+    });
+    connect(edtRequerimento, &QLineEdit::returnPressed, this, [this] { Proteger([this] { CarregarRequerimento(); }); });
+    dbeCliente = new TDBEditEx(this);
+    dbeCliente->setObjectName(QStringLiteral("dbeCliente"));
+    dbeCliente->SetDataSource(DM1->dsRequerimentos);
+    dbeCliente->SetDataField(QStringLiteral("idPessoa"));
+    dbeCliente->setReadOnly(true);
+    DBGridDocumentos = new TGradeDados(this);
+    DBGridDocumentos->setObjectName(QStringLiteral("DBGridDocumentos"));
+    DBGridDocumentos->SetDataSource(DM1->dsRequerimentosItens);
+    DBCtrlGridHistorico = new TGradeDados(this);
+    DBCtrlGridHistorico->setObjectName(QStringLiteral("DBCtrlGridHistorico"));
+    DBCtrlGridHistorico->SetDataSource(DM1->dsRequerimentosHistorico);
+
+    auto *corpo = new QVBoxLayout(this);
+    auto *topo = new QFormLayout;
+    topo->addRow(QStringLiteral("Requerimento"), edtRequerimento);
+    topo->addRow(QStringLiteral("Cliente"), dbeCliente);
+    corpo->addLayout(topo);
+    auto *grades = new QHBoxLayout;
+    auto *docs = new QVBoxLayout;
+    docs->addWidget(new QLabel(QStringLiteral("Documentos"), this));
+    docs->addWidget(DBGridDocumentos, 1);
+    auto *hist = new QVBoxLayout;
+    hist->addWidget(new QLabel(QStringLiteral("Histórico"), this));
+    hist->addWidget(DBCtrlGridHistorico, 1);
+    grades->addLayout(docs, 1);
+    grades->addLayout(hist, 1);
+    corpo->addLayout(grades, 1);
+    QWidget *barra = nullptr, *item = nullptr;
+    QHBoxLayout *botoes = NovaBarraBotoes(barra);
+    BtnOk = NovoBotao(botoes, QStringLiteral("BtnOk"), QStringLiteral("Ok"), {}, item);
+    btnSair = NovoBotao(botoes, QStringLiteral("btnSair"), QStringLiteral("Sair"), {}, item);
+    corpo->addWidget(barra);
+    SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
+    SetClique(btnSair, [this](QObject *) { close(); });
+    ExibirStatus = [](TfrmRequerimentoStatus &d) { return d.exec() == QDialog::Accepted; };
+}
+
+void TfrmRequerimento::FormCreate()
+{
+    TFormFilho::FormCreate();
+    Limpar();
+}
+
+bool TfrmRequerimento::FormKeyDown(QKeyEvent *Key)
+{
+    if (Key->key() == Qt::Key_Escape) {
+        Clicar(btnSair);
+        return true;
+    }
+    return TFormFilho::FormKeyDown(Key);
+}
+
+void TfrmRequerimento::CarregarRequerimento()
+{
+    FCodigoAtual = edtRequerimento->text().trimmed();
+    const TCodigoLido lido = LerCodigoBarras(FCodigoAtual, {codigo::Requerimento});
+    if (lido.Vazio)
+        return;
+    if (lido.Tipo.isEmpty()) {
+        // A code of another kind leaves no request behind for "Ok" to act on.
+        ExibirMensagem(QStringLiteral("Informe o código de barras de um Requerimento."), windowTitle(),
+                       ui::MbIconInformation);
+        Limpar();
+        return;
+    }
+    data::Query *q = DM1->zqRequerimentos;
+    SQLAddWhere(*q, QStringLiteral("r.idRequerimento = %1").arg(lido.Id));
+    const qint64 id = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+    if (id <= 0) {
+        ExibirMensagem(QStringLiteral("Requerimento não Encontrado!"), windowTitle(), ui::MbIconError);
+        Limpar();
+        return;
+    }
+    FCarregado = id;
+    DM1->zqRequerimentosItens->Open();
+    DM1->zqRequerimentosHistorico->Open();
+    DM1->FDConnection->Rollback(); // a read leaves nothing open
+    if (BtnOk->isEnabled() && BtnOk->isVisibleTo(this))
+        TControleHelper::SetFocusSeguro(BtnOk);
+    else
+        TControleHelper::SetFocusSeguro(btnSair);
+}
+
+void TfrmRequerimento::Limpar()
+{
+    edtRequerimento->clear();
+    TControleHelper::SetFocusSeguro(edtRequerimento);
+    SQLRemoveWhere(*DM1->zqRequerimentos, false);
+    DM1->zqRequerimentos->Close();
+    DM1->zqRequerimentosItens->Close();
+    DM1->zqRequerimentosHistorico->Close();
+    FCodigoAtual.clear();
+    FCarregado = 0;
+}
+
+void TfrmRequerimento::BtnOkClick(QObject *)
+{
+    const auto limpar = qScopeGuard([this] { Limpar(); });
+    if (FCodigoAtual.isEmpty() || FCarregado <= 0) {
+        ExibirMensagem(QStringLiteral("Selecione um requerimento."), windowTitle(), ui::MbIconInformation);
+        return;
+    }
+    data::Transaction transacao(*DM1->FDConnection);
+    TfrmRequerimentoStatus dlg(this, *DM1->FDConnection, FCarregado);
+    ExibirStatus(dlg);
+    transacao.Commit();
+}
+
+void TfrmRequerimento::FormClose()
+{
+    Limpar();
+}

@@ -1,0 +1,39 @@
+// "Situação do Requerimento": the request station. A scanned receipt code
+// "005" loads the request with its documents and history; "Ok" records the
+// next event through the status dialog, commits and clears for the next scan.
+#pragma once
+
+#include "UFormFilho.h"
+
+class QLineEdit;
+class TDBEditEx;
+class TGradeDados;
+
+class TfrmRequerimento : public TFormFilho
+{
+    Q_OBJECT
+public:
+    explicit TfrmRequerimento(QWidget *parent = nullptr);
+
+    QLineEdit *edtRequerimento;
+    TDBEditEx *dbeCliente;
+    TGradeDados *DBGridDocumentos, *DBCtrlGridHistorico;
+    QPushButton *BtnOk, *btnSair;
+
+    void FormCreate() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    void FormClose() override;
+
+    void CarregarRequerimento();
+    void Limpar();
+    void BtnOkClick(QObject *Sender);
+
+    // The loaded request; 0 when none.
+    qint64 Carregado() const { return FCarregado; }
+    // How the status dialog is shown (tests answer it); true when it wrote.
+    std::function<bool(class TfrmRequerimentoStatus &)> ExibirStatus;
+
+private:
+    QString FCodigoAtual;
+    qint64 FCarregado = 0;
+};
