@@ -5,9 +5,13 @@
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
 #include "UfrmManutencaoProcessos.h"
+#include "UfrmProcessosAnalitico.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
+#include "UrptProcessos.h"
+#include "UrptProcessosAnalitico.h"
+#include "UrptProcessosPorProprietario.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -21,4 +25,8 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmTrocaProcessos>(QStringLiteral("TfrmTrocaProcessos")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessos>(QStringLiteral("TrptProcessos")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessosPorProprietario>(QStringLiteral("TrptProcessosPorProprietario")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessosAnalitico>(QStringLiteral("TrptProcessosAnalitico")));
+    RegistrarFormulario(TFormClass::Of<TfrmProcessosAnalitico>(QStringLiteral("TfrmProcessosAnalitico")));
 }
