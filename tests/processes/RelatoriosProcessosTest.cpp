@@ -20,6 +20,7 @@
 #include "Visualizar.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +76,9 @@ const Escritorio &Dados()
             return QStringLiteral("UPDATE processos_itens SET descricao = '%1' WHERE %2").arg(texto, onde);
         };
         formteste::Rodar(
-            {QStringLiteral("UPDATE processos SET idCriador = %1 WHERE idProcesso IN (%2)").arg(d.Criador).arg(ids.join(u',')),
+            {QStringLiteral("UPDATE processos SET idCriador = %1 WHERE idProcesso IN (%2)")
+                 .arg(d.Criador)
+                 .arg(ids.join(u',')),
              descricao(QStringLiteral("DESC A"),
                        QStringLiteral("idProcesso IN (%1, %3) OR (idProcesso = %2 AND idItem = 1)")
                            .arg(d.P[1])
@@ -175,9 +178,12 @@ TEST(RelatorioProcessos, EstadosDoDonoComPeriodo)
         TEstadoProcesso estado;
         QList<int> esperados; // indexes into P
     };
-    const Caso casos[] = {{TEstadoProcesso::Todos, {1, 2, 3, 4, 6, 8}}, {TEstadoProcesso::Pendentes, {1, 6}},
-                          {TEstadoProcesso::EmAberto, {2}},         {TEstadoProcesso::Concluido, {3}},
-                          {TEstadoProcesso::Conferido, {8}},        {TEstadoProcesso::Auditado, {}},
+    const Caso casos[] = {{TEstadoProcesso::Todos, {1, 2, 3, 4, 6, 8}},
+                          {TEstadoProcesso::Pendentes, {1, 6}},
+                          {TEstadoProcesso::EmAberto, {2}},
+                          {TEstadoProcesso::Concluido, {3}},
+                          {TEstadoProcesso::Conferido, {8}},
+                          {TEstadoProcesso::Auditado, {}},
                           {TEstadoProcesso::Encerrado, {4}}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(int(c.estado));
@@ -237,9 +243,10 @@ TEST(RelatorioProcessos, PdfPorDonoComContadoresEUmaVezPorSetor)
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
     // The other owner: its two work items, one opened years ago.
     EXPECT_TRUE(t.contains(QStringLiteral("Processos em aberto: 2 Processos fechados: 0 Processos total: 2")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Dias: %1 Dias").arg(QDateTime(QDate(2020, 1, 10), QTime(15, 0))
-                                                                 .secsTo(QDateTime(QDate::currentDate(), QTime(0, 0))) /
-                                                             86400)));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Dias: %1 Dias")
+            .arg(QDateTime(QDate(2020, 1, 10), QTime(15, 0)).secsTo(QDateTime(QDate::currentDate(), QTime(0, 0))) /
+                 86400)));
 
     // Open items only: the closed lines go, the counters stay.
     f->chkSomenteAbertos->setChecked(true);
@@ -312,6 +319,15 @@ TEST(RelatorioProcessos, AnaliticoComPercentuais)
                              QStringLiteral("Total 2 %28,57 2 %28,57 2 %28,57 1 %14,29 7"),
                              QStringLiteral("Responsável: %1 - DONO").arg(d.Dono)})
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
+    // The preview's spreadsheet export carries the same lines.
+    const QString csv = pdf.pasta.filePath(QStringLiteral("analitico.csv"));
+    rpt::SetVisualizador([&](rpt::Report &r) { rpt::Exportar(r, rpt::Formato::Csv, csv); });
+    f->BtnPrintClick();
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString linhas = QString::fromUtf8(arquivo.readAll());
+    EXPECT_TRUE(linhas.contains(QStringLiteral("DESC C"))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("1 %100,00"))) << linhas.toStdString();
 
     // The creator alone: the first owner's items once although he sits in two
     // sectors, and the old overdue one of the other owner is pending.
@@ -320,8 +336,8 @@ TEST(RelatorioProcessos, AnaliticoComPercentuais)
     EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{4, 2, 2, 1}));
 
     // A client chosen by its look-up row: its id reaches the query, its name only the filter line.
-    f->Filtros->ListaAuxiliar = Linha(
-        {{QStringLiteral("ID"), d.Cliente}, {QStringLiteral("Razão Social"), QStringLiteral("CONTABIL D'AVILA & CIA")}});
+    f->Filtros->ListaAuxiliar = Linha({{QStringLiteral("ID"), d.Cliente},
+                                       {QStringLiteral("Razão Social"), QStringLiteral("CONTABIL D'AVILA & CIA")}});
     f->Filtros->BitBtn1Click();
     EXPECT_EQ(f->Filtros->edtCodigoPessoa->text(), QString::number(d.Cliente));
     EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{1, 2, 0, 0}));
@@ -344,8 +360,8 @@ TEST(RelatorioProcessos, TextoPercentual)
         qint64 c, total;
         const char *texto;
     };
-    const Caso casos[] = {{1, 3, "1  %33,33"}, {2, 3, "2  %66,67"}, {3, 3, "3 %100,00"}, {0, 0, "0   %0,00"},
-                          {0, 5, "0   %0,00"}, {1, 8, "1  %12,50"}};
+    const Caso casos[] = {{1, 3, "1  %33,33"}, {2, 3, "2  %66,67"}, {3, 3, "3 %100,00"},
+                          {0, 0, "0   %0,00"}, {0, 5, "0   %0,00"}, {1, 8, "1  %12,50"}};
     for (const Caso &c : casos)
         EXPECT_EQ(processos::TextoPercentual(c.c, c.total), QString::fromUtf8(c.texto));
 }
