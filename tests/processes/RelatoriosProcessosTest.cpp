@@ -6,6 +6,7 @@
 #include "DateEditEx.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
+#include "GeradorEscritorio.h"
 #include "ProcessosTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -411,4 +412,63 @@ TEST(GraficoProcessos, QuatroSomasEImagem)
         f->btnCalcularGraficoClick();
     }
     Fechar(f);
+}
+
+// The office fixture's work items of one team, every kind: the reports and
+// the chart agree where their states are the same, and each prints.
+TEST(RelatorioProcessos, EscritorioSemeadoConcordaEntreRelatorios)
+{
+    formteste::Preparar();
+    const Equipe eq = NovaEquipe(4);
+    {
+        auto c = formteste::Conectar();
+        fixture::Tamanho t;
+        t.Clientes = 6;
+        t.Meses = 3;
+        t.ProcessosPorClienteMes = 4;
+        fixture::GeradorEscritorio g(*c, t);
+        g.IdsOperadores = eq.Operadores;
+        for (int i = 0; i < t.Clientes; ++i)
+            g.IdsClientes << NovoCliente();
+        g.Processos();
+    }
+    const QDate inicio = QDate::currentDate().addDays(-120), fim = QDate::currentDate();
+    for (int tipo = 0; tipo < 3; ++tipo) {
+        SCOPED_TRACE(tipo);
+        auto *a = Abrir<TrptProcessosAnalitico>("TrptProcessosAnalitico", tipo);
+        auto *g = Abrir<TfrmProcessosAnalitico>("TfrmProcessosAnalitico", tipo);
+        auto *p = Abrir<TrptProcessosPorProprietario>("TrptProcessosPorProprietario", tipo);
+        ASSERT_TRUE(a && g && p);
+        for (processos::TFiltrosRelatorio *f : {a->Filtros, g->Filtros, p->Filtros}) {
+            f->CarregarSetores();
+            f->cbSetor->SetIndexByCode(eq.Setor, 0);
+            f->dtpInicio->SetDate(inicio);
+            f->dtpFim->SetDate(fim);
+        }
+        g->btnCalcularGraficoClick();
+        const std::array<qint64, 5> barras = g->Valores();
+        const QList<qint64> total = Numeros(a->SqlTotal());
+        ASSERT_EQ(total.size(), 4);
+        // Open, concluded and closed are the same states; pending differs by the period.
+        EXPECT_EQ((QList<qint64>{barras[2], barras[3], barras[4]}), total.mid(1));
+        EXPECT_LE(barras[1], total[0]);
+        EXPECT_GT(barras[0], 0);
+
+        // Per owner: the team once each.
+        auto c = formteste::Conectar();
+        QList<int> donos;
+        for (const QVariantList &l : c->Query(p->Sql()).Data)
+            donos << l[0].toInt();
+        std::sort(donos.begin(), donos.end());
+        EXPECT_EQ(donos, eq.Operadores);
+
+        Pdf pdf;
+        a->BtnPrintClick();
+        p->BtnPrintClick();
+        EXPECT_EQ(pdf.vezes, 2);
+        EXPECT_TRUE(pdf.Texto().contains(QStringLiteral("Totais")));
+        for (QWidget *w : std::initializer_list<QWidget *>{a, g, p})
+            Fechar(w);
+    }
+    TipoProcessoAtual = 0;
 }
