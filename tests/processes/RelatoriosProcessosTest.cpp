@@ -10,6 +10,8 @@
 #include "ProcessosTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
 #include "UFiltrosRelatorioProcessos.h"
 #include "UGlobais.h"
 #include "UMDI.h"
@@ -471,4 +473,25 @@ TEST(RelatorioProcessos, EscritorioSemeadoConcordaEntreRelatorios)
             Fechar(w);
     }
     TipoProcessoAtual = 0;
+}
+
+// The server ends the session before the report reads: the operator is asked,
+// the connection comes back and the print runs whole on the new session.
+TEST(RelatorioProcessos, SessaoPerdidaAntesDaLeitura)
+{
+    const Escritorio &d = Dados();
+    auto *f = Abrir<TrptProcessosAnalitico>("TrptProcessosAnalitico");
+    ASSERT_NE(f, nullptr);
+    f->Filtros->IdResponsavel = d.Dono;
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    Pdf pdf;
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        f->BtnPrint->click();
+    }
+    EXPECT_EQ(pdf.vezes, 1);
+    EXPECT_TRUE(f->BtnPrint->isEnabled());
+    EXPECT_TRUE(pdf.Texto().simplified().contains(QStringLiteral("Total 2 %28,57 2 %28,57 2 %28,57 1 %14,29 7")));
+    Fechar(f);
 }
