@@ -240,7 +240,8 @@ void TFiltrosRelatorio::btnLimparClick()
 
 QString TFiltrosRelatorio::CondicaoSetor(qint64 idSetor, const QString &campoOperador)
 {
-    return campoOperador + QStringLiteral(" IN (SELECT so.idOperador FROM setores_por_operador so WHERE so.idSetor = ") +
+    return campoOperador +
+           QStringLiteral(" IN (SELECT so.idOperador FROM setores_por_operador so WHERE so.idSetor = ") +
            QString::number(idSetor) + QStringLiteral(")");
 }
 
@@ -273,13 +274,11 @@ TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int filtros, const QStr
     return f;
 }
 
-TContagemEstados CondicoesContagem(const QString &alias, const QDate &inicio, const QDate &fim,
-                                   bool pendenteNoPeriodo)
+TContagemEstados CondicoesContagem(const QString &alias, const QDate &inicio, const QDate &fim, bool pendenteNoPeriodo)
 {
     const auto periodo = [&](TDataPeriodo d) { return QStringLiteral(" ") + CondicaoPeriodo(d, inicio, fim, alias); };
     const QString comItens =
-        QStringLiteral("EXISTS (SELECT 1 FROM processos_itens ci WHERE ci.idProcesso = %1.idProcesso) AND ")
-            .arg(alias);
+        QStringLiteral("EXISTS (SELECT 1 FROM processos_itens ci WHERE ci.idProcesso = %1.idProcesso) AND ").arg(alias);
     const QString semEncerramento = QStringLiteral("NOT EXISTS (SELECT 1 FROM processos_historico h WHERE "
                                                    "h.idProcesso = %1.idProcesso AND h.status = 3)")
                                         .arg(alias);

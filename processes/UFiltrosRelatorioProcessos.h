@@ -94,8 +94,7 @@ TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int filtros, const QStr
 struct TContagemEstados {
     QString Pendente, EmAberto, Concluido, Encerrado;
 };
-TContagemEstados CondicoesContagem(const QString &alias, const QDate &inicio, const QDate &fim,
-                                   bool pendenteNoPeriodo);
+TContagemEstados CondicoesContagem(const QString &alias, const QDate &inicio, const QDate &fim, bool pendenteNoPeriodo);
 
 // The four counts over the items (`pi`) of the matching work items (`pr`):
 // columns pendente, EmAberto, conferido, encerrado; one line per item

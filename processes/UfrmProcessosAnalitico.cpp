@@ -76,10 +76,9 @@ TfrmProcessosAnalitico::TfrmProcessosAnalitico(QWidget *parent) : TFormFilho(par
     DBChart1->setMinimumSize(400, 250);
     corpo->addWidget(DBChart1, 1);
 
-    setWindowTitle(processos::PorTipo(QStringLiteral("Processos Analítico - Gráfico"),
-                                      QStringLiteral("Pendências Analítico - Gráfico"),
-                                      QStringLiteral("Obrigações Analítico - Gráfico"),
-                                      QStringLiteral("Analítico - Gráfico")));
+    setWindowTitle(processos::PorTipo(
+        QStringLiteral("Processos Analítico - Gráfico"), QStringLiteral("Pendências Analítico - Gráfico"),
+        QStringLiteral("Obrigações Analítico - Gráfico"), QStringLiteral("Analítico - Gráfico")));
     SetClique(btnCalcularGrafico, [this](QObject *) { Proteger([this] { btnCalcularGraficoClick(); }); });
     SetClique(BtnSair, [this](QObject *) { close(); });
 }

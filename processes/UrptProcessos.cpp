@@ -235,8 +235,7 @@ QString TrptProcessos::Sql() const
         QStringLiteral("  FROM processos pr"),
         QStringLiteral("  JOIN acesso_operadores o1 ON o1.idOperador = pr.idCriador"),
         QStringLiteral("  JOIN acesso_operadores o2 ON o2.idOperador = pr.idProprietario"),
-        QStringLiteral("  LEFT JOIN pessoas p3 ON p3.idPessoa = pr.idCliente"),
-        QStringLiteral("  WHERE (1=1)"),
+        QStringLiteral("  LEFT JOIN pessoas p3 ON p3.idPessoa = pr.idCliente"), QStringLiteral("  WHERE (1=1)"),
         QStringLiteral("  AND EXISTS (SELECT 1 FROM processos_itens ei WHERE ei.idProcesso = pr.idProcesso)")};
     const auto estado = TEstadoProcesso(std::max(0, cbStatus->currentIndex()));
     if (estado != TEstadoProcesso::Todos) {

@@ -91,9 +91,7 @@ void TrptProcessosAnalitico::Montar()
         descricao->Caption = zqMestre->FieldByName(QStringLiteral("descricao"))->AsString().left(88).trimmed();
         Preencher(zqMestre, *linha);
     };
-    resumo->BeforePrint = [this, soma](Band &, bool &) {
-        Preencher(zqTotal, *soma);
-    };
+    resumo->BeforePrint = [this, soma](Band &, bool &) { Preencher(zqTotal, *soma); };
 }
 
 QString TrptProcessosAnalitico::SqlDetalhe() const

@@ -21,7 +21,8 @@ TrptProcessosPorProprietario::TrptProcessosPorProprietario(QWidget *parent) : Tr
     Filtros = processos::PrepararRelatorio(
         this, processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor,
         processos::PorTipo(QStringLiteral("Processos por proprietário"), QStringLiteral("Pendências por proprietário"),
-                           QStringLiteral("Obrigações por proprietário"), QStringLiteral("Processos por proprietário")));
+                           QStringLiteral("Obrigações por proprietário"),
+                           QStringLiteral("Processos por proprietário")));
     Montar();
 }
 
@@ -63,11 +64,9 @@ QString TrptProcessosPorProprietario::Sql() const
                tipo + QStringLiteral(" AND ") + condicao + QStringLiteral(" ::Filtro::) AS ") + nome;
     };
     QStringList sql = {QStringLiteral("SELECT ao.idOperador, ao.nomeExibicao,"),
-                       contar(e.Pendente, QStringLiteral("pendente,")),
-                       contar(e.EmAberto, QStringLiteral("EmAberto,")),
+                       contar(e.Pendente, QStringLiteral("pendente,")), contar(e.EmAberto, QStringLiteral("EmAberto,")),
                        contar(e.Concluido, QStringLiteral("conferido,")),
-                       contar(e.Encerrado, QStringLiteral("encerrado")),
-                       QStringLiteral("FROM acesso_operadores ao"),
+                       contar(e.Encerrado, QStringLiteral("encerrado")), QStringLiteral("FROM acesso_operadores ao"),
                        // One line per operator, however many sectors it sits in.
                        QStringLiteral("WHERE ao.idOperador IN (SELECT spo.idOperador FROM setores_por_operador spo "
                                       "WHERE spo.processos = 1")};

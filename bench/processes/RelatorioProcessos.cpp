@@ -98,8 +98,8 @@ int main(int argc, char **argv)
         DM1->FDConnection->Exec(QStringLiteral("ANALYZE TABLE processos, processos_itens, processos_historico"));
         DM1->FDConnection->Rollback();
         TipoProcessoAtual = 0;
-        auto *f = static_cast<TrptProcessos *>(
-            MDI->CriaForm(TFormClass::Of<TrptProcessos>(QStringLiteral("TrptProcessos"))));
+        auto *f =
+            static_cast<TrptProcessos *>(MDI->CriaForm(TFormClass::Of<TrptProcessos>(QStringLiteral("TrptProcessos"))));
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("processos.pdf"));
 
