@@ -7,11 +7,15 @@
 #include "UfmdCriaProcessos.h"
 #include "UfmdRequerimento.h"
 #include "UfrmManutencaoProcessos.h"
+#include "UfrmProcessosAnalitico.h"
 #include "UfrmRequerimento.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
 #include "UlstRequerimento.h"
+#include "UrptProcessos.h"
+#include "UrptProcessosAnalitico.h"
+#include "UrptProcessosPorProprietario.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -29,4 +33,8 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TfmdRequerimento>(QStringLiteral("TfmdRequerimento")));
     RegistrarFormulario(TFormClass::Of<TfchRequerimento>(QStringLiteral("TfchRequerimento")));
     RegistrarFormulario(TFormClass::Of<TfrmRequerimento>(QStringLiteral("TfrmRequerimento")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessos>(QStringLiteral("TrptProcessos")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessosPorProprietario>(QStringLiteral("TrptProcessosPorProprietario")));
+    RegistrarFormulario(TFormClass::Of<TrptProcessosAnalitico>(QStringLiteral("TrptProcessosAnalitico")));
+    RegistrarFormulario(TFormClass::Of<TfrmProcessosAnalitico>(QStringLiteral("TfrmProcessosAnalitico")));
 }
