@@ -1,6 +1,8 @@
 #include "URegistroProcessos.h"
 
 #include "UMDI.h"
+#include "UProcessos.h"
+#include "UServicosPrincipal.h"
 #include "UfchCriaProcessos.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
@@ -8,6 +10,7 @@
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
+#include "ufrmSituacaoObrigacoes.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -21,4 +24,14 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmTrocaProcessos>(QStringLiteral("TfrmTrocaProcessos")));
+    RegistrarFormulario(TFormClass::Of<TfrmSituacaoObrigacoes>(QStringLiteral("TfrmSituacaoObrigacoes")));
+    ServicosPrincipal().GerarObrigacoes = [](int Operador, int ProcessoBase, const QDateTime &DtHrOperacao) {
+        TProcessos processos;
+        processos.Operador = Operador;
+        processos.Tipo = tpObrigacoes;
+        processos.DtHrOperacao = DtHrOperacao;
+        processos.ProcessoBase = ProcessoBase;
+        processos.GerarProcessos();
+        return processos.ProcessosGerados;
+    };
 }
