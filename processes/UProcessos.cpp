@@ -227,10 +227,11 @@ void TProcessos::GerarProcessos()
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
     QList<int> clientes;
-    for (const QVariantList &l :
-         FConexao.Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE ") + kAtivos + QStringLiteral(" ORDER BY "
-                                                                                                          "idPessoa"))
-             .Data)
+    for (const QVariantList &l : FConexao
+                                     .Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE ") + kAtivos +
+                                            QStringLiteral(" ORDER BY "
+                                                           "idPessoa"))
+                                     .Data)
         clientes.append(l.value(0).toInt());
     if (clientes.isEmpty())
         return;

@@ -202,8 +202,7 @@ void ParDeCampos(data::MemTable &t, const QString &nome, data::FieldType tipo, i
 } // namespace
 
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r,
-                                                const QList<TModeloColuna> &Modelos, bool UmModelo,
-                                                const QDate &Comp)
+                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp)
 {
     t.Close();
     t.ClearFields();

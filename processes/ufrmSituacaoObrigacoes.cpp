@@ -86,9 +86,9 @@ TfrmSituacaoObrigacoes::TfrmSituacaoObrigacoes(QWidget *parent) : TFormFilho(par
         painel->setObjectName(QString::fromLatin1(c.Painel));
         painel->setAlignment(Qt::AlignCenter);
         painel->setMinimumWidth(50);
-        painel->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                                  .arg(QColor(c.Celula).name(), s == siIsento ? QStringLiteral("white")
-                                                                              : QStringLiteral("black")));
+        painel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;")
+                .arg(QColor(c.Celula).name(), s == siIsento ? QStringLiteral("white") : QStringLiteral("black")));
         contadores->addWidget(new QLabel(QString::fromUtf8(c.Legenda), this));
         contadores->addWidget(painel);
         Contadores[size_t(s)] = painel;
@@ -256,8 +256,7 @@ void TfrmSituacaoObrigacoes::Filtrar()
             cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
         const data::Rows r = con.Query(SQLSituacao(f));
         FUmModelo = f.UmModelo;
-        const std::array<int, QtdSituacoes> contagem =
-            PreencherSituacao(*cdsSituacao, r, f.Modelos, FUmModelo, FComp);
+        const std::array<int, QtdSituacoes> contagem = PreencherSituacao(*cdsSituacao, r, f.Modelos, FUmModelo, FComp);
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();

@@ -78,13 +78,13 @@ struct TModeloColuna {
 };
 
 struct TFiltroObrigacoes {
-    QDate Competencia;              // any day of the month
-    QList<TModeloColuna> Modelos;   // the template columns, in order
-    bool UmModelo = false;          // one template chosen: the only column
-    QString Status;                 // client status letter; empty for all
-    QString IdPessoa;               // empty for all
-    int Responsavel = 0;            // employee code; 0 for all
-    int Situacao = -1;              // situation filter (one template); -1 for all
+    QDate Competencia;            // any day of the month
+    QList<TModeloColuna> Modelos; // the template columns, in order
+    bool UmModelo = false;        // one template chosen: the only column
+    QString Status;               // client status letter; empty for all
+    QString IdPessoa;             // empty for all
+    int Responsavel = 0;          // employee code; 0 for all
+    int Situacao = -1;            // situation filter (one template); -1 for all
 };
 // The statement: columns id, name, [responsible,] one cell per template,
 // named by position; the template's text is only the column's title.
@@ -96,8 +96,7 @@ QString CondicaoSituacao(int Situacao, const QString &Coluna, int Mes);
 // Rebuilds the grid's table from the statement's rows; answers the number of
 // cells in each situation.
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r,
-                                                const QList<TModeloColuna> &Modelos, bool UmModelo,
-                                                const QDate &Comp);
+                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp);
 
 } // namespace ufrmSituacaoObrigacoes
 

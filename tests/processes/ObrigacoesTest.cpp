@@ -121,8 +121,8 @@ struct Escritorio {
         QStringList l;
         for (int id : Clientes)
             l << QString::number(id);
-        formteste::Rodar({QStringLiteral("UPDATE pessoas SET status = 'B' WHERE idPessoa IN (%1)")
-                              .arg(l.join(QLatin1Char(',')))});
+        formteste::Rodar(
+            {QStringLiteral("UPDATE pessoas SET status = 'B' WHERE idPessoa IN (%1)").arg(l.join(QLatin1Char(',')))});
     }
     QString Meus() const
     {
@@ -147,11 +147,10 @@ struct Escritorio {
     // Work items of the template for the client.
     int Contar(int cliente, int modelo) const
     {
-        return processosteste::Contar(QStringLiteral("processos p JOIN processos_itens i ON i.idProcesso = "
-                                                     "p.idProcesso"),
-                                      QStringLiteral("p.idCliente = %1 AND i.idProcessoBase = %2")
-                                          .arg(cliente)
-                                          .arg(modelo));
+        return processosteste::Contar(
+            QStringLiteral("processos p JOIN processos_itens i ON i.idProcesso = "
+                           "p.idProcesso"),
+            QStringLiteral("p.idCliente = %1 AND i.idProcessoBase = %2").arg(cliente).arg(modelo));
     }
 };
 
