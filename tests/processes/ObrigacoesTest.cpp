@@ -1,11 +1,14 @@
 // The obligation generation: the period and description rule, a run over
 // clients and templates of every kind the rule tells apart, re-runs within
 // and after the windows, and two workstations generating at once.
+#include "GeradorEscritorio.h"
 #include "ProcessosTeste.h"
 #include "UProcessos.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 using namespace processosteste;
@@ -321,6 +324,94 @@ TEST(Obrigacoes, DuasEstacoesNaoDuplicam)
     EXPECT_EQ(erro, "");
     EXPECT_EQ(segunda, 0);
     EXPECT_EQ(Contar(QStringLiteral("processos p"), e.Meus()), 9);
+}
+
+} // namespace
+
+namespace
+{
+
+// A run over the office fixture: every active client of kind J or C gets each
+// of its templates once, owned as the rule says; a second run makes nothing.
+TEST(Obrigacoes, EscritorioInteiro)
+{
+    formteste::Preparar();
+    auto c = formteste::Conectar();
+    fixture::Tamanho t;
+    t.Clientes = 30;
+    t.Operadores = 4;
+    fixture::GeradorEscritorio g(*c, t);
+    g.Operadores();
+    g.Clientes();
+    g.ObrigacoesDeTodos(8);
+    QStringList ids;
+    for (int id : g.IdsClientes)
+        ids << QString::number(id);
+    const QString clientes = ids.join(QLatin1Char(','));
+    const auto inativar = qScopeGuard([&] {
+        formteste::Rodar({QStringLiteral("UPDATE pessoas SET status = 'B' WHERE idPessoa IN (%1)").arg(clientes)});
+    });
+
+    // What the rule gives, worked out here from the rows the fixture made.
+    std::map<std::pair<int, int>, int> esperado;
+    const data::Rows modelos = c->Query(QStringLiteral("SELECT b.idProcessoBase, IFNULL(b.idOperador, 0), "
+                                                       "IFNULL(b.idSetor, 0) FROM processos_base b WHERE "
+                                                       "b.idProcessoBase IN (%1)")
+                                            .arg([&] {
+                                                QStringList l;
+                                                for (int m : g.IdsObrigacoes)
+                                                    l << QString::number(m);
+                                                return l.join(QLatin1Char(','));
+                                            }()));
+    const data::Rows pessoas =
+        c->Query(QStringLiteral("SELECT idPessoa, status, tipo FROM pessoas WHERE idPessoa IN (%1)").arg(clientes));
+    const data::Rows responsaveis = c->Query(
+        QStringLiteral("SELECT idPessoa, idSetor, idFuncionario FROM setores_por_pessoa WHERE idPessoa IN (%1)")
+            .arg(clientes));
+    for (const QVariantList &p : pessoas.Data) {
+        if (!QStringLiteral("EAISP").contains(p[1].toString()) || p[1].toString().size() != 1 ||
+            !QStringLiteral("JC").contains(p[2].toString()) || p[2].toString().size() != 1)
+            continue;
+        for (const QVariantList &m : modelos.Data) {
+            // The template's operator, else the lowest employee of its sector.
+            int dono = m[1].toInt();
+            if (dono == 0)
+                for (const QVariantList &r : responsaveis.Data)
+                    if (r[0] == p[0] && r[1].toInt() == m[2].toInt() && (dono == 0 || r[2].toInt() < dono))
+                        dono = r[2].toInt();
+            if (dono > 0)
+                esperado[{p[0].toInt(), m[0].toInt()}] = dono;
+        }
+    }
+    ASSERT_GT(esperado.size(), 30u);
+
+    const QDateTime d(g.MesReferencia, QTime(10, 0));
+    TProcessos p(*c);
+    p.Operador = g.IdsOperadores[0];
+    p.DtHrOperacao = d;
+    p.Progresso = [](int, int) {};
+    p.GerarProcessos();
+    c->Commit();
+    std::map<std::pair<int, int>, int> gerado;
+    for (const QVariantList &l :
+         c->Query(QStringLiteral("SELECT p.idCliente, i.idProcessoBase, p.idProprietario FROM processos p JOIN "
+                                 "processos_itens i ON i.idProcesso = p.idProcesso WHERE p.idCliente IN (%1)")
+                      .arg(clientes))
+             .Data) {
+        const std::pair<int, int> k{l[0].toInt(), l[1].toInt()};
+        EXPECT_EQ(gerado.count(k), 0u) << "twice: " << k.first << " " << k.second;
+        gerado[k] = l[2].toInt();
+    }
+    EXPECT_EQ(gerado, esperado);
+
+    TProcessos denovo(*c);
+    denovo.Operador = g.IdsOperadores[0];
+    denovo.DtHrOperacao = d.addDays(5);
+    denovo.Progresso = [](int, int) {};
+    denovo.GerarProcessos();
+    c->Commit();
+    EXPECT_EQ(Contar(QStringLiteral("processos p"), QStringLiteral("p.idCliente IN (%1)").arg(clientes)),
+              int(esperado.size()));
 }
 
 } // namespace

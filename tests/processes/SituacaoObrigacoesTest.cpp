@@ -103,7 +103,8 @@ TEST(SituacaoObrigacoes, DecodificacaoEFiltroSaoUmaRegra)
             o::GetSituacao(QString::fromLatin1(ruim), ob, QDate(2026, 3, 1), hoje);
             ADD_FAILURE() << ruim;
         } catch (const std::exception &e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("TfrmSituacaoObrigacoes.GetSituacao:\r")));
+            EXPECT_TRUE(
+                QString::fromUtf8(e.what()).startsWith(QStringLiteral("TfrmSituacaoObrigacoes.GetSituacao:\r")));
         }
     }
     // Printed: hidden texts take the colour they are printed on; white is transparent.
@@ -212,8 +213,8 @@ struct GradeObrigacoes : ::testing::Test {
         QStringList ids;
         for (const auto &[nome, id] : Clientes)
             ids << QString::number(id);
-        formteste::Rodar({QStringLiteral("UPDATE pessoas SET status = 'B' WHERE idPessoa IN (%1)")
-                              .arg(ids.join(QLatin1Char(',')))});
+        formteste::Rodar(
+            {QStringLiteral("UPDATE pessoas SET status = 'B' WHERE idPessoa IN (%1)").arg(ids.join(QLatin1Char(',')))});
     }
 
     void SetUp() override
@@ -268,14 +269,19 @@ TEST_F(GradeObrigacoes, CadaClienteEmSuaSituacaoEOFiltroListaOQueAGradeMostra)
     EXPECT_EQ(t->FieldAt(6)->FieldName(), NomeCampoImposto(Descricao));
     EXPECT_EQ(f->dtpCompetencia->date().day(), 1);
 
-    const std::map<QString, o::TSituacao> esperado = {
-        {QStringLiteral("GR SEM PROCESSO"), o::siPendente},   {QStringLiteral("GR CRIADO"), o::siPendente},
-        {QStringLiteral("GR ABERTO"), o::siEmAberto},         {QStringLiteral("GR VENCE HOJE"), o::siEmAberto},
-        {QStringLiteral("GR VENCIDO"), o::siPendente},        {QStringLiteral("GR SEM PRAZO"), o::siPendente},
-        {QStringLiteral("GR CONCLUIDO"), o::siConcluido},     {QStringLiteral("GR CONFERIDO"), o::siConferido},
-        {QStringLiteral("GR AUDITADO"), o::siAuditado},       {QStringLiteral("GR ENCERRADO"), o::siEncerrado},
-        {QStringLiteral("GR CONFERIDO REABERTO"), o::siEmAberto}, {QStringLiteral("GR DOIS NO MES"), o::siPendente},
-        {QStringLiteral("GR OUTRO MES"), o::siPendente}};
+    const std::map<QString, o::TSituacao> esperado = {{QStringLiteral("GR SEM PROCESSO"), o::siPendente},
+                                                      {QStringLiteral("GR CRIADO"), o::siPendente},
+                                                      {QStringLiteral("GR ABERTO"), o::siEmAberto},
+                                                      {QStringLiteral("GR VENCE HOJE"), o::siEmAberto},
+                                                      {QStringLiteral("GR VENCIDO"), o::siPendente},
+                                                      {QStringLiteral("GR SEM PRAZO"), o::siPendente},
+                                                      {QStringLiteral("GR CONCLUIDO"), o::siConcluido},
+                                                      {QStringLiteral("GR CONFERIDO"), o::siConferido},
+                                                      {QStringLiteral("GR AUDITADO"), o::siAuditado},
+                                                      {QStringLiteral("GR ENCERRADO"), o::siEncerrado},
+                                                      {QStringLiteral("GR CONFERIDO REABERTO"), o::siEmAberto},
+                                                      {QStringLiteral("GR DOIS NO MES"), o::siPendente},
+                                                      {QStringLiteral("GR OUTRO MES"), o::siPendente}};
     const std::map<QString, o::TSituacao> todos = Situacoes(6);
     EXPECT_EQ(todos, esperado) << "only the clients that have the template";
     std::array<int, o::QtdSituacoes> contagem{};
