@@ -18,7 +18,7 @@ namespace
 // Clients the run visits: the active statuses of legal persons and condominiums.
 const QString kAtivos = QStringLiteral("status IN ('E', 'A', 'I', 'S', 'P') AND tipo IN ('J', 'C')");
 // Clients per statement: few statements, and the progress still moves.
-constexpr int Lote = 500;
+constexpr int Lote = 2000;
 // Another workstation holds the templates of the run.
 constexpr unsigned LockWaitTimeout = 1205, Deadlock = 1213;
 

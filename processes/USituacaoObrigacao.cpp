@@ -6,6 +6,7 @@
 #include "ufrmSituacaoObrigacoes.h"
 
 #include "Connection.h"
+#include "UModeloProcessos.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -36,13 +37,21 @@ int Inteiro(const QString &campo)
     return n;
 }
 
-// "dd/mm/yy" with the server's century rule (00-69: 2000s); invalid when it is no date.
-QDate LerData(const QString &texto)
+// "dd/mm/yy" with the server's century rule (00-69: 2000s); invalid when it
+// is no date. Read by hand: the grid reads hundreds of thousands of them.
+QDate LerData(QStringView texto)
 {
-    QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yy"));
-    if (d.isValid() && d.year() < 1970)
-        d = d.addYears(100);
-    return d;
+    texto = texto.trimmed();
+    if (texto.size() != 8 || texto[2] != QLatin1Char('/') || texto[5] != QLatin1Char('/'))
+        return {};
+    const auto numero = [&](int i) {
+        const int a = texto[i].digitValue(), b = texto[i + 1].digitValue();
+        return a < 0 || b < 0 ? -1 : a * 10 + b;
+    };
+    const int dia = numero(0), mes = numero(3), ano = numero(6);
+    if (dia < 0 || mes < 0 || ano < 0)
+        return {};
+    return QDate(ano < 70 ? 2000 + ano : 1900 + ano, mes, dia);
 }
 
 } // namespace
@@ -52,11 +61,11 @@ void GetSituacao(const QString &Value, TObrigacao &Obrigacao, const QDate &Comp,
     if (Value.size() < 13)
         return;
     try {
-        const QStringList f = Value.split(QLatin1Char('|'));
-        const int intervalo = Inteiro(f.value(0));
-        Obrigacao.Tipo = Inteiro(f.value(1));
-        Obrigacao.DataPrazo = f.value(2);
-        Obrigacao.DataConclusao = f.value(3);
+        const QList<QStringView> f = QStringView(Value).split(QLatin1Char('|'));
+        const int intervalo = Inteiro(f.value(0).toString());
+        Obrigacao.Tipo = Inteiro(f.value(1).toString());
+        Obrigacao.DataPrazo = f.value(2).toString();
+        Obrigacao.DataConclusao = f.value(3).toString();
         const bool concluido = !Obrigacao.DataConclusao.trimmed().isEmpty();
         const QDate prazo = LerData(Obrigacao.DataPrazo);
         // A blank deadline, or one that is no date, counts as past.
@@ -143,26 +152,46 @@ QString SQLSituacao(const TFiltroObrigacoes &f)
                        .arg(m.Operador)
                        .arg(m.Setor);
     }
-    // Each cell carries in front a key that sorts the latest work item last:
-    // the grid keeps the greatest.
-    for (qsizetype n = 0; n < f.Modelos.size(); ++n)
-        colunas << QStringLiteral("IFNULL(SUBSTRING(MAX(IF(m.idProcessoBase = %1, m.celula, NULL)), 31), '%2') AS c%3")
-                       .arg(f.Modelos[n].Id)
-                       .arg(QLatin1String(CelulaVazia))
+    // Each work item's cell carries in front a key that sorts the latest work
+    // item last: the grid keeps the greatest. The month's work items are read
+    // once per client, whatever the number of columns, and which templates
+    // the client has is one bit each of a mask read once per client.
+    constexpr int PorMascara = 60;
+    QStringList externas{QStringLiteral("c_id"), QStringLiteral("c_nome")};
+    if (f.UmModelo && !f.Modelos.isEmpty())
+        externas << QStringLiteral("c_resp");
+    for (qsizetype inicioMascara = 0; inicioMascara < f.Modelos.size(); inicioMascara += PorMascara) {
+        QString casos;
+        for (qsizetype n = inicioMascara; n < std::min<qsizetype>(f.Modelos.size(), inicioMascara + PorMascara); ++n)
+            casos += QStringLiteral(" WHEN %1 THEN %2").arg(f.Modelos[n].Id).arg(quint64(1) << (n - inicioMascara));
+        colunas << QStringLiteral("(SELECT BIT_OR(CASE e.idProcessoBase%1 ELSE 0 END) FROM obrigacoes_por_pessoa e "
+                                  "WHERE e.idPessoa = p.idPessoa) AS tem%2")
+                       .arg(casos)
+                       .arg(inicioMascara / PorMascara);
+    }
+    for (qsizetype n = 0; n < f.Modelos.size(); ++n) {
+        const TModeloColuna &m = f.Modelos[n];
+        colunas << QStringLiteral("CONCAT('%1|', IFNULL(SUBSTRING(MAX(IF(x.idProcessoBase = %2, x.celula, NULL)), 31), "
+                                  "'0|        |        |')) AS m%3")
+                       .arg(m.Intervalo)
+                       .arg(m.Id)
                        .arg(n);
+        externas << QStringLiteral("IF(IFNULL(tem%1, 0) & %2 <> 0, m%3, '%4') AS c%3")
+                        .arg(n / PorMascara)
+                        .arg(quint64(1) << (n % PorMascara))
+                        .arg(n)
+                        .arg(QLatin1String(CelulaVazia));
+    }
     const QString celulas =
         QStringLiteral(
-            "SELECT op.idPessoa, op.idProcessoBase, CONCAT(LPAD(IFNULL(x.idProcesso, 0), 20, '0'), "
-            "LPAD(IFNULL(x.idItem, 0), 10, '0'), IFNULL(b.intervaloCompetencia, 0), '|', IFNULL((SELECT h.status FROM "
-            "processos_historico h WHERE h.idProcesso = x.idProcesso AND h.status <> 4 ORDER BY "
-            "h.idProcessoHistorico DESC LIMIT 1), 0), '|', IFNULL(DATE_FORMAT(x.dtPrazo, '%d/%m/%y'), '        '), "
-            "'|', IFNULL(DATE_FORMAT(x.conclusao, '%d/%m/%y'), '        '), '|') AS celula "
-            "FROM obrigacoes_por_pessoa op JOIN processos_base b ON b.idProcessoBase = op.idProcessoBase "
-            "LEFT JOIN (SELECT pr.idCliente, i.idProcessoBase, i.idProcesso, i.idItem, i.dtPrazo, i.conclusao FROM "
-            "processos pr JOIN processos_itens i ON i.idProcesso = pr.idProcesso WHERE RIGHT(pr.descricao, 5) = "
-            "'%1' AND i.idProcessoBase IN (%2)) x ON x.idCliente = op.idPessoa AND x.idProcessoBase = "
-            "op.idProcessoBase WHERE op.idProcessoBase IN (%2)")
-            .arg(inicio.toString(QStringLiteral("MM/yy")), lista);
+            "SELECT pr.idCliente, i.idProcessoBase, CONCAT(LPAD(pr.idProcesso, 20, '0'), LPAD(i.idItem, 10, '0'), "
+            "IFNULL((SELECT h.status FROM processos_historico h WHERE h.idProcesso = pr.idProcesso AND h.status <> 4 "
+            "ORDER BY h.idProcessoHistorico DESC LIMIT 1), 0), '|', IFNULL(DATE_FORMAT(i.dtPrazo, '%d/%m/%y'), "
+            "'        '), '|', IFNULL(DATE_FORMAT(i.conclusao, '%d/%m/%y'), '        '), '|') AS celula "
+            "FROM processos pr JOIN processos_itens i ON i.idProcesso = pr.idProcesso WHERE pr.tipoProcesso = %3 AND "
+            "RIGHT(pr.descricao, 5) = '%1' AND i.idProcessoBase IN (%2)")
+            .arg(inicio.toString(QStringLiteral("MM/yy")), lista)
+            .arg(int(tpObrigacoes));
     QStringList onde{QStringLiteral("p.tpCliente = 'S'"), QStringLiteral("p.tipo IN ('J', 'C')")};
     if (!f.Status.isEmpty() && f.Status.size() == 1 && f.Status[0].isLetter())
         onde << QStringLiteral("p.status = '%1'").arg(f.Status);
@@ -180,12 +209,13 @@ QString SQLSituacao(const TFiltroObrigacoes &f)
             ? QStringLiteral(" JOIN obrigacoes_por_pessoa e ON e.idPessoa = p.idPessoa AND e.idProcessoBase = %1")
                   .arg(f.Modelos.first().Id)
             : QString();
-    QString sql = QStringLiteral("SELECT %1 FROM pessoas p%2 LEFT JOIN (%3) m ON m.idPessoa = p.idPessoa WHERE %4 "
-                                 "GROUP BY p.idPessoa")
-                      .arg(colunas.join(QStringLiteral(", ")), escolhido, celulas, onde.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM pessoas p%3 LEFT JOIN (%4) x ON x.idCliente = "
+                                 "p.idPessoa WHERE %5 GROUP BY p.idPessoa) t")
+                      .arg(externas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", ")), escolhido, celulas,
+                           onde.join(QStringLiteral(" AND ")));
     if (f.UmModelo && f.Situacao >= 0 && !f.Modelos.isEmpty())
         sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c0"), inicio.month());
-    return sql + QStringLiteral(" ORDER BY p.razaoSocial");
+    return sql + QStringLiteral(" ORDER BY c_nome");
 }
 
 namespace

@@ -237,8 +237,9 @@ void TfrmSituacaoObrigacoes::Filtrar()
         const QString escolhido =
             cbObrigacao->currentIndex() > 0 ? ExtrairCodigo(cbObrigacao->currentText()) : QString();
         const data::Rows modelos = con.Query(
-            QStringLiteral("SELECT idProcessoBase, descricao, IFNULL(idSetor, 0), IFNULL(idOperador, 0) FROM "
-                           "processos_base WHERE tipoProcesso = 2 AND intervaloCompetencia <> 0%1 ORDER BY descricao")
+            QStringLiteral("SELECT idProcessoBase, descricao, IFNULL(idSetor, 0), IFNULL(idOperador, 0), "
+                           "IFNULL(intervaloCompetencia, 0) FROM processos_base WHERE tipoProcesso = 2 AND "
+                           "intervaloCompetencia <> 0%1 ORDER BY descricao")
                 .arg(escolhido.isEmpty() ? QString()
                                          : QStringLiteral(" AND idProcessoBase = %1").arg(escolhido.toLongLong())));
         dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
@@ -246,7 +247,7 @@ void TfrmSituacaoObrigacoes::Filtrar()
         TFiltroObrigacoes f;
         f.Competencia = FComp;
         for (const QVariantList &l : modelos.Data)
-            f.Modelos << TModeloColuna{l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt()};
+            f.Modelos << TModeloColuna{l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt()};
         f.UmModelo = !escolhido.isEmpty();
         if (f.UmModelo)
             f.Situacao = cbSituacao->currentIndex() - 1;

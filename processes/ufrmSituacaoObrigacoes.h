@@ -75,6 +75,7 @@ struct TModeloColuna {
     int Id = 0;
     QString Descricao;
     int Setor = 0, Operador = 0;
+    int Intervalo = 0;
 };
 
 struct TFiltroObrigacoes {

@@ -114,15 +114,17 @@ int main(int argc, char **argv)
             c.Exec(apagar);
             c.Commit();
             tRef = std::min(tRef, bench::Medir([&] { referencia = Referencia(c, d, criador); }));
-            tRefNovo = std::min(tRefNovo, bench::Medir([&] { referenciaDeNovo = Referencia(c, d.addDays(9), criador); }));
+            tRefNovo =
+                std::min(tRefNovo, bench::Medir([&] { referenciaDeNovo = Referencia(c, d.addDays(9), criador); }));
         }
         if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
-            throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3, reference re-run %4")
-                                         .arg(gerados)
-                                         .arg(referencia)
-                                         .arg(regerados)
-                                         .arg(referenciaDeNovo)
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("rows differ: ours %1, reference %2, re-run %3, reference re-run %4")
+                    .arg(gerados)
+                    .arg(referencia)
+                    .arg(regerados)
+                    .arg(referenciaDeNovo)
+                    .toStdString());
         std::printf("fresh month: %d work items, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", gerados, tNosso,
                     tRef, tNosso / tRef);
         std::printf("re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", tNovo, tRefNovo, tNovo / tRefNovo);

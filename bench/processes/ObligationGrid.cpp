@@ -61,22 +61,26 @@ int main(int argc, char **argv)
 
         o::TFiltroObrigacoes f;
         f.Competencia = g.MesReferencia;
-        for (const QVariantList &l : c.Query(QStringLiteral("SELECT idProcessoBase, descricao, IFNULL(idSetor, 0), "
-                                                            "IFNULL(idOperador, 0) FROM processos_base WHERE "
-                                                            "tipoProcesso = 2 AND intervaloCompetencia <> 0 ORDER BY "
-                                                            "descricao"))
-                                        .Data)
-            f.Modelos << o::TModeloColuna{l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt()};
+        for (const QVariantList &l :
+             c.Query(QStringLiteral("SELECT idProcessoBase, descricao, IFNULL(idSetor, 0), "
+                                    "IFNULL(idOperador, 0), intervaloCompetencia FROM processos_base WHERE "
+                                    "tipoProcesso = 2 AND intervaloCompetencia <> 0 ORDER BY "
+                                    "descricao"))
+                 .Data)
+            f.Modelos << o::TModeloColuna{l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt()};
         const QString sql = o::SQLSituacao(f);
         const QString mes = g.MesReferencia.toString(QStringLiteral("MM/yy"));
+        // The same month read raw: its work items with their latest status,
+        // and the clients' templates.
         const QString referencia =
-            QStringLiteral("SELECT p.idPessoa, p.razaoSocial, op.idProcessoBase, i.dtPrazo, i.conclusao, "
+            QStringLiteral("SELECT p.idPessoa, p.razaoSocial, i.idProcessoBase, i.dtPrazo, i.conclusao, "
                            "(SELECT h.status FROM processos_historico h WHERE h.idProcesso = i.idProcesso AND "
                            "h.status <> 4 ORDER BY h.idProcessoHistorico DESC LIMIT 1) FROM pessoas p LEFT JOIN "
-                           "obrigacoes_por_pessoa op ON op.idPessoa = p.idPessoa LEFT JOIN processos pr ON "
-                           "pr.idCliente = p.idPessoa AND RIGHT(pr.descricao, 5) = '%1' LEFT JOIN processos_itens i "
-                           "ON i.idProcesso = pr.idProcesso AND i.idProcessoBase = op.idProcessoBase WHERE "
-                           "p.tpCliente = 'S' AND p.tipo IN ('J', 'C') ORDER BY p.razaoSocial")
+                           "processos pr ON pr.idCliente = p.idPessoa AND pr.tipoProcesso = 2 AND RIGHT(pr.descricao, "
+                           "5) = '%1' LEFT JOIN processos_itens i ON i.idProcesso = pr.idProcesso WHERE p.tpCliente = "
+                           "'S' AND p.tipo IN ('J', 'C') UNION ALL SELECT op.idPessoa, NULL, op.idProcessoBase, NULL, "
+                           "NULL, NULL FROM obrigacoes_por_pessoa op JOIN pessoas p ON p.idPessoa = op.idPessoa WHERE "
+                           "p.tpCliente = 'S' AND p.tipo IN ('J', 'C') ORDER BY 2")
                 .arg(mes);
         std::printf("fixture: %d clients, %lld templates, %d work items in the month\n", Clientes,
                     qlonglong(f.Modelos.size()), p.ProcessosGerados);
@@ -84,8 +88,9 @@ int main(int argc, char **argv)
         data::Rows linhas;
         data::MemTable tabela;
         std::array<int, o::QtdSituacoes> contagem{};
+        double tConsulta = 0;
         const double tNosso = bench::Mediana(3, [&] {
-            linhas = c.Query(sql);
+            tConsulta = bench::Medir([&] { linhas = c.Query(sql); });
             contagem = o::PreencherSituacao(tabela, linhas, f.Modelos, false, f.Competencia);
         });
         c.Commit();
@@ -94,8 +99,9 @@ int main(int argc, char **argv)
         std::printf("cells:");
         for (int s = 0; s < o::QtdSituacoes; ++s)
             std::printf(" %s=%d", o::CoresSituacao[size_t(s)].Filtro, contagem[size_t(s)]);
-        std::printf("\ngrid: %lld rows, ours %.3fs (target under 1s) reference %.3fs ratio %.2f (target 2)\n",
-                    qlonglong(linhas.Data.size()), tNosso, tReferencia, tNosso / tReferencia);
+        std::printf("\ngrid: %lld rows, ours %.3fs (statement %.3fs; target under 1s) reference %.3fs ratio %.2f "
+                    "(target 2)\n",
+                    qlonglong(linhas.Data.size()), tNosso, tConsulta, tReferencia, tNosso / tReferencia);
         c.Disconnect();
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         bench::Resultado("obligation_grid", tNosso, tReferencia,

@@ -12,16 +12,15 @@ void GeradorEscritorio::ObrigacoesDeTodos(int Modelos)
     const int ultimo = c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idProcessoBase), 0) FROM processos_base")).toInt();
     QList<QVariantList> linhas;
     for (int n = 0; n < Modelos; ++n)
-        linhas << QVariantList{2,
-                               QStringLiteral("OBRIGACAO %1 DO ESCRITORIO").arg(n + 1, 2, 10, QLatin1Char('0')),
-                               1 + n % 10,
-                               n % 2,
-                               intervalos[n % 4],
-                               MesReferencia.month(),
-                               IdsSetores.isEmpty() ? QVariant() : QVariant(IdsSetores[n % IdsSetores.size()]),
-                               n % 2 == 1 && !IdsOperadores.isEmpty()
-                                   ? QVariant(IdsOperadores[n % IdsOperadores.size()])
-                                   : QVariant()};
+        linhas << QVariantList{
+            2,
+            QStringLiteral("OBRIGACAO %1 DO ESCRITORIO").arg(n + 1, 2, 10, QLatin1Char('0')),
+            1 + n % 10,
+            n % 2,
+            intervalos[n % 4],
+            MesReferencia.month(),
+            IdsSetores.isEmpty() ? QVariant() : QVariant(IdsSetores[n % IdsSetores.size()]),
+            n % 2 == 1 && !IdsOperadores.isEmpty() ? QVariant(IdsOperadores[n % IdsOperadores.size()]) : QVariant()};
     Inserir(QStringLiteral("processos_base"),
             {QStringLiteral("tipoProcesso"), QStringLiteral("descricao"), QStringLiteral("praso"),
              QStringLiteral("competencia"), QStringLiteral("intervaloCompetencia"), QStringLiteral("mesCompetencia"),
