@@ -3,7 +3,11 @@
 // and after the windows, and two workstations generating at once.
 #include "GeradorEscritorio.h"
 #include "ProcessosTeste.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
 #include "UProcessos.h"
+#include "URegistroProcessos.h"
+#include "UServicosPrincipal.h"
 
 #include <QScopeGuard>
 #include <QThread>
@@ -412,6 +416,39 @@ TEST(Obrigacoes, EscritorioInteiro)
     c->Commit();
     EXPECT_EQ(Contar(QStringLiteral("processos p"), QStringLiteral("p.idCliente IN (%1)").arg(clientes)),
               int(esperado.size()));
+}
+
+} // namespace
+
+namespace
+{
+
+// The menu's service generates through the same run; a session lost before
+// the commit leaves nothing behind, and the next run makes it all.
+TEST(Obrigacoes, ServicoDoMenuESessaoPerdida)
+{
+    formteste::Preparar();
+    Escritorio e;
+    const QDateTime d(QDate(2034, 6, 1), QTime(9, 0));
+    auto c = formteste::Conectar();
+    TProcessos p(*c);
+    p.Operador = e.Eq.Operadores[0];
+    p.DtHrOperacao = d;
+    p.Progresso = [](int, int) {};
+    p.GerarProcessos();
+    ASSERT_EQ(p.ProcessosGerados, 9);
+    testsupport::KillSession(c->ThreadId());
+    EXPECT_ANY_THROW(c->Commit());
+    c->Rollback();
+    EXPECT_EQ(Contar(QStringLiteral("processos p"), e.Meus()), 0);
+
+    RegistrarFormulariosDeProcessos();
+    ASSERT_TRUE(ServicosPrincipal().GerarObrigacoes);
+    // The menu runs it on the data module's connection and commits it.
+    EXPECT_EQ(ServicosPrincipal().GerarObrigacoes(e.Eq.Operadores[0], e.Mensal, d), 2);
+    EXPECT_EQ(ServicosPrincipal().GerarObrigacoes(e.Eq.Operadores[0], 0, d), 9 - 2);
+    EXPECT_EQ(Contar(QStringLiteral("processos p"), e.Meus()), 0) << "the menu commits, not the service";
+    DM1->FDConnection->Rollback();
 }
 
 } // namespace
