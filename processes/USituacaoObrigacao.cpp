@@ -2,6 +2,7 @@
 // filter written over the same rules, and the statement that builds every
 // cell of the grid at once.
 #include "MemTable.h"
+#include "USituacaoGrade.h"
 #include "ufrmSituacaoImpostos.h"
 #include "ufrmSituacaoObrigacoes.h"
 
@@ -28,15 +29,6 @@ const std::array<TCorSituacao, QtdSituacoes> CoresSituacao = {{
 namespace
 {
 
-int Inteiro(const QString &campo)
-{
-    bool ok = false;
-    const int n = campo.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(campo).toStdString());
-    return n;
-}
-
 // "dd/mm/yy" with the server's century rule (00-69: 2000s); invalid when it
 // is no date. Read by hand: the grid reads hundreds of thousands of them.
 QDate LerData(QStringView texto)
@@ -62,8 +54,8 @@ void GetSituacao(const QString &Value, TObrigacao &Obrigacao, const QDate &Comp,
         return;
     try {
         const QList<QStringView> f = QStringView(Value).split(QLatin1Char('|'));
-        const int intervalo = Inteiro(f.value(0).toString());
-        Obrigacao.Tipo = Inteiro(f.value(1).toString());
+        const int intervalo = InteiroDaCelula(f.value(0));
+        Obrigacao.Tipo = InteiroDaCelula(f.value(1));
         Obrigacao.DataPrazo = f.value(2).toString();
         Obrigacao.DataConclusao = f.value(3).toString();
         const bool concluido = !Obrigacao.DataConclusao.trimmed().isEmpty();
@@ -218,36 +210,23 @@ QString SQLSituacao(const TFiltroObrigacoes &f)
     return sql + QStringLiteral(" ORDER BY c_nome");
 }
 
-namespace
-{
-
-void ParDeCampos(data::MemTable &t, const QString &nome, data::FieldType tipo, int mostrado, int oculto)
-{
-    t.AddField(data::FieldDef(nome, tipo, mostrado));
-    data::FieldDef d(QStringLiteral("SITUACAO") + nome, tipo, oculto);
-    d.Visible = false;
-    t.AddField(d);
-}
-
-} // namespace
-
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r,
                                                 const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp)
 {
     t.Close();
     t.ClearFields();
     t.SetIndexFieldNames(QString());
-    ParDeCampos(t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
-    ParDeCampos(t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
+    ParDeCamposSituacao(t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
+    ParDeCamposSituacao(t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
     if (UmModelo)
-        ParDeCampos(t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
+        ParDeCamposSituacao(t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
     for (qsizetype n = 0; n < Modelos.size(); ++n) {
         // The text is a title only: two templates of one text, or a text of
         // no letters, still get a column each.
         QString nome = NomeCampoImposto(Modelos[n].Descricao.left(60));
         if (nome.isEmpty() || t.FindField(nome))
             nome += QStringLiteral("_%1").arg(n + 1);
-        ParDeCampos(t, nome, data::FieldType::String, 20, 30);
+        ParDeCamposSituacao(t, nome, data::FieldType::String, 20, 30);
     }
     t.CreateDataSet();
     std::array<int, QtdSituacoes> contagem{};

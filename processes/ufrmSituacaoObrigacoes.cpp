@@ -11,6 +11,7 @@
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
+#include "USituacaoGrade.h"
 #include "UString.h"
 #include "UrptSituacaoImpostos.h"
 
@@ -180,18 +181,7 @@ void TfrmSituacaoObrigacoes::BuscarPessoa()
 {
     Limpar();
     const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"),
-        {QStringLiteral(
-             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-             "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-             "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-             "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-         QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao c "
-                        "ON c.idClassificacao = p.idClassificacao"),
-         QStringLiteral("WHERE p.tpCliente = 'S' AND p.tipo IN ('J', 'C') AND CONCAT_WS(' ', p.idPessoa, "
-                        "p.razaoSocial, p.nomeFantasia, p.cpfCnpj, ci.cidade) LIKE \"%%\""),
-         QStringLiteral("ORDER BY p.idPessoa")});
+        QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao(QStringLiteral("p.tipo IN ('J', 'C')")));
     if (!l)
         return;
     sIdPessoa = l->value(QStringLiteral("ID")).toString();
@@ -268,14 +258,7 @@ void TfrmSituacaoObrigacoes::Filtrar()
 
 void TfrmSituacaoObrigacoes::DBGridEx1TitleClick(int Coluna)
 {
-    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-    if (!f)
-        return;
-    const QString atual = cdsSituacao->IndexFieldNames();
-    const QString campo = f->FieldName();
-    cdsSituacao->SetIndexFieldNames(atual.compare(campo, Qt::CaseInsensitive) == 0 ? campo + QStringLiteral(":D")
-                                                                                   : campo);
-    cdsSituacao->First();
+    OrdenarPelaColuna(DBGridEx1, cdsSituacao, Coluna);
 }
 
 void TfrmSituacaoObrigacoes::BtnPrintClick()

@@ -20,6 +20,18 @@ using namespace processosteste;
 namespace
 {
 
+// One run on the connection, without a commit: the count it made.
+int Rodada(data::Connection &c, int operador, const QDateTime &d, int modelo = 0)
+{
+    TProcessos p(c);
+    p.Operador = operador;
+    p.DtHrOperacao = d;
+    p.ProcessoBase = modelo;
+    p.Progresso = [](int, int) {};
+    p.GerarProcessos();
+    return p.ProcessosGerados;
+}
+
 TEST(Obrigacoes, CompetenciaEDescricao)
 {
     struct Caso {
@@ -142,14 +154,9 @@ struct Escritorio {
     int Gerar(const QDateTime &d, int modelo = 0)
     {
         auto c = formteste::Conectar();
-        TProcessos p(*c);
-        p.Operador = Eq.Operadores[0];
-        p.DtHrOperacao = d;
-        p.ProcessoBase = modelo;
-        p.Progresso = [](int, int) {};
-        p.GerarProcessos();
+        const int n = Rodada(*c, Eq.Operadores[0], d, modelo);
         c->Commit();
-        return p.ProcessosGerados;
+        return n;
     }
     // Work items of the template for the client.
     int Contar(int cliente, int modelo) const
@@ -281,23 +288,14 @@ TEST(Obrigacoes, DuasEstacoesNaoDuplicam)
     Escritorio e;
     const QDateTime d(QDate(2033, 6, 2), QTime(9, 0));
     auto primeira = formteste::Conectar();
-    TProcessos p1(*primeira);
-    p1.Operador = e.Eq.Operadores[0];
-    p1.DtHrOperacao = d;
-    p1.Progresso = [](int, int) {};
-    p1.GerarProcessos();
-    ASSERT_EQ(p1.ProcessosGerados, 9);
+    ASSERT_EQ(Rodada(*primeira, e.Eq.Operadores[0], d), 9);
 
     // A second workstation that gives up waiting says so and writes nothing.
     {
         auto impaciente = formteste::Conectar();
         impaciente->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
-        TProcessos p(*impaciente);
-        p.Operador = e.Eq.Operadores[1];
-        p.DtHrOperacao = d;
-        p.Progresso = [](int, int) {};
         try {
-            p.GerarProcessos();
+            Rodada(*impaciente, e.Eq.Operadores[1], d);
             ADD_FAILURE() << "no wait";
         } catch (const std::exception &ex) {
             EXPECT_TRUE(QString::fromUtf8(ex.what()).startsWith(QStringLiteral("Outra estação"))) << ex.what();
@@ -311,13 +309,9 @@ TEST(Obrigacoes, DuasEstacoesNaoDuplicam)
     auto c = formteste::Conectar();
     std::thread t([&] {
         try {
-            TProcessos p(*c);
-            p.Operador = e.Eq.Operadores[1];
-            p.DtHrOperacao = d;
-            p.Progresso = [](int, int) {};
-            p.GerarProcessos();
+            const int n = Rodada(*c, e.Eq.Operadores[1], d);
             c->Commit();
-            segunda = p.ProcessosGerados;
+            segunda = n;
         } catch (const std::exception &ex) {
             erro = ex.what();
         }
@@ -390,11 +384,7 @@ TEST(Obrigacoes, EscritorioInteiro)
     ASSERT_GT(esperado.size(), 30u);
 
     const QDateTime d(g.MesReferencia, QTime(10, 0));
-    TProcessos p(*c);
-    p.Operador = g.IdsOperadores[0];
-    p.DtHrOperacao = d;
-    p.Progresso = [](int, int) {};
-    p.GerarProcessos();
+    Rodada(*c, g.IdsOperadores[0], d);
     c->Commit();
     std::map<std::pair<int, int>, int> gerado;
     for (const QVariantList &l :
@@ -408,11 +398,7 @@ TEST(Obrigacoes, EscritorioInteiro)
     }
     EXPECT_EQ(gerado, esperado);
 
-    TProcessos denovo(*c);
-    denovo.Operador = g.IdsOperadores[0];
-    denovo.DtHrOperacao = d.addDays(5);
-    denovo.Progresso = [](int, int) {};
-    denovo.GerarProcessos();
+    EXPECT_EQ(Rodada(*c, g.IdsOperadores[0], d.addDays(5)), 0);
     c->Commit();
     EXPECT_EQ(Contar(QStringLiteral("processos p"), QStringLiteral("p.idCliente IN (%1)").arg(clientes)),
               int(esperado.size()));
@@ -431,12 +417,7 @@ TEST(Obrigacoes, ServicoDoMenuESessaoPerdida)
     Escritorio e;
     const QDateTime d(QDate(2034, 6, 1), QTime(9, 0));
     auto c = formteste::Conectar();
-    TProcessos p(*c);
-    p.Operador = e.Eq.Operadores[0];
-    p.DtHrOperacao = d;
-    p.Progresso = [](int, int) {};
-    p.GerarProcessos();
-    ASSERT_EQ(p.ProcessosGerados, 9);
+    ASSERT_EQ(Rodada(*c, e.Eq.Operadores[0], d), 9);
     testsupport::KillSession(c->ThreadId());
     EXPECT_ANY_THROW(c->Commit());
     c->Rollback();
