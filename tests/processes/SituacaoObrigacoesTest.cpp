@@ -4,6 +4,7 @@
 // text of any kind, and its print coloured by the obligation rules.
 #include "ufrmSituacaoObrigacoes.h"
 
+#include "ButtonEditEx.h"
 #include "DBGridEx.h"
 #include "DatasetModel.h"
 #include "Exportar.h"
@@ -345,6 +346,37 @@ TEST_F(GradeObrigacoes, ImprimeComAsRegrasDasObrigacoes)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
     for (const char *taxa : {"Pago(s) no prazo", "Arquivado(s)", "Sem imposto(s)"})
         EXPECT_FALSE(texto.contains(QString::fromUtf8(taxa))) << taxa;
+}
+
+} // namespace
+
+namespace
+{
+
+// The client look-up clears the filters first, runs on the server as the
+// look-up list runs it, and narrows the grid to the chosen client.
+TEST_F(GradeObrigacoes, BuscaDeClienteLimpaEFiltra)
+{
+    QStringList sql;
+    f->ListaAuxiliar = [&](const QString &legenda, const QStringList &linhas) -> std::optional<QVariantMap> {
+        EXPECT_EQ(legenda, QStringLiteral("Busca de Clientes"));
+        sql = linhas;
+        return QVariantMap{{QStringLiteral("ID"), Clientes[QStringLiteral("GR VENCIDO")]},
+                           {QStringLiteral("Razão Social"), QStringLiteral("GR VENCIDO")}};
+    };
+    f->BuscarPessoa();
+    EXPECT_EQ(f->cbStatus->currentIndex(), 0) << "cleared first";
+    EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("GR VENCIDO"));
+    const data::Rows achados = formteste::Conectar()->Query(
+        sql.join(QLatin1Char(' ')).replace(QStringLiteral("%%"), QStringLiteral("%GR VENCIDO%")));
+    ASSERT_EQ(achados.Data.size(), 1);
+    EXPECT_EQ(achados.Data[0][0].toInt(), Clientes[QStringLiteral("GR VENCIDO")]);
+    Escolher(Modelo);
+    f->Filtrar();
+    EXPECT_EQ(f->cdsSituacao->RecordCount(), 1);
+    f->Limpar();
+    EXPECT_TRUE(f->sIdPessoa.isEmpty());
+    EXPECT_TRUE(f->edtPessoa->text().isEmpty());
 }
 
 } // namespace
