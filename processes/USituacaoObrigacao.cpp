@@ -82,10 +82,11 @@ void GetSituacao(const QString &Value, TObrigacao &Obrigacao, const QDate &Comp,
     }
 }
 
-std::pair<QColor, QColor> CoresImpressas(const QString &Celula, const QDate &Comp, const QColor &Faixa)
+std::pair<QColor, QColor> CoresImpressas(const QString &Celula, const QDate &Comp, const QDate &Hoje,
+                                         const QColor &Faixa)
 {
     TObrigacao o;
-    GetSituacao(Celula, o, Comp);
+    GetSituacao(Celula, o, Comp, Hoje);
     const TCorSituacao &c = CoresSituacao[size_t(o.Situacao)];
     const QColor fundo(c.Celula);
     const QColor impresso = fundo == QColor(Qt::white) ? QColor() : fundo;
@@ -211,7 +212,8 @@ QString SQLSituacao(const TFiltroObrigacoes &f)
 }
 
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r,
-                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp)
+                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp,
+                                                const QDate &Hoje)
 {
     t.Close();
     t.ClearFields();
@@ -231,7 +233,6 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
     t.CreateDataSet();
     std::array<int, QtdSituacoes> contagem{};
     const int primeira = UmModelo ? 3 : 2;
-    const QDate hoje = QDate::currentDate();
     for (const QVariantList &l : r.Data) {
         t.Append();
         t.FieldAt(0)->SetAsInteger(l[0].toInt());
@@ -241,7 +242,7 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
         for (int c = primeira; c < l.size(); ++c) {
             const QString celula = l[c].toString();
             TObrigacao o;
-            GetSituacao(celula, o, Comp, hoje);
+            GetSituacao(celula, o, Comp, Hoje);
             t.FieldAt(2 * c)->SetAsString(o.DataConclusao.left(20));
             t.FieldAt(2 * c + 1)->SetAsString(celula.left(30));
             ++contagem[size_t(o.Situacao)];

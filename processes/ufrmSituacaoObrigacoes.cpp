@@ -204,7 +204,7 @@ QVariant TfrmSituacaoObrigacoes::DadosCelula(int Coluna, int Papel) const
         return {};
     try {
         TObrigacao o;
-        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), o, FComp);
+        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), o, FComp, FHoje);
         const TCorSituacao &c = CoresSituacao[size_t(o.Situacao)];
         if (Papel == Qt::BackgroundRole || c.TextoOculto)
             return QColor(c.Celula);
@@ -234,6 +234,8 @@ void TfrmSituacaoObrigacoes::Filtrar()
                                          : QStringLiteral(" AND idProcessoBase = %1").arg(escolhido.toLongLong())));
         dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
         FComp = dtpCompetencia->date();
+        // Deadlines are weighed against the server's day, as the situation filter does.
+        FHoje = con.Scalar(QStringLiteral("SELECT CURDATE()")).toDate();
         TFiltroObrigacoes f;
         f.Competencia = FComp;
         for (const QVariantList &l : modelos.Data)
@@ -247,7 +249,8 @@ void TfrmSituacaoObrigacoes::Filtrar()
             cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
         const data::Rows r = con.Query(SQLSituacao(f));
         FUmModelo = f.UmModelo;
-        const std::array<int, QtdSituacoes> contagem = PreencherSituacao(*cdsSituacao, r, f.Modelos, FUmModelo, FComp);
+        const std::array<int, QtdSituacoes> contagem =
+            PreencherSituacao(*cdsSituacao, r, f.Modelos, FUmModelo, FComp, FHoje);
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();
@@ -276,8 +279,10 @@ void TfrmSituacaoObrigacoes::BtnPrintClick()
     rpt.QRLTitulo->Caption = titulo;
     rpt.cdsImpostos = cdsSituacao;
     rpt.Comp = dtpCompetencia->date();
-    const QDate comp = rpt.Comp;
-    rpt.Cores = [comp](const QString &celula, const QColor &faixa) { return CoresImpressas(celula, comp, faixa); };
+    const QDate comp = rpt.Comp, hoje = FHoje;
+    rpt.Cores = [comp, hoje](const QString &celula, const QColor &faixa) {
+        return CoresImpressas(celula, comp, hoje, faixa);
+    };
     // The legend and counters of the obligations' situations; the report's
     // last two lines have none.
     for (size_t s = 0; s < rpt.Contadores.size(); ++s) {

@@ -60,15 +60,15 @@ struct TCorSituacao {
 extern const std::array<TCorSituacao, QtdSituacoes> CoresSituacao;
 
 // Decodes one cell for the competence month of Comp; `Hoje` is the day the
-// deadline is compared with. A first or second field that is no integer
-// raises "TfrmSituacaoObrigacoes.GetSituacao:\r" + reason; texts shorter than
-// 13 characters are left undecoded.
+// deadline is compared with (the grid takes the server's, as its filter does). A first or second field that is no
+// integer raises "TfrmSituacaoObrigacoes.GetSituacao:\r" + reason; texts shorter than 13 characters are left undecoded.
 void GetSituacao(const QString &Value, TObrigacao &Obrigacao, const QDate &Comp,
                  const QDate &Hoje = QDate::currentDate());
 
 // The background and text colours of a printed cell on a band of colour
 // `Faixa` (an invalid background: transparent).
-std::pair<QColor, QColor> CoresImpressas(const QString &Celula, const QDate &Comp, const QColor &Faixa);
+std::pair<QColor, QColor> CoresImpressas(const QString &Celula, const QDate &Comp, const QDate &Hoje,
+                                         const QColor &Faixa);
 
 // A template column of the grid.
 struct TModeloColuna {
@@ -97,7 +97,8 @@ QString CondicaoSituacao(int Situacao, const QString &Coluna, int Mes);
 // Rebuilds the grid's table from the statement's rows; answers the number of
 // cells in each situation.
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r,
-                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp);
+                                                const QList<TModeloColuna> &Modelos, bool UmModelo, const QDate &Comp,
+                                                const QDate &Hoje);
 
 } // namespace ufrmSituacaoObrigacoes
 
@@ -135,5 +136,5 @@ public:
 private:
     QVariant DadosCelula(int Coluna, int Papel) const;
     bool FUmModelo = false;
-    QDate FComp;
+    QDate FComp, FHoje;
 };

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         double tConsulta = 0;
         const double tNosso = bench::Mediana(3, [&] {
             tConsulta = bench::Medir([&] { linhas = c.Query(sql); });
-            contagem = o::PreencherSituacao(tabela, linhas, f.Modelos, false, f.Competencia);
+            contagem = o::PreencherSituacao(tabela, linhas, f.Modelos, false, f.Competencia, QDate::currentDate());
         });
         c.Commit();
         const double tReferencia = bench::Mediana(3, [&] { (void)c.Query(referencia); });

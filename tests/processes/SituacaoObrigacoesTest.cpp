@@ -110,13 +110,13 @@ TEST(SituacaoObrigacoes, DecodificacaoEFiltroSaoUmaRegra)
     }
     // Printed: hidden texts take the colour they are printed on; white is transparent.
     const QColor faixa(0xEE, 0xEE, 0xEE);
-    EXPECT_EQ(o::CoresImpressas(celula(1, 3, ontem, dia), QDate(2026, 3, 1), faixa),
+    EXPECT_EQ(o::CoresImpressas(celula(1, 3, ontem, dia), QDate(2026, 3, 1), hoje, faixa),
               std::make_pair(QColor(0x00D500), QColor(Qt::black)));
-    EXPECT_EQ(o::CoresImpressas(celula(1, 0, branco, branco), QDate(2026, 3, 1), faixa),
+    EXPECT_EQ(o::CoresImpressas(celula(1, 0, branco, branco), QDate(2026, 3, 1), hoje, faixa),
               std::make_pair(QColor(0xFF4A4A), QColor(0xFF4A4A)));
-    EXPECT_EQ(o::CoresImpressas(celula(1, 2, Dia(QDate::currentDate().addDays(5)), branco), QDate(2026, 3, 1), faixa),
+    EXPECT_EQ(o::CoresImpressas(celula(1, 2, amanha, branco), QDate(2026, 3, 1), hoje, faixa),
               std::make_pair(QColor(), faixa));
-    EXPECT_EQ(o::CoresImpressas(celula(1, 2, ontem, dia), QDate(2026, 3, 1), faixa),
+    EXPECT_EQ(o::CoresImpressas(celula(1, 2, ontem, dia), QDate(2026, 3, 1), hoje, faixa),
               std::make_pair(QColor(), QColor(Qt::black)));
 }
 
