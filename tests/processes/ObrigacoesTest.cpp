@@ -8,6 +8,7 @@
 #include "UProcessos.h"
 #include "URegistroProcessos.h"
 #include "UServicosPrincipal.h"
+#include "ufrmSituacaoObrigacoes.h"
 
 #include <QScopeGuard>
 #include <QThread>
@@ -430,6 +431,57 @@ TEST(Obrigacoes, ServicoDoMenuESessaoPerdida)
     EXPECT_EQ(ServicosPrincipal().GerarObrigacoes(e.Eq.Operadores[0], 0, d), 9 - 2);
     EXPECT_EQ(Contar(QStringLiteral("processos p"), e.Meus()), 0) << "the menu commits, not the service";
     DM1->FDConnection->Rollback();
+}
+
+} // namespace
+
+namespace
+{
+
+// The office's own account (the rights the start-up check asks for, not
+// root) generates, waits on another run's templates, and reads the grid.
+TEST(Obrigacoes, ContaDoEscritorio)
+{
+    formteste::Preparar();
+    Escritorio e;
+    auto raiz = formteste::Conectar();
+    const QString banco = raiz->Param(QStringLiteral("Database"));
+    auto s = testsupport::TestDatabase::ConnectServer();
+    s->Exec(QStringLiteral("DROP USER IF EXISTS 'obrigacoes_op'@'%'"));
+    s->Exec(QStringLiteral("CREATE USER 'obrigacoes_op'@'%' IDENTIFIED BY 'Op-12345'"));
+    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
+                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
+                           "ON `%1`.* TO 'obrigacoes_op'@'%'")
+                .arg(banco));
+    s->Commit();
+    const auto apagar = qScopeGuard([&] { s->Exec(QStringLiteral("DROP USER IF EXISTS 'obrigacoes_op'@'%'")); });
+    const auto conta = [&] {
+        auto c = formteste::Conectar();
+        c->Disconnect();
+        c->SetParam(QStringLiteral("User_Name"), QStringLiteral("obrigacoes_op"));
+        c->SetParam(QStringLiteral("Password"), QStringLiteral("Op-12345"));
+        c->Connect();
+        return c;
+    };
+    auto c = conta();
+    EXPECT_EQ(Rodada(*c, e.Eq.Operadores[0], QDateTime(QDate(2035, 6, 3), QTime(9, 0))), 9);
+    auto outra = conta();
+    outra->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    EXPECT_ANY_THROW(Rodada(*outra, e.Eq.Operadores[1], QDateTime(QDate(2035, 6, 3), QTime(9, 0))));
+    outra->Rollback();
+    c->Commit();
+    EXPECT_EQ(Rodada(*outra, e.Eq.Operadores[1], QDateTime(QDate(2035, 6, 3), QTime(9, 0))), 0);
+
+    ufrmSituacaoObrigacoes::TFiltroObrigacoes f;
+    // Generated in June for the month before: "Obrigações 05/35".
+    f.Competencia = QDate(2035, 5, 1);
+    f.Modelos << ufrmSituacaoObrigacoes::TModeloColuna{e.Mensal, QStringLiteral("M"), 0, 0, 1};
+    f.UmModelo = true;
+    f.Situacao = ufrmSituacaoObrigacoes::siPendente;
+    f.IdPessoa = QString::number(e.Ativo);
+    const data::Rows r = outra->Query(ufrmSituacaoObrigacoes::SQLSituacao(f));
+    ASSERT_EQ(r.Data.size(), 1);
+    EXPECT_EQ(r.Data[0][3].toString().left(4), QStringLiteral("1|1|")) << "created, not read: pending";
 }
 
 } // namespace
