@@ -1,6 +1,8 @@
 #include "URegistroProcessos.h"
 
 #include "UMDI.h"
+#include "UProcessos.h"
+#include "UServicosPrincipal.h"
 #include "UfchCriaProcessos.h"
 #include "UfchProcessosBase.h"
 #include "UfchRequerimento.h"
@@ -16,6 +18,7 @@
 #include "UrptProcessos.h"
 #include "UrptProcessosAnalitico.h"
 #include "UrptProcessosPorProprietario.h"
+#include "ufrmSituacaoObrigacoes.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -37,4 +40,14 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TrptProcessosPorProprietario>(QStringLiteral("TrptProcessosPorProprietario")));
     RegistrarFormulario(TFormClass::Of<TrptProcessosAnalitico>(QStringLiteral("TrptProcessosAnalitico")));
     RegistrarFormulario(TFormClass::Of<TfrmProcessosAnalitico>(QStringLiteral("TfrmProcessosAnalitico")));
+    RegistrarFormulario(TFormClass::Of<TfrmSituacaoObrigacoes>(QStringLiteral("TfrmSituacaoObrigacoes")));
+    ServicosPrincipal().GerarObrigacoes = [](int Operador, int ProcessoBase, const QDateTime &DtHrOperacao) {
+        TProcessos processos;
+        processos.Operador = Operador;
+        processos.Tipo = tpObrigacoes;
+        processos.DtHrOperacao = DtHrOperacao;
+        processos.ProcessoBase = ProcessoBase;
+        processos.GerarProcessos();
+        return processos.ProcessosGerados;
+    };
 }

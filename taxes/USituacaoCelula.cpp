@@ -2,6 +2,7 @@
 // statement that builds every cell of the grid at once.
 #include "Connection.h"
 #include "UFuncoesBD.h"
+#include "USituacaoGrade.h"
 #include "UString.h"
 #include "ufrmSituacaoImpostos.h"
 
@@ -24,15 +25,6 @@ const std::array<TCorSituacao, QtdSituacoes> CoresSituacao = {{
 namespace
 {
 
-int Inteiro(const QString &campo)
-{
-    bool ok = false;
-    const int n = campo.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(campo).toStdString());
-    return n;
-}
-
 Currency Moeda(const QString &campo)
 {
     return Currency::Parse(campo).value_or(Currency());
@@ -45,16 +37,26 @@ bool Devido(int intervalo, int mes)
 
 } // namespace
 
+int InteiroDaCelula(QStringView campo)
+{
+    bool ok = false;
+    const int n = campo.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um valor inteiro válido").arg(campo.toString()).toStdString());
+    return n;
+}
+
 void GetSituacao(const QString &Value, TImposto &Imposto, const QDate &Comp)
 {
     if (Value.size() < 14)
         return;
     try {
         const QStringList f = Value.split(QLatin1Char('|'));
-        const int intervalo = Inteiro(f.value(0));
+        const int intervalo = InteiroDaCelula(f.value(0));
         Imposto.Valor = Moeda(f.value(1));
         Imposto.Pago = Moeda(f.value(2));
-        Imposto.Tipo = Inteiro(f.value(3));
+        Imposto.Tipo = InteiroDaCelula(f.value(3));
         Imposto.DtGeracao = f.value(4);
         Imposto.DtEntrega = f.value(5);
         Imposto.DtPagamento = f.value(6);

@@ -39,7 +39,8 @@ TrptSituacaoImpostos::TrptSituacaoImpostos(QWidget *parent) : TrptSimples(parent
         rpt::Label *cor = resumo->AddLabel(0, y, 8, 4, QString());
         cor->BackColor = QColor(c.Celula);
         cor->Frame = true;
-        resumo->AddLabel(10, y, 40, 4, QString::fromUtf8(c.Legenda));
+        Amostras[size_t(s)] = cor;
+        Legendas[size_t(s)] = resumo->AddLabel(10, y, 40, 4, QString::fromUtf8(c.Legenda));
         rpt::Label *n = resumo->AddLabel(50, y, 20, 4, QStringLiteral("0"));
         n->Name = QString::fromLatin1(c.Painel);
         n->Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -67,6 +68,12 @@ void TrptSituacaoImpostos::DetailBand1BeforePrint()
     try {
         DetailBand1->Color = gZebrado ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white);
         gZebrado = !gZebrado;
+        if (Cores) {
+            const auto [fundo, texto] = Cores(cdsImpostos->FieldAt(7)->AsString(), DetailBand1->Color);
+            qrdbImposto->BackColor = fundo;
+            qrdbImposto->Color = texto;
+            return;
+        }
         TImposto imposto;
         GetSituacao(cdsImpostos->FieldAt(7)->AsString(), imposto, Comp);
         const TCorSituacao &c = CoresSituacao[size_t(imposto.Situacao)];

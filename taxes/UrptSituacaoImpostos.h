@@ -5,8 +5,11 @@
 
 #include "UrptSimples.h"
 
+#include <QColor>
 #include <QDate>
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace data
 {
@@ -24,6 +27,12 @@ public:
     // pSemImposto ... pArquivado, in the order of the situations; the caller
     // fills their captions.
     std::array<rpt::Label *, 9> Contadores{};
+    // The legend beside them: each line's caption and colour sample.
+    std::array<rpt::Label *, 9> Legendas{}, Amostras{};
+    // How a printed cell is coloured: its background (invalid: transparent)
+    // and text colour, given the band's colour. Empty: the tax rules. A
+    // caller that hands another kind of cell sets its own rule.
+    std::function<std::pair<QColor, QColor>(const QString &Celula, const QColor &Faixa)> Cores;
     rpt::Label *qrlImpostoT = nullptr;
     rpt::FieldElement *qrdbID = nullptr, *qrdbRazaoSocial = nullptr, *qrdbResponsavel = nullptr, *qrdbImposto = nullptr;
 

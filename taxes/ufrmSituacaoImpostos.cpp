@@ -12,6 +12,7 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
+#include "USituacaoGrade.h"
 #include "UString.h"
 #include "UrptSituacaoImpostos.h"
 
@@ -50,23 +51,6 @@ TButtonEditEx *Busca(QWidget *dono, const QString &nome)
 }
 
 } // namespace
-
-QStringList SqlBuscaClientesGrade(const QString &CondicaoExtra)
-{
-    return {QStringLiteral(
-                "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-                "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-                "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-                "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-                "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-            QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao "
-                           "c ON c.idClassificacao = p.idClassificacao"),
-            QStringLiteral("WHERE p.tpCliente = 'S'") + CondicaoExtra +
-                QStringLiteral(" AND CONCAT_WS(' ', p.idPessoa, p.tipo, p.razaoSocial, p.nomeFantasia, p.cpfCnpj, "
-                               "p.rgIe, c.descricao, p.im, p.suframa, ci.uf, ci.cidade, p.bairro, p.logradouro, "
-                               "p.numero, p.complemento, p.cep, p.tel, p.cel) LIKE \"%%\""),
-            QStringLiteral("ORDER BY p.idPessoa")};
-}
 
 TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
 {
@@ -258,8 +242,7 @@ void TfrmSituacaoImpostos::Limpar()
 void TfrmSituacaoImpostos::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l =
-        ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientesGrade(QString()));
+    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao());
     if (!l)
         return;
     sIdPessoa = l->value(QStringLiteral("ID")).toString();
@@ -321,19 +304,42 @@ QVariant TfrmSituacaoImpostos::DadosCelula(int Coluna, int Papel) const
     }
 }
 
-namespace
-{
-
 // The shown field under its name and the hidden one that keeps what colouring needs.
-void ParDeCampos(data::MemTable *t, const QString &nome, data::FieldType tipo, int mostrado, int oculto)
+void ParDeCamposSituacao(data::MemTable &t, const QString &nome, data::FieldType tipo, int mostrado, int oculto)
 {
-    t->AddField(data::FieldDef(nome, tipo, mostrado));
+    t.AddField(data::FieldDef(nome, tipo, mostrado));
     data::FieldDef d(QStringLiteral("SITUACAO") + nome, tipo, oculto);
     d.Visible = false;
-    t->AddField(d);
+    t.AddField(d);
 }
 
-} // namespace
+QStringList SQLBuscaClientesSituacao(const QString &Condicao)
+{
+    return {QStringLiteral(
+                "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
+                "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
+                "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
+                "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
+                "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+            QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao "
+                           "c ON c.idClassificacao = p.idClassificacao"),
+            QStringLiteral("WHERE p.tpCliente = 'S'%1 AND CONCAT_WS(' ', p.idPessoa, p.tipo, p.razaoSocial, "
+                           "p.nomeFantasia, p.cpfCnpj, p.rgIe, c.descricao, p.im, p.suframa, ci.uf, ci.cidade, "
+                           "p.bairro, p.logradouro, p.numero, p.complemento, p.cep, p.tel, p.cel) LIKE \"%%\"")
+                .arg(Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao),
+            QStringLiteral("ORDER BY p.idPessoa")};
+}
+
+void OrdenarPelaColuna(TDBGridEx *Grade, data::MemTable *Tabela, int Coluna)
+{
+    data::Field *f = Grade->DatasetModel()->FieldOfColumn(Coluna);
+    if (!f)
+        return;
+    const QString atual = Tabela->IndexFieldNames();
+    const QString campo = f->FieldName();
+    Tabela->SetIndexFieldNames(atual.compare(campo, Qt::CaseInsensitive) == 0 ? campo + QStringLiteral(":D") : campo);
+    Tabela->First();
+}
 
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
                                                 bool UmImposto, int Exibir, const QDate &Comp)
@@ -341,10 +347,10 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
     t.Close();
     t.ClearFields();
     t.SetIndexFieldNames(QString());
-    ParDeCampos(&t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
-    ParDeCampos(&t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
+    ParDeCamposSituacao(t, QStringLiteral("ID"), data::FieldType::Integer, 0, 0);
+    ParDeCamposSituacao(t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
     if (UmImposto)
-        ParDeCampos(&t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
+        ParDeCamposSituacao(t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
     for (qsizetype n = 0; n < Impostos.size(); ++n) {
         QString nome = NomeCampoImposto(Impostos[n]);
         // Names are titles only: two taxes of one name, or a name of no
@@ -352,7 +358,7 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
         if (nome.isEmpty() || t.FindField(nome))
             nome += QStringLiteral("_%1").arg(n + 1);
         // The hidden cell is kept whole: the installment mark follows its seventh field.
-        ParDeCampos(&t, nome, data::FieldType::String, 20, 50);
+        ParDeCamposSituacao(t, nome, data::FieldType::String, 20, 50);
     }
     t.CreateDataSet();
     std::array<int, QtdSituacoes> contagem{};
@@ -435,14 +441,7 @@ void TfrmSituacaoImpostos::Filtrar()
 
 void TfrmSituacaoImpostos::DBGridEx1TitleClick(int Coluna)
 {
-    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-    if (!f)
-        return;
-    const QString atual = cdsSituacao->IndexFieldNames();
-    const QString campo = f->FieldName();
-    cdsSituacao->SetIndexFieldNames(atual.compare(campo, Qt::CaseInsensitive) == 0 ? campo + QStringLiteral(":D")
-                                                                                   : campo);
-    cdsSituacao->First();
+    OrdenarPelaColuna(DBGridEx1, cdsSituacao, Coluna);
 }
 
 void TfrmSituacaoImpostos::BtnPrintClick()

@@ -113,10 +113,6 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
                                                 bool UmImposto, int Exibir, const QDate &Comp);
 
-// The status grids' client look-up ("Busca de Clientes"): the clients with
-// their registration columns, searched in all of them; CondicaoExtra
-// (" AND ...") narrows them.
-QStringList SqlBuscaClientesGrade(const QString &CondicaoExtra);
 
 class TfrmSituacaoImpostos : public TFormFilho
 {

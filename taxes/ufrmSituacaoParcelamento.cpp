@@ -1,5 +1,7 @@
 #include "ufrmSituacaoParcelamento.h"
 
+#include "USituacaoGrade.h"
+
 #include "ButtonEditEx.h"
 #include "Connection.h"
 #include "DBGridEx.h"
@@ -264,7 +266,7 @@ void TfrmSituacaoParcelamento::BuscarPessoa()
 {
     Limpar();
     const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"), SqlBuscaClientesGrade(QStringLiteral(" AND p.tipo IN ('J', 'C')")));
+        QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao(QStringLiteral("p.tipo IN ('J', 'C')")));
     if (!l)
         return;
     sIdPessoa = l->value(QStringLiteral("ID")).toString();

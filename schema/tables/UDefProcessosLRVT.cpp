@@ -5,7 +5,7 @@
 
 TTabela *GetTabelaProcessos()
 {
-    auto *t = new TTabela(1);
+    auto *t = new TTabela(2);
     t->Nome = "processos";
     t->AddCampo("idProcesso", TTipo::tpBigInt, 0, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("tipoProcesso", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::NaoNulo, false,
@@ -16,6 +16,14 @@ TTabela *GetTabelaProcessos()
     t->AddCampo("descricao", TTipo::tpString, 100, 0, "", false, TObrigatoriedade::Nulo, false, "");
     t->ChavesEstrangeiras.append(GetChaveFk1ProcessosOperadores());
     t->ChavesEstrangeiras.append(GetChaveFk2ProcessosOperadores());
+    // The obligation generation and the obligation status grid look a client's
+    // work items of one kind up: without it every client reads the whole table.
+    auto *cliente = new TIndice;
+    cliente->Nome = QStringLiteral("ix_processos_cliente");
+    cliente->Tabela = t->Nome;
+    cliente->AddCampo(QStringLiteral("idCliente"));
+    cliente->AddCampo(QStringLiteral("tipoProcesso"));
+    t->Indices.append(cliente);
     return t;
 }
 

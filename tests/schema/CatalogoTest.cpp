@@ -79,7 +79,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"parcelamentos_parcela", 1},
                                                  {"pendencias_base", 1},
                                                  {"pessoas", 4},
-                                                 {"processos", 1},
+                                                 {"processos", 2},
                                                  {"processos_base", 1},
                                                  {"processos_historico", 2},
                                                  {"processos_itens", 1},
@@ -107,7 +107,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 5);
+    EXPECT_EQ(soma, 79 + 6);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -118,9 +118,11 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
     for (const auto &t : cat.Tabelas) {
         EXPECT_FALSE(tabelas.contains(t->Nome.toLower())) << "repeated table " << t->Nome.toStdString();
         tabelas.insert(t->Nome.toLower());
-        // Indexes of our own: the work items' states are read from one, and
-        // the other keeps one generated tax per client, tax and period.
-        if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("impostos_gerados")) {
+        // Indexes of our own: the work items' states are read from one, the
+        // clients' work items from another, and the third keeps one generated
+        // tax per client, tax and period.
+        if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("processos") &&
+            t->Nome != QLatin1String("impostos_gerados")) {
             EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
         }
 

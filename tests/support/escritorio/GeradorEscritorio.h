@@ -68,6 +68,11 @@ public:
     void Impostos();
     // Process templates and processes with items and histories.
     void Processos();
+    // `Modelos` obligation templates that every client has: monthly,
+    // quarterly, half-yearly and annual in turn (the annual ones in the
+    // reference month), each of a sector, every other one with its own
+    // operator; added to IdsObrigacoes.
+    void ObrigacoesDeTodos(int Modelos);
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;

@@ -1,0 +1,296 @@
+#include "ufrmSituacaoObrigacoes.h"
+
+#include "ButtonEditEx.h"
+#include "Connection.h"
+#include "DBGridEx.h"
+#include "DataSource.h"
+#include "DatasetModel.h"
+#include "MemTable.h"
+#include "Prompt.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
+#include "USituacaoGrade.h"
+#include "UString.h"
+#include "UrptSituacaoImpostos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace ufrmSituacaoObrigacoes;
+
+namespace
+{
+
+QComboBox *Combo(QWidget *dono, const QString &nome)
+{
+    auto *c = new QComboBox(dono);
+    c->setObjectName(nome);
+    return c;
+}
+
+} // namespace
+
+TfrmSituacaoObrigacoes::TfrmSituacaoObrigacoes(QWidget *parent) : TFormFilho(parent)
+{
+    setWindowTitle(QStringLiteral("Situação das Obrigações"));
+    auto *corpo = new QVBoxLayout(this);
+    auto *filtros = new QGridLayout;
+    corpo->addLayout(filtros);
+    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
+        filtros->addWidget(new QLabel(texto, this), linha, coluna);
+        filtros->addWidget(w, linha, coluna + 1);
+    };
+    edtPessoa = new TButtonEditEx(this);
+    edtPessoa->setObjectName(QStringLiteral("edtPessoa"));
+    edtPessoa->setReadOnly(true);
+    edtPessoa->AddButton(QStringLiteral(". . ."));
+    dtpCompetencia = new QDateEdit(this);
+    dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
+    dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    cbStatus = Combo(this, QStringLiteral("cbStatus"));
+    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
+    cbObrigacao = Combo(this, QStringLiteral("cbObrigacao"));
+    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
+    rotulo(QStringLiteral("Empresa"), edtPessoa, 0, 0);
+    rotulo(QStringLiteral("Mês de compência"), dtpCompetencia, 0, 2);
+    rotulo(QStringLiteral("Status"), cbStatus, 0, 4);
+    rotulo(QStringLiteral("Responsável"), cbResponsavel, 1, 0);
+    rotulo(QStringLiteral("Obrigação"), cbObrigacao, 1, 2);
+    rotulo(QStringLiteral("Situação"), cbSituacao, 1, 4);
+
+    cdsSituacao = new data::MemTable(this);
+    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
+    dsSituacao = new data::DataSource(this);
+    dsSituacao->SetDataSet(cdsSituacao);
+    DBGridEx1 = new TDBGridEx(this);
+    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
+    DBGridEx1->SetDataSource(dsSituacao);
+    DBGridEx1->DatasetModel()->SetCellData(
+        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
+    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    corpo->addWidget(DBGridEx1, 1);
+
+    auto *contadores = new QHBoxLayout;
+    for (int s = 0; s < QtdSituacoes; ++s) {
+        const TCorSituacao &c = CoresSituacao[size_t(s)];
+        auto *painel = new QLabel(QStringLiteral("0"), this);
+        painel->setObjectName(QString::fromLatin1(c.Painel));
+        painel->setAlignment(Qt::AlignCenter);
+        painel->setMinimumWidth(50);
+        painel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2;")
+                .arg(QColor(c.Celula).name(), s == siIsento ? QStringLiteral("white") : QStringLiteral("black")));
+        contadores->addWidget(new QLabel(QString::fromUtf8(c.Legenda), this));
+        contadores->addWidget(painel);
+        Contadores[size_t(s)] = painel;
+    }
+    corpo->addLayout(contadores);
+
+    QWidget *barra = nullptr, *item = nullptr;
+    QHBoxLayout *botoes = NovaBarraBotoes(barra);
+    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
+    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
+    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
+    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
+    corpo->addWidget(barra);
+    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
+    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
+    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
+    SetClique(BtnSair, [this](QObject *) { close(); });
+    connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
+    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
+        return EscolherNaListaAuxiliar(this, legenda, sql);
+    };
+}
+
+TfrmSituacaoObrigacoes::~TfrmSituacaoObrigacoes() = default;
+
+void TfrmSituacaoObrigacoes::FormCreate()
+{
+    TFormFilho::FormCreate();
+    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
+                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
+                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
+                        QStringLiteral("[D] Desvinculada")});
+    cbStatus->setCurrentIndex(2);
+    cbSituacao->addItem(QStringLiteral("Todos"));
+    for (const TCorSituacao &c : CoresSituacao)
+        cbSituacao->addItem(QString::fromUtf8(c.Filtro));
+    cbSituacao->setEnabled(false);
+    // Each item painted in its situation's colour.
+    for (int s = 0; s < QtdSituacoes; ++s) {
+        cbSituacao->setItemData(s + 1, QColor(CoresSituacao[size_t(s)].Celula), Qt::BackgroundRole);
+        cbSituacao->setItemData(s + 1, QColor(s == siIsento ? Qt::white : Qt::black), Qt::ForegroundRole);
+    }
+
+    data::Connection &con = *DM1->FDConnection;
+    const QStringList responsaveis = MontaListaCombo(
+        con,
+        QStringLiteral("SELECT sp.idFuncionario, MIN(o.nomeExibicao) AS nome FROM setores_por_pessoa sp LEFT JOIN "
+                       "acesso_operadores o ON o.idOperador = sp.idFuncionario WHERE o.tipo = 'U' AND o.status = 0 "
+                       "GROUP BY sp.idFuncionario ORDER BY nome"),
+        QStringLiteral("idFuncionario"), QStringLiteral("nome"), QStringLiteral("Todos"), true);
+    cbResponsavel->addItems(responsaveis);
+    cbResponsavel->setCurrentIndex(std::max(0, IndiceDoCodigo(responsaveis, IdOperadorLogado, 0, true)));
+    dtpCompetencia->setDate(QDate::currentDate());
+    cbObrigacao->addItems(MontaListaCombo(con,
+                                          QStringLiteral("SELECT idProcessoBase, descricao FROM processos_base WHERE "
+                                                         "tipoProcesso = 2 AND intervaloCompetencia <> 0 ORDER BY "
+                                                         "descricao"),
+                                          QStringLiteral("idProcessoBase"), QStringLiteral("descricao"),
+                                          QStringLiteral("Todos")));
+    cbObrigacao->setCurrentIndex(0);
+    connect(cbObrigacao, &QComboBox::currentIndexChanged, this, [this] { cbObrigacaoChange(); });
+}
+
+bool TfrmSituacaoObrigacoes::FormKeyDown(QKeyEvent *Key)
+{
+    if (Key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return TFormFilho::FormKeyDown(Key);
+}
+
+void TfrmSituacaoObrigacoes::cbObrigacaoChange()
+{
+    const bool um = cbObrigacao->currentIndex() > 0;
+    cbSituacao->setEnabled(um);
+    if (!um)
+        cbSituacao->setCurrentIndex(0);
+}
+
+void TfrmSituacaoObrigacoes::Limpar()
+{
+    cbStatus->setCurrentIndex(0);
+    edtPessoa->clear();
+    sIdPessoa.clear();
+}
+
+void TfrmSituacaoObrigacoes::BuscarPessoa()
+{
+    Limpar();
+    const std::optional<QVariantMap> l = ListaAuxiliar(
+        QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao(QStringLiteral("p.tipo IN ('J', 'C')")));
+    if (!l)
+        return;
+    sIdPessoa = l->value(QStringLiteral("ID")).toString();
+    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+}
+
+int TfrmSituacaoObrigacoes::Contador(TSituacao s) const
+{
+    return Contadores[size_t(s)]->text().toInt();
+}
+
+QVariant TfrmSituacaoObrigacoes::DadosCelula(int Coluna, int Papel) const
+{
+    if (Papel == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (Papel != Qt::BackgroundRole && Papel != Qt::ForegroundRole)
+        return {};
+    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
+    if (!f || f->Index() / 2 < (FUmModelo ? 3 : 2))
+        return {};
+    try {
+        TObrigacao o;
+        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), o, FComp, FHoje);
+        const TCorSituacao &c = CoresSituacao[size_t(o.Situacao)];
+        if (Papel == Qt::BackgroundRole || c.TextoOculto)
+            return QColor(c.Celula);
+        return QColor(Qt::black);
+    } catch (const std::exception &e) {
+        throw std::runtime_error("TfrmSituacaoObrigacoes.DBGridEx1DrawColumnCell:\r" + std::string(e.what()));
+    }
+}
+
+void TfrmSituacaoObrigacoes::Filtrar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cdsSituacao->DisableControls();
+    const auto fim = qScopeGuard([this] {
+        cdsSituacao->EnableControls();
+        QApplication::restoreOverrideCursor();
+    });
+    try {
+        data::Connection &con = *DM1->FDConnection;
+        const QString escolhido =
+            cbObrigacao->currentIndex() > 0 ? ExtrairCodigo(cbObrigacao->currentText()) : QString();
+        const data::Rows modelos = con.Query(
+            QStringLiteral("SELECT idProcessoBase, descricao, IFNULL(idSetor, 0), IFNULL(idOperador, 0), "
+                           "IFNULL(intervaloCompetencia, 0) FROM processos_base WHERE tipoProcesso = 2 AND "
+                           "intervaloCompetencia <> 0%1 ORDER BY descricao")
+                .arg(escolhido.isEmpty() ? QString()
+                                         : QStringLiteral(" AND idProcessoBase = %1").arg(escolhido.toLongLong())));
+        dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
+        FComp = dtpCompetencia->date();
+        // Deadlines are weighed against the server's day, as the situation filter does.
+        FHoje = con.Scalar(QStringLiteral("SELECT CURDATE()")).toDate();
+        TFiltroObrigacoes f;
+        f.Competencia = FComp;
+        for (const QVariantList &l : modelos.Data)
+            f.Modelos << TModeloColuna{l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt()};
+        f.UmModelo = !escolhido.isEmpty();
+        if (f.UmModelo)
+            f.Situacao = cbSituacao->currentIndex() - 1;
+        f.Status = cbStatus->currentIndex() > 0 ? ExtrairCodigo(cbStatus->currentText()) : QString();
+        f.IdPessoa = sIdPessoa;
+        f.Responsavel =
+            cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
+        const data::Rows r = con.Query(SQLSituacao(f));
+        FUmModelo = f.UmModelo;
+        const std::array<int, QtdSituacoes> contagem =
+            PreencherSituacao(*cdsSituacao, r, f.Modelos, FUmModelo, FComp, FHoje);
+        for (int s = 0; s < QtdSituacoes; ++s)
+            Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
+        cdsSituacao->First();
+    } catch (const std::exception &e) {
+        throw std::runtime_error("TfrmSituacaoObrigacoes.Filtrar:\r" + std::string(e.what()));
+    }
+}
+
+void TfrmSituacaoObrigacoes::DBGridEx1TitleClick(int Coluna)
+{
+    OrdenarPelaColuna(DBGridEx1, cdsSituacao, Coluna);
+}
+
+void TfrmSituacaoObrigacoes::BtnPrintClick()
+{
+    // The report prints one obligation's column beside its responsible.
+    if (!FUmModelo || cdsSituacao->FieldCount() < 8) {
+        ExibirMensagem(QStringLiteral("Escolha uma obrigação e clique em Filtrar para imprimir."), windowTitle(),
+                       ui::MbIconInformation);
+        return;
+    }
+    TrptSituacaoImpostos rpt(this);
+    const QString titulo = QStringLiteral("Situação da Obrigação");
+    rpt.setWindowTitle(titulo);
+    rpt.QuickRep.Title = titulo;
+    rpt.QRLTitulo->Caption = titulo;
+    rpt.cdsImpostos = cdsSituacao;
+    rpt.Comp = dtpCompetencia->date();
+    const QDate comp = rpt.Comp, hoje = FHoje;
+    rpt.Cores = [comp, hoje](const QString &celula, const QColor &faixa) {
+        return CoresImpressas(celula, comp, hoje, faixa);
+    };
+    // The legend and counters of the obligations' situations; the report's
+    // last two lines have none.
+    for (size_t s = 0; s < rpt.Contadores.size(); ++s) {
+        const bool usada = s < size_t(QtdSituacoes);
+        rpt.Legendas[s]->Caption = usada ? QString::fromUtf8(CoresSituacao[s].Legenda) : QString();
+        rpt.Amostras[s]->BackColor = usada ? QColor(CoresSituacao[s].Celula) : QColor();
+        rpt.Amostras[s]->Visible = usada;
+        rpt.Contadores[s]->Caption = usada ? Contadores[s]->text() : QString();
+    }
+    rpt.BtnPrintClick();
+}
