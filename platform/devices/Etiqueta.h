@@ -24,8 +24,8 @@ int MmParaPontos(double mm, DpiEtiqueta dpi);
 
 // Settings sent at the start of every label.
 struct AjustesEtiqueta {
-    int Temperatura = 10;        // print head heat, 0 to 30 (each language clamps to its own range)
-    bool LimparMemoria = false;  // clear the printer's stored images and formats first
+    int Temperatura = 10;       // print head heat, 0 to 30 (each language clamps to its own range)
+    bool LimparMemoria = false; // clear the printer's stored images and formats first
     // Feed after the label where the language has a setting for it (PPLA's
     // stop position, in its own unit); the others stop at the next gap by
     // themselves. Negative: leave the printer's setting alone.
@@ -37,8 +37,8 @@ struct ObjetoEtiqueta {
     enum Tipo { Texto, Code128 } tipo = Texto;
     double XMm = 0, YMm = 0;
     int Fonte = 2, MultH = 1, MultV = 1; // text
-    double AlturaMm = 0;                  // bar code
-    int BarraLarga = 2, BarraFina = 2;    // bar widths in dots
+    double AlturaMm = 0;                 // bar code
+    int BarraLarga = 2, BarraFina = 2;   // bar widths in dots
     bool MostrarCodigo = true;
     QString Conteudo;
 };

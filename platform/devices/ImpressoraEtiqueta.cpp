@@ -77,8 +77,8 @@ void ImpressoraEtiqueta::Imprimir(int copias, int avanco)
         if (o.tipo == ObjetoEtiqueta::Texto)
             bytes += m_linguagem->Texto(o.XMm, o.YMm, o.Fonte, o.MultH, o.MultV, o.Conteudo);
         else
-            bytes += m_linguagem->Code128(o.XMm, o.YMm, o.AlturaMm, o.BarraLarga, o.BarraFina, o.MostrarCodigo,
-                                          o.Conteudo);
+            bytes +=
+                m_linguagem->Code128(o.XMm, o.YMm, o.AlturaMm, o.BarraLarga, o.BarraFina, o.MostrarCodigo, o.Conteudo);
     }
     bytes += m_linguagem->FinalizarEtiqueta(copias);
     m_objetos.clear();

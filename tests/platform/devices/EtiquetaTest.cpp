@@ -1,10 +1,11 @@
 // Label languages: the command stream of one label per language against its
 // golden file, what each language makes of its own command characters in a
 // text, and our preview's bar code read back by zbarimg.
-#include "Bytes.h"
 #include "Etiqueta.h"
+#include "Bytes.h"
 #include "Ferramentas.h"
 #include "ImpressoraEtiqueta.h"
+#include "PortaGravada.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,31 +16,7 @@ using namespace dev;
 namespace
 {
 
-// A port factory that keeps what each opened port received.
-class Gravador
-{
-public:
-    Gravador()
-    {
-        DefinirFabricaPortas([this](const QString &nome, const ParametrosSerial &) {
-            nomes << nome;
-            return std::make_unique<PortaGravada>(bytes);
-        });
-    }
-    ~Gravador() { DefinirFabricaPortas(nullptr); }
-    QStringList nomes;
-    QByteArray bytes;
-
-private:
-    struct PortaGravada : Porta {
-        explicit PortaGravada(QByteArray &destino) : m_destino(destino) {}
-        void Abrir() override {}
-        void Escrever(const QByteArray &b) override { m_destino += b; }
-        void Fechar() override {}
-        QString Descricao() const override { return QStringLiteral("gravação"); }
-        QByteArray &m_destino;
-    };
-};
+using Gravador = GravadorDePortas;
 
 // Golden files hold the readable form, a line break after each CR or LF.
 QString Dourado(const QByteArray &bytes)
