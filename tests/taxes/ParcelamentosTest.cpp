@@ -1,0 +1,384 @@
+// Installment plans: the rounding class against a table of vectors, parcels
+// that add up to the plan's amount with their due dates, refusals that write
+// nothing, debts that commit and move their generated tax, and installment
+// protocols from generation through print and the stations.
+#include "UEstacaoProtocolo.h"
+#include "UParcelamentos.h"
+#include "UProtocolosParcelamento.h"
+#include "UrptProtocoloParcelamento.h"
+#include "uCalculo.h"
+
+#include "Exportar.h"
+#include "Ferramentas.h"
+#include "FormTeste.h"
+#include "MemTable.h"
+#include "UDatasImpostos.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using formteste::Rodar;
+using formteste::Valor;
+
+namespace
+{
+
+TEST(Calculo, ArredondamentoETruncamento)
+{
+    struct Caso {
+        double valor;
+        int digito;
+        double arredondado, truncado;
+    };
+    const Caso casos[] = {
+        {0.025, -2, 0.02, 0.02},  // half: even kept digit stays
+        {0.035, -2, 0.04, 0.03},  // half: odd kept digit rises
+        {0.0251, -2, 0.03, 0.02}, // anything beyond the half raises
+        {2.675, 2, 2.68, 2.67},   // held as 2.67499999... in binary
+        {2.665, 2, 2.66, 2.66},
+        {-2.675, 2, -2.68, -2.67}, // by the magnitude, sign kept
+        {1000.0 / 3, -2, 333.33, 333.33},
+        {1.15, 2, 1.15, 1.15}, // 114.999999... scaled, cut to 115
+        {1.159, 2, 1.16, 1.15},
+        {2.5, 0, 2, 2},
+        {3.5, 0, 4, 3},
+        {0.004, 2, 0, 0},
+        {123.456, -1, 123.5, 123.4},
+        {1e20, 2, 1e20, 1e20},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.valor << " digit " << c.digito);
+        EXPECT_DOUBLE_EQ(TCalculo::Arredondamento(c.valor, c.digito), c.arredondado);
+        EXPECT_DOUBLE_EQ(TCalculo::Truncamento(c.valor, c.digito), c.truncado);
+    }
+    try {
+        TCalculo::Arredondamento(1, 38);
+        ADD_FAILURE() << "38 places accepted";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("TCalculo.Arredondamento: \r")));
+    }
+    EXPECT_THROW(TCalculo::Truncamento(std::nan(""), 2), std::runtime_error);
+}
+
+TEST(Calculo, Quantidade)
+{
+    const Currency dez = Currency::FromString("10"), tres = Currency::FromString("3");
+    // 3.333 x 3 = 9.999: rounds to 10.00 but cuts to 9.99, one step up then.
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcArredondamento, 3, 2), Currency::FromString("3.333"));
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcTruncamento, 3, 2), Currency::FromString("3.334"));
+    EXPECT_EQ(TCalculo::CalcularQtde(Currency::FromString("7.5"), Currency::FromString("2.5"), tcArredondamento, 0, 2),
+              tres);
+    EXPECT_THROW(TCalculo::CalcularQtde(dez, Currency(), tcArredondamento, 3, 2), std::domain_error);
+}
+
+TEST(Parcelas, SomamOTotalComVencimentos)
+{
+    struct Caso {
+        const char *valor;
+        int qtde;
+        QDateTime data;
+        QList<const char *> valores;
+        QList<QDate> vencimentos;
+    };
+    const QDateTime dia10(QDate(2023, 3, 10), QTime(9, 0));
+    const Caso casos[] = {
+        {"1000",
+         3,
+         dia10,
+         {"333.33", "333.33", "333.34"},
+         {QDate(2023, 3, 12), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        {"100",
+         3,
+         QDateTime(QDate(2023, 3, 30), QTime(0, 0)),
+         {"33.33", "33.33", "33.34"},
+         {QDate(2023, 3, 30), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        // 0.025 rounds to 0.02 (half to even); the last takes the remainder.
+        {"0.05", 2, dia10, {"0.02", "0.03"}, {QDate(2023, 3, 12), QDate(2023, 4, 30)}},
+        // Second-to-last day: due on the plan date; then February's end, leap year.
+        {"90",
+         3,
+         QDateTime(QDate(2024, 1, 30), QTime(8, 0)),
+         {"30", "30", "30"},
+         {QDate(2024, 1, 30), QDate(2024, 2, 29), QDate(2024, 3, 31)}},
+        {"10", 2, QDateTime(QDate(2023, 1, 31), QTime(8, 0)), {"5", "5"}, {QDate(2023, 1, 31), QDate(2023, 2, 28)}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.qtde));
+        QString recusa;
+        const QList<TParcelaPlano> p = CalcularParcelas(Currency::FromString(c.valor), c.qtde, c.data, recusa);
+        EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        ASSERT_EQ(p.size(), c.qtde);
+        Currency soma;
+        for (int i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].Parcela, i + 1);
+            EXPECT_EQ(p[i].Valor, Currency::FromString(c.valores[i]));
+            EXPECT_EQ(p[i].Vencimento, c.vencimentos[i]);
+            soma += p[i].Valor;
+        }
+        EXPECT_EQ(soma, Currency::FromString(c.valor));
+    }
+    // A first due date on a Sunday moves on to Monday; the later ones keep their month ends.
+    const TCalendario semFeriados;
+    QString recusa;
+    const QList<TParcelaPlano> p =
+        CalcularParcelas(Currency::FromString("1000"), 3, dia10, recusa, &semFeriados, QStringLiteral("2304400"));
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].Vencimento, QDate(2023, 3, 13));
+    EXPECT_EQ(p[1].Vencimento, QDate(2023, 4, 30));
+
+    struct Recusa {
+        const char *valor;
+        int qtde;
+    };
+    for (const Recusa &r : {Recusa{"100", 0}, Recusa{"100", -2}, Recusa{"-5", 2}, Recusa{"0", 1}, Recusa{"0.01", 3},
+                            Recusa{"0.10", 15}}) {
+        SCOPED_TRACE(std::string(r.valor) + " in " + std::to_string(r.qtde));
+        EXPECT_TRUE(CalcularParcelas(Currency::FromString(r.valor), r.qtde, dia10, recusa).isEmpty());
+        EXPECT_FALSE(recusa.isEmpty());
+    }
+    EXPECT_FALSE(
+        RecusaParcela(Currency::FromString("10"), Currency(), Currency(), QDate(2023, 3, 9), QDate(2023, 3, 10))
+            .isEmpty())
+        << "due before the plan";
+    EXPECT_FALSE(
+        RecusaParcela(Currency::FromString("-1"), Currency(), Currency(), QDate(2023, 4, 9), QDate(2023, 3, 10))
+            .isEmpty());
+    EXPECT_TRUE(RecusaParcela(Currency::FromString("1"), Currency(), Currency(), QDate(2023, 3, 10), QDate(2023, 3, 10))
+                    .isEmpty());
+}
+
+// A client, a tax, a type and plans of the test's own rows.
+struct Plano : ::testing::Test {
+    static constexpr int Cliente = 88500, Cliente2 = 88501, Imposto = 88500, Tipo = 88500;
+    std::unique_ptr<data::Connection> c;
+    void SetUp() override
+    {
+        formteste::Preparar();
+        c = formteste::Conectar();
+        Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
+                              "(9811, 'CAIO', 'Caio'), (9812, 'DUDA', 'Duda')"),
+               QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, cpfCnpj, tipo, status) VALUES "
+                              "(%1, 'PADARIA SOL', '11222333000181', 'J', 'A'), (%2, 'OFICINA LUA', "
+                              "'11444777000161', 'J', 'A')")
+                   .arg(Cliente)
+                   .arg(Cliente2),
+               QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, tipo) VALUES (%1, 'SIMPLES', 'F')")
+                   .arg(Imposto),
+               QStringLiteral("INSERT IGNORE INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES "
+                              "(%1, 'ORDINARIO')")
+                   .arg(Tipo)});
+    }
+    // A plan with one plan tax of that amount and number of parcels; answers the plan tax.
+    qint64 NovoPlano(int cliente, const char *valor, int qtde, const QString &data = QStringLiteral("2023-03-10"),
+                     const QString &cod = QStringLiteral("123456"))
+    {
+        c->Exec(QStringLiteral("INSERT INTO parcelamentos (idPessoa, idTipoParcelamento, dtParcelamento, "
+                               "codParcelamento) VALUES (%1, %2, '%3 10:00:00', '%4')")
+                    .arg(cliente)
+                    .arg(Tipo)
+                    .arg(data, cod));
+        const qint64 plano = qint64(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO parcelamentos_impostos (idParcelamento, idImposto, qtdeParcelas, "
+                               "valorParcelado) VALUES (%1, %2, %3, %4)")
+                    .arg(plano)
+                    .arg(Imposto)
+                    .arg(qtde)
+                    .arg(QString::fromLatin1(valor)));
+        const qint64 id = qint64(c->LastInsertId());
+        c->Commit();
+        return id;
+    }
+    QVariant Um(const QString &sql) { return Valor(sql); }
+};
+
+TEST_F(Plano, GerarParcelasUmaVezERecusaSemGravar)
+{
+    const qint64 pi = NovoPlano(Cliente, "1000.00", 3);
+    QString recusa;
+    EXPECT_EQ(GerarParcelas(*c, pi, recusa), 3);
+    // Committed: another connection sees them, adding up to the amount.
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT SUM(valor) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
+            .toString(),
+        QStringLiteral("1000.00"));
+    EXPECT_EQ(GerarParcelas(*c, pi, recusa), 0) << "parcels present: nothing happens";
+    EXPECT_TRUE(recusa.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              3);
+
+    for (const auto &[valor, qtde] : {std::pair{"100.00", 0}, std::pair{"0", 2}}) {
+        const qint64 ruim = NovoPlano(Cliente, valor, qtde);
+        EXPECT_EQ(GerarParcelas(*c, ruim, recusa), 0);
+        EXPECT_FALSE(recusa.isEmpty());
+        EXPECT_FALSE(c->InTransaction());
+        EXPECT_EQ(
+            Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(ruim))
+                .toInt(),
+            0);
+    }
+}
+
+TEST_F(Plano, DebitoGravaELigaOImpostoGerado)
+{
+    const qint64 pi = NovoPlano(Cliente, "0", 1);
+    c->Exec(QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, valor) VALUES "
+                           "(%1, %2, 'S', 80), (%1, %2, 'S', 90)")
+                .arg(Cliente)
+                .arg(Imposto));
+    const qint64 ig1 = qint64(c->LastInsertId()), ig2 = ig1 + 1;
+    c->Commit();
+    TDebitoPlano d;
+    d.IdParcelamentoImposto = pi;
+    d.Inicio = QDate(2023, 1, 15);
+    d.Fim = QDate(2023, 2, 3);
+    d.Valor = Currency::FromString("80");
+    d.Multa = Currency::FromString("8");
+    d.IdImpostoGerado = ig1;
+    QString recusa;
+    d.IdParcelamentoDebito = SalvarDebito(*c, d, recusa);
+    ASSERT_GT(d.IdParcelamentoDebito, 0) << recusa.toStdString();
+    EXPECT_FALSE(c->InTransaction()) << "a debt's save commits";
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(dtInicio, ' ', dtFim) FROM parcelamentos_debitos WHERE "
+                                "idParcelamentoDebito = %1")
+                     .arg(d.IdParcelamentoDebito))
+                  .toString(),
+              QStringLiteral("2023-01-01 2023-02-28"));
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig1))
+            .toLongLong(),
+        d.IdParcelamentoDebito);
+    // Another generated tax: the first is freed.
+    d.IdImpostoGerado = ig2;
+    ASSERT_EQ(SalvarDebito(*c, d, recusa), d.IdParcelamentoDebito);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig1))
+            .isValid());
+    EXPECT_EQ(TotalDebitos(*c, pi), Currency::FromString("88"));
+    // A generated tax already on another debt is refused and nothing changes.
+    TDebitoPlano outro = d;
+    outro.IdParcelamentoDebito = 0;
+    EXPECT_EQ(SalvarDebito(*c, outro, recusa), 0);
+    EXPECT_FALSE(recusa.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              1);
+    outro.IdImpostoGerado = 0;
+    outro.Valor = Currency::FromString("-1");
+    EXPECT_EQ(SalvarDebito(*c, outro, recusa), 0);
+    EXPECT_EQ(recusa, QStringLiteral("Informe o valor do débito."));
+    // Deleting unlinks first, so the key does not refuse it.
+    ApagarDebito(*c, d.IdParcelamentoDebito);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig2))
+            .isValid());
+}
+
+// The grid's rows as the desk form hands them over: ordered by client.
+std::unique_ptr<data::MemTable> Dados(data::Connection &c, const QList<qint64> &PlanosImpostos)
+{
+    auto t = std::make_unique<data::MemTable>();
+    t->AddField(data::FieldDef(QStringLiteral("idPessoa"), data::FieldType::LargeInt));
+    t->AddField(data::FieldDef(QStringLiteral("idParcelamentoParcela"), data::FieldType::LargeInt));
+    t->CreateDataSet();
+    QStringList ids;
+    for (qint64 id : PlanosImpostos)
+        ids << QString::number(id);
+    const data::Rows r = c.Query(
+        QStringLiteral("SELECT pa.idPessoa, pp.idParcelamentoParcela FROM parcelamentos_parcela pp JOIN "
+                       "parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto JOIN "
+                       "parcelamentos pa ON pa.idParcelamento = pi.idParcelamento WHERE pp.idParcelamentoImposto IN "
+                       "(%1) ORDER BY pa.idPessoa, pa.idParcelamento, pp.idParcelamentoParcela")
+            .arg(ids.join(',')));
+    for (const QVariantList &l : r.Data) {
+        t->Append();
+        t->FieldByName(QStringLiteral("idPessoa"))->SetAsLargeInt(l[0].toLongLong());
+        t->FieldByName(QStringLiteral("idParcelamentoParcela"))->SetAsLargeInt(l[1].toLongLong());
+        t->Post();
+    }
+    return t;
+}
+
+TEST_F(Plano, ProtocolosGeradosImpressosEPelasEstacoes)
+{
+    QString recusa;
+    const qint64 a1 = NovoPlano(Cliente, "300.00", 2, QStringLiteral("2023-03-10"), QStringLiteral("A-1"));
+    const qint64 a2 = NovoPlano(Cliente, "100.00", 1, QStringLiteral("2023-03-10"), QStringLiteral("A-2"));
+    const qint64 b1 = NovoPlano(Cliente2, "50.00", 1);
+    for (qint64 pi : {a1, a2, b1})
+        ASSERT_GT(GerarParcelas(*c, pi, recusa), 0);
+    auto dados = Dados(*c, {a1, a2, b1});
+
+    QList<qint64> impressos;
+    TProtocolosParcelamentos p(*c);
+    p.Operador = 9811;
+    p.Imprimir = [&](const QList<qint64> &ids) { impressos = ids; };
+    p.GerarProtocolos(*dados);
+    ASSERT_EQ(p.Protocolos.size(), 2) << "one protocol per client";
+    EXPECT_EQ(impressos, p.Protocolos);
+    EXPECT_FALSE(c->InTransaction());
+    const qint64 pa = p.Protocolos[0], pb = p.Protocolos[1];
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia WHERE idProtocoloParcelamento = "
+                                "%1")
+                     .arg(pa))
+                  .toInt(),
+              3);
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(tipo, '/', idOperador) FROM protocolos_parcelamentos_historico WHERE "
+                                "idProtocoloParcelamento = %1")
+                     .arg(pa))
+                  .toString(),
+              QStringLiteral("1/9811"));
+
+    // The same rows again: every parcel is on a protocol already, none is made.
+    TProtocolosParcelamentos de_novo(*c);
+    de_novo.Operador = 9811;
+    de_novo.Imprimir = [&](const QList<qint64> &) { ADD_FAILURE() << "nothing to print"; };
+    de_novo.GerarProtocolos(*dados);
+    EXPECT_TRUE(de_novo.Protocolos.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) n FROM protocolos_parcelamentos_guia g JOIN "
+                                "parcelamentos_parcela pp USING (idParcelamentoParcela) WHERE "
+                                "pp.idParcelamentoImposto IN (%1, %2, %3) GROUP BY g.idParcelamentoParcela) x")
+                     .arg(a1)
+                     .arg(a2)
+                     .arg(b1))
+                  .toInt(),
+              1);
+
+    // Printed: two plan sections for the first client, two pages, codes that decode.
+    TrptProtocoloParcelamento rpt(*c);
+    ASSERT_TRUE(rpt.Montar({pa, pb}));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("protocolo.pdf"));
+    rpt::Exportar(rpt.Relatorio(), rpt::Formato::Pdf, pdf);
+    EXPECT_EQ(rpttest::PaginasPdf(pdf), 2);
+    const QString texto = rpttest::TextoPdf(pdf);
+    for (const char *t : {"PROTOCOLO DE PARCELAMENTOS", "PADARIA SOL", "COD: A-1", "COD: A-2",
+                          "Total Geral:", "R$ 400,00", "R$ 300,00", "150,00", "rescisão de ofício"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+    const QString codigo = QStringLiteral("007") + QString::number(pa).rightJustified(7, QLatin1Char('0'));
+    EXPECT_TRUE(rpttest::BarrasPdf(pdf).contains(codigo)) << rpttest::BarrasPdf(pdf).join(' ').toStdString();
+
+    // The central, then dispatch by a dispatcher: the row names the dispatcher.
+    TPassoEstacao passo;
+    passo.Tipo = tpGuias;
+    passo.Protocolo = pa;
+    passo.Operador = 9811;
+    passo.Modo = NaCentral;
+    EXPECT_TRUE(RegistrarPassoEstacao(*c, passo).isEmpty());
+    EXPECT_EQ(EstadoAtualProtocolo(*c, tpGuias, pa), int(eppNaCentral));
+    passo.Modo = SaiuParaEntrega;
+    passo.Despachante = 9812;
+    passo.Observacao = QStringLiteral("Despachante: Duda");
+    EXPECT_TRUE(RegistrarPassoEstacao(*c, passo).isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT idOperador FROM protocolos_parcelamentos_historico WHERE "
+                                "idProtocoloParcelamento = %1 AND tipo = 3")
+                     .arg(pa))
+                  .toInt(),
+              9812);
+
+    TProtocolosParcelamentos sem(*c);
+    EXPECT_THROW(sem.SetNaCentral(), std::runtime_error) << "no protocol number";
+    c->Rollback();
+}
+
+} // namespace
