@@ -6,6 +6,7 @@
 #include "UfrmBaixaImpostos.h"
 #include "UfrmGeracaoImposto.h"
 #include "UfrmProtocolo.h"
+#include "UfrmProtocoloParcelamento.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
 #include "UlstProtocolos.h"
@@ -23,6 +24,7 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));
     RegistrarFormulario(TFormClass::Of<TrptProtocoloArquivamento>(QStringLiteral("TrptProtocoloArquivamento")));
+    RegistrarFormulario(TFormClass::Of<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

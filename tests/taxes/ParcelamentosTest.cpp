@@ -5,20 +5,29 @@
 #include "UEstacaoProtocolo.h"
 #include "UParcelamentos.h"
 #include "UProtocolosParcelamento.h"
+#include "UfrmProtocoloParcelamento.h"
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
 
+#include "DateEditEx.h"
+#include "EditEx.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
 #include "MemTable.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
 #include "UDatasImpostos.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "Visualizar.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
 using formteste::Valor;
+using testsupport::ScriptedPrompts;
 
 namespace
 {
@@ -379,6 +388,165 @@ TEST_F(Plano, ProtocolosGeradosImpressosEPelasEstacoes)
     TProtocolosParcelamentos sem(*c);
     EXPECT_THROW(sem.SetNaCentral(), std::runtime_error) << "no protocol number";
     c->Rollback();
+}
+
+TEST(Parcelas, Situacao)
+{
+    const QDate hoje(2031, 5, 20), ontem(2031, 5, 19), pago(2031, 5, 1);
+    struct Caso {
+        const char *letra;
+        QDate pagamento, vencimento;
+        const char *situacao;
+    };
+    const Caso casos[] = {
+        {"A", {}, hoje, "Ativo"},
+        {"A", {}, ontem, "Em Atraso"},
+        {"A", pago, ontem, "Pago"},
+        {"L", pago, ontem, "Liquidado"},
+        {"R", {}, ontem, "Rescindido"},
+        {"C", pago, hoje, "Cancelado"},
+        {"X", {}, hoje, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(SituacaoParcela(QString::fromLatin1(c.letra), c.pagamento, c.vencimento, hoje),
+                  QString::fromUtf8(c.situacao))
+            << c.letra;
+}
+
+// The desk form over parcels due in May and June 2031 of two clients.
+struct Mesa : Plano {
+    qint64 piA = 0, piB = 0;
+    QList<qint64> parcelas; // of client A, then B
+    TfrmProtocoloParcelamento *f = nullptr;
+    void SetUp() override
+    {
+        Plano::SetUp();
+        IdOperadorLogado = QStringLiteral("9811");
+        piA = NovoPlano(Cliente, "0", 2, QStringLiteral("2031-05-01"), QStringLiteral("M-A"));
+        piB = NovoPlano(Cliente2, "0", 1, QStringLiteral("2031-05-01"), QStringLiteral("M-B"));
+        for (const auto &[pi, n, venc] :
+             {std::tuple{piA, 1, "2031-05-15"}, std::tuple{piA, 2, "2031-06-30"}, std::tuple{piB, 1, "2031-05-31"}}) {
+            c->Exec(QStringLiteral("INSERT INTO parcelamentos_parcela (idParcelamentoImposto, parcela, dtVencimento, "
+                                   "valor) VALUES (%1, %2, '%3', 100)")
+                        .arg(pi)
+                        .arg(n)
+                        .arg(QString::fromLatin1(venc)));
+            parcelas << qint64(c->LastInsertId());
+        }
+        c->Commit();
+        f = qobject_cast<TfrmProtocoloParcelamento *>(
+            MDI->CriaForm(TFormClass::Of<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento"))));
+        ASSERT_NE(f, nullptr);
+        f->dtpInicio->SetDate(QDate(2031, 5, 15));
+        f->dtpFim->SetDate(QDate(2031, 6, 10));
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->close();
+        formteste::Processar();
+    }
+    void Corrigir(int linha, const char *campo, const QVariant &valor)
+    {
+        data::MemTable *t = f->tdmtParcelamentos();
+        t->SetRecNo(linha);
+        t->Edit();
+        t->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        t->Post();
+    }
+    QString Parcela(qint64 id)
+    {
+        return Um(QStringLiteral("SELECT CONCAT(valor, '/', vMulta, '/', vJuros, '/', dtVencimento) FROM "
+                                 "parcelamentos_parcela WHERE idParcelamentoParcela = %1")
+                      .arg(id))
+            .toString();
+    }
+};
+
+TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
+{
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{QStringLiteral("ID"), Cliente},
+                           {QStringLiteral("Razão Social"), QStringLiteral("PADARIA SOL")}};
+    };
+    f->Clicar(f->btnPessoa);
+    EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("[88500] PADARIA SOL"));
+    // The pick reset the period: typed again, then widened to whole months.
+    f->dtpInicio->SetDate(QDate(2031, 5, 15));
+    f->dtpFim->SetDate(QDate(2031, 6, 10));
+    f->Clicar(f->btnFiltrar);
+    EXPECT_EQ(f->dtpInicio->Date(), QDate(2031, 5, 1));
+    EXPECT_EQ(f->dtpFim->Date(), QDate(2031, 6, 30));
+    EXPECT_EQ(f->nQtdeGuias, 2);
+    EXPECT_EQ(f->nQtdeParcelamentos, 1);
+    f->Clicar(f->btnLimpar);
+    EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("TODOS"));
+    f->dtpInicio->SetDate(QDate(2031, 5, 15));
+    f->dtpFim->SetDate(QDate(2031, 6, 10));
+    f->Clicar(f->btnFiltrar);
+    ASSERT_EQ(f->nQtdeGuias, 3);
+    EXPECT_EQ(f->nQtdeParcelamentos, 2);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+    // A station writes off the third parcel with interest after the search.
+    formteste::Rodar({QStringLiteral("UPDATE parcelamentos_parcela SET vJuros = 7, dtPagamento = '2031-05-30' WHERE "
+                                     "idParcelamentoParcela = %1")
+                          .arg(parcelas[2])});
+    Corrigir(1, "multa", QVariant::fromValue(Currency::FromString("5")));
+    Corrigir(2, "dtVencimento", QDate(2031, 7, 31));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("Alterações salvas com sucesso."));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+    EXPECT_EQ(Parcela(parcelas[1]), QStringLiteral("100.00/0.00/0.00/2031-07-31"));
+    EXPECT_EQ(Parcela(parcelas[2]), QStringLiteral("100.00/0.00/7.00/2031-05-31")) << "the station's interest stays";
+
+    // A correction of the parcel the station changed is refused whole.
+    Corrigir(1, "juros", QVariant::fromValue(Currency::FromString("1")));
+    Corrigir(3, "multa", QVariant::fromValue(Currency::FromString("2")));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("foram alteradas em outra estação"));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    // Bad input: a due date before the plan, a negative fine.
+    f->Clicar(f->btnFiltrar);
+    Corrigir(1, "dtVencimento", QDate(2031, 4, 30));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("anterior à data do parcelamento"));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+
+    // Generating: one protocol per client; a second run finds nothing left.
+    f->Clicar(f->btnFiltrar);
+    int impressos = 0;
+    rpt::SetVisualizador([&](rpt::Report &) { ++impressos; });
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        f->Clicar(f->btnGerar);
+        p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("já estão em protocolos"));
+        f->Clicar(f->btnGerar);
+    }
+    rpt::SetVisualizador({});
+    EXPECT_EQ(impressos, 1);
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(DISTINCT idProtocoloParcelamento) FROM protocolos_parcelamentos_guia "
+                                "WHERE idParcelamentoParcela IN (%1, %2, %3)")
+                     .arg(parcelas[0])
+                     .arg(parcelas[1])
+                     .arg(parcelas[2]))
+                  .toInt(),
+              2);
 }
 
 } // namespace
