@@ -72,8 +72,8 @@ TfrmProtocoloParcelamento::TfrmProtocoloParcelamento(QWidget *parent) : TFormFil
         filtros->addWidget(b, linha, 4);
         return e;
     };
-    edtPessoa = caixa(QStringLiteral("edtPessoa"), QStringLiteral("btnPessoa"), 0, QStringLiteral("Empresa"),
-                      btnPessoa);
+    edtPessoa =
+        caixa(QStringLiteral("edtPessoa"), QStringLiteral("btnPessoa"), 0, QStringLiteral("Empresa"), btnPessoa);
     edtTipoParcelamento = caixa(QStringLiteral("edtTipoParcelamento"), QStringLiteral("btnTipoParcelamento"), 1,
                                 QStringLiteral("Tipo Parcelamento"), btnTipoParcelamento);
     dtpInicio = new TDateEditEx(this);
@@ -251,11 +251,12 @@ void TfrmProtocoloParcelamento::BuscarPessoa()
     Limpar();
     const std::optional<QVariantMap> l = ListaAuxiliar(
         QStringLiteral("Busca de Clientes"),
-        {QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-                        "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", "
-                        "cl.descricao AS \"Classificação\", p.inscricaoMunicipal AS \"Ins. Municipal\", p.suframa "
-                        "AS Suframa, c.uf AS UF, c.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, "
-                        "p.numero AS \"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+        {QStringLiteral(
+             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
+             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", "
+             "cl.descricao AS \"Classificação\", p.inscricaoMunicipal AS \"Ins. Municipal\", p.suframa "
+             "AS Suframa, c.uf AS UF, c.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, "
+             "p.numero AS \"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
          QStringLiteral("FROM pessoas p LEFT JOIN cidades c ON c.codCidade = p.codCidade LEFT JOIN classificacao cl ON "
                         "cl.idClassificacao = p.idClassificacao"),
          QStringLiteral("WHERE p.tpCliente = \"S\" AND p.tipo IN (\"J\", \"C\") AND (p.idPessoa LIKE \"%%\" OR "
@@ -264,7 +265,8 @@ void TfrmProtocoloParcelamento::BuscarPessoa()
     if (!l)
         return;
     FIdPessoa = l->value(QStringLiteral("ID")).toLongLong();
-    edtPessoa->setText(QStringLiteral("[%1] %2").arg(FIdPessoa).arg(l->value(QStringLiteral("Razão Social")).toString()));
+    edtPessoa->setText(
+        QStringLiteral("[%1] %2").arg(FIdPessoa).arg(l->value(QStringLiteral("Razão Social")).toString()));
 }
 
 void TfrmProtocoloParcelamento::BuscarTipo()
@@ -284,7 +286,8 @@ void TfrmProtocoloParcelamento::BuscarTipo()
 
 QString TfrmProtocoloParcelamento::Condicoes() const
 {
-    QStringList c{QStringLiteral("pp.dtVencimento BETWEEN %1 AND %2").arg(Data(dtpInicio->Date()), Data(dtpFim->Date()))};
+    QStringList c{
+        QStringLiteral("pp.dtVencimento BETWEEN %1 AND %2").arg(Data(dtpInicio->Date()), Data(dtpFim->Date()))};
     if (FIdPessoa > 0)
         c << QStringLiteral("pa.idPessoa = %1").arg(FIdPessoa);
     if (FIdTipo > 0)
@@ -340,9 +343,10 @@ void TfrmProtocoloParcelamento::Filtrar()
     t->DisableControls();
     Travar(false);
     t->EmptyDataSet();
-    const char *const nomes[] = {"idPessoa", "razaoSocial", "cpfCnpj", "IdParcelamento", "tipoParcelamento",
-                                 "CodParcelamento", "Imposto", "idParcelamentoParcela", "parcela", "valor", "multa",
-                                 "juros", "dtVencimento", "dtPagamento", "SituacaoParc", "dtParcelamento"};
+    const char *const nomes[] = {"idPessoa",         "razaoSocial",     "cpfCnpj",      "IdParcelamento",
+                                 "tipoParcelamento", "CodParcelamento", "Imposto",      "idParcelamentoParcela",
+                                 "parcela",          "valor",           "multa",        "juros",
+                                 "dtVencimento",     "dtPagamento",     "SituacaoParc", "dtParcelamento"};
     nQtdeGuias = nQtdeParcelamentos = 0;
     QString chave;
     for (const QVariantList &l : r.Data) {
@@ -390,20 +394,25 @@ void TfrmProtocoloParcelamento::Salvar()
     };
     QList<Alteracao> alteradas;
     for (t->First(); !t->Eof(); t->Next()) {
-        const Alteracao a{campo("idParcelamentoParcela")->AsLargeInt(), int(campo("parcela")->AsLargeInt()),
-                          campo("valor")->AsCurrency(), campo("multa")->AsCurrency(), campo("juros")->AsCurrency(),
-                          campo("valorLido")->AsCurrency(), campo("multaLida")->AsCurrency(),
-                          campo("jurosLidos")->AsCurrency(), campo("dtVencimento")->AsDate(),
+        const Alteracao a{campo("idParcelamentoParcela")->AsLargeInt(),
+                          int(campo("parcela")->AsLargeInt()),
+                          campo("valor")->AsCurrency(),
+                          campo("multa")->AsCurrency(),
+                          campo("juros")->AsCurrency(),
+                          campo("valorLido")->AsCurrency(),
+                          campo("multaLida")->AsCurrency(),
+                          campo("jurosLidos")->AsCurrency(),
+                          campo("dtVencimento")->AsDate(),
                           campo("vencimentoLido")->AsDate()};
         if (a.Valor == a.ValorLido && a.Multa == a.MultaLida && a.Juros == a.JurosLidos &&
             a.Vencimento == a.VencimentoLido)
             continue;
-        const QString recusa = RecusaParcela(a.Valor, a.Multa, a.Juros, a.Vencimento, campo("dtParcelamento")->AsDate());
+        const QString recusa =
+            RecusaParcela(a.Valor, a.Multa, a.Juros, a.Vencimento, campo("dtParcelamento")->AsDate());
         if (!recusa.isEmpty()) {
-            ExibirMensagem(QStringLiteral("Parcela %1 (%2): %3")
-                               .arg(a.Parcela)
-                               .arg(campo("Imposto")->AsString(), recusa),
-                           windowTitle(), ui::MbIconError);
+            ExibirMensagem(
+                QStringLiteral("Parcela %1 (%2): %3").arg(a.Parcela).arg(campo("Imposto")->AsString(), recusa),
+                windowTitle(), ui::MbIconError);
             return;
         }
         alteradas << a;
@@ -497,11 +506,14 @@ void TfrmProtocoloParcelamento::Etiquetas()
     candidatas->DisableControls();
     for (t->First(); !t->Eof(); t->Next()) {
         candidatas->Append();
-        candidatas->FieldByName(QStringLiteral("razaoSocial"))->SetValue(t->FieldByName(QStringLiteral("razaoSocial"))->Value());
+        candidatas->FieldByName(QStringLiteral("razaoSocial"))
+            ->SetValue(t->FieldByName(QStringLiteral("razaoSocial"))->Value());
         candidatas->FieldByName(QStringLiteral("idParcelamentoParcela"))
             ->SetValue(t->FieldByName(QStringLiteral("idParcelamentoParcela"))->Value());
-        candidatas->FieldByName(QStringLiteral("Imposto"))->SetValue(t->FieldByName(QStringLiteral("Imposto"))->Value());
-        candidatas->FieldByName(QStringLiteral("parcela"))->SetValue(t->FieldByName(QStringLiteral("parcela"))->Value());
+        candidatas->FieldByName(QStringLiteral("Imposto"))
+            ->SetValue(t->FieldByName(QStringLiteral("Imposto"))->Value());
+        candidatas->FieldByName(QStringLiteral("parcela"))
+            ->SetValue(t->FieldByName(QStringLiteral("parcela"))->Value());
         candidatas->FieldByName(QStringLiteral("dtVencimento"))
             ->SetValue(t->FieldByName(QStringLiteral("dtVencimento"))->Value());
         candidatas->Post();
