@@ -96,13 +96,9 @@ void GeradorEscritorio::Parcelamentos()
             const qint64 total = principal + multa + juros;
             planosImpostos << QVariantList{pi, plano, impostos[(i + k) % impostos.size()], n, Reais(total)};
             const QDate competencia = QDate(data.year(), data.month(), 1).addMonths(-6);
-            debitos << QVariantList{pi,
-                                    competencia,
-                                    FimDoMes(competencia.addMonths(2)),
-                                    Reais(principal),
-                                    Reais(multa),
-                                    Reais(juros),
-                                    QStringLiteral("0")};
+            debitos << QVariantList{
+                pi,           competencia,        FimDoMes(competencia.addMonths(2)), Reais(principal), Reais(multa),
+                Reais(juros), QStringLiteral("0")};
             const qint64 valor = Parcela(total, n);
             // Due two days after the plan, then at each month's end.
             QDate venc = data.daysTo(FimDoMes(data)) >= 2 ? data.addDays(2) : data;
@@ -158,9 +154,10 @@ void GeradorEscritorio::Parcelamentos()
              QStringLiteral("valor"), QStringLiteral("vMulta"), QStringLiteral("vJuros"), QStringLiteral("vEncargos")},
             debitos);
     Inserir(QStringLiteral("parcelamentos_parcela"),
-            {QStringLiteral("idParcelamentoParcela"), QStringLiteral("idParcelamentoImposto"), QStringLiteral("parcela"),
-             QStringLiteral("dtVencimento"), QStringLiteral("valor"), QStringLiteral("dtPagamento"),
-             QStringLiteral("vPago"), QStringLiteral("idOperadorBaixa"), QStringLiteral("dtBaixa")},
+            {QStringLiteral("idParcelamentoParcela"), QStringLiteral("idParcelamentoImposto"),
+             QStringLiteral("parcela"), QStringLiteral("dtVencimento"), QStringLiteral("valor"),
+             QStringLiteral("dtPagamento"), QStringLiteral("vPago"), QStringLiteral("idOperadorBaixa"),
+             QStringLiteral("dtBaixa")},
             parcelas);
     Inserir(QStringLiteral("protocolos_parcelamentos"),
             {QStringLiteral("idProtocoloParcelamento"), QStringLiteral("idPessoa"), QStringLiteral("idResponsavel")},
