@@ -22,6 +22,14 @@ QString Valor(Currency v)
 
 } // namespace
 
+QStringList SqlListaTipoParcelamento()
+{
+    return {QStringLiteral("SELECT idTipoParcelamento AS ID, descricao AS \"Descrição\""),
+            QStringLiteral("FROM tipo_parcelamento"),
+            QStringLiteral("WHERE idTipoParcelamento LIKE \"%%\" OR descricao LIKE \"%%\""),
+            QStringLiteral("ORDER BY idTipoParcelamento")};
+}
+
 QString TextoSituacaoParcelamento(const QString &Letra)
 {
     if (Letra == QLatin1String("A"))

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace data
 {
@@ -17,6 +18,8 @@ class Connection;
 }
 class TCalendario;
 
+// The look-up of the installment types: ID and "Descrição", searched on both.
+QStringList SqlListaTipoParcelamento();
 // "A" Ativo, "L" Liquidado, "R" Rescindido, "C" Cancelado; empty for another letter.
 QString TextoSituacaoParcelamento(const QString &Letra);
 // The situation combo's items: "[A] Ativo" ...

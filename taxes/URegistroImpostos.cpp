@@ -2,6 +2,7 @@
 
 #include "UImpostos.h"
 #include "UServicosPrincipal.h"
+#include "UfchParcelamento.h"
 #include "UfrmArquivaImpostos.h"
 #include "UfrmBaixaImpostos.h"
 #include "UfrmGeracaoImposto.h"
@@ -10,6 +11,7 @@
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
 #include "UlstProtocolos.h"
+#include "UlstTipoParcelamento.h"
 #include "UrptProtocoloArquivamento.h"
 #include "ufrmSituacaoImpostos.h"
 
@@ -25,6 +27,8 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));
     RegistrarFormulario(TFormClass::Of<TrptProtocoloArquivamento>(QStringLiteral("TrptProtocoloArquivamento")));
     RegistrarFormulario(TFormClass::Of<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento")));
+    RegistrarFormulario(TFormClass::Of<TlstTipoParcelamento>(QStringLiteral("TlstTipoParcelamento")));
+    RegistrarFormulario(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

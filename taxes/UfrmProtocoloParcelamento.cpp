@@ -272,11 +272,7 @@ void TfrmProtocoloParcelamento::BuscarPessoa()
 void TfrmProtocoloParcelamento::BuscarTipo()
 {
     const std::optional<QVariantMap> l =
-        ListaAuxiliar(QStringLiteral("Lista auxiliar de Tipo de parcelamentos"),
-                      {QStringLiteral("SELECT idTipoParcelamento AS ID, descricao AS \"Descrição\""),
-                       QStringLiteral("FROM tipo_parcelamento"),
-                       QStringLiteral("WHERE idTipoParcelamento LIKE \"%%\" OR descricao LIKE \"%%\""),
-                       QStringLiteral("ORDER BY idTipoParcelamento")});
+        ListaAuxiliar(QStringLiteral("Lista auxiliar de Tipo de parcelamentos"), SqlListaTipoParcelamento());
     if (!l)
         return;
     FIdTipo = l->value(QStringLiteral("ID")).toLongLong();

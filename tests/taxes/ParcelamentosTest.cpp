@@ -2,9 +2,15 @@
 // that add up to the plan's amount with their due dates, refusals that write
 // nothing, debts that commit and move their generated tax, and installment
 // protocols from generation through print and the stations.
+#include "DBEditEx.h"
+#include "DBRadioGroupEx.h"
+#include "Query.h"
 #include "UEstacaoProtocolo.h"
+#include "UFuncoesBD.h"
+#include "UGradeMembros.h"
 #include "UParcelamentos.h"
 #include "UProtocolosParcelamento.h"
+#include "UfchParcelamento.h"
 #include "UfrmProtocoloParcelamento.h"
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
@@ -23,6 +29,7 @@
 #include "Visualizar.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -547,6 +554,142 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
                      .arg(parcelas[2]))
                   .toInt(),
               2);
+}
+
+// The three nested record forms from an empty plan to one with its tax, a
+// debt and generated parcels, each level refusing what is missing.
+void Digitar(QLineEdit *e, const QString &texto)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texto);
+}
+
+TEST_F(Plano, FichasDoPlano)
+{
+    SQLAddWhere(*DM1->zqPessoas, QStringLiteral("p.idPessoa = %1").arg(Cliente), true);
+    DM1->zqParcelamentos->Open();
+    DM1->zqParcelamentos->Append();
+    auto *plano = qobject_cast<TfchParcelamento *>(
+        MDI->CriaForm(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento"))));
+    ASSERT_NE(plano, nullptr);
+    formteste::Processar();
+    const auto escolher = [](QVariantMap linha) {
+        return [linha](const QString &, const QStringList &) -> std::optional<QVariantMap> { return linha; };
+    };
+    const auto planos = [&] {
+        return Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos WHERE idPessoa = %1").arg(Cliente)).toInt();
+    };
+    const int antes = planos();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione um Tipo de Parcelamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    plano->ListaAuxiliar =
+        escolher({{QStringLiteral("ID"), Tipo}, {QStringLiteral("Descrição"), QStringLiteral("ORDINARIO")}});
+    plano->BitBtn2Click();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Código Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    Digitar(plano->DBEditEx1, QStringLiteral("  "));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Código Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    Digitar(plano->DBEditEx1, QStringLiteral("PLANO-9"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione o Tipo Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    plano->DBRadioGroup1->SetItemIndex(0);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe um Imposto."));
+        plano->Clicar(plano->BtnOk);
+    }
+    EXPECT_EQ(planos(), antes) << "nothing written by a refusal";
+
+    // Adding a tax saves the plan first.
+    plano->Clicar(plano->Impostos->BtnAdd);
+    formteste::Processar();
+    auto *imposto = qobject_cast<TfchParcelamentoImpostos *>(MDI->FormCriado());
+    ASSERT_NE(imposto, nullptr);
+    EXPECT_EQ(planos(), antes + 1);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Imposto."));
+        imposto->Clicar(imposto->BtnGerarParcelas);
+    }
+    imposto->ListaAuxiliar =
+        escolher({{QStringLiteral("ID"), Imposto}, {QStringLiteral("Nome"), QStringLiteral("SIMPLES")}});
+    imposto->btnImpostoClick();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe pelo menos um débito."));
+        imposto->Clicar(imposto->BtnOk);
+    }
+    imposto->Clicar(imposto->Debitos->BtnAdd);
+    formteste::Processar();
+    auto *debito = qobject_cast<TfchParcelamentoDebitos *>(MDI->FormCriado());
+    ASSERT_NE(debito, nullptr);
+    debito->edtValor->setText(QStringLiteral("0"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o valor do débito."));
+        debito->Clicar(debito->BtnOk);
+    }
+    debito->edtValor->setText(QStringLiteral("900,00"));
+    debito->edtMulta->setText(QStringLiteral("100,00"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        debito->Clicar(debito->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "the debt is committed";
+    imposto->FormActivate();
+    EXPECT_EQ(DM1->zqParcelamentosImpostos->FieldByName(QStringLiteral("valorParcelado"))->AsCurrency(),
+              Currency::FromString("1000"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe pelo menos uma parcela."));
+        imposto->Clicar(imposto->BtnOk);
+    }
+    Digitar(imposto->edtQtdeParcelas, QStringLiteral("0"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe a quantidade de parcelas."));
+        imposto->Clicar(imposto->BtnGerarParcelas);
+    }
+    Digitar(imposto->edtQtdeParcelas, QStringLiteral("3"));
+    imposto->Clicar(imposto->BtnGerarParcelas);
+    EXPECT_EQ(DM1->zqParcelamentosParcela->RecordCount(), 3);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        imposto->Clicar(imposto->BtnOk);
+    }
+    formteste::Processar();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        plano->Clicar(plano->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(pa.codParcelamento, '/', pa.situacao, '/', pi.valorParcelado, '/', "
+                                "(SELECT SUM(valor) FROM parcelamentos_parcela pp WHERE pp.idParcelamentoImposto = "
+                                "pi.idParcelamentoImposto)) FROM parcelamentos pa JOIN parcelamentos_impostos pi USING "
+                                "(idParcelamento) WHERE pa.idPessoa = %1 ORDER BY pa.idParcelamento DESC LIMIT 1")
+                     .arg(Cliente))
+                  .toString(),
+              QStringLiteral("PLANO-9/A/1000.00/1000.00"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    SQLRemoveWhere(*DM1->zqPessoas);
 }
 
 } // namespace
