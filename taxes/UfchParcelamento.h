@@ -7,6 +7,8 @@
 
 #include "UfchBase.h"
 
+#include <QDate>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>

@@ -6,6 +6,8 @@
 
 #include "UFormFilho.h"
 
+#include <QDate>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>

@@ -5,12 +5,15 @@
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
 #include "Query.h"
+#include "UCodigoBarras.h"
 #include "UEstacaoProtocolo.h"
 #include "UFuncoesBD.h"
 #include "UGradeMembros.h"
 #include "UParcelamentos.h"
 #include "UProtocolosParcelamento.h"
 #include "UfchParcelamento.h"
+#include "UfrmArquivaImpostos.h"
+#include "UfrmBaixaImpostos.h"
 #include "UfrmProtocoloParcelamento.h"
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
@@ -690,6 +693,57 @@ TEST_F(Plano, FichasDoPlano)
               QStringLiteral("PLANO-9/A/1000.00/1000.00"));
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
     SQLRemoveWhere(*DM1->zqPessoas);
+}
+
+// A parcel's label code at the write-off station, then at the archive.
+TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
+{
+    Rodar({QStringLiteral("INSERT IGNORE INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('PARC-1', "
+                          "'GAVETA PARCELAS', 'S', 'A')")});
+    IdOperadorLogado = QStringLiteral("9811");
+    const qint64 pi = NovoPlano(Cliente, "90.00", 3);
+    QString recusa;
+    ASSERT_EQ(GerarParcelas(*c, pi, recusa), 3);
+    const qint64 parcela =
+        Um(QStringLiteral(
+               "SELECT MIN(idParcelamentoParcela) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1")
+               .arg(pi))
+            .toLongLong();
+    const auto escanear = [](TEstacaoGuia *f, const QString &codigo) {
+        f->edtImpostos->clear();
+        QTest::keyClicks(f->edtImpostos, codigo);
+        QTest::keyClick(f->edtImpostos, Qt::Key_Return);
+    };
+    auto *baixa = dynamic_cast<TfrmBaixaImpostos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"))));
+    ASSERT_NE(baixa, nullptr);
+    escanear(baixa, CodigoBarras(codigo::Parcela, parcela));
+    EXPECT_EQ(baixa->edtCliente->text(), QStringLiteral("PADARIA SOL"));
+    baixa->edtDtPagamento->SetDate(QDate(2023, 3, 11));
+    baixa->edtPago->setText(QStringLiteral("31,50"));
+    baixa->edtJuros->setText(QStringLiteral("1,50"));
+    baixa->Clicar(baixa->BtnOk);
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, vPago, vJuros, idOperadorBaixa) FROM "
+                                "parcelamentos_parcela WHERE idParcelamentoParcela = %1")
+                     .arg(parcela))
+                  .toString(),
+              QStringLiteral("2023-03-11/31.50/1.50/9811"));
+    baixa->close();
+    auto *arquivo = dynamic_cast<TfrmArquivaImpostos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"))));
+    ASSERT_NE(arquivo, nullptr);
+    arquivo->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{QStringLiteral("Cod. Acervo"), QStringLiteral("PARC-1")}};
+    };
+    escanear(arquivo, CodigoBarras(codigo::Parcela, parcela));
+    arquivo->Clicar(arquivo->btnAcervo);
+    arquivo->Clicar(arquivo->BtnOk);
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT codAcervo FROM parcelamentos_parcela WHERE idParcelamentoParcela = %1").arg(parcela))
+            .toString(),
+        QStringLiteral("PARC-1"));
+    arquivo->close();
+    formteste::Processar();
 }
 
 } // namespace
