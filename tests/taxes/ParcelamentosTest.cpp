@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 using formteste::Rodar;
 using formteste::Valor;
@@ -744,6 +745,43 @@ TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
         QStringLiteral("PARC-1"));
     arquivo->close();
     formteste::Processar();
+}
+
+// Two workstations generating over the same parcels: the second waits for the
+// first and then finds every parcel on a protocol.
+TEST_F(Plano, DuasEstacoesNaoProtocolamAMesmaParcela)
+{
+    QString recusa;
+    const qint64 pi = NovoPlano(Cliente2, "60.00", 2);
+    ASSERT_EQ(GerarParcelas(*c, pi, recusa), 2);
+    // This workstation holds the parcels while the other one starts.
+    c->Query(QStringLiteral("SELECT idParcelamentoParcela FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1 "
+                            "FOR UPDATE")
+                 .arg(pi));
+    QList<qint64> daOutra{-1};
+    std::thread t([&] {
+        auto minha = formteste::Conectar();
+        auto dados = Dados(*minha, {pi});
+        TProtocolosParcelamentos p(*minha);
+        p.Operador = 9812;
+        p.Imprimir = [](const QList<qint64> &) {};
+        p.GerarProtocolos(*dados);
+        daOutra = p.Protocolos;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto dados = Dados(*c, {pi});
+    TProtocolosParcelamentos p(*c);
+    p.Operador = 9811;
+    p.Imprimir = [](const QList<qint64> &) {};
+    p.GerarProtocolos(*dados);
+    t.join();
+    EXPECT_EQ(p.Protocolos.size(), 1);
+    EXPECT_TRUE(daOutra.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia g JOIN parcelamentos_parcela pp "
+                                "USING (idParcelamentoParcela) WHERE pp.idParcelamentoImposto = %1")
+                     .arg(pi))
+                  .toInt(),
+              2);
 }
 
 } // namespace
