@@ -25,6 +25,7 @@
 #include "FormTeste.h"
 #include "MemTable.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UDatasImpostos.h"
 #include "UGlobais.h"
@@ -782,6 +783,38 @@ TEST_F(Plano, DuasEstacoesNaoProtocolamAMesmaParcela)
                      .arg(pi))
                   .toInt(),
               2);
+}
+
+// The session dies while the debt's save waits to link its generated tax:
+// the debt written just before is not left behind.
+TEST_F(Plano, DebitoDeSessaoPerdidaNaoFica)
+{
+    const qint64 pi = NovoPlano(Cliente2, "0", 1);
+    c->Exec(QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, valor) VALUES (%1, %2, 'S', "
+                           "70)")
+                .arg(Cliente2)
+                .arg(Imposto));
+    const qint64 ig = qint64(c->LastInsertId());
+    c->Commit();
+    c->Query(
+        QStringLiteral("SELECT idImpostoGerado FROM impostos_gerados WHERE idImpostoGerado = %1 FOR UPDATE").arg(ig));
+    auto w = formteste::Conectar();
+    TDebitoPlano d;
+    d.IdParcelamentoImposto = pi;
+    d.Inicio = d.Fim = QDate(2023, 1, 1);
+    d.Valor = Currency::FromString("70");
+    d.IdImpostoGerado = ig;
+    QString recusa;
+    std::thread morte = testsupport::KillSessionAfter(w->ThreadId(), 300);
+    EXPECT_ANY_THROW(SalvarDebito(*w, d, recusa));
+    morte.join();
+    c->Rollback();
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig))
+            .isValid());
 }
 
 } // namespace
