@@ -15,6 +15,7 @@
 #include "UfrmArquivaImpostos.h"
 #include "UfrmBaixaImpostos.h"
 #include "UfrmProtocoloParcelamento.h"
+#include "UlstTipoParcelamento.h"
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
 
@@ -815,6 +816,36 @@ TEST_F(Plano, DebitoDeSessaoPerdidaNaoFica)
     EXPECT_FALSE(
         Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig))
             .isValid());
+}
+
+TEST_F(Plano, TipoDeParcelamentoExigeDescricao)
+{
+    auto *lista = qobject_cast<TlstTipoParcelamento *>(
+        MDI->CriaForm(TFormClass::Of<TlstTipoParcelamento>(QStringLiteral("TlstTipoParcelamento"))));
+    ASSERT_NE(lista, nullptr);
+    formteste::Processar();
+    lista->Clicar(lista->BtnAdd);
+    formteste::Processar();
+    auto *ficha = qobject_cast<TfchTipoParcelamento *>(MDI->FormCriado());
+    ASSERT_NE(ficha, nullptr);
+    Digitar(ficha->edtDescricao, QStringLiteral("   "));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe a descrição do tipo de parcelamento."));
+        ficha->Clicar(ficha->BtnOk);
+    }
+    Digitar(ficha->edtDescricao, QStringLiteral("Transacao tributaria"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        ficha->Clicar(ficha->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT COUNT(*) FROM tipo_parcelamento WHERE descricao = 'TRANSACAO TRIBUTARIA'")).toInt(),
+        1);
+    lista->close();
+    formteste::Processar();
 }
 
 } // namespace
