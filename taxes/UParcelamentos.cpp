@@ -222,6 +222,19 @@ void ApagarDebito(data::Connection &Conexao, qint64 IdParcelamentoDebito)
     t.Commit();
 }
 
+void ApagarPlanoImposto(data::Connection &Conexao, qint64 IdParcelamentoImposto)
+{
+    data::Transaction t(Conexao);
+    // The generated taxes' key to the debts would refuse the cascade.
+    Conexao.Exec(QStringLiteral("UPDATE impostos_gerados ig JOIN parcelamentos_debitos pd ON pd.idParcelamentoDebito = "
+                                "ig.idParcelamentoDebito SET ig.idParcelamentoDebito = NULL WHERE "
+                                "pd.idParcelamentoImposto = %1")
+                     .arg(IdParcelamentoImposto));
+    Conexao.Exec(QStringLiteral("DELETE FROM parcelamentos_impostos WHERE idParcelamentoImposto = %1")
+                     .arg(IdParcelamentoImposto));
+    t.Commit();
+}
+
 Currency TotalDebitos(data::Connection &Conexao, qint64 IdParcelamentoImposto)
 {
     return Currency::FromString(

@@ -68,5 +68,8 @@ struct TDebitoPlano {
 qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QString &Recusa);
 // Unlinks the generated tax and deletes the debt, committed.
 void ApagarDebito(data::Connection &Conexao, qint64 IdParcelamentoDebito);
+// Frees the generated taxes of the plan tax's debts and deletes it with its
+// debts and parcels, committed.
+void ApagarPlanoImposto(data::Connection &Conexao, qint64 IdParcelamentoImposto);
 // The sum of the plan tax's debts (principal, fine, interest and charges).
 Currency TotalDebitos(data::Connection &Conexao, qint64 IdParcelamentoImposto);

@@ -91,6 +91,21 @@ TfchParcelamento::TfchParcelamento(QWidget *parent) : TfchBase(parent)
     Impostos->Ficha = TFormClass::Of<TfchParcelamentoImpostos>(QStringLiteral("TfchParcelamentoImpostos"));
     // The plan is checked and saved first, so that its tax has a parent.
     Impostos->AntesDeAdicionar = [this] { return VerificarPlano() && PostarRegistro(); };
+    SetClique(Impostos->BtnDelete, [this](QObject *) {
+        data::Query *d = DM1->zqParcelamentosImpostos;
+        if (d->IsEmpty() ||
+            ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
+                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+            return;
+        try {
+            ApagarPlanoImposto(*d->GetConnection(), Campo(d, "idParcelamentoImposto")->AsLargeInt());
+        } catch (...) {
+            Relancar(QStringLiteral("TfchParcelamento.BtnDeleteClick"));
+        }
+        d->Refresh();
+        if (!DM1->zqParcelamentos->Editing())
+            DM1->zqParcelamentos->Edit();
+    });
     corpo->addWidget(Impostos, 1);
     SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Proteger([this] { BitBtn2Click(); }); });

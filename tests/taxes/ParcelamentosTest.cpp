@@ -289,8 +289,17 @@ TEST_F(Plano, DebitoGravaELigaOImpostoGerado)
     outro.Valor = Currency::FromString("-1");
     EXPECT_EQ(SalvarDebito(*c, outro, recusa), 0);
     EXPECT_EQ(recusa, QStringLiteral("Informe o valor do débito."));
-    // Deleting unlinks first, so the key does not refuse it.
+    // Deleting unlinks first, so the key does not refuse it: the debt, then a whole plan tax.
     ApagarDebito(*c, d.IdParcelamentoDebito);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig2))
+            .isValid());
+    d.IdParcelamentoDebito = 0;
+    ASSERT_GT(SalvarDebito(*c, d, recusa), 0);
+    ApagarPlanoImposto(*c, pi);
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              0);
     EXPECT_FALSE(
         Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig2))
             .isValid());
