@@ -53,6 +53,23 @@ TDBEditEx *Editor(QWidget *dono, const QString &nome, data::DataSource *fonte, c
     return e;
 }
 
+// Asks, deletes the current row by its key (committed) and reads the list
+// again; an error comes back named after the handler. True when deleted.
+bool ApagarLinha(data::Query *d, const char *chave, void (*apagar)(data::Connection &, qint64), const QString &onde)
+{
+    if (d->IsEmpty() ||
+        ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        return false;
+    try {
+        apagar(*d->GetConnection(), Campo(d, chave)->AsLargeInt());
+    } catch (...) {
+        Relancar(onde);
+    }
+    d->Refresh();
+    return true;
+}
+
 } // namespace
 
 TfchParcelamento::TfchParcelamento(QWidget *parent) : TfchBase(parent)
@@ -91,19 +108,10 @@ TfchParcelamento::TfchParcelamento(QWidget *parent) : TfchBase(parent)
     Impostos->Ficha = TFormClass::Of<TfchParcelamentoImpostos>(QStringLiteral("TfchParcelamentoImpostos"));
     // The plan is checked and saved first, so that its tax has a parent.
     Impostos->AntesDeAdicionar = [this] { return VerificarPlano() && PostarRegistro(); };
-    SetClique(Impostos->BtnDelete, [this](QObject *) {
-        data::Query *d = DM1->zqParcelamentosImpostos;
-        if (d->IsEmpty() ||
-            ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
-                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
-            return;
-        try {
-            ApagarPlanoImposto(*d->GetConnection(), Campo(d, "idParcelamentoImposto")->AsLargeInt());
-        } catch (...) {
-            Relancar(QStringLiteral("TfchParcelamento.BtnDeleteClick"));
-        }
-        d->Refresh();
-        if (!DM1->zqParcelamentos->Editing())
+    SetClique(Impostos->BtnDelete, [](QObject *) {
+        if (ApagarLinha(DM1->zqParcelamentosImpostos, "idParcelamentoImposto", ApagarPlanoImposto,
+                        QStringLiteral("TfchParcelamento.BtnDeleteClick")) &&
+            !DM1->zqParcelamentos->Editing())
             DM1->zqParcelamentos->Edit();
     });
     corpo->addWidget(Impostos, 1);
@@ -214,18 +222,9 @@ TfchParcelamentoImpostos::TfchParcelamentoImpostos(QWidget *parent) : TfchBase(p
     };
     // A debt is unlinked from its generated tax first, then deleted, committed.
     SetClique(Debitos->BtnDelete, [this](QObject *) {
-        data::Query *d = DM1->zqParcelamentosDebitos;
-        if (d->IsEmpty() ||
-            ExibirMensagem(QStringLiteral("Deseja apagar o registro atual?"), QStringLiteral("Apagar registro"),
-                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
-            return;
-        try {
-            ApagarDebito(*d->GetConnection(), Campo(d, "idParcelamentoDebito")->AsLargeInt());
-        } catch (...) {
-            Relancar(QStringLiteral("TfchParcelamentoImpostos.BtnDeleteDebitoClick"));
-        }
-        d->Refresh();
-        RecalcularValor();
+        if (ApagarLinha(DM1->zqParcelamentosDebitos, "idParcelamentoDebito", ApagarDebito,
+                        QStringLiteral("TfchParcelamentoImpostos.BtnDeleteDebitoClick")))
+            RecalcularValor();
     });
     corpo->addWidget(Debitos, 1);
     o.Grade = QStringLiteral("grdParcelas");
