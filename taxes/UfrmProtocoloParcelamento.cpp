@@ -333,8 +333,6 @@ void TfrmProtocoloParcelamento::Filtrar()
                        "JOIN pessoas pe ON pe.idPessoa = pa.idPessoa WHERE %1 "
                        "ORDER BY pa.idPessoa, pa.idParcelamento, pp.idParcelamentoParcela")
             .arg(Condicoes()));
-    // A read ends the statement's snapshot: nothing is left open for the operator.
-    DM1->FDConnection->Rollback();
     data::MemTable *t = FParcelas.get();
     t->DisableControls();
     Travar(false);
@@ -479,7 +477,6 @@ void TfrmProtocoloParcelamento::Gerar()
     TProtocolosParcelamentos p;
     p.Operador = IdOperadorLogado.toInt();
     p.GerarProtocolos(*t);
-    DM1->FDConnection->Commit();
     if (p.Protocolos.isEmpty() && !t->IsEmpty())
         ExibirMensagem(QStringLiteral("Todas as parcelas listadas já estão em protocolos."), windowTitle(),
                        ui::MbIconInformation);
