@@ -375,6 +375,14 @@ TEST_F(Plano, ProtocolosGeradosImpressosEPelasEstacoes)
                   .toInt(),
               1);
 
+    // Nothing to print says so.
+    TrptProtocoloParcelamento vazio(*c);
+    EXPECT_FALSE(vazio.Montar({}));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não existe dados para exibir."));
+        vazio.BtnImprimirClick();
+    }
     // Printed: two plan sections for the first client, two pages, codes that decode.
     TrptProtocoloParcelamento rpt(*c);
     ASSERT_TRUE(rpt.Montar({pa, pb}));
