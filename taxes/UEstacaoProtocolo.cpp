@@ -2,15 +2,16 @@
 
 #include "Connection.h"
 #include "UProtocolos.h"
+#include "UProtocolosParcelamento.h"
 
 #include <QList>
 
 namespace
 {
 
-// Installment protocol states (protocolos_parcelamentos_historico.tipo).
-constexpr int ppCriacao = 1, ppNaCentral = 2, ppSaiuParaEntrega = 3, ppEntregue = 4, ppRecusado = 5, ppFechado = 6,
-              ppNaoEncontrado = 7;
+constexpr int ppCriacao = eppEmitido, ppNaCentral = eppNaCentral, ppSaiuParaEntrega = eppSaiuParaEntrega,
+              ppEntregue = eppEntregue, ppRecusado = eppRecusado, ppFechado = eppFechado,
+              ppNaoEncontrado = eppNaoEncontrado;
 
 const QString kEnvio = QStringLiteral("Somente protocolos com status: NaCentral, Recusado, Fechado, Não Encontrado, "
                                       "podem ser enviados para entrega");
@@ -110,12 +111,30 @@ QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Pa
         const int operador =
             Passo.Modo == SaiuParaEntrega && Passo.Despachante > 0 ? Passo.Despachante : Passo.Operador;
         if (guia) {
-            Conexao.Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
-                                        "idOperador, tipo, descricao, dtHrRegistro) VALUES (%1, %2, %3, %4, NOW())")
-                             .arg(Passo.Protocolo)
-                             .arg(operador)
-                             .arg(estado)
-                             .arg(Conexao.Quote(Passo.Observacao)));
+            TProtocolosParcelamentos p(Conexao);
+            p.Protocolo = int(Passo.Protocolo);
+            p.Operador = Passo.Operador;
+            p.Observacao = Passo.Observacao;
+            switch (estado) {
+            case eppNaCentral:
+                p.SetNaCentral();
+                break;
+            case eppSaiuParaEntrega:
+                p.SetSaiuParaEntrega(operador);
+                break;
+            case eppEntregue:
+                p.SetEntregue();
+                break;
+            case eppRecusado:
+                p.SetRecusado();
+                break;
+            case eppFechado:
+                p.SetFechado();
+                break;
+            default:
+                p.SetNaoEncontrado();
+                break;
+            }
         } else {
             TProtocolos p(Conexao);
             p.Protocolo = int(Passo.Protocolo);

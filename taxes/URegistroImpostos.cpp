@@ -2,14 +2,17 @@
 
 #include "UImpostos.h"
 #include "UServicosPrincipal.h"
+#include "UfchParcelamento.h"
 #include "UfrmArquivaImpostos.h"
 #include "UfrmBaixaImpostos.h"
 #include "UfrmConfigEtiqueta.h"
 #include "UfrmGeracaoImposto.h"
 #include "UfrmProtocolo.h"
+#include "UfrmProtocoloParcelamento.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
 #include "UlstProtocolos.h"
+#include "UlstTipoParcelamento.h"
 #include "UrptEtiquetaImpostos.h"
 #include "UrptEtiquetaParcelamento.h"
 #include "UrptProtocoloArquivamento.h"
@@ -31,6 +34,9 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta")));
     RegistrarFormulario(TFormClass::Of<TrptEtiquetaImpostos>(QStringLiteral("TrptEtiquetaImpostos")));
     RegistrarFormulario(TFormClass::Of<TrptEtiquetaParcelamento>(QStringLiteral("TrptEtiquetaParcelamento")));
+    RegistrarFormulario(TFormClass::Of<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento")));
+    RegistrarFormulario(TFormClass::Of<TlstTipoParcelamento>(QStringLiteral("TlstTipoParcelamento")));
+    RegistrarFormulario(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

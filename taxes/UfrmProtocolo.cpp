@@ -11,6 +11,7 @@
 #include "UGradeDados.h"
 #include "UMensagem.h"
 #include "UProtocolos.h"
+#include "UProtocolosParcelamento.h"
 #include "UfrmConferencia.h"
 #include "UfrmDespachante.h"
 #include "UfrmRetorno.h"
@@ -36,9 +37,6 @@ const TextosModo kModos[] = {{"", ""},
                              {"ENTRADA NA CENTRAL", "Tela de Entrada na Central"},
                              {"ENVIAR PARA ENTREGA", "Tela de envio para entrega"},
                              {"RETORNO", "Tela de retorno"}};
-
-const char *const kTextosParcelamento[] = {"",         "Criação",  "Na Central", "Saiu Para Entrega",
-                                           "Entregue", "Recusado", "Fechado",    "Não Encontrado"};
 
 } // namespace
 
@@ -205,8 +203,7 @@ void TfrmProtocolo::MostrarHistorico()
     int n = 0;
     for (h->First(); !h->Eof() && n < std::max(cabem, 4); h->Next(), ++n) {
         const int estado = h->FieldByName(QStringLiteral("tipo"))->AsInteger();
-        const QString texto =
-            guia ? QString::fromUtf8(kTextosParcelamento[std::clamp(estado, 0, 7)]) : TextoEstadoProtocolo(estado);
+        const QString texto = guia ? TextoEstadoProtocoloParcelamento(estado) : TextoEstadoProtocolo(estado);
         lstHistorico->addItem(
             h->FieldByName(QStringLiteral("dtHrRegistro"))->AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
             QStringLiteral("  ") + h->FieldByName(QStringLiteral("nomeExibicao"))->AsString() + QLatin1Char('\n') +

@@ -73,6 +73,11 @@ public:
     // reference month), each of a sector, every other one with its own
     // operator; added to IdsObrigacoes.
     void ObrigacoesDeTodos(int Modelos);
+    // Installment types and plans for about one client in six, each with its
+    // taxes, debts and parcels (paid up to the reference month, mostly), and
+    // the installment protocols of the last months with their histories.
+    // Not part of Tudo(): run it after the steps it builds on.
+    void Parcelamentos();
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
@@ -80,7 +85,8 @@ public:
     int SetorDoOperador(int i) const; // the sector of IdsOperadores[i]
     // Taxes, obligation templates and regimes that Regimes() made.
     QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;
-    QDate MesReferencia; // the month the office is "in" (first day)
+    QDate MesReferencia;         // the month the office is "in" (first day)
+    QList<int> IdsParcelamentos; // the plans Parcelamentos() made
 
     // Multi-row INSERT of the rows (values quoted by the connection), in
     // batches; NULL for a null QVariant. Does not commit.

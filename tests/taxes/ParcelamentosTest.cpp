@@ -1,0 +1,868 @@
+// Installment plans: the rounding class against a table of vectors, parcels
+// that add up to the plan's amount with their due dates, refusals that write
+// nothing, debts that commit and move their generated tax, and installment
+// protocols from generation through print and the stations.
+#include "DBEditEx.h"
+#include "DBRadioGroupEx.h"
+#include "Query.h"
+#include "UCodigoBarras.h"
+#include "UEstacaoProtocolo.h"
+#include "UFuncoesBD.h"
+#include "UGradeMembros.h"
+#include "UParcelamentos.h"
+#include "UProtocolosParcelamento.h"
+#include "UfchParcelamento.h"
+#include "UfrmArquivaImpostos.h"
+#include "UfrmBaixaImpostos.h"
+#include "UfrmProtocoloParcelamento.h"
+#include "UlstTipoParcelamento.h"
+#include "UrptProtocoloParcelamento.h"
+#include "uCalculo.h"
+
+#include "DateEditEx.h"
+#include "EditEx.h"
+#include "Exportar.h"
+#include "Ferramentas.h"
+#include "FormTeste.h"
+#include "MemTable.h"
+#include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
+#include "UDatasImpostos.h"
+#include "UGlobais.h"
+#include "UMDI.h"
+#include "Visualizar.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+using formteste::Rodar;
+using formteste::Valor;
+using testsupport::ScriptedPrompts;
+
+namespace
+{
+
+TEST(Calculo, ArredondamentoETruncamento)
+{
+    struct Caso {
+        double valor;
+        int digito;
+        double arredondado, truncado;
+    };
+    const Caso casos[] = {
+        {0.025, -2, 0.02, 0.02},  // half: even kept digit stays
+        {0.035, -2, 0.04, 0.03},  // half: odd kept digit rises
+        {0.0251, -2, 0.03, 0.02}, // anything beyond the half raises
+        {2.675, 2, 2.68, 2.67},   // held as 2.67499999... in binary
+        {2.665, 2, 2.66, 2.66},
+        {-2.675, 2, -2.68, -2.67}, // by the magnitude, sign kept
+        {1000.0 / 3, -2, 333.33, 333.33},
+        {1.15, 2, 1.15, 1.15}, // 114.999999... scaled, cut to 115
+        {1.159, 2, 1.16, 1.15},
+        {2.5, 0, 2, 2},
+        {3.5, 0, 4, 3},
+        {0.004, 2, 0, 0},
+        {123.456, -1, 123.5, 123.4},
+        {1e20, 2, 1e20, 1e20},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.valor << " digit " << c.digito);
+        EXPECT_DOUBLE_EQ(TCalculo::Arredondamento(c.valor, c.digito), c.arredondado);
+        EXPECT_DOUBLE_EQ(TCalculo::Truncamento(c.valor, c.digito), c.truncado);
+    }
+    try {
+        TCalculo::Arredondamento(1, 38);
+        ADD_FAILURE() << "38 places accepted";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("TCalculo.Arredondamento: \r")));
+    }
+    EXPECT_THROW(TCalculo::Truncamento(std::nan(""), 2), std::runtime_error);
+}
+
+TEST(Calculo, Quantidade)
+{
+    const Currency dez = Currency::FromString("10"), tres = Currency::FromString("3");
+    // 3.333 x 3 = 9.999: rounds to 10.00 but cuts to 9.99, one step up then.
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcArredondamento, 3, 2), Currency::FromString("3.333"));
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcTruncamento, 3, 2), Currency::FromString("3.334"));
+    EXPECT_EQ(TCalculo::CalcularQtde(Currency::FromString("7.5"), Currency::FromString("2.5"), tcArredondamento, 0, 2),
+              tres);
+    EXPECT_THROW(TCalculo::CalcularQtde(dez, Currency(), tcArredondamento, 3, 2), std::domain_error);
+}
+
+TEST(Parcelas, SomamOTotalComVencimentos)
+{
+    struct Caso {
+        const char *valor;
+        int qtde;
+        QDateTime data;
+        QList<const char *> valores;
+        QList<QDate> vencimentos;
+    };
+    const QDateTime dia10(QDate(2023, 3, 10), QTime(9, 0));
+    const Caso casos[] = {
+        {"1000",
+         3,
+         dia10,
+         {"333.33", "333.33", "333.34"},
+         {QDate(2023, 3, 12), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        {"100",
+         3,
+         QDateTime(QDate(2023, 3, 30), QTime(0, 0)),
+         {"33.33", "33.33", "33.34"},
+         {QDate(2023, 3, 30), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        // 0.025 rounds to 0.02 (half to even); the last takes the remainder.
+        {"0.05", 2, dia10, {"0.02", "0.03"}, {QDate(2023, 3, 12), QDate(2023, 4, 30)}},
+        // Second-to-last day: due on the plan date; then February's end, leap year.
+        {"90",
+         3,
+         QDateTime(QDate(2024, 1, 30), QTime(8, 0)),
+         {"30", "30", "30"},
+         {QDate(2024, 1, 30), QDate(2024, 2, 29), QDate(2024, 3, 31)}},
+        {"10", 2, QDateTime(QDate(2023, 1, 31), QTime(8, 0)), {"5", "5"}, {QDate(2023, 1, 31), QDate(2023, 2, 28)}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.qtde));
+        QString recusa;
+        const QList<TParcelaPlano> p = CalcularParcelas(Currency::FromString(c.valor), c.qtde, c.data, recusa);
+        EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        ASSERT_EQ(p.size(), c.qtde);
+        Currency soma;
+        for (int i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].Parcela, i + 1);
+            EXPECT_EQ(p[i].Valor, Currency::FromString(c.valores[i]));
+            EXPECT_EQ(p[i].Vencimento, c.vencimentos[i]);
+            soma += p[i].Valor;
+        }
+        EXPECT_EQ(soma, Currency::FromString(c.valor));
+    }
+    // A first due date on a Sunday moves on to Monday; the later ones keep their month ends.
+    const TCalendario semFeriados;
+    QString recusa;
+    const QList<TParcelaPlano> p =
+        CalcularParcelas(Currency::FromString("1000"), 3, dia10, recusa, &semFeriados, QStringLiteral("2304400"));
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].Vencimento, QDate(2023, 3, 13));
+    EXPECT_EQ(p[1].Vencimento, QDate(2023, 4, 30));
+
+    struct Recusa {
+        const char *valor;
+        int qtde;
+    };
+    for (const Recusa &r : {Recusa{"100", 0}, Recusa{"100", -2}, Recusa{"-5", 2}, Recusa{"0", 1}, Recusa{"0.01", 3},
+                            Recusa{"0.10", 15}}) {
+        SCOPED_TRACE(std::string(r.valor) + " in " + std::to_string(r.qtde));
+        EXPECT_TRUE(CalcularParcelas(Currency::FromString(r.valor), r.qtde, dia10, recusa).isEmpty());
+        EXPECT_FALSE(recusa.isEmpty());
+    }
+    EXPECT_FALSE(
+        RecusaParcela(Currency::FromString("10"), Currency(), Currency(), QDate(2023, 3, 9), QDate(2023, 3, 10))
+            .isEmpty())
+        << "due before the plan";
+    EXPECT_FALSE(
+        RecusaParcela(Currency::FromString("-1"), Currency(), Currency(), QDate(2023, 4, 9), QDate(2023, 3, 10))
+            .isEmpty());
+    EXPECT_TRUE(RecusaParcela(Currency::FromString("1"), Currency(), Currency(), QDate(2023, 3, 10), QDate(2023, 3, 10))
+                    .isEmpty());
+}
+
+// A client, a tax, a type and plans of the test's own rows.
+struct Plano : ::testing::Test {
+    static constexpr int Cliente = 88500, Cliente2 = 88501, Imposto = 88500, Tipo = 88500;
+    std::unique_ptr<data::Connection> c;
+    void SetUp() override
+    {
+        formteste::Preparar();
+        c = formteste::Conectar();
+        Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
+                              "(9811, 'CAIO', 'Caio'), (9812, 'DUDA', 'Duda')"),
+               QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, cpfCnpj, tipo, status) VALUES "
+                              "(%1, 'PADARIA SOL', '11222333000181', 'J', 'A'), (%2, 'OFICINA LUA', "
+                              "'11444777000161', 'J', 'A')")
+                   .arg(Cliente)
+                   .arg(Cliente2),
+               QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, tipo) VALUES (%1, 'SIMPLES', 'F')")
+                   .arg(Imposto),
+               QStringLiteral("INSERT IGNORE INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES "
+                              "(%1, 'ORDINARIO')")
+                   .arg(Tipo)});
+    }
+    // A plan with one plan tax of that amount and number of parcels; answers the plan tax.
+    qint64 NovoPlano(int cliente, const char *valor, int qtde, const QString &data = QStringLiteral("2023-03-10"),
+                     const QString &cod = QStringLiteral("123456"))
+    {
+        c->Exec(QStringLiteral("INSERT INTO parcelamentos (idPessoa, idTipoParcelamento, dtParcelamento, "
+                               "codParcelamento) VALUES (%1, %2, '%3 10:00:00', '%4')")
+                    .arg(cliente)
+                    .arg(Tipo)
+                    .arg(data, cod));
+        const qint64 plano = qint64(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO parcelamentos_impostos (idParcelamento, idImposto, qtdeParcelas, "
+                               "valorParcelado) VALUES (%1, %2, %3, %4)")
+                    .arg(plano)
+                    .arg(Imposto)
+                    .arg(qtde)
+                    .arg(QString::fromLatin1(valor)));
+        const qint64 id = qint64(c->LastInsertId());
+        c->Commit();
+        return id;
+    }
+    QVariant Um(const QString &sql) { return Valor(sql); }
+};
+
+TEST_F(Plano, GerarParcelasUmaVezERecusaSemGravar)
+{
+    const qint64 pi = NovoPlano(Cliente, "1000.00", 3);
+    QString recusa;
+    EXPECT_EQ(GerarParcelas(*c, pi, recusa), 3);
+    // Committed: another connection sees them, adding up to the amount.
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT SUM(valor) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
+            .toString(),
+        QStringLiteral("1000.00"));
+    EXPECT_EQ(GerarParcelas(*c, pi, recusa), 0) << "parcels present: nothing happens";
+    EXPECT_TRUE(recusa.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              3);
+
+    for (const auto &[valor, qtde] : {std::pair{"100.00", 0}, std::pair{"0", 2}}) {
+        const qint64 ruim = NovoPlano(Cliente, valor, qtde);
+        EXPECT_EQ(GerarParcelas(*c, ruim, recusa), 0);
+        EXPECT_FALSE(recusa.isEmpty());
+        EXPECT_FALSE(c->InTransaction());
+        EXPECT_EQ(
+            Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(ruim))
+                .toInt(),
+            0);
+    }
+}
+
+TEST_F(Plano, DebitoGravaELigaOImpostoGerado)
+{
+    const qint64 pi = NovoPlano(Cliente, "0", 1);
+    c->Exec(QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, valor) VALUES "
+                           "(%1, %2, 'S', 80), (%1, %2, 'S', 90)")
+                .arg(Cliente)
+                .arg(Imposto));
+    const qint64 ig1 = qint64(c->LastInsertId()), ig2 = ig1 + 1;
+    c->Commit();
+    TDebitoPlano d;
+    d.IdParcelamentoImposto = pi;
+    d.Inicio = QDate(2023, 1, 15);
+    d.Fim = QDate(2023, 2, 3);
+    d.Valor = Currency::FromString("80");
+    d.Multa = Currency::FromString("8");
+    d.IdImpostoGerado = ig1;
+    QString recusa;
+    d.IdParcelamentoDebito = SalvarDebito(*c, d, recusa);
+    ASSERT_GT(d.IdParcelamentoDebito, 0) << recusa.toStdString();
+    EXPECT_FALSE(c->InTransaction()) << "a debt's save commits";
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(dtInicio, ' ', dtFim) FROM parcelamentos_debitos WHERE "
+                                "idParcelamentoDebito = %1")
+                     .arg(d.IdParcelamentoDebito))
+                  .toString(),
+              QStringLiteral("2023-01-01 2023-02-28"));
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig1))
+            .toLongLong(),
+        d.IdParcelamentoDebito);
+    // Another generated tax: the first is freed.
+    d.IdImpostoGerado = ig2;
+    ASSERT_EQ(SalvarDebito(*c, d, recusa), d.IdParcelamentoDebito);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig1))
+            .isValid());
+    EXPECT_EQ(TotalDebitos(*c, pi), Currency::FromString("88"));
+    // A generated tax already on another debt is refused and nothing changes.
+    TDebitoPlano outro = d;
+    outro.IdParcelamentoDebito = 0;
+    EXPECT_EQ(SalvarDebito(*c, outro, recusa), 0);
+    EXPECT_FALSE(recusa.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              1);
+    outro.IdImpostoGerado = 0;
+    outro.Valor = Currency::FromString("-1");
+    EXPECT_EQ(SalvarDebito(*c, outro, recusa), 0);
+    EXPECT_EQ(recusa, QStringLiteral("Informe o valor do débito."));
+    // Deleting unlinks first, so the key does not refuse it: the debt, then a whole plan tax.
+    ApagarDebito(*c, d.IdParcelamentoDebito);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig2))
+            .isValid());
+    d.IdParcelamentoDebito = 0;
+    ASSERT_GT(SalvarDebito(*c, d, recusa), 0);
+    ApagarPlanoImposto(*c, pi);
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig2))
+            .isValid());
+}
+
+// The grid's rows as the desk form hands them over: ordered by client.
+std::unique_ptr<data::MemTable> Dados(data::Connection &c, const QList<qint64> &PlanosImpostos)
+{
+    auto t = std::make_unique<data::MemTable>();
+    t->AddField(data::FieldDef(QStringLiteral("idPessoa"), data::FieldType::LargeInt));
+    t->AddField(data::FieldDef(QStringLiteral("idParcelamentoParcela"), data::FieldType::LargeInt));
+    t->CreateDataSet();
+    QStringList ids;
+    for (qint64 id : PlanosImpostos)
+        ids << QString::number(id);
+    const data::Rows r = c.Query(
+        QStringLiteral("SELECT pa.idPessoa, pp.idParcelamentoParcela FROM parcelamentos_parcela pp JOIN "
+                       "parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto JOIN "
+                       "parcelamentos pa ON pa.idParcelamento = pi.idParcelamento WHERE pp.idParcelamentoImposto IN "
+                       "(%1) ORDER BY pa.idPessoa, pa.idParcelamento, pp.idParcelamentoParcela")
+            .arg(ids.join(',')));
+    for (const QVariantList &l : r.Data) {
+        t->Append();
+        t->FieldByName(QStringLiteral("idPessoa"))->SetAsLargeInt(l[0].toLongLong());
+        t->FieldByName(QStringLiteral("idParcelamentoParcela"))->SetAsLargeInt(l[1].toLongLong());
+        t->Post();
+    }
+    return t;
+}
+
+TEST_F(Plano, ProtocolosGeradosImpressosEPelasEstacoes)
+{
+    QString recusa;
+    const qint64 a1 = NovoPlano(Cliente, "300.00", 2, QStringLiteral("2023-03-10"), QStringLiteral("A-1"));
+    const qint64 a2 = NovoPlano(Cliente, "100.00", 1, QStringLiteral("2023-03-10"), QStringLiteral("A-2"));
+    const qint64 b1 = NovoPlano(Cliente2, "50.00", 1);
+    for (qint64 pi : {a1, a2, b1})
+        ASSERT_GT(GerarParcelas(*c, pi, recusa), 0);
+    auto dados = Dados(*c, {a1, a2, b1});
+
+    QList<qint64> impressos;
+    TProtocolosParcelamentos p(*c);
+    p.Operador = 9811;
+    p.Imprimir = [&](const QList<qint64> &ids) { impressos = ids; };
+    p.GerarProtocolos(*dados);
+    ASSERT_EQ(p.Protocolos.size(), 2) << "one protocol per client";
+    EXPECT_EQ(impressos, p.Protocolos);
+    EXPECT_FALSE(c->InTransaction());
+    const qint64 pa = p.Protocolos[0], pb = p.Protocolos[1];
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia WHERE idProtocoloParcelamento = "
+                                "%1")
+                     .arg(pa))
+                  .toInt(),
+              3);
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(tipo, '/', idOperador) FROM protocolos_parcelamentos_historico WHERE "
+                                "idProtocoloParcelamento = %1")
+                     .arg(pa))
+                  .toString(),
+              QStringLiteral("1/9811"));
+
+    // The same rows again: every parcel is on a protocol already, none is made.
+    TProtocolosParcelamentos de_novo(*c);
+    de_novo.Operador = 9811;
+    de_novo.Imprimir = [&](const QList<qint64> &) { ADD_FAILURE() << "nothing to print"; };
+    de_novo.GerarProtocolos(*dados);
+    EXPECT_TRUE(de_novo.Protocolos.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) n FROM protocolos_parcelamentos_guia g JOIN "
+                                "parcelamentos_parcela pp USING (idParcelamentoParcela) WHERE "
+                                "pp.idParcelamentoImposto IN (%1, %2, %3) GROUP BY g.idParcelamentoParcela) x")
+                     .arg(a1)
+                     .arg(a2)
+                     .arg(b1))
+                  .toInt(),
+              1);
+
+    // Nothing to print says so.
+    TrptProtocoloParcelamento vazio(*c);
+    EXPECT_FALSE(vazio.Montar({}));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não existe dados para exibir."));
+        vazio.BtnImprimirClick();
+    }
+    // Printed: two plan sections for the first client, two pages, codes that decode.
+    TrptProtocoloParcelamento rpt(*c);
+    ASSERT_TRUE(rpt.Montar({pa, pb}));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("protocolo.pdf"));
+    rpt::Exportar(rpt.Relatorio(), rpt::Formato::Pdf, pdf);
+    EXPECT_EQ(rpttest::PaginasPdf(pdf), 2);
+    const QString texto = rpttest::TextoPdf(pdf);
+    for (const char *t : {"PROTOCOLO DE PARCELAMENTOS", "PADARIA SOL", "COD: A-1", "COD: A-2",
+                          "Total Geral:", "R$ 400,00", "R$ 300,00", "150,00", "rescisão de ofício"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+    const QString codigo = QStringLiteral("007") + QString::number(pa).rightJustified(7, QLatin1Char('0'));
+    EXPECT_TRUE(rpttest::BarrasPdf(pdf).contains(codigo)) << rpttest::BarrasPdf(pdf).join(' ').toStdString();
+
+    // The central, then dispatch by a dispatcher: the row names the dispatcher.
+    TPassoEstacao passo;
+    passo.Tipo = tpGuias;
+    passo.Protocolo = pa;
+    passo.Operador = 9811;
+    passo.Modo = NaCentral;
+    EXPECT_TRUE(RegistrarPassoEstacao(*c, passo).isEmpty());
+    EXPECT_EQ(EstadoAtualProtocolo(*c, tpGuias, pa), int(eppNaCentral));
+    passo.Modo = SaiuParaEntrega;
+    passo.Despachante = 9812;
+    passo.Observacao = QStringLiteral("Despachante: Duda");
+    EXPECT_TRUE(RegistrarPassoEstacao(*c, passo).isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT idOperador FROM protocolos_parcelamentos_historico WHERE "
+                                "idProtocoloParcelamento = %1 AND tipo = 3")
+                     .arg(pa))
+                  .toInt(),
+              9812);
+
+    TProtocolosParcelamentos sem(*c);
+    EXPECT_THROW(sem.SetNaCentral(), std::runtime_error) << "no protocol number";
+    c->Rollback();
+}
+
+TEST(Parcelas, Situacao)
+{
+    const QDate hoje(2031, 5, 20), ontem(2031, 5, 19), pago(2031, 5, 1);
+    struct Caso {
+        const char *letra;
+        QDate pagamento, vencimento;
+        const char *situacao;
+    };
+    const Caso casos[] = {
+        {"A", {}, hoje, "Ativo"},
+        {"A", {}, ontem, "Em Atraso"},
+        {"A", pago, ontem, "Pago"},
+        {"L", pago, ontem, "Liquidado"},
+        {"R", {}, ontem, "Rescindido"},
+        {"C", pago, hoje, "Cancelado"},
+        {"X", {}, hoje, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(SituacaoParcela(QString::fromLatin1(c.letra), c.pagamento, c.vencimento, hoje),
+                  QString::fromUtf8(c.situacao))
+            << c.letra;
+}
+
+// The desk form over parcels due in May and June 2031 of two clients.
+struct Mesa : Plano {
+    qint64 piA = 0, piB = 0;
+    QList<qint64> parcelas; // of client A, then B
+    TfrmProtocoloParcelamento *f = nullptr;
+    void SetUp() override
+    {
+        Plano::SetUp();
+        IdOperadorLogado = QStringLiteral("9811");
+        piA = NovoPlano(Cliente, "0", 2, QStringLiteral("2031-05-01"), QStringLiteral("M-A"));
+        piB = NovoPlano(Cliente2, "0", 1, QStringLiteral("2031-05-01"), QStringLiteral("M-B"));
+        for (const auto &[pi, n, venc] :
+             {std::tuple{piA, 1, "2031-05-15"}, std::tuple{piA, 2, "2031-06-30"}, std::tuple{piB, 1, "2031-05-31"}}) {
+            c->Exec(QStringLiteral("INSERT INTO parcelamentos_parcela (idParcelamentoImposto, parcela, dtVencimento, "
+                                   "valor) VALUES (%1, %2, '%3', 100)")
+                        .arg(pi)
+                        .arg(n)
+                        .arg(QString::fromLatin1(venc)));
+            parcelas << qint64(c->LastInsertId());
+        }
+        c->Commit();
+        f = qobject_cast<TfrmProtocoloParcelamento *>(
+            MDI->CriaForm(TFormClass::Of<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento"))));
+        ASSERT_NE(f, nullptr);
+        f->dtpInicio->SetDate(QDate(2031, 5, 15));
+        f->dtpFim->SetDate(QDate(2031, 6, 10));
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->close();
+        formteste::Processar();
+    }
+    void Corrigir(int linha, const char *campo, const QVariant &valor)
+    {
+        data::MemTable *t = f->tdmtParcelamentos();
+        t->SetRecNo(linha);
+        t->Edit();
+        t->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        t->Post();
+    }
+    QString Parcela(qint64 id)
+    {
+        return Um(QStringLiteral("SELECT CONCAT(valor, '/', vMulta, '/', vJuros, '/', dtVencimento) FROM "
+                                 "parcelamentos_parcela WHERE idParcelamentoParcela = %1")
+                      .arg(id))
+            .toString();
+    }
+};
+
+TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
+{
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{QStringLiteral("ID"), Cliente},
+                           {QStringLiteral("Razão Social"), QStringLiteral("PADARIA SOL")}};
+    };
+    f->Clicar(f->btnPessoa);
+    EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("[88500] PADARIA SOL"));
+    // The pick reset the period: typed again, then widened to whole months.
+    f->dtpInicio->SetDate(QDate(2031, 5, 15));
+    f->dtpFim->SetDate(QDate(2031, 6, 10));
+    f->Clicar(f->btnFiltrar);
+    EXPECT_EQ(f->dtpInicio->Date(), QDate(2031, 5, 1));
+    EXPECT_EQ(f->dtpFim->Date(), QDate(2031, 6, 30));
+    EXPECT_EQ(f->nQtdeGuias, 2);
+    EXPECT_EQ(f->nQtdeParcelamentos, 1);
+    f->Clicar(f->btnLimpar);
+    EXPECT_EQ(f->edtPessoa->text(), QStringLiteral("TODOS"));
+    f->dtpInicio->SetDate(QDate(2031, 5, 15));
+    f->dtpFim->SetDate(QDate(2031, 6, 10));
+    f->Clicar(f->btnFiltrar);
+    ASSERT_EQ(f->nQtdeGuias, 3);
+    EXPECT_EQ(f->nQtdeParcelamentos, 2);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+    // A station writes off the third parcel with interest after the search.
+    formteste::Rodar({QStringLiteral("UPDATE parcelamentos_parcela SET vJuros = 7, dtPagamento = '2031-05-30' WHERE "
+                                     "idParcelamentoParcela = %1")
+                          .arg(parcelas[2])});
+    Corrigir(1, "multa", QVariant::fromValue(Currency::FromString("5")));
+    Corrigir(2, "dtVencimento", QDate(2031, 7, 31));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("Alterações salvas com sucesso."));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+    EXPECT_EQ(Parcela(parcelas[1]), QStringLiteral("100.00/0.00/0.00/2031-07-31"));
+    EXPECT_EQ(Parcela(parcelas[2]), QStringLiteral("100.00/0.00/7.00/2031-05-31")) << "the station's interest stays";
+
+    // A correction of the parcel the station changed is refused whole.
+    Corrigir(1, "juros", QVariant::fromValue(Currency::FromString("1")));
+    Corrigir(3, "multa", QVariant::fromValue(Currency::FromString("2")));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("foram alteradas em outra estação"));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    // Bad input: a due date before the plan, a negative fine.
+    f->Clicar(f->btnFiltrar);
+    Corrigir(1, "dtVencimento", QDate(2031, 4, 30));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("anterior à data do parcelamento"));
+        f->Clicar(f->btnSalvar);
+    }
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
+
+    // Generating: one protocol per client; a second run finds nothing left.
+    f->Clicar(f->btnFiltrar);
+    int impressos = 0;
+    rpt::SetVisualizador([&](rpt::Report &) { ++impressos; });
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        f->Clicar(f->btnGerar);
+        p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("já estão em protocolos"));
+        f->Clicar(f->btnGerar);
+    }
+    rpt::SetVisualizador({});
+    EXPECT_EQ(impressos, 1);
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(DISTINCT idProtocoloParcelamento) FROM protocolos_parcelamentos_guia "
+                                "WHERE idParcelamentoParcela IN (%1, %2, %3)")
+                     .arg(parcelas[0])
+                     .arg(parcelas[1])
+                     .arg(parcelas[2]))
+                  .toInt(),
+              2);
+}
+
+// The three nested record forms from an empty plan to one with its tax, a
+// debt and generated parcels, each level refusing what is missing.
+void Digitar(QLineEdit *e, const QString &texto)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texto);
+}
+
+TEST_F(Plano, FichasDoPlano)
+{
+    SQLAddWhere(*DM1->zqPessoas, QStringLiteral("p.idPessoa = %1").arg(Cliente), true);
+    DM1->zqParcelamentos->Open();
+    DM1->zqParcelamentos->Append();
+    auto *plano = qobject_cast<TfchParcelamento *>(
+        MDI->CriaForm(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento"))));
+    ASSERT_NE(plano, nullptr);
+    formteste::Processar();
+    const auto escolher = [](QVariantMap linha) {
+        return [linha](const QString &, const QStringList &) -> std::optional<QVariantMap> { return linha; };
+    };
+    const auto planos = [&] {
+        return Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos WHERE idPessoa = %1").arg(Cliente)).toInt();
+    };
+    const int antes = planos();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione um Tipo de Parcelamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    plano->ListaAuxiliar =
+        escolher({{QStringLiteral("ID"), Tipo}, {QStringLiteral("Descrição"), QStringLiteral("ORDINARIO")}});
+    plano->BitBtn2Click();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Código Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    Digitar(plano->DBEditEx1, QStringLiteral("  "));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Código Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    Digitar(plano->DBEditEx1, QStringLiteral("PLANO-9"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione o Tipo Pagamento."));
+        plano->Clicar(plano->BtnOk);
+    }
+    plano->DBRadioGroup1->SetItemIndex(0);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe um Imposto."));
+        plano->Clicar(plano->BtnOk);
+    }
+    EXPECT_EQ(planos(), antes) << "nothing written by a refusal";
+
+    // Adding a tax saves the plan first.
+    plano->Clicar(plano->Impostos->BtnAdd);
+    formteste::Processar();
+    auto *imposto = qobject_cast<TfchParcelamentoImpostos *>(MDI->FormCriado());
+    ASSERT_NE(imposto, nullptr);
+    EXPECT_EQ(planos(), antes + 1);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o Imposto."));
+        imposto->Clicar(imposto->BtnGerarParcelas);
+    }
+    imposto->ListaAuxiliar =
+        escolher({{QStringLiteral("ID"), Imposto}, {QStringLiteral("Nome"), QStringLiteral("SIMPLES")}});
+    imposto->btnImpostoClick();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe pelo menos um débito."));
+        imposto->Clicar(imposto->BtnOk);
+    }
+    imposto->Clicar(imposto->Debitos->BtnAdd);
+    formteste::Processar();
+    auto *debito = qobject_cast<TfchParcelamentoDebitos *>(MDI->FormCriado());
+    ASSERT_NE(debito, nullptr);
+    debito->edtValor->setText(QStringLiteral("0"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe o valor do débito."));
+        debito->Clicar(debito->BtnOk);
+    }
+    debito->edtValor->setText(QStringLiteral("900,00"));
+    debito->edtMulta->setText(QStringLiteral("100,00"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        debito->Clicar(debito->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "the debt is committed";
+    imposto->FormActivate();
+    EXPECT_EQ(DM1->zqParcelamentosImpostos->FieldByName(QStringLiteral("valorParcelado"))->AsCurrency(),
+              Currency::FromString("1000"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe pelo menos uma parcela."));
+        imposto->Clicar(imposto->BtnOk);
+    }
+    Digitar(imposto->edtQtdeParcelas, QStringLiteral("0"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe a quantidade de parcelas."));
+        imposto->Clicar(imposto->BtnGerarParcelas);
+    }
+    Digitar(imposto->edtQtdeParcelas, QStringLiteral("3"));
+    imposto->Clicar(imposto->BtnGerarParcelas);
+    EXPECT_EQ(DM1->zqParcelamentosParcela->RecordCount(), 3);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        imposto->Clicar(imposto->BtnOk);
+    }
+    formteste::Processar();
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        plano->Clicar(plano->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(pa.codParcelamento, '/', pa.situacao, '/', pi.valorParcelado, '/', "
+                                "(SELECT SUM(valor) FROM parcelamentos_parcela pp WHERE pp.idParcelamentoImposto = "
+                                "pi.idParcelamentoImposto)) FROM parcelamentos pa JOIN parcelamentos_impostos pi USING "
+                                "(idParcelamento) WHERE pa.idPessoa = %1 ORDER BY pa.idParcelamento DESC LIMIT 1")
+                     .arg(Cliente))
+                  .toString(),
+              QStringLiteral("PLANO-9/A/1000.00/1000.00"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    SQLRemoveWhere(*DM1->zqPessoas);
+}
+
+// A parcel's label code at the write-off station, then at the archive.
+TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
+{
+    Rodar({QStringLiteral("INSERT IGNORE INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('PARC-1', "
+                          "'GAVETA PARCELAS', 'S', 'A')")});
+    IdOperadorLogado = QStringLiteral("9811");
+    const qint64 pi = NovoPlano(Cliente, "90.00", 3);
+    QString recusa;
+    ASSERT_EQ(GerarParcelas(*c, pi, recusa), 3);
+    const qint64 parcela =
+        Um(QStringLiteral(
+               "SELECT MIN(idParcelamentoParcela) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1")
+               .arg(pi))
+            .toLongLong();
+    const auto escanear = [](TEstacaoGuia *f, const QString &codigo) {
+        f->edtImpostos->clear();
+        QTest::keyClicks(f->edtImpostos, codigo);
+        QTest::keyClick(f->edtImpostos, Qt::Key_Return);
+    };
+    auto *baixa = dynamic_cast<TfrmBaixaImpostos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"))));
+    ASSERT_NE(baixa, nullptr);
+    escanear(baixa, CodigoBarras(codigo::Parcela, parcela));
+    EXPECT_EQ(baixa->edtCliente->text(), QStringLiteral("PADARIA SOL"));
+    baixa->edtDtPagamento->SetDate(QDate(2023, 3, 11));
+    baixa->edtPago->setText(QStringLiteral("31,50"));
+    baixa->edtJuros->setText(QStringLiteral("1,50"));
+    baixa->Clicar(baixa->BtnOk);
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, vPago, vJuros, idOperadorBaixa) FROM "
+                                "parcelamentos_parcela WHERE idParcelamentoParcela = %1")
+                     .arg(parcela))
+                  .toString(),
+              QStringLiteral("2023-03-11/31.50/1.50/9811"));
+    baixa->close();
+    auto *arquivo = dynamic_cast<TfrmArquivaImpostos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"))));
+    ASSERT_NE(arquivo, nullptr);
+    arquivo->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{QStringLiteral("Cod. Acervo"), QStringLiteral("PARC-1")}};
+    };
+    escanear(arquivo, CodigoBarras(codigo::Parcela, parcela));
+    arquivo->Clicar(arquivo->btnAcervo);
+    arquivo->Clicar(arquivo->BtnOk);
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT codAcervo FROM parcelamentos_parcela WHERE idParcelamentoParcela = %1").arg(parcela))
+            .toString(),
+        QStringLiteral("PARC-1"));
+    arquivo->close();
+    formteste::Processar();
+}
+
+// Two workstations generating over the same parcels: the second waits for the
+// first and then finds every parcel on a protocol.
+TEST_F(Plano, DuasEstacoesNaoProtocolamAMesmaParcela)
+{
+    QString recusa;
+    const qint64 pi = NovoPlano(Cliente2, "60.00", 2);
+    ASSERT_EQ(GerarParcelas(*c, pi, recusa), 2);
+    // This workstation holds the parcels while the other one starts.
+    c->Query(QStringLiteral("SELECT idParcelamentoParcela FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1 "
+                            "FOR UPDATE")
+                 .arg(pi));
+    QList<qint64> daOutra{-1};
+    std::thread t([&] {
+        auto minha = formteste::Conectar();
+        auto dados = Dados(*minha, {pi});
+        TProtocolosParcelamentos p(*minha);
+        p.Operador = 9812;
+        p.Imprimir = [](const QList<qint64> &) {};
+        p.GerarProtocolos(*dados);
+        daOutra = p.Protocolos;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto dados = Dados(*c, {pi});
+    TProtocolosParcelamentos p(*c);
+    p.Operador = 9811;
+    p.Imprimir = [](const QList<qint64> &) {};
+    p.GerarProtocolos(*dados);
+    t.join();
+    EXPECT_EQ(p.Protocolos.size(), 1);
+    EXPECT_TRUE(daOutra.isEmpty());
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia g JOIN parcelamentos_parcela pp "
+                                "USING (idParcelamentoParcela) WHERE pp.idParcelamentoImposto = %1")
+                     .arg(pi))
+                  .toInt(),
+              2);
+}
+
+// The session dies while the debt's save waits to link its generated tax:
+// the debt written just before is not left behind.
+TEST_F(Plano, DebitoDeSessaoPerdidaNaoFica)
+{
+    const qint64 pi = NovoPlano(Cliente2, "0", 1);
+    c->Exec(QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, valor) VALUES (%1, %2, 'S', "
+                           "70)")
+                .arg(Cliente2)
+                .arg(Imposto));
+    const qint64 ig = qint64(c->LastInsertId());
+    c->Commit();
+    c->Query(
+        QStringLiteral("SELECT idImpostoGerado FROM impostos_gerados WHERE idImpostoGerado = %1 FOR UPDATE").arg(ig));
+    auto w = formteste::Conectar();
+    TDebitoPlano d;
+    d.IdParcelamentoImposto = pi;
+    d.Inicio = d.Fim = QDate(2023, 1, 1);
+    d.Valor = Currency::FromString("70");
+    d.IdImpostoGerado = ig;
+    QString recusa;
+    std::thread morte = testsupport::KillSessionAfter(w->ThreadId(), 300);
+    EXPECT_ANY_THROW(SalvarDebito(*w, d, recusa));
+    morte.join();
+    c->Rollback();
+    EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = %1").arg(pi))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(
+        Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig))
+            .isValid());
+}
+
+TEST_F(Plano, TipoDeParcelamentoExigeDescricao)
+{
+    auto *lista = qobject_cast<TlstTipoParcelamento *>(
+        MDI->CriaForm(TFormClass::Of<TlstTipoParcelamento>(QStringLiteral("TlstTipoParcelamento"))));
+    ASSERT_NE(lista, nullptr);
+    formteste::Processar();
+    lista->Clicar(lista->BtnAdd);
+    formteste::Processar();
+    auto *ficha = qobject_cast<TfchTipoParcelamento *>(MDI->FormCriado());
+    ASSERT_NE(ficha, nullptr);
+    Digitar(ficha->edtDescricao, QStringLiteral("   "));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Informe a descrição do tipo de parcelamento."));
+        ficha->Clicar(ficha->BtnOk);
+    }
+    Digitar(ficha->edtDescricao, QStringLiteral("Transacao tributaria"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        ficha->Clicar(ficha->BtnOk);
+    }
+    formteste::Processar();
+    EXPECT_EQ(
+        Um(QStringLiteral("SELECT COUNT(*) FROM tipo_parcelamento WHERE descricao = 'TRANSACAO TRIBUTARIA'")).toInt(),
+        1);
+    lista->close();
+    formteste::Processar();
+}
+
+} // namespace
