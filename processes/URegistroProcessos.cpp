@@ -2,12 +2,15 @@
 
 #include "UMDI.h"
 #include "UfchCriaProcessos.h"
+#include "UfchPendenciaBase.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
+#include "UlstPendenciasBase.h"
 #include "UlstProcessosBase.h"
+#include "ufrmAlvaras.h"
 
 // Kept by the main window's library, which the program links above this one.
 void RegistrarFormulario(const TFormClass &classe);
@@ -21,4 +24,7 @@ void RegistrarFormulariosDeProcessos()
     RegistrarFormulario(TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos")));
     RegistrarFormulario(TFormClass::Of<TfrmTrocaProcessos>(QStringLiteral("TfrmTrocaProcessos")));
+    RegistrarFormulario(TFormClass::Of<TfrmAlvaras>(QStringLiteral("TfrmAlvaras")));
+    RegistrarFormulario(TFormClass::Of<TlstPendenciasBase>(QStringLiteral("TlstPendenciasBase")));
+    RegistrarFormulario(TFormClass::Of<TfchPendenciaBase>(QStringLiteral("TfchPendenciaBase")));
 }

@@ -7,6 +7,7 @@
 #include "DatasetModel.h"
 #include "MemTable.h"
 #include "RadioGroupEX.h"
+#include "UBuscasSituacao.h"
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
@@ -32,23 +33,6 @@ namespace
 const QString Grupo = QStringLiteral("frmSituacaoImpostos");
 const QString ChaveSemContrato = QStringLiteral("cbSemContrato");
 
-QComboBox *Combo(QWidget *dono, const QString &nome, const QStringList &itens = {})
-{
-    auto *c = new QComboBox(dono);
-    c->setObjectName(nome);
-    c->addItems(itens);
-    return c;
-}
-
-TButtonEditEx *Busca(QWidget *dono, const QString &nome)
-{
-    auto *e = new TButtonEditEx(dono);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->AddButton(QStringLiteral("..."));
-    return e;
-}
-
 } // namespace
 
 TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
@@ -61,19 +45,19 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
         filtros->addWidget(new QLabel(texto, this), linha, coluna);
         filtros->addWidget(w, linha, coluna + 1);
     };
-    cbTipo = Combo(this, QStringLiteral("cbTipo"));
-    cbStatus = Combo(this, QStringLiteral("cbStatus"));
-    edtPessoa = Busca(this, QStringLiteral("edtPessoa"));
-    edtCidade = Busca(this, QStringLiteral("edtCidade"));
-    edtAtividade = Busca(this, QStringLiteral("edtAtividade"));
+    cbTipo = NovoComboFiltro(this, QStringLiteral("cbTipo"));
+    cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
+    edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral("..."));
+    edtCidade = NovaBuscaFiltro(this, QStringLiteral("edtCidade"), QStringLiteral("..."));
+    edtAtividade = NovaBuscaFiltro(this, QStringLiteral("edtAtividade"), QStringLiteral("..."));
     dtpCompetencia = new QDateEdit(this);
     dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
     dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
+    cbResponsavel = NovoComboFiltro(this, QStringLiteral("cbResponsavel"));
     cbSetor = new QCheckBox(QStringLiteral("Impostos do setor "), this);
     cbSetor->setObjectName(QStringLiteral("cbSetor"));
-    cbImposto = Combo(this, QStringLiteral("cbImposto"));
-    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
+    cbImposto = NovoComboFiltro(this, QStringLiteral("cbImposto"));
+    cbSituacao = NovoComboFiltro(this, QStringLiteral("cbSituacao"));
     rgExibir = new TRadioGroupEx(this);
     rgExibir->setObjectName(QStringLiteral("rgExibir"));
     rgExibir->setTitle(QStringLiteral("Exibir"));
@@ -241,23 +225,7 @@ void TfrmSituacaoImpostos::Limpar()
 void TfrmSituacaoImpostos::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"),
-        {QStringLiteral(
-             "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-             "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-             "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-             "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-             "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-         QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao c "
-                        "ON c.idClassificacao = p.idClassificacao"),
-         QStringLiteral("WHERE p.tpCliente = 'S' AND CONCAT_WS(' ', p.idPessoa, p.razaoSocial, p.nomeFantasia, "
-                        "p.cpfCnpj, ci.cidade) LIKE \"%%\""),
-         QStringLiteral("ORDER BY p.idPessoa")});
-    if (!l)
-        return;
-    sIdPessoa = l->value(QStringLiteral("ID")).toString();
-    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+    EscolherClienteFiltro(ListaAuxiliar, QString(), sIdPessoa, edtPessoa);
 }
 
 void TfrmSituacaoImpostos::BuscarAtividade()
@@ -275,15 +243,7 @@ void TfrmSituacaoImpostos::BuscarAtividade()
 
 void TfrmSituacaoImpostos::BuscarCidade()
 {
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Cidades"),
-        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS \"Cod. Cidade\" FROM cidades"),
-         QStringLiteral("WHERE uf LIKE \"%%\" OR cidade LIKE \"%%\""), QStringLiteral("ORDER BY uf, cidade")});
-    if (!l)
-        return;
-    sCodCidade = l->value(QStringLiteral("Cod. Cidade")).toString();
-    edtCidade->setText(l->value(QStringLiteral("Cidade")).toString() + QStringLiteral(" - ") +
-                       l->value(QStringLiteral("UF")).toString());
+    EscolherCidadeFiltro(ListaAuxiliar, sCodCidade, edtCidade);
 }
 
 int TfrmSituacaoImpostos::PrimeiraColunaImposto() const

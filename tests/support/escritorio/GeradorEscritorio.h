@@ -68,6 +68,8 @@ public:
     void Impostos();
     // Process templates and processes with items and histories.
     void Processos();
+    // The clients' six permits, pending-item templates and pending items.
+    void Alvaras();
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;

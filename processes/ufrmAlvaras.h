@@ -1,0 +1,139 @@
+// The permits status view: one row per client with its six permits side by
+// side (notified, valid, expired or exempt, and their dates; the city hall's
+// exemption request, deferral, inactivity declaration and TRC term), counters
+// per kind, the pending items per kind, filters and the print of the grid.
+//
+// The texts, the counting and the statement live apart from the form, so the
+// grid, its counters, its "Situação" filter and the benchmark share one rule.
+#pragma once
+
+#include "UFormFilho.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class TButtonEditEx;
+class TDBGridEx;
+namespace data
+{
+class Connection;
+class DataSource;
+class MemTable;
+struct Rows;
+} // namespace data
+
+inline constexpr int QtdAlvaras = 6;
+// Kinds as `alvaras.tipoAlvara` keeps them.
+enum TTipoAlvara { taBombeiro = 0, taVigilancia, taAMA, taSEMACE, taIBAMA, taPrefeitura };
+
+// One kind's row of a client; the defaults are what an absent row counts as.
+struct TAlvara {
+    int Comunicado = 1; // 0 notified
+    int Status = 1;     // 0 the client holds it ("Sim")
+    QDate DtProtocolo, DtEmissao, DtValidade;
+};
+
+struct TLinhaAlvaras {
+    qint64 Id = 0;
+    QString RazaoSocial, CpfCnpj, Responsavel, InsMunicipal;
+    QVariant Area;
+    std::array<TAlvara, QtdAlvaras> Alvaras;
+    int LicencaAMA = -1; // tipoLicenca of the AMA row; -1 without one
+    int DeclaracaoInatividade = 1, IsencaoTaxa = 1, TermoTRC = 1;
+    QDate DtProtocoloIsencao;
+    int StatusIsencao = 2; // 0 deferred, 1 refused, 2 never answered
+};
+
+// Valid: an expiry date on or after today (an empty one is not valid).
+bool AlvaraValido(const TAlvara &a, const QDate &Hoje);
+// "ISENTO" when not held (kinds 0 to 4; the city hall shows "NÃO"), else "SIM" or "NÃO" by validity.
+QString TextoAlvara(const TLinhaAlvaras &l, int Tipo, const QDate &Hoje);
+QString TextoComunicado(const TAlvara &a);
+// The AMA licence's name while the AMA permit is held; empty otherwise.
+QString TextoLicenca(const TLinhaAlvaras &l);
+// "SIM" for 0, "NÃO" for anything else.
+QString TextoSimNao(int Valor);
+// "DEFERIDO", "INDEFERIDO" or empty.
+QString TextoStatusIsencao(int Valor);
+
+// The counters of a run; Tipo -1 counts every kind.
+struct TContadoresAlvaras {
+    std::array<int, QtdAlvaras> ComunicadoSim{}, ComunicadoNao{}, Sim{}, Nao{}, Isento{};
+    int IsencaoTaxaSim = 0, IsencaoTaxaNao = 0, Deferido = 0, Indeferido = 0;
+    int Empresas = 0;
+    void Contar(const TLinhaAlvaras &l, int Tipo, const QDate &Hoje);
+};
+
+// The filters of a run. Letters and codes come from fixed items or look-ups.
+struct TFiltroAlvaras {
+    QString Tipo, Status; // client kind and status letters; empty for all
+    qint64 IdPessoa = 0;
+    QString CodCidade;
+    qint64 Responsavel = 0;
+    int Alvara = -1;     // the chosen kind; -1 for all
+    int Comunicado = 0;  // 0 all, 1 "Sim", 2 "Não"
+    int Situacao = 0;    // 0 all, 1 "Sim", 2 "Não", 3 "Isento"
+    qint64 Pendencia = 0; // a pending-item template
+    QDate Hoje = QDate::currentDate();
+};
+
+// The view's statement: client columns, then per kind comunicado, status,
+// the three dates, and the AMA licence and city-hall exemption columns.
+QString SQLAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao);
+// The pending items per kind of the clients the same filters select.
+QString SQLPendenciasAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao);
+// One row of SQLAlvaras, the absent values at their defaults.
+TLinhaAlvaras LerLinhaAlvaras(const QVariantList &r);
+// Rebuilds the grid's table (the 42 columns, those of other kinds hidden when
+// one kind is chosen) and counts what it holds.
+TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const data::Rows &r, int Tipo, const QDate &Hoje);
+
+class TfrmAlvaras : public TFormFilho
+{
+    Q_OBJECT
+public:
+    explicit TfrmAlvaras(QWidget *parent = nullptr);
+    ~TfrmAlvaras() override;
+
+    QComboBox *cbTipo, *cbStatus, *cbResponsavel, *cbAlvara, *cbComunicado, *cbSituacao;
+    TButtonEditEx *edtPessoa, *edtCidade, *edtPendencia;
+    QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
+    TDBGridEx *DBGridEx1;
+    data::MemTable *zqAlvara;
+    data::DataSource *dsAlvara;
+    QLabel *lblQtdeEmpresas;
+    std::array<QLabel *, QtdAlvaras> lPen{};
+    QString sIdPessoa, sCodCidade;
+    // The date runs compare expiry dates with (the day the form was opened by default).
+    QDate Hoje = QDate::currentDate();
+
+    void FormCreate() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    void FormClose() override;
+    void Filtrar();
+    void Limpar();
+    void cbAlvaraChange();
+    void BtnPrintClick();
+    void DBGridEx1TitleClick(int Coluna);
+    // The counter panel of that name ("pBombeirosSIM"), as shown.
+    QLabel *Painel(const QString &Nome) const;
+
+    // Look-ups, replaceable by tests: the chosen row's columns, or nothing.
+    std::function<std::optional<QVariantMap>(const QString &Legenda, const QStringList &SQL)> ListaAuxiliar;
+    void BuscarPessoa();
+    void BuscarCidade();
+    void BuscarPendencia();
+
+private:
+    TFiltroAlvaras FiltroAtual() const;
+    void MostrarContadores(const TContadoresAlvaras &c);
+    QVariant DadosCelula(int Coluna, int Papel) const;
+    QWidget *CriarContadores();
+};
