@@ -51,8 +51,7 @@ QString Condicoes(const TFiltroAlvaras &f, data::Connection &c)
         const QString a = Alias(f.Alvara);
         const QString status = QStringLiteral("IFNULL(%1.status, 1)").arg(a);
         // An empty expiry date counts as expired ten days ago: never valid.
-        const QString validade =
-            QStringLiteral("IFNULL(%1.dtValidade, %2)").arg(a, Data(f.Hoje.addDays(-10)));
+        const QString validade = QStringLiteral("IFNULL(%1.dtValidade, %2)").arg(a, Data(f.Hoje.addDays(-10)));
         if (f.Comunicado == 1)
             w << QStringLiteral("IFNULL(%1.comunicado, 1) = 0").arg(a);
         else if (f.Comunicado == 2)
@@ -94,14 +93,36 @@ QList<Coluna> Colunas()
     using data::FieldType;
     QList<Coluna> c{
         {QStringLiteral("ID"), {}, FieldType::LargeInt, 0, -1, [](auto &l, auto &) { return QVariant(l.Id); }},
-        {QStringLiteral("Razão Social"), {}, FieldType::String, 45, -1,
+        {QStringLiteral("Razão Social"),
+         {},
+         FieldType::String,
+         45,
+         -1,
          [](auto &l, auto &) { return QVariant(l.RazaoSocial); }},
-        {QStringLiteral("CPF/CNPJ"), {}, FieldType::String, 18, -1, [](auto &l, auto &) { return QVariant(l.CpfCnpj); }},
-        {QStringLiteral("Rensposável"), {}, FieldType::String, 30, -1,
+        {QStringLiteral("CPF/CNPJ"),
+         {},
+         FieldType::String,
+         18,
+         -1,
+         [](auto &l, auto &) { return QVariant(l.CpfCnpj); }},
+        {QStringLiteral("Rensposável"),
+         {},
+         FieldType::String,
+         30,
+         -1,
          [](auto &l, auto &) { return QVariant(l.Responsavel); }},
-        {QStringLiteral("Ins. Municipal"), {}, FieldType::String, 15, -1,
+        {QStringLiteral("Ins. Municipal"),
+         {},
+         FieldType::String,
+         15,
+         -1,
          [](auto &l, auto &) { return QVariant(l.InsMunicipal); }},
-        {QStringLiteral("Área"), {}, FieldType::Float, 0, -1, [](auto &l, auto &) { return l.Area.isNull() ? QVariant() : QVariant(l.Area.toDouble()); }},
+        {QStringLiteral("Área"),
+         {},
+         FieldType::Float,
+         0,
+         -1,
+         [](auto &l, auto &) { return l.Area.isNull() ? QVariant() : QVariant(l.Area.toDouble()); }},
     };
     const char *titulos[QtdAlvaras] = {"Bombeiro", "Vigilância", "AMA", "SEMACE", "IBAMA", "Prefeitura"};
     const auto data = [](int t, QDate TAlvara::*campo) {
@@ -118,8 +139,8 @@ QList<Coluna> Colunas()
     };
     const auto texto = [](const QString &nome, const QString &titulo, int t,
                           std::function<QString(const TLinhaAlvaras &, const QDate &)> f) {
-        return Coluna{nome, titulo, FieldType::String, 40, t,
-                      [f](const TLinhaAlvaras &l, const QDate &h) { return QVariant(f(l, h)); }};
+        return Coluna{nome, titulo, FieldType::String,
+                      40,   t,      [f](const TLinhaAlvaras &l, const QDate &h) { return QVariant(f(l, h)); }};
     };
     for (int t = 0; t < QtdAlvaras; ++t) {
         const QString n = NomeTipo(t);
@@ -213,6 +234,7 @@ void TContadoresAlvaras::Contar(const TLinhaAlvaras &l, int Tipo, const QDate &H
         const size_t k = size_t(t);
         const TAlvara &a = l.Alvaras[k];
         ++(a.Comunicado == 0 ? ComunicadoSim : ComunicadoNao)[k];
+        Pendencias[k] += l.Pendencias[k];
         if (t == taPrefeitura) {
             ++(l.IsencaoTaxa == 0 ? IsencaoTaxaSim : IsencaoTaxaNao);
             if (l.StatusIsencao == 0)
@@ -230,63 +252,66 @@ void TContadoresAlvaras::Contar(const TLinhaAlvaras &l, int Tipo, const QDate &H
 
 QString SQLAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao)
 {
+    // One row per permit of each client (one row with empty permit columns
+    // when it has none), in client order: the permits are read once and
+    // spread over the kinds' columns as the rows are read.
     QStringList s{QStringLiteral("SELECT p.idPessoa AS ID, p.razaoSocial, p.cpfCnpj, ao.nomeExibicao, p.im, "
-                                 "p.areaAlvara")};
-    for (int t = 0; t < QtdAlvaras; ++t)
-        s << QStringLiteral("  , %1.comunicado AS Comunicado%2, %1.status AS %2, %1.dtProtocolo AS DtProtocolo%2, "
-                            "%1.dtEmissao AS DtEmissao%2, %1.dtValidade AS DtValidade%2")
-                 .arg(Alias(t), NomeTipo(t));
-    s << QStringLiteral("  , a2.tipoLicenca AS LicencaAMA, a5.declaracaoInatividade AS DeclaracaoInatividade, "
-                        "a5.pedidoIsencao AS IsencaoTaxa, a5.termoTRC AS TermoTRC, a5.dtProtocoloIsencao AS "
-                        "DtProtocoloInsencaoPrefeitura, a5.statusIsencao AS StatusIsencaoPrefeitura")
-      << QStringLiteral("FROM pessoas p")
-      << QStringLiteral("LEFT JOIN acesso_operadores ao ON ao.idOperador = p.idFuncionarioAlvara");
-    for (int t = 0; t < QtdAlvaras; ++t)
-        s << JuntarAlvara(t);
-    s << Condicoes(f, Conexao);
-    return s.join(QLatin1Char('\n'));
-}
-
-QString SQLPendenciasAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao)
-{
-    QStringList s{QStringLiteral("SELECT a.tipoAlvara, COUNT(*) FROM alvaras_pendencias ap"),
-                  QStringLiteral("JOIN alvaras a ON a.idAlvara = ap.idAlvara"),
-                  QStringLiteral("JOIN pessoas p ON p.idPessoa = a.idPessoa")};
+                                 "p.areaAlvara,"),
+                  QStringLiteral("  a.tipoAlvara, a.comunicado, a.status, a.dtProtocolo, a.dtEmissao, a.dtValidade, "
+                                 "a.tipoLicenca, a.declaracaoInatividade, a.pedidoIsencao, a.termoTRC, "
+                                 "a.dtProtocoloIsencao, a.statusIsencao,"),
+                  QStringLiteral("  pc.Pendencias"), QStringLiteral("FROM pessoas p"),
+                  QStringLiteral("LEFT JOIN acesso_operadores ao ON ao.idOperador = p.idFuncionarioAlvara"),
+                  QStringLiteral("LEFT JOIN alvaras a ON a.idPessoa = p.idPessoa"),
+                  // counted once for all permits: cheaper than a count per permit row
+                  QStringLiteral("LEFT JOIN (SELECT idAlvara, COUNT(*) AS Pendencias FROM alvaras_pendencias GROUP BY "
+                                 "idAlvara) pc ON pc.idAlvara = a.idAlvara")};
     if (f.Alvara >= 0 && f.Alvara < QtdAlvaras)
         s << JuntarAlvara(f.Alvara);
-    s << Condicoes(f, Conexao) << QStringLiteral("GROUP BY a.tipoAlvara");
+    s << Condicoes(f, Conexao) << QStringLiteral("ORDER BY p.idPessoa");
     return s.join(QLatin1Char('\n'));
 }
 
-TLinhaAlvaras LerLinhaAlvaras(const QVariantList &r)
+QList<TLinhaAlvaras> LerAlvaras(const data::Rows &r)
 {
-    TLinhaAlvaras l;
-    l.Id = r.value(0).toLongLong();
-    l.RazaoSocial = r.value(1).toString();
-    l.CpfCnpj = r.value(2).toString();
-    l.Responsavel = r.value(3).toString();
-    l.InsMunicipal = r.value(4).toString();
-    l.Area = r.value(5);
-    for (int t = 0; t < QtdAlvaras; ++t) {
-        const int i = 6 + 5 * t;
-        TAlvara &a = l.Alvaras[size_t(t)];
-        a.Comunicado = Inteiro(r.value(i), 1);
-        a.Status = Inteiro(r.value(i + 1), 1);
-        a.DtProtocolo = r.value(i + 2).toDate();
-        a.DtEmissao = r.value(i + 3).toDate();
-        a.DtValidade = r.value(i + 4).toDate();
+    QList<TLinhaAlvaras> linhas;
+    for (const QVariantList &v : r.Data) {
+        const qint64 id = v.value(0).toLongLong();
+        if (linhas.isEmpty() || linhas.last().Id != id) {
+            TLinhaAlvaras l;
+            l.Id = id;
+            l.RazaoSocial = v.value(1).toString();
+            l.CpfCnpj = v.value(2).toString();
+            l.Responsavel = v.value(3).toString();
+            l.InsMunicipal = v.value(4).toString();
+            l.Area = v.value(5);
+            linhas << l;
+        }
+        const int tipo = Inteiro(v.value(6), -1);
+        if (tipo < 0 || tipo >= QtdAlvaras)
+            continue;
+        TLinhaAlvaras &l = linhas.last();
+        TAlvara &a = l.Alvaras[size_t(tipo)];
+        a.Comunicado = Inteiro(v.value(7), 1);
+        a.Status = Inteiro(v.value(8), 1);
+        a.DtProtocolo = v.value(9).toDate();
+        a.DtEmissao = v.value(10).toDate();
+        a.DtValidade = v.value(11).toDate();
+        l.Pendencias[size_t(tipo)] += v.value(18).toInt();
+        if (tipo == taAMA)
+            l.LicencaAMA = Inteiro(v.value(12), -1);
+        if (tipo == taPrefeitura) {
+            l.DeclaracaoInatividade = Inteiro(v.value(13), 1);
+            l.IsencaoTaxa = Inteiro(v.value(14), 1);
+            l.TermoTRC = Inteiro(v.value(15), 1);
+            l.DtProtocoloIsencao = v.value(16).toDate();
+            l.StatusIsencao = Inteiro(v.value(17), 2);
+        }
     }
-    const int i = 6 + 5 * QtdAlvaras;
-    l.LicencaAMA = Inteiro(r.value(i), -1);
-    l.DeclaracaoInatividade = Inteiro(r.value(i + 1), 1);
-    l.IsencaoTaxa = Inteiro(r.value(i + 2), 1);
-    l.TermoTRC = Inteiro(r.value(i + 3), 1);
-    l.DtProtocoloIsencao = r.value(i + 4).toDate();
-    l.StatusIsencao = Inteiro(r.value(i + 5), 2);
-    return l;
+    return linhas;
 }
 
-TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const data::Rows &r, int Tipo, const QDate &Hoje)
+TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje)
 {
     static const QList<Coluna> colunas = Colunas();
     t.Close();
@@ -304,8 +329,7 @@ TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const data::Rows &r, int 
     }
     t.CreateDataSet();
     TContadoresAlvaras contagem;
-    for (const QVariantList &linha : r.Data) {
-        const TLinhaAlvaras l = LerLinhaAlvaras(linha);
+    for (const TLinhaAlvaras &l : Linhas) {
         contagem.Contar(l, Tipo, Hoje);
         t.Append();
         for (int k = 0; k < colunas.size(); ++k)

@@ -1,12 +1,12 @@
 #include "ufrmAlvaras.h"
 
 #include "ButtonEditEx.h"
-#include "UBuscasSituacao.h"
 #include "Connection.h"
 #include "DBGridEx.h"
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "MemTable.h"
+#include "UBuscasSituacao.h"
 #include "UDM1.h"
 #include "UImpressaoGrade.h"
 #include "UListaAuxiliarConfig.h"
@@ -101,8 +101,7 @@ TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormFilho(parent)
     SetClique(BtnSair, [this](QObject *) { close(); });
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
     connect(edtCidade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarCidade(); }); });
-    connect(edtPendencia, &TButtonEditEx::ButtonClick, this,
-            [this](int) { Proteger([this] { BuscarPendencia(); }); });
+    connect(edtPendencia, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPendencia(); }); });
     ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
         return EscolherNaListaAuxiliar(this, legenda, sql);
     };
@@ -277,17 +276,12 @@ void TfrmAlvaras::Filtrar()
     });
     data::Connection &con = *DM1->FDConnection;
     const TFiltroAlvaras f = FiltroAtual();
-    // Both statements run before anything is shown: a failure keeps the last run's counters.
-    const data::Rows linhas = con.Query(SQLAlvaras(f, con));
-    const data::Rows pendencias = con.Query(SQLPendenciasAlvaras(f, con));
-    MostrarContadores(PreencherAlvaras(*zqAlvara, linhas, f.Alvara, f.Hoje));
-    for (QLabel *l : lPen)
-        l->setText(QStringLiteral("0"));
-    for (const QVariantList &l : pendencias.Data) {
-        const int tipo = l.value(0).toInt();
-        if (tipo >= 0 && tipo < QtdAlvaras && (f.Alvara < 0 || f.Alvara == tipo))
-            lPen[size_t(tipo)]->setText(l.value(1).toString());
-    }
+    // Read whole before anything is shown: a failure keeps the last run's counters.
+    const QList<TLinhaAlvaras> linhas = LerAlvaras(con.Query(SQLAlvaras(f, con)));
+    const TContadoresAlvaras contagem = PreencherAlvaras(*zqAlvara, linhas, f.Alvara, f.Hoje);
+    MostrarContadores(contagem);
+    for (int t = 0; t < QtdAlvaras; ++t)
+        lPen[size_t(t)]->setText(QString::number(contagem.Pendencias[size_t(t)]));
 }
 
 void TfrmAlvaras::MostrarContadores(const TContadoresAlvaras &c)
@@ -321,8 +315,8 @@ QVariant TfrmAlvaras::DadosCelula(int Coluna, int Papel) const
         if (!f || f->Index() < 6)
             return {};
         const QString texto = f->AsString();
-        const bool isencao = f->FieldName() == QLatin1String("alvIsencaoTaxa") ||
-                             f->FieldName() == QLatin1String("StatusIsencao");
+        const bool isencao =
+            f->FieldName() == QLatin1String("alvIsencaoTaxa") || f->FieldName() == QLatin1String("StatusIsencao");
         QRgb fundo = Branco;
         bool textoBranco = false;
         if (texto == QLatin1String("SIM"))

@@ -48,7 +48,8 @@ struct TLinhaAlvaras {
     int LicencaAMA = -1; // tipoLicenca of the AMA row; -1 without one
     int DeclaracaoInatividade = 1, IsencaoTaxa = 1, TermoTRC = 1;
     QDate DtProtocoloIsencao;
-    int StatusIsencao = 2; // 0 deferred, 1 refused, 2 never answered
+    int StatusIsencao = 2;                    // 0 deferred, 1 refused, 2 never answered
+    std::array<int, QtdAlvaras> Pendencias{}; // pending items per kind
 };
 
 // Valid: an expiry date on or after today (an empty one is not valid).
@@ -65,7 +66,7 @@ QString TextoStatusIsencao(int Valor);
 
 // The counters of a run; Tipo -1 counts every kind.
 struct TContadoresAlvaras {
-    std::array<int, QtdAlvaras> ComunicadoSim{}, ComunicadoNao{}, Sim{}, Nao{}, Isento{};
+    std::array<int, QtdAlvaras> ComunicadoSim{}, ComunicadoNao{}, Sim{}, Nao{}, Isento{}, Pendencias{};
     int IsencaoTaxaSim = 0, IsencaoTaxaNao = 0, Deferido = 0, Indeferido = 0;
     int Empresas = 0;
     void Contar(const TLinhaAlvaras &l, int Tipo, const QDate &Hoje);
@@ -77,23 +78,21 @@ struct TFiltroAlvaras {
     qint64 IdPessoa = 0;
     QString CodCidade;
     qint64 Responsavel = 0;
-    int Alvara = -1;     // the chosen kind; -1 for all
-    int Comunicado = 0;  // 0 all, 1 "Sim", 2 "Não"
-    int Situacao = 0;    // 0 all, 1 "Sim", 2 "Não", 3 "Isento"
+    int Alvara = -1;      // the chosen kind; -1 for all
+    int Comunicado = 0;   // 0 all, 1 "Sim", 2 "Não"
+    int Situacao = 0;     // 0 all, 1 "Sim", 2 "Não", 3 "Isento"
     qint64 Pendencia = 0; // a pending-item template
     QDate Hoje = QDate::currentDate();
 };
 
-// The view's statement: client columns, then per kind comunicado, status,
-// the three dates, and the AMA licence and city-hall exemption columns.
+// The view's statement: the client columns, then one row per permit with its
+// columns and its number of pending items, in client order.
 QString SQLAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao);
-// The pending items per kind of the clients the same filters select.
-QString SQLPendenciasAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao);
-// One row of SQLAlvaras, the absent values at their defaults.
-TLinhaAlvaras LerLinhaAlvaras(const QVariantList &r);
+// The clients of the statement's rows, each with its permits (absent ones at their defaults).
+QList<TLinhaAlvaras> LerAlvaras(const data::Rows &r);
 // Rebuilds the grid's table (the 42 columns, those of other kinds hidden when
 // one kind is chosen) and counts what it holds.
-TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const data::Rows &r, int Tipo, const QDate &Hoje);
+TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje);
 
 class TfrmAlvaras : public TFormFilho
 {
