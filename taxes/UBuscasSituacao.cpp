@@ -43,6 +43,12 @@ QStringList SQLBuscaCidades()
             QStringLiteral("WHERE uf LIKE \"%%\" OR cidade LIKE \"%%\""), QStringLiteral("ORDER BY uf, cidade")};
 }
 
+QStringList SQLBuscaCnaes()
+{
+    return {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\" FROM cnaes"),
+            QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""), QStringLiteral("ORDER BY idCnae")};
+}
+
 void EscolherClienteFiltro(const TListaAuxiliarFiltro &aLista, const QString &aCondicao, QString &aIdPessoa,
                            QLineEdit *aEdit)
 {

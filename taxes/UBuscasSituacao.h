@@ -22,6 +22,8 @@ TButtonEditEx *NovaBuscaFiltro(QWidget *aDono, const QString &aNome, const QStri
 QStringList SQLBuscaClientes(const QString &aCondicao = QString());
 // "Lista auxiliar de Cidades": columns "UF", "Cidade", "Cod. Cidade".
 QStringList SQLBuscaCidades();
+// "Lista auxiliar de Cnaes": columns "Cód. Cnae", "Descrição".
+QStringList SQLBuscaCnaes();
 
 // The views' replaceable look-up list: the chosen row's columns, or nothing.
 using TListaAuxiliarFiltro = std::function<std::optional<QVariantMap>(const QString &, const QStringList &)>;

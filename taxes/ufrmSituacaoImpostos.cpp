@@ -231,10 +231,7 @@ void TfrmSituacaoImpostos::BuscarPessoa()
 void TfrmSituacaoImpostos::BuscarAtividade()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Cnaes"),
-        {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\" FROM cnaes"),
-         QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""), QStringLiteral("ORDER BY idCnae")});
+    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Cnaes"), SQLBuscaCnaes());
     if (!l)
         return;
     sCnae = l->value(QStringLiteral("Cód. Cnae")).toString();
