@@ -56,15 +56,15 @@ int main(int argc, char **argv)
         c.Commit();
         data::MemTable tabela;
         TContadoresAlvaras contagem;
-        const double tPreencher = bench::Mediana(
-            3, [&] { contagem = PreencherAlvaras(tabela, clientes, -1, QDate::currentDate()); });
+        const double tPreencher =
+            bench::Mediana(3, [&] { contagem = PreencherAlvaras(tabela, clientes, -1, QDate::currentDate()); });
         const double nosso = tConsulta + tLer + tPreencher;
         std::printf("rows %lld, clients %lld; query %.3fs, reading %.3fs, table and counters %.3fs; reference %.3fs\n",
                     qlonglong(linhas.Data.size()), qlonglong(clientes.size()), tConsulta, tLer, tPreencher,
                     tReferencia);
         std::printf("counters: total=%d bombeiros sim=%d nao=%d isento=%d prefeitura sim=%d nao=%d\n",
-                    contagem.Empresas, contagem.Sim[taBombeiro], contagem.Nao[taBombeiro],
-                    contagem.Isento[taBombeiro], contagem.Sim[taPrefeitura], contagem.Nao[taPrefeitura]);
+                    contagem.Empresas, contagem.Sim[taBombeiro], contagem.Nao[taBombeiro], contagem.Isento[taBombeiro],
+                    contagem.Sim[taPrefeitura], contagem.Nao[taPrefeitura]);
         c.Disconnect();
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         bench::Resultado("permits_view", nosso, tReferencia,

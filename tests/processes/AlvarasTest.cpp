@@ -6,8 +6,8 @@
 #include "ufrmAlvaras.h"
 
 #include "ButtonEditEx.h"
-#include "DBMemoEx.h"
 #include "DBGridEx.h"
+#include "DBMemoEx.h"
 #include "DatasetModel.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
@@ -188,23 +188,35 @@ TEST_F(Vista, TodosOsTiposContadoresECores)
     EXPECT_EQ(Ids(), (std::vector<int>{97001, 97002, 97003, 97004})) << "active legal persons that are clients";
     EXPECT_EQ(f->lblQtdeEmpresas->text(), QStringLiteral("Total: 4"));
     using Linha = std::vector<std::pair<int, QString>>;
-    EXPECT_EQ(Listados(QStringLiteral("alvBombeiro")),
-              (Linha{{97001, "ISENTO"}, {97002, "SIM"}, {97003, QStringLiteral("NÃO")}, {97004, QStringLiteral("NÃO")}}));
-    EXPECT_EQ(Listados(QStringLiteral("alvPrefeitura")),
-              (Linha{{97001, QStringLiteral("NÃO")}, {97002, QStringLiteral("NÃO")}, {97003, QStringLiteral("NÃO")},
-                     {97004, "SIM"}}));
+    EXPECT_EQ(
+        Listados(QStringLiteral("alvBombeiro")),
+        (Linha{{97001, "ISENTO"}, {97002, "SIM"}, {97003, QStringLiteral("NÃO")}, {97004, QStringLiteral("NÃO")}}));
+    EXPECT_EQ(Listados(QStringLiteral("alvPrefeitura")), (Linha{{97001, QStringLiteral("NÃO")},
+                                                                {97002, QStringLiteral("NÃO")},
+                                                                {97003, QStringLiteral("NÃO")},
+                                                                {97004, "SIM"}}));
     EXPECT_EQ(Listados(QStringLiteral("TipoLicenca"))[2].second, QStringLiteral("Licença de Operação/Renovação"));
     EXPECT_EQ(Listados(QStringLiteral("StatusIsencao")),
               (Linha{{97001, ""}, {97002, "DEFERIDO"}, {97003, "INDEFERIDO"}, {97004, ""}}));
     EXPECT_EQ(Listados(QStringLiteral("Rensposável"))[0].second, QStringLiteral("Bia"));
 
-    const std::pair<const char *, int> contagem[] = {
-        {"pBombeirosSIM", 1},          {"pBombeirosNAO", 2},         {"pBombeirosISENTO", 1},
-        {"pComunicadoBomSIM", 1},      {"pComunicadoBomNAO", 3},     {"pAMASIM", 1},
-        {"pAMAISENTO", 3},             {"pComunicadoAMASIM", 1},     {"pPrefeituraSIM", 1},
-        {"pPrefeituraNAO", 3},         {"pComunicadoPreSIM", 1},     {"pIsencaoTaxaSIM", 1},
-        {"pIsencaoTaxaNAO", 3},        {"pStatusIsencaoDEFERIDO", 1}, {"pStatusIsencaoINDEFERIDO", 1},
-        {"pVigilanciaISENTO", 4},      {"pIBAMANAO", 0}};
+    const std::pair<const char *, int> contagem[] = {{"pBombeirosSIM", 1},
+                                                     {"pBombeirosNAO", 2},
+                                                     {"pBombeirosISENTO", 1},
+                                                     {"pComunicadoBomSIM", 1},
+                                                     {"pComunicadoBomNAO", 3},
+                                                     {"pAMASIM", 1},
+                                                     {"pAMAISENTO", 3},
+                                                     {"pComunicadoAMASIM", 1},
+                                                     {"pPrefeituraSIM", 1},
+                                                     {"pPrefeituraNAO", 3},
+                                                     {"pComunicadoPreSIM", 1},
+                                                     {"pIsencaoTaxaSIM", 1},
+                                                     {"pIsencaoTaxaNAO", 3},
+                                                     {"pStatusIsencaoDEFERIDO", 1},
+                                                     {"pStatusIsencaoINDEFERIDO", 1},
+                                                     {"pVigilanciaISENTO", 4},
+                                                     {"pIBAMANAO", 0}};
     for (const auto &[nome, n] : contagem)
         EXPECT_EQ(Painel(nome), n) << nome;
     EXPECT_EQ(f->lPen[taAMA]->text(), "1");

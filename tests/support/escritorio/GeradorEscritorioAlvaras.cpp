@@ -8,9 +8,9 @@ namespace fixture
 namespace
 {
 
-const char *const Pendencias[] = {"PROJETO DE COMBATE A INCENDIO", "LAUDO TECNICO", "ART DO RESPONSAVEL",
-                                  "PLANTA BAIXA", "CONTRATO DE LOCACAO", "HABITE-SE",
-                                  "TAXA DE FISCALIZACAO", "CERTIFICADO DE DEDETIZACAO"};
+const char *const Pendencias[] = {
+    "PROJETO DE COMBATE A INCENDIO", "LAUDO TECNICO", "ART DO RESPONSAVEL",   "PLANTA BAIXA",
+    "CONTRATO DE LOCACAO",           "HABITE-SE",     "TAXA DE FISCALIZACAO", "CERTIFICADO DE DEDETIZACAO"};
 
 } // namespace
 
