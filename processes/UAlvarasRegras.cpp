@@ -1,8 +1,13 @@
 // The permits view's rules: the cell texts, the counters, the statement and
 // the table the grid shows.
-#include "Connection.h"
-#include "MemTable.h"
 #include "ufrmAlvaras.h"
+
+#include "Connection.h"
+#include "Field.h"
+
+#include <QColor>
+#include <QLocale>
+#include <algorithm>
 
 namespace
 {
@@ -311,30 +316,154 @@ QList<TLinhaAlvaras> LerAlvaras(const data::Rows &r)
     return linhas;
 }
 
-TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje)
+TContadoresAlvaras ContarAlvaras(const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje)
+{
+    TContadoresAlvaras contagem;
+    for (const TLinhaAlvaras &l : Linhas)
+        contagem.Contar(l, Tipo, Hoje);
+    return contagem;
+}
+
+namespace
+{
+
+const QList<Coluna> &Plano()
 {
     static const QList<Coluna> colunas = Colunas();
-    t.Close();
-    t.ClearFields();
-    t.SetIndexFieldNames(QString());
-    for (const Coluna &c : colunas) {
-        data::FieldDef d(c.Nome, c.Tipo, c.Tamanho);
-        d.DisplayLabel = c.Titulo;
-        d.Visible = Tipo < 0 || c.Alvara < 0 || c.Alvara == Tipo;
-        if (c.Tipo == data::FieldType::Float) {
-            d.Precision = 2;
-            d.DisplayFormat = QStringLiteral("#,##0.00");
-        }
-        t.AddField(d);
+    return colunas;
+}
+
+constexpr QRgb Verde = 0x00D500, Vermelho = 0xFF4A4A, Amarelo = 0xF2F200, Cinza = 0x2A2A2A;
+
+// Empty values first; dates, numbers and texts each in their own order.
+bool Menor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    if (a.typeId() == QMetaType::QDate)
+        return a.toDate() < b.toDate();
+    if (a.typeId() == QMetaType::QString)
+        return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    return a.toDouble() < b.toDouble();
+}
+
+} // namespace
+
+TModeloAlvaras::TModeloAlvaras(QObject *parent) : QAbstractTableModel(parent)
+{
+    Carregar({}, -1, QDate::currentDate());
+}
+
+void TModeloAlvaras::Carregar(QList<TLinhaAlvaras> Linhas, int Tipo, const QDate &Hoje)
+{
+    beginResetModel();
+    m_linhas = std::move(Linhas);
+    m_hoje = Hoje;
+    m_ordem = -1;
+    m_colunas.clear();
+    for (int c = 0; c < Plano().size(); ++c)
+        if (Tipo < 0 || Plano()[c].Alvara < 0 || Plano()[c].Alvara == Tipo)
+            m_colunas << c;
+    endResetModel();
+}
+
+int TModeloAlvaras::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_linhas.size());
+}
+
+int TModeloAlvaras::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QString TModeloAlvaras::NomeColuna(int Coluna) const
+{
+    return Coluna >= 0 && Coluna < m_colunas.size() ? Plano()[m_colunas[Coluna]].Nome : QString();
+}
+
+int TModeloAlvaras::Coluna(const QString &Nome) const
+{
+    for (int c = 0; c < m_colunas.size(); ++c)
+        if (Plano()[m_colunas[c]].Nome == Nome)
+            return c;
+    return -1;
+}
+
+QVariant TModeloAlvaras::Valor(int Linha, int Coluna) const
+{
+    return Plano()[m_colunas[Coluna]].Valor(m_linhas.at(Linha), m_hoje);
+}
+
+QString TModeloAlvaras::Texto(int Linha, const QString &Nome) const
+{
+    const int c = Coluna(Nome);
+    return c < 0 ? QString() : data(index(Linha, c)).toString();
+}
+
+QVariant TModeloAlvaras::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_colunas.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ::Coluna &c = Plano()[m_colunas[section]];
+    return c.Titulo.isEmpty() ? c.Nome : c.Titulo;
+}
+
+QVariant TModeloAlvaras::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_linhas.size() || index.column() >= m_colunas.size())
+        return {};
+    if (role == Qt::DisplayRole) {
+        const QVariant v = Valor(index.row(), index.column());
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (v.typeId() == QMetaType::Double)
+            return QLocale().toString(v.toDouble(), 'f', 2);
+        return v;
     }
-    t.CreateDataSet();
-    TContadoresAlvaras contagem;
-    for (const TLinhaAlvaras &l : Linhas) {
-        contagem.Contar(l, Tipo, Hoje);
-        t.Append();
-        for (int k = 0; k < colunas.size(); ++k)
-            t.FieldAt(k)->SetValue(colunas[k].Valor(l, Hoje));
-        t.Post();
-    }
-    return contagem;
+    if (role == Qt::TextAlignmentRole && Plano()[m_colunas[index.column()]].Tipo == data::FieldType::Float)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if ((role != Qt::BackgroundRole && role != Qt::ForegroundRole) || m_colunas[index.column()] < 6)
+        return {};
+    // The status cells: held and valid green, not valid red; the exemption
+    // request yellow or dark grey, its deferral green or red; the rest white.
+    const QString nome = Plano()[m_colunas[index.column()]].Nome;
+    const QString texto = Valor(index.row(), index.column()).toString();
+    const bool isencao = nome == QLatin1String("alvIsencaoTaxa") || nome == QLatin1String("StatusIsencao");
+    QRgb fundo = 0xFFFFFF;
+    bool textoBranco = false;
+    if (texto == Sim)
+        fundo = isencao ? Amarelo : Verde;
+    else if (texto == Nao) {
+        fundo = isencao ? Cinza : Vermelho;
+        textoBranco = isencao;
+    } else if (isencao && texto == QLatin1String("DEFERIDO"))
+        fundo = Verde;
+    else if (isencao && texto == QLatin1String("INDEFERIDO"))
+        fundo = Vermelho;
+    if (role == Qt::BackgroundRole)
+        return QColor(fundo);
+    return QColor(textoBranco ? Qt::white : Qt::black);
+}
+
+void TModeloAlvaras::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_colunas.size())
+        return;
+    beginResetModel();
+    // Each row's key read once, then the rows put in its order.
+    QList<std::pair<QVariant, qsizetype>> chaves;
+    chaves.reserve(m_linhas.size());
+    for (qsizetype i = 0; i < m_linhas.size(); ++i)
+        chaves.append({Valor(int(i), column), i});
+    std::stable_sort(chaves.begin(), chaves.end(), [order](const auto &a, const auto &b) {
+        return order == Qt::AscendingOrder ? Menor(a.first, b.first) : Menor(b.first, a.first);
+    });
+    QList<TLinhaAlvaras> ordenadas;
+    ordenadas.reserve(m_linhas.size());
+    for (const auto &[chave, i] : chaves)
+        ordenadas.append(m_linhas.at(i));
+    m_linhas = std::move(ordenadas);
+    m_ordem = column;
+    endResetModel();
 }

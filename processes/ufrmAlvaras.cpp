@@ -2,10 +2,6 @@
 
 #include "ButtonEditEx.h"
 #include "Connection.h"
-#include "DBGridEx.h"
-#include "DataSource.h"
-#include "DatasetModel.h"
-#include "MemTable.h"
 #include "UBuscasSituacao.h"
 #include "UDM1.h"
 #include "UImpressaoGrade.h"
@@ -20,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace
@@ -30,6 +27,7 @@ const char *const Curtos[QtdAlvaras] = {"Bom", "Vig", "AMA", "SEM", "IBA", "Pre"
 const char *const Longos[QtdAlvaras] = {"Bombeiros", "Vigilancia", "AMA", "SEMACE", "IBAMA", "Prefeitura"};
 const char *const Legendas[QtdAlvaras] = {"Bombeiros", "Vigilância Sanitária", "AMA", "SEMACE", "IBAMA", "Prefeitura"};
 
+// The counters' panels, in the colours of the cells they count.
 constexpr QRgb Verde = 0x00D500, Vermelho = 0xFF4A4A, Branco = 0xFFFFFF, Amarelo = 0xF2F200, Cinza = 0x2A2A2A;
 
 QLabel *NovoPainel(QWidget *dono, const QString &nome, QRgb fundo, bool textoBranco = false)
@@ -74,15 +72,14 @@ TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormFilho(parent)
     rotulo(QStringLiteral("Situação"), cbSituacao, 1, 6);
     rotulo(QStringLiteral("Pendências"), edtPendencia, 2, 0);
 
-    zqAlvara = new data::MemTable(this);
+    zqAlvara = new TModeloAlvaras(this);
     zqAlvara->setObjectName(QStringLiteral("zqAlvara"));
-    dsAlvara = new data::DataSource(this);
-    dsAlvara->SetDataSet(zqAlvara);
-    DBGridEx1 = new TDBGridEx(this);
+    DBGridEx1 = new QTableView(this);
     DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
-    DBGridEx1->SetDataSource(dsAlvara);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
+    DBGridEx1->setModel(zqAlvara);
+    DBGridEx1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEx1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEx1->verticalHeader()->setDefaultSectionSize(20);
     connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
     corpo->addWidget(DBGridEx1, 1);
@@ -181,7 +178,7 @@ bool TfrmAlvaras::FormKeyDown(QKeyEvent *Key)
 
 void TfrmAlvaras::FormClose()
 {
-    zqAlvara->Close();
+    zqAlvara->Carregar({}, -1, Hoje);
     TFormFilho::FormClose();
 }
 
@@ -268,17 +265,14 @@ TFiltroAlvaras TfrmAlvaras::FiltroAtual() const
 void TfrmAlvaras::Filtrar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    zqAlvara->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        zqAlvara->EnableControls();
-        zqAlvara->First();
-        QApplication::restoreOverrideCursor();
-    });
+    const auto fim = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     data::Connection &con = *DM1->FDConnection;
     const TFiltroAlvaras f = FiltroAtual();
     // Read whole before anything is shown: a failure keeps the last run's counters.
-    const QList<TLinhaAlvaras> linhas = LerAlvaras(con.Query(SQLAlvaras(f, con)));
-    const TContadoresAlvaras contagem = PreencherAlvaras(*zqAlvara, linhas, f.Alvara, f.Hoje);
+    QList<TLinhaAlvaras> linhas = LerAlvaras(con.Query(SQLAlvaras(f, con)));
+    const TContadoresAlvaras contagem = ContarAlvaras(linhas, f.Alvara, f.Hoje);
+    zqAlvara->Carregar(std::move(linhas), f.Alvara, f.Hoje);
+    DBGridEx1->scrollToTop();
     MostrarContadores(contagem);
     for (int t = 0; t < QtdAlvaras; ++t)
         lPen[size_t(t)]->setText(QString::number(contagem.Pendencias[size_t(t)]));
@@ -306,46 +300,15 @@ void TfrmAlvaras::MostrarContadores(const TContadoresAlvaras &c)
     lblQtdeEmpresas->setText(QStringLiteral("Total: %1").arg(c.Empresas));
 }
 
-QVariant TfrmAlvaras::DadosCelula(int Coluna, int Papel) const
-{
-    if (Papel != Qt::BackgroundRole && Papel != Qt::ForegroundRole)
-        return {};
-    try {
-        data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-        if (!f || f->Index() < 6)
-            return {};
-        const QString texto = f->AsString();
-        const bool isencao =
-            f->FieldName() == QLatin1String("alvIsencaoTaxa") || f->FieldName() == QLatin1String("StatusIsencao");
-        QRgb fundo = Branco;
-        bool textoBranco = false;
-        if (texto == QLatin1String("SIM"))
-            fundo = isencao ? Amarelo : Verde;
-        else if (texto == QStringLiteral("NÃO")) {
-            fundo = isencao ? Cinza : Vermelho;
-            textoBranco = isencao;
-        } else if (isencao && texto == QLatin1String("DEFERIDO"))
-            fundo = Verde;
-        else if (isencao && texto == QLatin1String("INDEFERIDO"))
-            fundo = Vermelho;
-        if (Papel == Qt::BackgroundRole)
-            return QColor(fundo);
-        return QColor(textoBranco ? Qt::white : Qt::black);
-    } catch (const std::exception &e) {
-        throw std::runtime_error("TfrmAlvaras.DBGridEx1DrawColumnCell\r" + std::string(e.what()));
-    }
-}
-
 void TfrmAlvaras::DBGridEx1TitleClick(int Coluna)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto fim = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
-        data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-        if (!f || !zqAlvara->Active() || zqAlvara->IndexFieldNames() == f->FieldName())
+        if (Coluna < 0 || Coluna >= zqAlvara->columnCount() || Coluna == zqAlvara->ColunaOrdenada())
             return;
-        zqAlvara->SetIndexFieldNames(f->FieldName());
-        zqAlvara->First();
+        zqAlvara->sort(Coluna, Qt::AscendingOrder);
+        DBGridEx1->scrollToTop();
     } catch (const std::exception &e) {
         throw std::runtime_error("TfrmAlvaras.DBGridEx1TitleClick\r" + std::string(e.what()));
     }

@@ -9,6 +9,7 @@
 
 #include "UFormFilho.h"
 
+#include <QAbstractTableModel>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -19,13 +20,11 @@
 
 class QComboBox;
 class QLabel;
+class QTableView;
 class TButtonEditEx;
-class TDBGridEx;
 namespace data
 {
 class Connection;
-class DataSource;
-class MemTable;
 struct Rows;
 } // namespace data
 
@@ -90,9 +89,41 @@ struct TFiltroAlvaras {
 QString SQLAlvaras(const TFiltroAlvaras &f, data::Connection &Conexao);
 // The clients of the statement's rows, each with its permits (absent ones at their defaults).
 QList<TLinhaAlvaras> LerAlvaras(const data::Rows &r);
-// Rebuilds the grid's table (the 42 columns, those of other kinds hidden when
-// one kind is chosen) and counts what it holds.
-TContadoresAlvaras PreencherAlvaras(data::MemTable &t, const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje);
+// Counts the clients: every kind for Tipo -1, else only that kind.
+TContadoresAlvaras ContarAlvaras(const QList<TLinhaAlvaras> &Linhas, int Tipo, const QDate &Hoje);
+
+// The grid's rows: one client a row, the 42 columns (only the client's and
+// the chosen kind's when one is chosen), each cell's text and colours worked
+// out when the grid asks for it, so a run costs no more than its reading.
+class TModeloAlvaras : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TModeloAlvaras(QObject *parent = nullptr);
+
+    void Carregar(QList<TLinhaAlvaras> Linhas, int Tipo, const QDate &Hoje);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Ascending by the column's values (empty ones first).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The column's name ("alvBombeiro"); the column of a name, -1 when not shown.
+    QString NomeColuna(int Coluna) const;
+    int Coluna(const QString &Nome) const;
+    const TLinhaAlvaras &Linha(int i) const { return m_linhas.at(i); }
+    QString Texto(int Linha, const QString &Nome) const;
+    // The column the rows are sorted by; -1 in the statement's order.
+    int ColunaOrdenada() const { return m_ordem; }
+
+private:
+    QVariant Valor(int Linha, int Coluna) const;
+    QList<TLinhaAlvaras> m_linhas;
+    QList<int> m_colunas; // the shown columns of the plan, in order
+    QDate m_hoje;
+    int m_ordem = -1;
+};
 
 class TfrmAlvaras : public TFormFilho
 {
@@ -104,9 +135,8 @@ public:
     QComboBox *cbTipo, *cbStatus, *cbResponsavel, *cbAlvara, *cbComunicado, *cbSituacao;
     TButtonEditEx *edtPessoa, *edtCidade, *edtPendencia;
     QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
-    TDBGridEx *DBGridEx1;
-    data::MemTable *zqAlvara;
-    data::DataSource *dsAlvara;
+    QTableView *DBGridEx1;
+    TModeloAlvaras *zqAlvara;
     QLabel *lblQtdeEmpresas;
     std::array<QLabel *, QtdAlvaras> lPen{};
     QString sIdPessoa, sCodCidade;
@@ -133,6 +163,5 @@ public:
 private:
     TFiltroAlvaras FiltroAtual() const;
     void MostrarContadores(const TContadoresAlvaras &c);
-    QVariant DadosCelula(int Coluna, int Papel) const;
     QWidget *CriarContadores();
 };

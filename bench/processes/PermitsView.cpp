@@ -1,11 +1,10 @@
 // The permits status view over the office fixture's 10,000 clients with their
-// six permits: the view's statement, its rows read into clients, the table
-// it fills with every cell's text and the counters (pending items included),
+// six permits: the view's statement, its rows read into clients, the
+// counters (pending items included) and the cells of one screen of the grid,
 // against one raw query reading the same clients with their permit rows.
 #include "Bench.h"
 #include "Connection.h"
 #include "GeradorEscritorio.h"
-#include "MemTable.h"
 #include "ufrmAlvaras.h"
 
 #include <QApplication>
@@ -54,12 +53,19 @@ int main(int argc, char **argv)
         c.Commit();
         const double tReferencia = bench::Mediana(3, [&] { (void)c.Query(referencia); });
         c.Commit();
-        data::MemTable tabela;
+        // What the grid shows: counting, and the texts of the rows a screen holds.
+        TModeloAlvaras modelo;
         TContadoresAlvaras contagem;
-        const double tPreencher =
-            bench::Mediana(3, [&] { contagem = PreencherAlvaras(tabela, clientes, -1, QDate::currentDate()); });
+        const double tPreencher = bench::Mediana(3, [&] {
+            contagem = ContarAlvaras(clientes, -1, QDate::currentDate());
+            modelo.Carregar(clientes, -1, QDate::currentDate());
+            for (int l = 0; l < std::min(40, modelo.rowCount()); ++l)
+                for (int c = 0; c < modelo.columnCount(); ++c)
+                    (void)modelo.data(modelo.index(l, c));
+        });
         const double nosso = tConsulta + tLer + tPreencher;
-        std::printf("rows %lld, clients %lld; query %.3fs, reading %.3fs, table and counters %.3fs; reference %.3fs\n",
+        std::printf("rows %lld, clients %lld; query %.3fs, reading %.3fs, counters and a screen of cells %.3fs; "
+                    "reference %.3fs\n",
                     qlonglong(linhas.Data.size()), qlonglong(clientes.size()), tConsulta, tLer, tPreencher,
                     tReferencia);
         std::printf("counters: total=%d bombeiros sim=%d nao=%d isento=%d prefeitura sim=%d nao=%d\n",
@@ -68,7 +74,7 @@ int main(int argc, char **argv)
         c.Disconnect();
         bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
         bench::Resultado("permits_view", nosso, tReferencia,
-                         QStringLiteral("query=%1s reading=%2s fill=%3s peak_rss=%4MB")
+                         QStringLiteral("query=%1s reading=%2s grid=%3s peak_rss=%4MB")
                              .arg(tConsulta, 0, 'f', 3)
                              .arg(tLer, 0, 'f', 3)
                              .arg(tPreencher, 0, 'f', 3)

@@ -12,7 +12,6 @@
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
-#include "MemTable.h"
 #include "Query.h"
 #include "UDM1.h"
 #include "UGradeDados.h"
@@ -21,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -154,9 +154,9 @@ struct Vista : ::testing::Test {
     std::vector<std::pair<int, QString>> Listados(const QString &coluna)
     {
         std::vector<std::pair<int, QString>> r;
-        data::MemTable *t = f->zqAlvara;
-        for (t->First(); !t->Eof(); t->Next())
-            r.emplace_back(t->FieldByName(QStringLiteral("ID"))->AsInteger(), t->FieldByName(coluna)->AsString());
+        TModeloAlvaras *m = f->zqAlvara;
+        for (int l = 0; l < m->rowCount(); ++l)
+            r.emplace_back(m->Texto(l, QStringLiteral("ID")).toInt(), m->Texto(l, coluna));
         std::sort(r.begin(), r.end());
         return r;
     }
@@ -224,13 +224,12 @@ TEST_F(Vista, TodosOsTiposContadoresECores)
     EXPECT_EQ(f->lPen[taPrefeitura]->text(), "0");
 
     // Colours: the status green or red; the exemption request yellow or dark grey with white text.
-    data::DatasetModel *m = f->DBGridEx1->DatasetModel();
+    QAbstractItemModel *m = f->DBGridEx1->model();
     const auto cor = [&](int id, const char *coluna, int papel) {
-        EXPECT_TRUE(f->zqAlvara->Locate(QStringLiteral("ID"), id));
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->FieldOfColumn(c)->FieldName() == QLatin1String(coluna))
-                return m->data(m->index(f->zqAlvara->RecNo() - 1, c), papel).value<QColor>();
-        ADD_FAILURE() << coluna;
+        for (int l = 0; l < m->rowCount(); ++l)
+            if (f->zqAlvara->Linha(l).Id == id)
+                return m->data(m->index(l, f->zqAlvara->Coluna(QString::fromLatin1(coluna))), papel).value<QColor>();
+        ADD_FAILURE() << id;
         return QColor();
     };
     EXPECT_EQ(cor(97002, "alvBombeiro", Qt::BackgroundRole), QColor(0x00D500));
@@ -242,9 +241,12 @@ TEST_F(Vista, TodosOsTiposContadoresECores)
     EXPECT_EQ(cor(97003, "StatusIsencao", Qt::BackgroundRole), QColor(0xFF4A4A));
 
     // Sorting by the name, then a click on the same column does nothing.
-    f->DBGridEx1TitleClick(1);
-    f->zqAlvara->First();
-    EXPECT_EQ(f->zqAlvara->FieldByName(QStringLiteral("ID"))->AsInteger(), 97001);
+    f->DBGridEx1TitleClick(f->zqAlvara->Coluna(QStringLiteral("alvBombeiro")));
+    EXPECT_EQ(f->zqAlvara->Texto(0, QStringLiteral("alvBombeiro")), QStringLiteral("ISENTO"));
+    EXPECT_EQ(f->zqAlvara->Texto(3, QStringLiteral("alvBombeiro")), QStringLiteral("SIM"));
+    f->DBGridEx1TitleClick(f->zqAlvara->Coluna(QStringLiteral("DtValidadeBombeiro")));
+    EXPECT_EQ(f->zqAlvara->Linha(0).Id, 97001) << "empty dates first";
+    EXPECT_EQ(f->zqAlvara->Texto(3, QStringLiteral("DtValidadeBombeiro")), QStringLiteral("17/03/2026"));
 
     // Printed: the grid as shown.
     QTemporaryDir pasta;
@@ -290,7 +292,8 @@ TEST_F(Vista, FiltrosDeUmTipoListamOQueACelulaMostra)
     EXPECT_EQ(Painel("pPrefeituraNAO"), 3);
     EXPECT_EQ(Painel("pBombeirosNAO"), 0) << "one kind chosen: the others show 0";
     EXPECT_EQ(f->lPen[taAMA]->text(), "0");
-    EXPECT_FALSE(f->DBGridEx1->DatasetModel()->columnCount() > 16) << "client columns and the chosen kind's";
+    EXPECT_EQ(f->DBGridEx1->model()->columnCount(), 16) << "client columns and the chosen kind's";
+    EXPECT_EQ(f->zqAlvara->Coluna(QStringLiteral("alvBombeiro")), -1);
 
     // A pending item filters by any permit carrying it, whatever kind is chosen.
     Escolher(taBombeiro);
