@@ -96,7 +96,6 @@ void TfrmRecalcularContratos::BtnEditClick()
     try {
         // Every band's client is rewritten: the operator says so first.
         const int clientes = ContratosComFaixa(c);
-        c.Commit();
         if (ExibirMensagem(QStringLiteral("Recalcular o valor do contrato de %1 cliente(s) com faixa de preço pelo "
                                           "salário mínimo de R$ %2?")
                                .arg(clientes)

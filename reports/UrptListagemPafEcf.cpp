@@ -59,8 +59,9 @@ QStringList SQLListagemPafEcf(const TFiltroPafEcf &f, data::Connection &c)
         QStringLiteral("  pes.cpfCnpj,"),
         QStringLiteral("  cid.cidade,"),
         QStringLiteral("  CONCAT(cna.idCnae, \" - \", cna.descricao) AS cnae,"),
-        QStringLiteral("  (SELECT AVG (fat.vVendas + fat.vServicos) FROM faturamento_mensal AS fat WHERE fat.idEmpresa = "
-                       "pes.idPessoa AND YEAR(fat.mesCompetencia) = %1) AS Faturamento")
+        QStringLiteral(
+            "  (SELECT AVG (fat.vVendas + fat.vServicos) FROM faturamento_mensal AS fat WHERE fat.idEmpresa = "
+            "pes.idPessoa AND YEAR(fat.mesCompetencia) = %1) AS Faturamento")
             .arg(f.Ano),
         QStringLiteral("FROM pessoas AS pes"),
         QStringLiteral("  LEFT JOIN cidades AS cid ON (cid.codCidade = pes.codCidade)"),
@@ -109,13 +110,14 @@ TrptListagemPafEcf::TrptListagemPafEcf(QWidget *parent) : TrptFiltrado(parent)
     edtAtividade = Caixa(painel, QStringLiteral("edtAtividade"), QStringLiteral("TODAS"));
     BitBtn5 = new QPushButton(QStringLiteral(". . ."), painel);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    cbStatus = Combo(painel, QStringLiteral("cbStatus"),
-                     {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                      QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                      QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                      QStringLiteral("[D] Desvinculada")});
+    cbStatus =
+        Combo(painel, QStringLiteral("cbStatus"),
+              {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
+               QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"), QStringLiteral("[P] Em Proc. Baixa"),
+               QStringLiteral("[B] Baixada"), QStringLiteral("[D] Desvinculada")});
     cbStatus->setCurrentIndex(2);
-    cbECF = Combo(painel, QStringLiteral("cbECF"), {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
+    cbECF =
+        Combo(painel, QStringLiteral("cbECF"), {QStringLiteral("Todos"), QStringLiteral("Sim"), QStringLiteral("Não")});
     cbSetor = Combo(painel, QStringLiteral("cbSetor"), {});
     cbResponsavel = Combo(painel, QStringLiteral("cbResponsavel"), {QStringLiteral("Todos")});
     edtAno = Caixa(painel, QStringLiteral("edtAno"), QDate::currentDate().toString(QStringLiteral("yyyy")), false);
@@ -176,9 +178,12 @@ void TrptListagemPafEcf::Montar()
     const struct {
         const char *Titulo, *Campo;
         double X, Y, L;
-    } campos[] = {{"Razão Social", "razaoSocial", 0, 5, 120},   {"Nome Fantasia", "nomeFantasia", 0, 10, 120},
-                  {"CNPJ", "cpfCnpj", 125, 5, largura - 125},   {"Cidade", "cidade", 125, 10, largura - 125},
-                  {"CNAE", "cnae", 0, 15, 120},                 {"Status", "Status", 125, 15, 30},
+    } campos[] = {{"Razão Social", "razaoSocial", 0, 5, 120},
+                  {"Nome Fantasia", "nomeFantasia", 0, 10, 120},
+                  {"CNPJ", "cpfCnpj", 125, 5, largura - 125},
+                  {"Cidade", "cidade", 125, 10, largura - 125},
+                  {"CNAE", "cnae", 0, 15, 120},
+                  {"Status", "Status", 125, 15, 30},
                   {"Faturamento", "Faturamento", 158, 15, largura - 158}};
     for (const auto &c : campos) {
         const QString titulo = QString::fromUtf8(c.Titulo);
@@ -208,8 +213,9 @@ void TrptListagemPafEcf::Montar()
            {"Modelo", "modelo", 35},
            {"Dt. Lacração", "dtLacracao", 25},
            {"Dt. Baixa", "dtBaixa", 25}});
-    lista(zqLaudos, QStringLiteral("Laudos"),
-          {{"Dt. Validade", "dtValidade", 25}, {"Num. Laudo", "numLaudo", 50}, {"Desenvolvedora", "desenvolvedora", 90}});
+    lista(
+        zqLaudos, QStringLiteral("Laudos"),
+        {{"Dt. Validade", "dtValidade", 25}, {"Num. Laudo", "numLaudo", 50}, {"Desenvolvedora", "desenvolvedora", 90}});
 }
 
 void TrptListagemPafEcf::BitBtn2Click()
@@ -281,7 +287,8 @@ void TrptListagemPafEcf::BtnPrintClick()
     f.Ecf = std::max(0, cbECF->currentIndex());
     zqMestre->SetSQL(SQLListagemPafEcf(f, *zqMestre->GetConnection()));
     QRLTitulo->Caption = windowTitle();
-    QRLabelFiltro->Caption = QStringLiteral("Ano: %1   Faturamento a cima de: %2").arg(f.Ano).arg(f.Faturamento.ToDisplay());
+    QRLabelFiltro->Caption =
+        QStringLiteral("Ano: %1   Faturamento a cima de: %2").arg(f.Ano).arg(f.Faturamento.ToDisplay());
     zqEcfs->Close();
     zqLaudos->Close();
     zqEcfs->Open();

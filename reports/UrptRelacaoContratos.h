@@ -14,9 +14,9 @@ class Connection;
 
 // The filters as the statement takes them; codes come from fixed items.
 struct TFiltroContratos {
-    QString Tipo;          // "F", "J", "C"; empty for all
-    int Situacao = 0;      // 0 all, 1 with a band, 2 without
-    QStringList Status;    // status letters ticked; empty for all
+    QString Tipo;       // "F", "J", "C"; empty for all
+    int Situacao = 0;   // 0 all, 1 with a band, 2 without
+    QStringList Status; // status letters ticked; empty for all
 };
 // The base statement's lines followed by one line per active filter.
 QStringList SQLRelacaoContrato(const QStringList &aBase, const TFiltroContratos &f, data::Connection &c);

@@ -178,9 +178,8 @@ TEST(RelacaoContratos, FiltrosViramLinhasComValores)
     f.Situacao = 2;
     f.Status = {QStringLiteral("A"), QStringLiteral("B' OR 'x'='x")};
     const QStringList s = SQLRelacaoContrato({QStringLiteral("SELECT 1")}, f, *DM1->FDConnection);
-    EXPECT_EQ(s, (QStringList{"SELECT 1", "WHERE tpCliente = \"S\"", "  AND tipo = 'J'",
-                              "  AND p.idFaixaPreco IS NULL", "AND `status` IN ('A', 'B\\' OR \\'x\\'=\\'x')",
-                              "ORDER BY razaoSocial"}));
+    EXPECT_EQ(s, (QStringList{"SELECT 1", "WHERE tpCliente = \"S\"", "  AND tipo = 'J'", "  AND p.idFaixaPreco IS NULL",
+                              "AND `status` IN ('A', 'B\\' OR \\'x\\'=\\'x')", "ORDER BY razaoSocial"}));
 }
 
 struct PreviewPdf {
@@ -247,8 +246,8 @@ TEST_F(Contratos, RelatorioDeContratosTotalizaOsFiltrados)
 
 TEST_F(Contratos, ListaDeFaixasAbreORecalculo)
 {
-    auto *l = dynamic_cast<TlstFaixaPreco *>(
-        MDI->CriaForm(TFormClass::Of<TlstFaixaPreco>(QStringLiteral("TlstFaixaPreco"))));
+    auto *l =
+        dynamic_cast<TlstFaixaPreco *>(MDI->CriaForm(TFormClass::Of<TlstFaixaPreco>(QStringLiteral("TlstFaixaPreco"))));
     ASSERT_NE(l, nullptr);
     formteste::Processar();
     EXPECT_EQ(l->Button1->text(), QStringLiteral("Recalcular Contratos"));

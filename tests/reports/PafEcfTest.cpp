@@ -211,8 +211,8 @@ TEST(ListagemPafEcf, Declaracao)
     f.Status = QStringLiteral("A");
     f.Ecf = 2;
     s = SQLListagemPafEcf(f, c).join('\n');
-    for (const char *linha : {"AND `set`.idSetor = 99", "AND spp.idFuncionario = 9912",
-                              "AND pes.codCidade = '99\\'00'", " AND pes.`status` = 'A'", "\"S\", \"N\") = 'N')"})
+    for (const char *linha : {"AND `set`.idSetor = 99", "AND spp.idFuncionario = 9912", "AND pes.codCidade = '99\\'00'",
+                              " AND pes.`status` = 'A'", "\"S\", \"N\") = 'N')"})
         EXPECT_TRUE(s.contains(QString::fromLatin1(linha))) << linha;
 }
 
