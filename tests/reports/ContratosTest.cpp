@@ -124,6 +124,19 @@ TEST_F(Contratos, RecalculoConfirmadoGravadoEAvisado)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 1);
 }
 
+// On the office's own account, with only the rights the start-up check asks for.
+TEST_F(Contratos, RecalculoComAContaDoEscritorio)
+{
+    const formteste::ContaDoEscritorio conta(QStringLiteral("escritorio_ct"));
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes).ExpectMessage(QStringLiteral("Sucesso"));
+    TfrmRecalcularContratos f;
+    f.edtSalario->setText(QStringLiteral("1000"));
+    f.BtnEditClick();
+    EXPECT_EQ(ValorContrato(98001), QStringLiteral("500.00"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 1);
+}
+
 TEST_F(Contratos, FalhaNoMeioNaoDeixaNada)
 {
     // A value beyond the column's eight digits fails the update after the notices were written.
