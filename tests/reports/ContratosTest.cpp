@@ -15,6 +15,7 @@
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMDI.h"
@@ -22,9 +23,11 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 using formteste::Rodar;
 using formteste::Valor;
@@ -156,6 +159,26 @@ TEST_F(Contratos, FalhaNoMeioNaoDeixaNada)
     // The connection is usable and nothing is left pending for the next commit.
     DM1->FDConnection->Commit();
     EXPECT_EQ(ValorContrato(98001), QStringLiteral("100.00"));
+}
+
+// The session dies while the contracts are rewritten: nothing of the
+// recalculation stays, neither values nor notices.
+TEST_F(Contratos, SessaoPerdidaNoMeioDoRecalculo)
+{
+    auto c = formteste::Conectar();
+    c->Exec("CREATE TRIGGER demora_contrato BEFORE UPDATE ON pessoas FOR EACH ROW "
+            "IF NEW.idPessoa = 98002 THEN SET @espera = SLEEP(2); END IF");
+    const auto semGatilho = qScopeGuard([&c] { c->Exec("DROP TRIGGER IF EXISTS demora_contrato"); });
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes);
+    p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+    TfrmRecalcularContratos f;
+    f.edtSalario->setText(QStringLiteral("1320"));
+    std::thread matar = testsupport::KillSessionAfter(DM1->FDConnection->ThreadId(), 400);
+    EXPECT_THROW(f.BtnEditClick(), std::exception);
+    matar.join();
+    EXPECT_EQ(Valores(), (QStringList{"100.00", "", "500.00", "70.00"}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 0);
 }
 
 TEST_F(Contratos, FichaDaFaixaExigeDescricaoEPercentual)
