@@ -7,6 +7,7 @@
 #include "UImpressaoGrade.h"
 #include "UListaAuxiliarConfig.h"
 #include "UString.h"
+#include "UrptAlvaras.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -272,6 +273,8 @@ void TfrmAlvaras::Filtrar()
     QList<TLinhaAlvaras> linhas = LerAlvaras(con.Query(SQLAlvaras(f, con)));
     const TContadoresAlvaras contagem = ContarAlvaras(linhas, f.Alvara, f.Hoje);
     zqAlvara->Carregar(std::move(linhas), f.Alvara, f.Hoje);
+    FContagem = contagem;
+    FTipo = f.Alvara;
     DBGridEx1->scrollToTop();
     MostrarContadores(contagem);
     for (int t = 0; t < QtdAlvaras; ++t)
@@ -316,5 +319,9 @@ void TfrmAlvaras::DBGridEx1TitleClick(int Coluna)
 
 void TfrmAlvaras::BtnPrintClick()
 {
-    ImprimirGrade(*DBGridEx1, windowTitle());
+    // Every kind does not fit the grid's printout: a line per client with each kind's situation.
+    if (FTipo < 0)
+        ImprimirAlvaras(*zqAlvara, FContagem, Hoje, this);
+    else
+        ImprimirGrade(*DBGridEx1, windowTitle());
 }

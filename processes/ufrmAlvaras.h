@@ -162,6 +162,8 @@ public:
 
 private:
     TFiltroAlvaras FiltroAtual() const;
+    TContadoresAlvaras FContagem; // the last run's, for the printout
+    int FTipo = -1;
     void MostrarContadores(const TContadoresAlvaras &c);
     QWidget *CriarContadores();
 };

@@ -173,22 +173,24 @@ void TrptListagemPafEcf::Montar()
     QuickRep.Title = windowTitle();
     QuickRep.Font = QFont(QStringLiteral("Arial"), 8);
     const double largura = QuickRep.Page.PrintableWidth();
-    DetailBand1->Height = 22;
+    DetailBand1->Height = 26;
     DetailBand1->AddLabel(0, 0, 40, 5, QStringLiteral("Empresa"))->Font.setBold(true);
+    // Two columns of label and value: the client's names on the left, the rest on the right.
     const struct {
         const char *Titulo, *Campo;
-        double X, Y, L;
-    } campos[] = {{"Razão Social", "razaoSocial", 0, 5, 120},
-                  {"Nome Fantasia", "nomeFantasia", 0, 10, 120},
-                  {"CNPJ", "cpfCnpj", 125, 5, largura - 125},
-                  {"Cidade", "cidade", 125, 10, largura - 125},
-                  {"CNAE", "cnae", 0, 15, 120},
-                  {"Status", "Status", 125, 15, 30},
-                  {"Faturamento", "Faturamento", 158, 15, largura - 158}};
+        double X, Y;
+    } campos[] = {{"Razão Social", "razaoSocial", 0, 5},
+                  {"Nome Fantasia", "nomeFantasia", 0, 10},
+                  {"CNAE", "cnae", 0, 15},
+                  {"CNPJ", "cpfCnpj", 115, 5},
+                  {"Cidade", "cidade", 115, 10},
+                  {"Status", "Status", 115, 15},
+                  {"Faturamento", "Faturamento", 115, 20}};
     for (const auto &c : campos) {
         const QString titulo = QString::fromUtf8(c.Titulo);
-        DetailBand1->AddLabel(c.X, c.Y, 22, 5, titulo + QLatin1Char(':'))->Font.setBold(true);
-        DetailBand1->AddField(c.X + 22, c.Y, c.L - 22, 5, zqMestre, QString::fromLatin1(c.Campo),
+        const double rotulo = 30, fim = c.X == 0 ? 113 : largura;
+        DetailBand1->AddLabel(c.X, c.Y, rotulo, 5, titulo + QLatin1Char(':'))->Font.setBold(true);
+        DetailBand1->AddField(c.X + rotulo, c.Y, fim - c.X - rotulo, 5, zqMestre, QString::fromLatin1(c.Campo),
                               titulo == QLatin1String("Faturamento") ? QStringLiteral("#,##0.00") : QString());
     }
     const auto lista = [&](data::Query *ds, const QString &titulo,
@@ -211,7 +213,7 @@ void TrptListagemPafEcf::Montar()
            {"N. Série", "numSerie", 40},
            {"Marca", "marca", 35},
            {"Modelo", "modelo", 35},
-           {"Dt. Lacração", "dtLacracao", 25},
+           {"Dt. Lacração", "dtLacracao", 28},
            {"Dt. Baixa", "dtBaixa", 25}});
     lista(
         zqLaudos, QStringLiteral("Laudos"),

@@ -248,15 +248,23 @@ TEST_F(Vista, TodosOsTiposContadoresECores)
     EXPECT_EQ(f->zqAlvara->Linha(0).Id, 97001) << "empty dates first";
     EXPECT_EQ(f->zqAlvara->Texto(3, QStringLiteral("DtValidadeBombeiro")), QStringLiteral("17/03/2026"));
 
-    // Printed: the grid as shown.
+    // Printed with every kind: a line per client with each kind's situation, and the counters.
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("alvaras.pdf"));
     rpt::SetVisualizador([&](rpt::Report &r) { rpt::Exportar(r, rpt::Formato::Pdf, pdf); });
     f->Clicar(f->BtnPrint);
+    QString texto = rpttest::TextoPdf(pdf);
+    for (const char *trecho :
+         {"Alvarás", "97001", "ALFA ALVARAS", "DELTA ALVARAS", "ISENTO", "17/03/2026", "Total: 4", "INDEFERIDO 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho;
+    // One kind: the grid's columns as shown.
+    Escolher(taPrefeitura);
+    f->Filtrar();
+    f->Clicar(f->BtnPrint);
     rpt::SetVisualizador({});
-    const QString texto = rpttest::TextoPdf(pdf);
-    for (const char *nome : {"Alvarás", "ALFA ALVARAS", "DELTA ALVARAS", "DEFERIDO"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(nome))) << nome;
+    texto = rpttest::TextoPdf(pdf);
+    for (const char *trecho : {"Termo TRC", "DELTA ALVARAS", "25/06/2026"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho;
 }
 
 TEST_F(Vista, FiltrosDeUmTipoListamOQueACelulaMostra)
