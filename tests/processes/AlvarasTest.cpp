@@ -12,6 +12,8 @@
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
+#include "GeradorEscritorio.h"
+#include "ProcessosTeste.h"
 #include "Query.h"
 #include "UDM1.h"
 #include "UGradeDados.h"
@@ -98,7 +100,8 @@ TEST(Alvaras, TextosEContadoresDeUmCliente)
 }
 
 // Six clients: four active legal persons with permits in every answer, one
-// natural person, one inactive, and a supplier that is no client.
+// natural person, one inactive, and a supplier that is no client; all of them
+// in the care of one employee, whose filter keeps other tests' clients out.
 struct Vista : ::testing::Test {
     static void SetUpTestSuite()
     {
@@ -112,12 +115,12 @@ struct Vista : ::testing::Test {
                            "(9702, 'LAUDO TECNICO')"),
             QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente, codCidade, "
                            "idFuncionarioAlvara) VALUES (97001, 'ALFA ALVARAS', 'J', 'A', 'S', '9700001', 9701), "
-                           "(97002, 'BETA ALVARAS', 'J', 'A', 'S', '9700001', NULL), "
+                           "(97002, 'BETA ALVARAS', 'J', 'A', 'S', '9700001', 9701), "
                            "(97003, 'CAPA ALVARAS', 'J', 'A', 'S', '9700002', 9701), "
-                           "(97004, 'DELTA ALVARAS', 'J', 'A', 'S', '9700002', NULL), "
-                           "(97005, 'EPSILON ALVARAS', 'F', 'A', 'S', '9700001', NULL), "
-                           "(97006, 'FI ALVARAS', 'J', 'I', 'S', '9700001', NULL), "
-                           "(97007, 'GAMA ALVARAS', 'J', 'A', 'N', '9700001', NULL)"),
+                           "(97004, 'DELTA ALVARAS', 'J', 'A', 'S', '9700002', 9701), "
+                           "(97005, 'EPSILON ALVARAS', 'F', 'A', 'S', '9700001', 9701), "
+                           "(97006, 'FI ALVARAS', 'J', 'I', 'S', '9700001', 9701), "
+                           "(97007, 'GAMA ALVARAS', 'J', 'A', 'N', '9700001', 9701)"),
             // id, client, kind, notified, held, expiry, exemption asked, deferral
             QStringLiteral("INSERT INTO alvaras (idAlvara, idPessoa, tipoAlvara, comunicado, status, dtValidade, "
                            "pedidoIsencao, statusIsencao, tipoLicenca) VALUES "
@@ -142,6 +145,7 @@ struct Vista : ::testing::Test {
         ASSERT_NE(f, nullptr);
         formteste::Processar();
         f->Hoje = Hoje;
+        Isolar();
     }
     void TearDown() override
     {
@@ -168,6 +172,8 @@ struct Vista : ::testing::Test {
         return ids;
     }
     int Painel(const char *nome) { return f->Painel(QString::fromLatin1(nome))->text().toInt(); }
+    // Only this suite's clients: those of its permits' employee.
+    void Isolar() { f->cbResponsavel->setCurrentIndex(f->cbResponsavel->findText(QStringLiteral("Bia [9701] "))); }
     void Escolher(int tipo, int comunicado = 0, int situacao = 0)
     {
         f->cbAlvara->setCurrentIndex(tipo + 1);
@@ -317,6 +323,7 @@ TEST_F(Vista, FiltrosDeUmTipoListamOQueACelulaMostra)
     // A city code goes in as a value.
     f->Limpar();
     EXPECT_FALSE(f->cbSituacao->isEnabled());
+    Isolar();
     f->edtCidade->setText(QStringLiteral("X - Y"));
     f->sCodCidade = QStringLiteral("9700001' OR '1'='1");
     f->Filtrar();
@@ -377,6 +384,59 @@ TEST_F(Vista, ListaDePendenciasBase)
     EXPECT_EQ(q->FieldByName(QStringLiteral("idPendenciaBase"))->AsString(), id.toString());
     l->close();
     formteste::Processar();
+}
+
+// Over the fixture's permits, in every answer: each kind's counters and the
+// "Situação" and "Comunicado" filters of that kind select the same clients.
+TEST(AlvarasEscritorio, ContadoresEFiltrosConcordam)
+{
+    formteste::Preparar();
+    auto c = formteste::Conectar();
+    fixture::Tamanho t;
+    t.Clientes = 60;
+    fixture::GeradorEscritorio g(*c, t);
+    g.IdsOperadores = processosteste::NovaEquipe(3).Operadores;
+    for (int i = 0; i < t.Clientes; ++i)
+        g.IdsClientes << processosteste::NovoCliente(QStringLiteral("CLIENTE ALVARA %1").arg(i));
+    g.Alvaras();
+    EXPECT_FALSE(c->InTransaction());
+    // Its clients apart from other tests' by a status of their own.
+    QStringList ids;
+    for (int id : g.IdsClientes)
+        ids << QString::number(id);
+    c->Exec(QStringLiteral("UPDATE pessoas SET status = 'E' WHERE idPessoa IN (%1)").arg(ids.join(',')));
+    c->Commit();
+
+    const QDate hoje = QDate::currentDate();
+    const auto linhas = [&](int tipo, int comunicado, int situacao) {
+        TFiltroAlvaras f;
+        f.Hoje = hoje;
+        f.Status = QStringLiteral("E");
+        f.Alvara = tipo;
+        f.Comunicado = comunicado;
+        f.Situacao = situacao;
+        return LerAlvaras(c->Query(SQLAlvaras(f, *c)));
+    };
+    const QList<TLinhaAlvaras> todas = linhas(-1, 0, 0);
+    const TContadoresAlvaras todos = ContarAlvaras(todas, -1, hoje);
+    for (int k = 0; k < QtdAlvaras; ++k) {
+        SCOPED_TRACE(k);
+        const size_t i = size_t(k);
+        EXPECT_EQ(linhas(k, 0, 1).size(), todos.Sim[i]);
+        EXPECT_EQ(linhas(k, 0, 2).size(), todos.Nao[i]);
+        if (k != taPrefeitura) {
+            EXPECT_EQ(linhas(k, 0, 3).size(), todos.Isento[i]);
+        }
+        EXPECT_EQ(linhas(k, 1, 0).size(), todos.ComunicadoSim[i]);
+        EXPECT_EQ(linhas(k, 2, 0).size(), todos.ComunicadoNao[i]);
+        EXPECT_GT(todos.Sim[i] * todos.Nao[i] * todos.ComunicadoSim[i], 0) << "every answer is there";
+        // One kind chosen counts the same for that kind.
+        const TContadoresAlvaras um = ContarAlvaras(linhas(k, 0, 0), k, hoje);
+        EXPECT_EQ(um.Sim[i], todos.Sim[i]);
+        EXPECT_EQ(um.Pendencias[i], todos.Pendencias[i]);
+    }
+    EXPECT_EQ(todos.Empresas, 60);
+    EXPECT_GT(todos.Deferido * todos.Indeferido * todos.IsencaoTaxaSim, 0);
 }
 
 } // namespace

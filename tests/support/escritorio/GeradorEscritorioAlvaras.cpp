@@ -27,13 +27,20 @@ void GeradorEscritorio::Alvaras()
         for (const QVariantList &l :
              c.Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE tpCliente = 'S' ORDER BY idPessoa")).Data)
             clientes << l[0].toInt();
+    // Only the rows made here are touched below, whatever the database already holds.
+    const qint64 ultimoModelo =
+        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idPendenciaBase), 0) FROM pendencias_base")).toLongLong();
+    const qint64 ultimoAlvara = c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idAlvara), 0) FROM alvaras")).toLongLong();
     QList<QVariantList> modelos;
     for (const char *p : Pendencias)
         modelos << QVariantList{QString::fromLatin1(p)};
     Inserir(QStringLiteral("pendencias_base"), {QStringLiteral("descricao")}, modelos);
     QList<int> idsModelos;
     for (const QVariantList &l :
-         c.Query(QStringLiteral("SELECT idPendenciaBase FROM pendencias_base ORDER BY idPendenciaBase")).Data)
+         c.Query(QStringLiteral("SELECT idPendenciaBase FROM pendencias_base WHERE idPendenciaBase > %1 ORDER BY "
+                                "idPendenciaBase")
+                     .arg(ultimoModelo))
+             .Data)
         idsModelos << l[0].toInt();
 
     std::uniform_int_distribution<int> cem(0, 99), dias(-400, 400);
@@ -70,20 +77,29 @@ void GeradorEscritorio::Alvaras()
              QStringLiteral("declaracaoInatividade"), QStringLiteral("termoTRC")},
             alvaras);
     // A fifth of the permits carry one or two pending items.
+    const QString novos = QStringLiteral("a.idAlvara > %1").arg(ultimoAlvara);
     c.Exec(QStringLiteral("INSERT INTO alvaras_pendencias (idAlvara, idItem, idPendenciaBase, descricao) "
                           "SELECT a.idAlvara, 1, pb.idPendenciaBase, pb.descricao FROM alvaras a JOIN pendencias_base "
-                          "pb ON pb.idPendenciaBase = %1 + MOD(a.idAlvara, %2) WHERE MOD(a.idAlvara, 5) = 0")
+                          "pb ON pb.idPendenciaBase = %1 + MOD(a.idAlvara, %2) WHERE %3 AND MOD(a.idAlvara, 5) = 0")
                .arg(idsModelos.value(0))
-               .arg(idsModelos.size()));
+               .arg(idsModelos.size())
+               .arg(novos));
     c.Exec(QStringLiteral("INSERT INTO alvaras_pendencias (idAlvara, idItem, idPendenciaBase, descricao) "
                           "SELECT a.idAlvara, 2, pb.idPendenciaBase, pb.descricao FROM alvaras a JOIN pendencias_base "
-                          "pb ON pb.idPendenciaBase = %1 WHERE MOD(a.idAlvara, 10) = 0")
-               .arg(idsModelos.value(0)));
-    if (!IdsOperadores.isEmpty())
-        c.Exec(QStringLiteral("UPDATE pessoas SET idFuncionarioAlvara = %1 + MOD(idPessoa, %2) WHERE tpCliente = 'S' "
-                              "AND MOD(idPessoa, 7) <> 0")
-                   .arg(IdsOperadores.first())
-                   .arg(IdsOperadores.size()));
+                          "pb ON pb.idPendenciaBase = %1 WHERE %2 AND MOD(a.idAlvara, 10) = 0")
+               .arg(idsModelos.value(0))
+               .arg(novos));
+    if (!IdsOperadores.isEmpty()) {
+        QStringList ids;
+        for (int id : IdsOperadores)
+            ids << QString::number(id);
+        c.Exec(QStringLiteral("UPDATE pessoas p JOIN (SELECT DISTINCT a.idPessoa FROM alvaras a WHERE %1) n ON "
+                              "n.idPessoa = p.idPessoa SET p.idFuncionarioAlvara = ELT(1 + MOD(p.idPessoa, %2), %3) "
+                              "WHERE MOD(p.idPessoa, 7) <> 0")
+                   .arg(novos)
+                   .arg(ids.size())
+                   .arg(ids.join(QLatin1Char(','))));
+    }
     c.Commit();
 }
 
