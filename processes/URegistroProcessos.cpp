@@ -4,6 +4,7 @@
 #include "UProcessos.h"
 #include "UServicosPrincipal.h"
 #include "UfchCriaProcessos.h"
+#include "UfchPendenciaBase.h"
 #include "UfchProcessosBase.h"
 #include "UfchRequerimento.h"
 #include "UfmdCriaProcessos.h"
@@ -13,11 +14,13 @@
 #include "UfrmRequerimento.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
+#include "UlstPendenciasBase.h"
 #include "UlstProcessosBase.h"
 #include "UlstRequerimento.h"
 #include "UrptProcessos.h"
 #include "UrptProcessosAnalitico.h"
 #include "UrptProcessosPorProprietario.h"
+#include "ufrmAlvaras.h"
 #include "ufrmSituacaoObrigacoes.h"
 
 // Kept by the main window's library, which the program links above this one.
@@ -50,4 +53,7 @@ void RegistrarFormulariosDeProcessos()
         processos.GerarProcessos();
         return processos.ProcessosGerados;
     };
+    RegistrarFormulario(TFormClass::Of<TfrmAlvaras>(QStringLiteral("TfrmAlvaras")));
+    RegistrarFormulario(TFormClass::Of<TlstPendenciasBase>(QStringLiteral("TlstPendenciasBase")));
+    RegistrarFormulario(TFormClass::Of<TfchPendenciaBase>(QStringLiteral("TfchPendenciaBase")));
 }

@@ -1,5 +1,6 @@
 #include "ufrmSituacaoObrigacoes.h"
 
+#include "UBuscasSituacao.h"
 #include "ButtonEditEx.h"
 #include "Connection.h"
 #include "DBGridEx.h"
@@ -180,12 +181,7 @@ void TfrmSituacaoObrigacoes::Limpar()
 void TfrmSituacaoObrigacoes::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao(QStringLiteral("p.tipo IN ('J', 'C')")));
-    if (!l)
-        return;
-    sIdPessoa = l->value(QStringLiteral("ID")).toString();
-    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+    EscolherClienteFiltro(ListaAuxiliar, QStringLiteral("p.tipo IN ('J', 'C')"), sIdPessoa, edtPessoa);
 }
 
 int TfrmSituacaoObrigacoes::Contador(TSituacao s) const

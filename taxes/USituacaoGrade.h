@@ -19,8 +19,5 @@ void ParDeCamposSituacao(data::MemTable &t, const QString &nome, data::FieldType
 // Sorts the table by the grid column's field, ascending, or descending when
 // it already is; back to the first row.
 void OrdenarPelaColuna(TDBGridEx *Grade, data::MemTable *Tabela, int Coluna);
-// The client look-up of the status grids ("Busca de Clientes"): the clients,
-// with `Condicao` added to their condition when given.
-QStringList SQLBuscaClientesSituacao(const QString &Condicao = QString());
 // A cell's field read as an integer; raises "'x' não é um valor inteiro válido".
 int InteiroDaCelula(QStringView campo);

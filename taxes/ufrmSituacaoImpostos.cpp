@@ -7,6 +7,7 @@
 #include "DatasetModel.h"
 #include "MemTable.h"
 #include "RadioGroupEX.h"
+#include "UBuscasSituacao.h"
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
@@ -33,23 +34,6 @@ namespace
 const QString Grupo = QStringLiteral("frmSituacaoImpostos");
 const QString ChaveSemContrato = QStringLiteral("cbSemContrato");
 
-QComboBox *Combo(QWidget *dono, const QString &nome, const QStringList &itens = {})
-{
-    auto *c = new QComboBox(dono);
-    c->setObjectName(nome);
-    c->addItems(itens);
-    return c;
-}
-
-TButtonEditEx *Busca(QWidget *dono, const QString &nome)
-{
-    auto *e = new TButtonEditEx(dono);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->AddButton(QStringLiteral("..."));
-    return e;
-}
-
 } // namespace
 
 TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
@@ -62,19 +46,19 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
         filtros->addWidget(new QLabel(texto, this), linha, coluna);
         filtros->addWidget(w, linha, coluna + 1);
     };
-    cbTipo = Combo(this, QStringLiteral("cbTipo"));
-    cbStatus = Combo(this, QStringLiteral("cbStatus"));
-    edtPessoa = Busca(this, QStringLiteral("edtPessoa"));
-    edtCidade = Busca(this, QStringLiteral("edtCidade"));
-    edtAtividade = Busca(this, QStringLiteral("edtAtividade"));
+    cbTipo = NovoComboFiltro(this, QStringLiteral("cbTipo"));
+    cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
+    edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral("..."));
+    edtCidade = NovaBuscaFiltro(this, QStringLiteral("edtCidade"), QStringLiteral("..."));
+    edtAtividade = NovaBuscaFiltro(this, QStringLiteral("edtAtividade"), QStringLiteral("..."));
     dtpCompetencia = new QDateEdit(this);
     dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
     dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
+    cbResponsavel = NovoComboFiltro(this, QStringLiteral("cbResponsavel"));
     cbSetor = new QCheckBox(QStringLiteral("Impostos do setor "), this);
     cbSetor->setObjectName(QStringLiteral("cbSetor"));
-    cbImposto = Combo(this, QStringLiteral("cbImposto"));
-    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
+    cbImposto = NovoComboFiltro(this, QStringLiteral("cbImposto"));
+    cbSituacao = NovoComboFiltro(this, QStringLiteral("cbSituacao"));
     rgExibir = new TRadioGroupEx(this);
     rgExibir->setObjectName(QStringLiteral("rgExibir"));
     rgExibir->setTitle(QStringLiteral("Exibir"));
@@ -242,20 +226,13 @@ void TfrmSituacaoImpostos::Limpar()
 void TfrmSituacaoImpostos::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao());
-    if (!l)
-        return;
-    sIdPessoa = l->value(QStringLiteral("ID")).toString();
-    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+    EscolherClienteFiltro(ListaAuxiliar, QString(), sIdPessoa, edtPessoa);
 }
 
 void TfrmSituacaoImpostos::BuscarAtividade()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Cnaes"),
-        {QStringLiteral("SELECT idCnae AS \"Cód. Cnae\", descricao AS \"Descrição\" FROM cnaes"),
-         QStringLiteral("WHERE idCnae LIKE \"%%\" OR descricao LIKE \"%%\""), QStringLiteral("ORDER BY idCnae")});
+    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Cnaes"), SQLBuscaCnaes());
     if (!l)
         return;
     sCnae = l->value(QStringLiteral("Cód. Cnae")).toString();
@@ -264,15 +241,7 @@ void TfrmSituacaoImpostos::BuscarAtividade()
 
 void TfrmSituacaoImpostos::BuscarCidade()
 {
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Cidades"),
-        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS \"Cod. Cidade\" FROM cidades"),
-         QStringLiteral("WHERE uf LIKE \"%%\" OR cidade LIKE \"%%\""), QStringLiteral("ORDER BY uf, cidade")});
-    if (!l)
-        return;
-    sCodCidade = l->value(QStringLiteral("Cod. Cidade")).toString();
-    edtCidade->setText(l->value(QStringLiteral("Cidade")).toString() + QStringLiteral(" - ") +
-                       l->value(QStringLiteral("UF")).toString());
+    EscolherCidadeFiltro(ListaAuxiliar, sCodCidade, edtCidade);
 }
 
 int TfrmSituacaoImpostos::PrimeiraColunaImposto() const
@@ -311,23 +280,6 @@ void ParDeCamposSituacao(data::MemTable &t, const QString &nome, data::FieldType
     data::FieldDef d(QStringLiteral("SITUACAO") + nome, tipo, oculto);
     d.Visible = false;
     t.AddField(d);
-}
-
-QStringList SQLBuscaClientesSituacao(const QString &Condicao)
-{
-    return {QStringLiteral(
-                "SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS "
-                "\"Nome Fantasia\", p.cpfCnpj AS \"CPF\\\\CNPJ\", p.rgIe AS \"RG\\\\Ins. Estadual\", c.descricao AS "
-                "\"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS Suframa, ci.uf AS "
-                "UF, ci.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS "
-                "\"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-            QStringLiteral("FROM pessoas p LEFT JOIN cidades ci ON ci.codCidade = p.codCidade LEFT JOIN classificacao "
-                           "c ON c.idClassificacao = p.idClassificacao"),
-            QStringLiteral("WHERE p.tpCliente = 'S'%1 AND CONCAT_WS(' ', p.idPessoa, p.tipo, p.razaoSocial, "
-                           "p.nomeFantasia, p.cpfCnpj, p.rgIe, c.descricao, p.im, p.suframa, ci.uf, ci.cidade, "
-                           "p.bairro, p.logradouro, p.numero, p.complemento, p.cep, p.tel, p.cel) LIKE \"%%\"")
-                .arg(Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao),
-            QStringLiteral("ORDER BY p.idPessoa")};
 }
 
 void OrdenarPelaColuna(TDBGridEx *Grade, data::MemTable *Tabela, int Coluna)

@@ -1,5 +1,6 @@
 #include "ufrmSituacaoParcelamento.h"
 
+#include "UBuscasSituacao.h"
 #include "USituacaoGrade.h"
 
 #include "ButtonEditEx.h"
@@ -265,12 +266,7 @@ void TfrmSituacaoParcelamento::Limpar()
 void TfrmSituacaoParcelamento::BuscarPessoa()
 {
     Limpar();
-    const std::optional<QVariantMap> l = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"), SQLBuscaClientesSituacao(QStringLiteral("p.tipo IN ('J', 'C')")));
-    if (!l)
-        return;
-    sIdPessoa = l->value(QStringLiteral("ID")).toString();
-    edtPessoa->setText(l->value(QStringLiteral("Razão Social")).toString());
+    EscolherClienteFiltro(ListaAuxiliar, QStringLiteral("p.tipo IN ('J', 'C')"), sIdPessoa, edtPessoa);
 }
 
 int TfrmSituacaoParcelamento::Contador(TSituacaoGuia s) const

@@ -24,6 +24,21 @@ void Rodar(const QStringList &sqls);
 // One value read on a connection of the test.
 QVariant Valor(const QString &sql);
 QMdiArea *Area();
+
+// For its scope the data module works on the office's own account (the user
+// given), with only the rights the start-up check asks for on its database;
+// afterwards it is back on the test's account and the user is gone.
+class ContaDoEscritorio
+{
+public:
+    explicit ContaDoEscritorio(const QString &aUsuario);
+    ~ContaDoEscritorio();
+    ContaDoEscritorio(const ContaDoEscritorio &) = delete;
+    ContaDoEscritorio &operator=(const ContaDoEscritorio &) = delete;
+
+private:
+    QString m_usuario, m_usuarioTeste, m_senhaTeste;
+};
 // Handles pending events, the deferred deletes of released forms included.
 void Processar();
 // Presses a key where the operator's keys go: the focused control of the form

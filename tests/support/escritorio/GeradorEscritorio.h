@@ -78,6 +78,8 @@ public:
     // the installment protocols of the last months with their histories.
     // Not part of Tudo(): run it after the steps it builds on.
     void Parcelamentos();
+    // The clients' six permits, pending-item templates and pending items.
+    void Alvaras();
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
