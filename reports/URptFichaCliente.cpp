@@ -14,7 +14,6 @@ namespace
 {
 
 const QString SemPessoa = QStringLiteral("[0] TODOS");
-const QString SemCnae = QStringLiteral("**********");
 
 } // namespace
 
@@ -29,11 +28,7 @@ TrptFichaCliente::TrptFichaCliente(QWidget *parent) : TrptFiltroClientes(parent)
     NovaCidade();
     NovoStatus(2);
     NovoTipo();
-    edtCodCnae = NovaCaixa(QStringLiteral("edtCodCnae"), SemCnae, 90);
-    edtAtividade = NovaCaixa(QStringLiteral("edtAtividade"), QStringLiteral("Todas"));
-    BitBtn5 = NovoBotaoLista(QStringLiteral("BitBtn5"));
-    connect(BitBtn5, &QPushButton::clicked, this, &TrptFichaCliente::BitBtn5Click);
-    Linha(QStringLiteral("Cód. Cnae"), {edtCodCnae, edtAtividade, BitBtn5});
+    NovaAtividade();
     chkMostrarAtividade = NovaMarca(QStringLiteral("chkMostrarAtividade"), QStringLiteral("Mostrar Atividade"));
     Linha(QString(), {chkMostrarAtividade});
     NovoLimpar();
@@ -49,12 +44,12 @@ TrptFichaCliente::TrptFichaCliente(QWidget *parent) : TrptFiltroClientes(parent)
          QStringLiteral("FROM pessoas p"), QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
          QStringLiteral("LEFT JOIN cnaes_por_pessoa ca ON ca.idPessoa = p.idPessoa")});
     SQLBase = zqMestre->SQLText();
-    zqCnaes = NovoDetalhe(
-        QStringLiteral("zqCnaes"), QStringLiteral("idPessoa"),
-        {QStringLiteral("SELECT cp.idPessoa, cp.idCnae, cn.descricao, cp.dtAdicao, cp.dtRemocao,"),
-         QStringLiteral("  IF(cp.tipo = 'S', 'Primário', 'Secundário') AS Tipo"),
-         QStringLiteral("FROM cnaes_por_pessoa cp JOIN cnaes cn ON cn.idCnae = cp.idCnae"),
-         QStringLiteral("WHERE cp.idPessoa IN (%1)"), QStringLiteral("ORDER BY cp.idPessoa, Tipo, cp.idCnae")});
+    zqCnaes = NovoDetalhe(QStringLiteral("zqCnaes"), QStringLiteral("idPessoa"),
+                          {QStringLiteral("SELECT cp.idPessoa, cp.idCnae, cn.descricao, cp.dtAdicao, cp.dtRemocao,"),
+                           QStringLiteral("  IF(cp.tipo = 'S', 'Primário', 'Secundário') AS Tipo"),
+                           QStringLiteral("FROM cnaes_por_pessoa cp JOIN cnaes cn ON cn.idCnae = cp.idCnae"),
+                           QStringLiteral("WHERE cp.idPessoa IN (%1)"),
+                           QStringLiteral("ORDER BY cp.idPessoa, Tipo, cp.idCnae")});
     MontarRelatorio();
 }
 
@@ -127,13 +122,6 @@ void TrptFichaCliente::BtnPrintClick()
     TrptFiltroClientes::BtnPrintClick();
 }
 
-void TrptFichaCliente::btnLimparClick()
-{
-    TrptFiltroClientes::btnLimparClick();
-    edtAtividade->setText(QStringLiteral("Todas"));
-    edtCodCnae->setText(SemCnae);
-}
-
 void TrptFichaCliente::cbStatusChange()
 {
     edtPessoa->setText(SemPessoa);
@@ -151,24 +139,9 @@ QList<QWidget *> TrptFichaCliente::SemCliente() const
 
 void TrptFichaCliente::ClienteDaLista(const QVariantMap &aLinha)
 {
-    edtPessoa->setText(QStringLiteral("[%1] %2").arg(aLinha.value(QStringLiteral("ID")).toLongLong())
+    edtPessoa->setText(QStringLiteral("[%1] %2")
+                           .arg(aLinha.value(QStringLiteral("ID")).toLongLong())
                            .arg(aLinha.value(QStringLiteral("Razão Social")).toString()));
-}
-
-void TrptFichaCliente::BitBtn5Click()
-{
-    btnLimparClick();
-    for (QWidget *w : std::initializer_list<QWidget *>{edtPessoa, BitBtn1, cbTipo})
-        w->setEnabled(false);
-    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Cnaes"),
-                                     {QStringLiteral("SELECT idCnae AS `Cód. Cnae`, descricao AS `Descrição`"),
-                                      QStringLiteral("FROM cnaes"),
-                                      QStringLiteral("WHERE (idCnae LIKE \"%%\" OR descricao LIKE \"%%\")"),
-                                      QStringLiteral("ORDER BY idCnae")});
-    if (!linha)
-        return;
-    edtCodCnae->setText(linha->value(QStringLiteral("Cód. Cnae")).toString());
-    edtAtividade->setText(linha->value(QStringLiteral("Descrição")).toString());
 }
 
 void TrptFichaCliente::Linhas(QStringList &l, QVariantMap &v)
@@ -179,10 +152,6 @@ void TrptFichaCliente::Linhas(QStringList &l, QVariantMap &v)
         l << QStringLiteral("AND p.idPessoa = :idPessoa") << QStringLiteral("GROUP BY p.idPessoa");
         return;
     }
-    if (edtCodCnae->text() != SemCnae) {
-        v.insert(QStringLiteral("idCnae"), edtCodCnae->text().toLongLong());
-        l << QStringLiteral("AND ca.idCnae = :idCnae");
-    }
-    l << CondicaoCidade(v) << CondicaoStatus(v) << CondicaoTipo(v) << QStringLiteral("GROUP BY p.idPessoa")
-      << QStringLiteral("ORDER BY p.razaoSocial");
+    l << CondicaoAtividade(v) << CondicaoCidade(v) << CondicaoStatus(v) << CondicaoTipo(v)
+      << QStringLiteral("GROUP BY p.idPessoa") << QStringLiteral("ORDER BY p.razaoSocial");
 }

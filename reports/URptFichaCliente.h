@@ -10,14 +10,10 @@ class TrptFichaCliente : public TrptFiltroClientes
 public:
     explicit TrptFichaCliente(QWidget *parent = nullptr);
 
-    TEditEx *edtCodCnae, *edtAtividade;
-    QPushButton *BitBtn5; // activity look-up
     QCheckBox *chkMostrarAtividade;
     TDetalheRelatorio *zqCnaes;
     rpt::Band *SubDetailAtividades;
 
-    void btnLimparClick() override;
-    void BitBtn5Click();
     void cbStatusChange();
     qint64 ClienteEscolhido() const override;
     // Whether the activity block prints.

@@ -16,7 +16,8 @@ TrptAditivosClientes::TrptAditivosClientes(QWidget *parent) : TrptFiltroClientes
     Terminar();
 
     zqMestre->SetSQL({QStringLiteral("SELECT p.idPessoa, LPAD(p.idPessoa, '8', '0') AS Codigo, p.razaoSocial"),
-                      QStringLiteral("FROM pessoas p"), QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
+                      QStringLiteral("FROM pessoas p"),
+                      QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
                       QStringLiteral("LEFT JOIN setores_por_pessoa s ON s.idPessoa = p.idPessoa"),
                       QStringLiteral("WHERE p.tipo = 'J' AND p.tpCliente = 'S'")});
     SQLBase = zqMestre->SQLText();

@@ -16,4 +16,3 @@ public:
 protected:
     void Linhas(QStringList &aLinhas, QVariantMap &aValores) override;
 };
-

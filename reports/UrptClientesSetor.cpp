@@ -17,7 +17,8 @@ TrptClienteSetor::TrptClienteSetor(QWidget *parent) : TrptFiltroClientes(parent)
 
     zqMestre->SetSQL({QStringLiteral("SELECT p.idPessoa, LPAD(p.idPessoa, '8', '0') AS Codigo, p.razaoSocial, "
                                      "p.cpfCnpj, p.rgIe"),
-                      QStringLiteral("FROM pessoas p"), QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
+                      QStringLiteral("FROM pessoas p"),
+                      QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
                       QStringLiteral("LEFT JOIN setores_por_pessoa se ON se.idPessoa = p.idPessoa"),
                       QStringLiteral("WHERE p.tipo = 'J' AND p.tpCliente = 'S'")});
     SQLBase = zqMestre->SQLText();

@@ -16,7 +16,8 @@ TrptClienteTelefone::TrptClienteTelefone(QWidget *parent) : TrptFiltroClientes(p
 
     zqMestre->SetSQL({QStringLiteral("SELECT p.idPessoa, LPAD(p.idPessoa, '8', '0') AS Codigo, p.razaoSocial, p.tel, "
                                      "p.tel2, p.cel"),
-                      QStringLiteral("FROM pessoas p"), QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
+                      QStringLiteral("FROM pessoas p"),
+                      QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
                       QStringLiteral("LEFT JOIN setores_por_pessoa s ON s.idPessoa = p.idPessoa")});
     SQLBase = zqMestre->SQLText();
 

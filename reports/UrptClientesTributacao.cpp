@@ -66,10 +66,12 @@ TrptClienteTributacao::TrptClienteTributacao(QWidget *parent) : TrptFiltroClient
     Paisagem();
     QRLTitulo->Caption = windowTitle();
     Band *colunas = QuickRep.AddBand(BandType::ColumnHeader, 6);
-    const QList<std::pair<double, QString>> titulos = {
-        {0, QStringLiteral("Código")},          {20, QStringLiteral("Razão Social")},
-        {117, QStringLiteral("Regime Federal")},  {157, QStringLiteral("Regime Estadual")},
-        {197, QStringLiteral("Regime Municipal")}, {237, QStringLiteral("Regime Pessoal")}};
+    const QList<std::pair<double, QString>> titulos = {{0, QStringLiteral("Código")},
+                                                       {20, QStringLiteral("Razão Social")},
+                                                       {117, QStringLiteral("Regime Federal")},
+                                                       {157, QStringLiteral("Regime Estadual")},
+                                                       {197, QStringLiteral("Regime Municipal")},
+                                                       {237, QStringLiteral("Regime Pessoal")}};
     Titulos(colunas, titulos, 40);
     DetailBand1->Height = 4.5;
     Campo(DetailBand1, 0, 0, 19, zqMestre, QStringLiteral("Codigo"));
@@ -82,8 +84,7 @@ TrptClienteTributacao::TrptClienteTributacao(QWidget *parent) : TrptFiltroClient
 
 void TrptClienteTributacao::Linhas(QStringList &l, QVariantMap &v)
 {
-    l << QStringLiteral("WHERE p.tipo IN ('J', 'C') AND p.tpCliente = 'S'") << CondicaoCidade(v)
-      << CondicaoStatus(v);
+    l << QStringLiteral("WHERE p.tipo IN ('J', 'C') AND p.tpCliente = 'S'") << CondicaoCidade(v) << CondicaoStatus(v);
     const TComboBoxEx2 *combos[] = {cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
     for (int i = 0; i < 4; ++i)
         if (combos[i]->ItemIndex() > 0) {

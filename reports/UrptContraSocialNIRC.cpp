@@ -6,8 +6,8 @@
 #include "Query.h"
 #include "UDetalheRelatorio.h"
 
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 
 namespace
 {
@@ -33,7 +33,8 @@ TrptContratoSocialNIRC::TrptContratoSocialNIRC(QWidget *parent) : TrptFiltroClie
 
     zqMestre->SetSQL({QStringLiteral("SELECT p.idPessoa, LPAD(p.idPessoa, '8', '0') AS Codigo, p.razaoSocial, "
                                      "p.cpfCnpj, p.nirc, p.nircData, p.capital"),
-                      QStringLiteral("FROM pessoas p"), QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
+                      QStringLiteral("FROM pessoas p"),
+                      QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
                       QStringLiteral("LEFT JOIN socios s ON s.idEmpresa = p.idPessoa"),
                       QStringLiteral("WHERE p.tipo = 'J' AND p.tpCliente = 'S'")});
     SQLBase = zqMestre->SQLText();
@@ -69,9 +70,9 @@ TrptContratoSocialNIRC::TrptContratoSocialNIRC(QWidget *parent) : TrptFiltroClie
     socios->PrintIfEmpty = true;
     Band *cab = QuickRep.AddSubDetailHeader(socios, 5);
     const QList<std::pair<double, QString>> titulos = {
-        {5, QStringLiteral("Sócios")},          {110, QStringLiteral("Status")},
-        {130, QStringLiteral("CPF/CNPJ")},      {165, QStringLiteral("Dt. Nascimento")},
-        {195, QStringLiteral("Val. Capital")},  {225, QStringLiteral("% Capital")},
+        {5, QStringLiteral("Sócios")},         {110, QStringLiteral("Status")},
+        {130, QStringLiteral("CPF/CNPJ")},     {165, QStringLiteral("Dt. Nascimento")},
+        {195, QStringLiteral("Val. Capital")}, {225, QStringLiteral("% Capital")},
         {245, QStringLiteral("Administrador")}};
     Titulos(cab, titulos, 32);
     Campo(socios, 5, 0, 17, s, QStringLiteral("Codigo"));

@@ -8,16 +8,17 @@
 #include "UDetalheRelatorio.h"
 #include "UString.h"
 
-#include <QPushButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace
 {
 
 const QString SemCodigo = QStringLiteral("*******");
 const QString SemUF = QStringLiteral("****");
+const QString SemCnae = QStringLiteral("**********");
 
 } // namespace
 
@@ -89,21 +90,20 @@ QCheckBox *TrptFiltroClientes::NovaMarca(const QString &aNome, const QString &aT
 
 void TrptFiltroClientes::NovoStatus(int aInicial)
 {
-    cbStatus = NovoCombo(QStringLiteral("cbStatus"),
-                         {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                          QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                          QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                          QStringLiteral("[D] Desvinculada")},
-                         aInicial);
+    cbStatus =
+        NovoCombo(QStringLiteral("cbStatus"),
+                  {QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
+                   QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"), QStringLiteral("[P] Em Proc. Baixa"),
+                   QStringLiteral("[B] Baixada"), QStringLiteral("[D] Desvinculada")},
+                  aInicial);
     Linha(QStringLiteral("Status"), {cbStatus});
 }
 
 void TrptFiltroClientes::NovoTipo()
 {
-    cbTipo = NovoCombo(QStringLiteral("cbTipo"),
-                       {QStringLiteral("-Todos"), QStringLiteral("Jurídica"), QStringLiteral("Física"),
-                        QStringLiteral("CEI")},
-                       0);
+    cbTipo = NovoCombo(
+        QStringLiteral("cbTipo"),
+        {QStringLiteral("-Todos"), QStringLiteral("Jurídica"), QStringLiteral("Física"), QStringLiteral("CEI")}, 0);
     Linha(QStringLiteral("Tipo"), {cbTipo});
 }
 
@@ -141,6 +141,16 @@ void TrptFiltroClientes::NovoResponsavel()
     BitBtn3 = NovoBotaoLista(QStringLiteral("BitBtn3"));
     connect(BitBtn3, &QPushButton::clicked, this, &TrptFiltroClientes::BitBtn3Click);
     Linha(QStringLiteral("Responsável"), {edtResponsavel, BitBtn3});
+}
+
+void TrptFiltroClientes::NovaAtividade()
+{
+    edtCodCnae = NovaCaixa(QStringLiteral("edtCodCnae"), SemCnae, 90);
+    edtAtividade = NovaCaixa(QStringLiteral("edtAtividade"), QStringLiteral("Todas"));
+    BitBtn5 = NovoBotaoLista(QStringLiteral("BitBtn5"));
+    connect(BitBtn5, &QPushButton::clicked, this, &TrptFiltroClientes::BitBtn5Click);
+    Linha(QStringLiteral("Cód. Cnae"),
+          {edtCodCnae, new QLabel(QStringLiteral("Atividade"), FPainel), edtAtividade, BitBtn5});
 }
 
 void TrptFiltroClientes::NovosFiltrosPorCliente()
@@ -183,6 +193,10 @@ void TrptFiltroClientes::btnLimparClick()
         edtCidade->setText(FSemCidade);
     if (edtResponsavel)
         edtResponsavel->setText(QStringLiteral("Todos"));
+    if (edtCodCnae)
+        edtCodCnae->setText(SemCnae);
+    if (edtAtividade)
+        edtAtividade->setText(QStringLiteral("Todas"));
     codCidade = 0;
     codResponsavel = 0;
 }
@@ -198,41 +212,66 @@ void TrptFiltroClientes::ClienteDaLista(const QVariantMap &aLinha)
     edtPessoa->setText(aLinha.value(QStringLiteral("Razão Social")).toString());
 }
 
+QStringList TrptFiltroClientes::SQLBuscaClientes() const
+{
+    return {
+        QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS `Razão Social`, p.nomeFantasia AS "
+                       "`Nome Fantasia`, p.cpfCnpj AS `CPF\\CNPJ`, p.rgIe AS `RG\\Ins. Estadual`, cla.descricao AS "
+                       "`Classificação`, p.im AS `Ins. Municipal`, p.suframa AS Suframa, cid.uf AS UF, cid.cidade "
+                       "AS Cidade, p.bairro, p.logradouro, p.numero AS `Número`, p.complemento, p.cep, p.tel, p.cel"),
+        QStringLiteral("FROM pessoas p LEFT JOIN cidades cid ON cid.codCidade = p.codCidade LEFT JOIN classificacao "
+                       "cla ON cla.idClassificacao = p.idClassificacao"),
+        QStringLiteral("WHERE p.tpCliente = 'S' AND (p.idPessoa LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.razaoSocial "
+                       "LIKE \"%%\" OR p.nomeFantasia LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE \"%%\""),
+        QStringLiteral("  OR cla.descricao LIKE \"%%\" OR p.im LIKE \"%%\" OR p.suframa LIKE \"%%\" OR cid.uf LIKE "
+                       "\"%%\" OR cid.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR p.logradouro LIKE \"%%\""),
+        QStringLiteral("  OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep LIKE \"%%\" OR p.tel LIKE "
+                       "\"%%\" OR p.cel LIKE \"%%\")"),
+        QStringLiteral("ORDER BY p.idPessoa")};
+}
+
 void TrptFiltroClientes::BitBtn1Click()
 {
     btnLimparClick();
     for (QWidget *w : SemCliente())
         w->setEnabled(false);
-    const auto linha = ListaAuxiliar(
-        QStringLiteral("Busca de Clientes"),
-        {QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS `Razão Social`, p.nomeFantasia AS "
-                        "`Nome Fantasia`, p.cpfCnpj AS `CPF\\CNPJ`, p.rgIe AS `RG\\Ins. Estadual`, cla.descricao AS "
-                        "`Classificação`, p.im AS `Ins. Municipal`, p.suframa AS Suframa, cid.uf AS UF, cid.cidade "
-                        "AS Cidade, p.bairro, p.logradouro, p.numero AS `Número`, p.complemento, p.cep, p.tel, p.cel"),
-         QStringLiteral("FROM pessoas p LEFT JOIN cidades cid ON cid.codCidade = p.codCidade LEFT JOIN classificacao "
-                        "cla ON cla.idClassificacao = p.idClassificacao"),
-         QStringLiteral("WHERE p.tpCliente = 'S' AND (p.idPessoa LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.razaoSocial "
-                        "LIKE \"%%\" OR p.nomeFantasia LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE \"%%\""),
-         QStringLiteral("  OR cla.descricao LIKE \"%%\" OR p.im LIKE \"%%\" OR p.suframa LIKE \"%%\" OR cid.uf LIKE "
-                        "\"%%\" OR cid.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR p.logradouro LIKE \"%%\""),
-         QStringLiteral("  OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep LIKE \"%%\" OR p.tel LIKE "
-                        "\"%%\" OR p.cel LIKE \"%%\")"),
-         QStringLiteral("ORDER BY p.idPessoa")});
-    if (linha)
-        ClienteDaLista(*linha);
+    const auto linha = ListaAuxiliar(QStringLiteral("Busca de Clientes"), SQLBuscaClientes());
+    if (!linha)
+        return;
+    ClienteDaLista(*linha);
+    DepoisDaBusca();
 }
 
 void TrptFiltroClientes::BitBtn2Click()
 {
-    const auto linha = ListaAuxiliar(
-        QStringLiteral("Lista auxiliar de Cidades"),
-        {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS `Cod. Cidade`"), QStringLiteral("FROM cidades"),
-         QStringLiteral("WHERE (uf LIKE \"%%\" OR cidade LIKE \"%%\")"), QStringLiteral("ORDER BY UF, Cidade")});
+    const auto linha =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar de Cidades"),
+                      {QStringLiteral("SELECT uf AS UF, cidade AS Cidade, codCidade AS `Cod. Cidade`"),
+                       QStringLiteral("FROM cidades"), QStringLiteral("WHERE (uf LIKE \"%%\" OR cidade LIKE \"%%\")"),
+                       QStringLiteral("ORDER BY UF, Cidade")});
     if (!linha)
         return;
     codCidade = linha->value(QStringLiteral("Cod. Cidade")).toInt();
     edtUF->setText(linha->value(QStringLiteral("UF")).toString());
     edtCidade->setText(linha->value(QStringLiteral("Cidade")).toString());
+    DepoisDaBusca();
+}
+
+void TrptFiltroClientes::BitBtn5Click()
+{
+    btnLimparClick();
+    for (QWidget *w : std::initializer_list<QWidget *>{edtCodigo, edtPessoa, BitBtn1, cbTipo})
+        if (w)
+            w->setEnabled(false);
+    const auto linha = ListaAuxiliar(
+        QStringLiteral("Lista auxiliar de Cnaes"),
+        {QStringLiteral("SELECT idCnae AS `Cód. Cnae`, descricao AS `Descrição`"), QStringLiteral("FROM cnaes"),
+         QStringLiteral("WHERE (idCnae LIKE \"%%\" OR descricao LIKE \"%%\")"), QStringLiteral("ORDER BY idCnae")});
+    if (!linha)
+        return;
+    edtCodCnae->setText(linha->value(QStringLiteral("Cód. Cnae")).toString());
+    edtAtividade->setText(linha->value(QStringLiteral("Descrição")).toString());
+    DepoisDaBusca();
 }
 
 void TrptFiltroClientes::BitBtn3Click()
@@ -256,8 +295,8 @@ void TrptFiltroClientes::BitBtn3Click()
     edtResponsavel->setText(linha->value(QStringLiteral("Funcionário")).toString());
     // set from code: the combo's change handler does not run, the responsible stays
     if (cbSetor && cbSetor->ItemIndex() <= 0)
-        cbSetor->SetItemIndex(std::max(
-            0, IndiceDoCodigo(cbSetor->Items(), linha->value(QStringLiteral("Cód. Setor")).toString(), 0)));
+        cbSetor->SetItemIndex(
+            std::max(0, IndiceDoCodigo(cbSetor->Items(), linha->value(QStringLiteral("Cód. Setor")).toString(), 0)));
 }
 
 void TrptFiltroClientes::cbSetorChange()
@@ -290,6 +329,14 @@ QString TrptFiltroClientes::CondicaoCidade(QVariantMap &aValores) const
     // the column holds the seven-digit code as text
     aValores.insert(QStringLiteral("codCidade"), QString::number(codCidade));
     return QStringLiteral("AND p.codCidade = :codCidade");
+}
+
+QString TrptFiltroClientes::CondicaoAtividade(QVariantMap &aValores) const
+{
+    if (!edtCodCnae || edtCodCnae->text() == SemCnae)
+        return QString();
+    aValores.insert(QStringLiteral("idCnae"), edtCodCnae->text().toLongLong());
+    return QStringLiteral("AND ca.idCnae = :idCnae");
 }
 
 QString TrptFiltroClientes::CondicaoResponsavelOuSetor(const QString &aAlias, QVariantMap &aValores) const
@@ -367,8 +414,8 @@ rpt::FieldElement *TrptFiltroClientes::Campo(rpt::Band *aBanda, double aX, doubl
 QList<QWidget *> TrptFiltroClientes::SemCliente() const
 {
     QList<QWidget *> r;
-    for (QWidget *w : std::initializer_list<QWidget *>{edtCidade, edtUF, cbStatus, edtResponsavel, cbSetor, BitBtn2,
-                                                       BitBtn3})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{edtCidade, edtUF, cbStatus, edtResponsavel, cbSetor, BitBtn2, BitBtn3})
         if (w)
             r << w;
     return r;
@@ -385,8 +432,7 @@ void TrptFiltroClientes::LinhasPorCliente(QStringList &l, QVariantMap &v, const 
       << QStringLiteral("GROUP BY p.idPessoa") << QStringLiteral("ORDER BY p.razaoSocial");
 }
 
-void TrptFiltroClientes::Titulos(rpt::Band *aBanda, const QList<std::pair<double, QString>> &aTitulos,
-                                 double aLargura)
+void TrptFiltroClientes::Titulos(rpt::Band *aBanda, const QList<std::pair<double, QString>> &aTitulos, double aLargura)
 {
     for (const auto &[x, t] : aTitulos)
         Texto(aBanda, x, 0.5, aLargura, t, true);

@@ -29,9 +29,11 @@ public:
     TComboBoxEx2 *cbStatus = nullptr, *cbTipo = nullptr, *cbSetor = nullptr;
     TEditEx *edtCodigo = nullptr, *edtPessoa = nullptr; // "Cód." and the client's name
     TEditEx *edtUF = nullptr, *edtCidade = nullptr, *edtResponsavel = nullptr;
-    QPushButton *BitBtn1 = nullptr; // client look-up
-    QPushButton *BitBtn2 = nullptr; // city look-up
-    QPushButton *BitBtn3 = nullptr; // responsible look-up
+    TEditEx *edtCodCnae = nullptr, *edtAtividade = nullptr; // "Cód. Cnae" and "Atividade"
+    QPushButton *BitBtn1 = nullptr;                         // client look-up
+    QPushButton *BitBtn2 = nullptr;                         // city look-up
+    QPushButton *BitBtn3 = nullptr;                         // responsible look-up
+    QPushButton *BitBtn5 = nullptr;                         // activity look-up
     QPushButton *btnLimpar = nullptr;
     int codCidade = 0;
     int codResponsavel = 0;
@@ -46,6 +48,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn5Click();
     void cbSetorChange();
 
     // The client chosen in the filters; 0 for none.
@@ -59,6 +62,10 @@ protected:
     virtual QList<QWidget *> SemCliente() const;
     // Fills the client boxes from the chosen row of the client look-up.
     virtual void ClienteDaLista(const QVariantMap &aLinha);
+    // The client look-up's lines: the clients (tpCliente "S") by default.
+    virtual QStringList SQLBuscaClientes() const;
+    // After a look-up closed with a row.
+    virtual void DepoisDaBusca() {}
 
     // The filter panel: a label and its controls on one row.
     void Linha(const QString &aRotulo, const QList<QWidget *> &aControles);
@@ -72,6 +79,7 @@ protected:
     void NovoCliente(const QString &aRotulo);
     void NovaCidade();
     void NovoResponsavel();
+    void NovaAtividade();
     void NovoLimpar();
     // Status, client, city, sector and responsible, as the reports by client have them.
     void NovosFiltrosPorCliente();
@@ -82,6 +90,7 @@ protected:
     QString CondicaoStatus(QVariantMap &aValores) const;
     QString CondicaoTipo(QVariantMap &aValores) const;
     QString CondicaoCidade(QVariantMap &aValores) const;
+    QString CondicaoAtividade(QVariantMap &aValores) const;
     // A responsible chosen, else a sector chosen, on the alias of setores_por_pessoa.
     QString CondicaoResponsavelOuSetor(const QString &aAlias, QVariantMap &aValores) const;
     // The lines of the reports by client, city, status, type and responsible:

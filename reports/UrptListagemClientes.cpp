@@ -45,9 +45,11 @@ TrptListagemClientes::TrptListagemClientes(QWidget *parent) : TrptFiltroClientes
     QRLTitulo->Caption = windowTitle();
     using namespace rpt;
     Band *colunas = QuickRep.AddBand(BandType::ColumnHeader, 6);
-    const QList<std::pair<double, QString>> titulos = {
-        {0, QStringLiteral("Código")},  {20, QStringLiteral("Razão Social")}, {105, QStringLiteral("CPF/CNPJ")},
-        {140, QStringLiteral("RG/IE")}, {165, QStringLiteral("IM")}};
+    const QList<std::pair<double, QString>> titulos = {{0, QStringLiteral("Código")},
+                                                       {20, QStringLiteral("Razão Social")},
+                                                       {105, QStringLiteral("CPF/CNPJ")},
+                                                       {140, QStringLiteral("RG/IE")},
+                                                       {165, QStringLiteral("IM")}};
     Titulos(colunas, titulos, 30);
     DetailBand1->Height = 4.5;
     Campo(DetailBand1, 0, 0, 19, zqMestre, QStringLiteral("Codigo"));
