@@ -16,8 +16,10 @@ struct CampoMesclado {
 
 // The permit columns of each kind's alias.
 #define ALVARA(NOME, A)                                                                                                \
-    {"Alvara_" NOME "_dt_emissao", A ".dtEmissao"}, {"Alvara_" NOME "_dt_protocolo", A ".dtProtocolo"},              \
-        {"Alvara_" NOME "_dt_validade", A ".dtValidade"}
+    {"Alvara_" NOME "_dt_emissao", A ".dtEmissao"}, {"Alvara_" NOME "_dt_protocolo", A ".dtProtocolo"},                \
+    {                                                                                                                  \
+        "Alvara_" NOME "_dt_validade", A ".dtValidade"                                                                 \
+    }
 
 const CampoMesclado Campos[] = {
     {"Adicional", "p.adicional"},
@@ -111,13 +113,22 @@ QStringList CamposMalaDireta()
     return r;
 }
 
+QString ExpressaoMalaDireta(const QString &aCampo)
+{
+    for (const CampoMesclado &c : Campos)
+        if (aCampo == QString::fromUtf8(c.Nome))
+            return c.Expressao ? QString::fromLatin1(c.Expressao) : QString();
+    return QString();
+}
+
 QStringList SQLMalaDireta(bool aListasVazias)
 {
     QStringList colunas;
     for (const CampoMesclado &c : Campos) {
         const QString nome = QString::fromUtf8(c.Nome);
-        const QString expressao =
-            c.Expressao ? QString::fromLatin1(c.Expressao) : aListasVazias ? QStringLiteral("''") : Lista(nome);
+        const QString expressao = c.Expressao     ? QString::fromLatin1(c.Expressao)
+                                  : aListasVazias ? QStringLiteral("''")
+                                                  : Lista(nome);
         colunas << QStringLiteral("  %1 AS `%2`").arg(expressao, nome);
     }
     QStringList sql{QStringLiteral("SELECT")};

@@ -16,6 +16,10 @@ class Field;
 // The merge fields in the order the template editor lists them and the merge replaces them.
 QStringList CamposMalaDireta();
 
+// The SQL expression of a merge field that is a column ("p.razaoSocial");
+// empty for the three list fields and unknown names.
+QString ExpressaoMalaDireta(const QString &aCampo);
+
 // The SELECT of every merge field from pessoas p with its joins, without a
 // WHERE; with aListasVazias the three list fields (activities, partners,
 // associated companies) are empty texts instead of their subqueries.

@@ -8,40 +8,13 @@
 #include <QPushButton>
 #include <stdexcept>
 
-namespace
-{
-
-// Regime combos and the client column each one filters, in the order of the form.
-struct Esfera {
-    const char *Combo, *Rotulo, *Tipo, *Coluna;
-};
-constexpr Esfera Esferas[] = {
-    {"cbRegimeFederal", "Regime Federal", "F", "idRegimeFiscalFederal"},
-    {"cbRegimeEstadual", "Regime Estadual", "E", "idRegimeFiscalEstadual"},
-    {"cbRegimeMunicipal", "Regime Municipal", "M", "idRegimeFiscalMunicipal"},
-    {"cbRegimePessoal", "Regime Pessoal", "P", "idRegimeFiscalPessoal"},
-};
-
-} // namespace
-
 TrptClienteTributacao::TrptClienteTributacao(QWidget *parent) : TrptFiltroClientes(parent)
 {
     setWindowTitle(QStringLiteral("Clientes por Tributação"));
     try {
         NovaCidade();
         NovoStatus(2);
-        TComboBoxEx2 **combos[] = {&cbRegimeFederal, &cbRegimeEstadual, &cbRegimeMunicipal, &cbRegimePessoal};
-        for (int i = 0; i < 4; ++i) {
-            const Esfera &e = Esferas[i];
-            *combos[i] = NovoCombo(
-                QString::fromLatin1(e.Combo),
-                MontaListaCombo(*DM1->FDConnection,
-                                QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = '%1'")
-                                    .arg(QLatin1String(e.Tipo)),
-                                QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Todos")),
-                0);
-            Linha(QString::fromUtf8(e.Rotulo), {*combos[i]});
-        }
+        NovosRegimes();
         NovoSetor();
         NovoResponsavel();
     } catch (const std::exception &e) {
@@ -85,13 +58,7 @@ TrptClienteTributacao::TrptClienteTributacao(QWidget *parent) : TrptFiltroClient
 void TrptClienteTributacao::Linhas(QStringList &l, QVariantMap &v)
 {
     l << QStringLiteral("WHERE p.tipo IN ('J', 'C') AND p.tpCliente = 'S'") << CondicaoCidade(v) << CondicaoStatus(v);
-    const TComboBoxEx2 *combos[] = {cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
-    for (int i = 0; i < 4; ++i)
-        if (combos[i]->ItemIndex() > 0) {
-            const QString coluna = QString::fromLatin1(Esferas[i].Coluna);
-            v.insert(coluna, combos[i]->GetCode().toLongLong());
-            l << QStringLiteral("AND p.%1 = :%1").arg(coluna);
-        }
+    l << CondicoesRegimes(v);
     l << CondicaoResponsavelOuSetor(QStringLiteral("se"), v) << QStringLiteral("GROUP BY p.idPessoa")
       << QStringLiteral("ORDER BY p.razaoSocial");
 }

@@ -11,8 +11,6 @@ class TrptClienteTributacao : public TrptFiltroClientes
 public:
     explicit TrptClienteTributacao(QWidget *parent = nullptr);
 
-    TComboBoxEx2 *cbRegimeFederal, *cbRegimeEstadual, *cbRegimeMunicipal, *cbRegimePessoal;
-
 protected:
     void Linhas(QStringList &aLinhas, QVariantMap &aValores) override;
 };

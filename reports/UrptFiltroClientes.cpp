@@ -20,6 +20,17 @@ const QString SemCodigo = QStringLiteral("*******");
 const QString SemUF = QStringLiteral("****");
 const QString SemCnae = QStringLiteral("**********");
 
+// Regime combos and the client column each one filters, in the order of the form.
+struct Esfera {
+    const char *Rotulo, *Tipo, *Coluna;
+};
+constexpr Esfera Esferas[] = {
+    {"Regime Federal", "F", "idRegimeFiscalFederal"},
+    {"Regime Estadual", "E", "idRegimeFiscalEstadual"},
+    {"Regime Municipal", "M", "idRegimeFiscalMunicipal"},
+    {"Regime Pessoal", "P", "idRegimeFiscalPessoal"},
+};
+
 } // namespace
 
 QString TipoDoItem(int aIndice)
@@ -153,6 +164,35 @@ void TrptFiltroClientes::NovaAtividade()
           {edtCodCnae, new QLabel(QStringLiteral("Atividade"), FPainel), edtAtividade, BitBtn5});
 }
 
+void TrptFiltroClientes::NovosRegimes()
+{
+    TComboBoxEx2 **combos[] = {&cbRegimeFederal, &cbRegimeEstadual, &cbRegimeMunicipal, &cbRegimePessoal};
+    for (int i = 0; i < 4; ++i) {
+        const Esfera &e = Esferas[i];
+        *combos[i] = NovoCombo(
+            QStringLiteral("cb") + QString::fromLatin1(e.Rotulo).remove(QLatin1Char(' ')),
+            MontaListaCombo(*DM1->FDConnection,
+                            QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = '%1'")
+                                .arg(QLatin1String(e.Tipo)),
+                            QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Todos")),
+            0);
+        Linha(QString::fromLatin1(e.Rotulo), {*combos[i]});
+    }
+}
+
+QStringList TrptFiltroClientes::CondicoesRegimes(QVariantMap &aValores) const
+{
+    QStringList r;
+    const TComboBoxEx2 *combos[] = {cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
+    for (int i = 0; i < 4; ++i)
+        if (combos[i] && combos[i]->ItemIndex() > 0) {
+            const QString coluna = QString::fromLatin1(Esferas[i].Coluna);
+            aValores.insert(coluna, combos[i]->GetCode().toLongLong());
+            r << QStringLiteral("AND p.%1 = :%1").arg(coluna);
+        }
+    return r;
+}
+
 void TrptFiltroClientes::NovosFiltrosPorCliente()
 {
     NovoStatus(2);
@@ -180,7 +220,8 @@ void TrptFiltroClientes::btnLimparClick()
 {
     for (QWidget *w : FPainel->findChildren<QWidget *>())
         w->setEnabled(true);
-    for (TComboBoxEx2 *c : {cbStatus, cbTipo, cbSetor})
+    for (TComboBoxEx2 *c :
+         {cbStatus, cbTipo, cbSetor, cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal})
         if (c)
             c->SetItemIndex(0);
     if (edtCodigo)

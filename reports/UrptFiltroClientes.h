@@ -27,6 +27,8 @@ public:
 
     // The boxes a report has (null where it has none).
     TComboBoxEx2 *cbStatus = nullptr, *cbTipo = nullptr, *cbSetor = nullptr;
+    TComboBoxEx2 *cbRegimeFederal = nullptr, *cbRegimeEstadual = nullptr, *cbRegimeMunicipal = nullptr,
+                 *cbRegimePessoal = nullptr;
     TEditEx *edtCodigo = nullptr, *edtPessoa = nullptr; // "Cód." and the client's name
     TEditEx *edtUF = nullptr, *edtCidade = nullptr, *edtResponsavel = nullptr;
     TEditEx *edtCodCnae = nullptr, *edtAtividade = nullptr; // "Cód. Cnae" and "Atividade"
@@ -80,6 +82,8 @@ protected:
     void NovaCidade();
     void NovoResponsavel();
     void NovaAtividade();
+    // "Regime Federal", "Regime Estadual", "Regime Municipal", "Regime Pessoal".
+    void NovosRegimes();
     void NovoLimpar();
     // Status, client, city, sector and responsible, as the reports by client have them.
     void NovosFiltrosPorCliente();
@@ -91,6 +95,7 @@ protected:
     QString CondicaoTipo(QVariantMap &aValores) const;
     QString CondicaoCidade(QVariantMap &aValores) const;
     QString CondicaoAtividade(QVariantMap &aValores) const;
+    QStringList CondicoesRegimes(QVariantMap &aValores) const;
     // A responsible chosen, else a sector chosen, on the alias of setores_por_pessoa.
     QString CondicaoResponsavelOuSetor(const QString &aAlias, QVariantMap &aValores) const;
     // The lines of the reports by client, city, status, type and responsible:

@@ -64,13 +64,11 @@ TEST_F(RelatoriosDoEscritorio, CadaRelatorioImprimePeloMenu)
     struct Caso {
         const char *Classe, *Titulo;
     };
-    for (const Caso &c : {Caso{"TrptFichaCliente", "Fichas de Clientes"},
-                          Caso{"TrptListagemClientes", "Listagem Simples de Clientes"},
-                          Caso{"TrptClienteTributacao", "Clientes por Tributação"},
-                          Caso{"TrptContratoSocialNIRC", "Contrato Social NIRC"},
-                          Caso{"TrptAditivosClientes", "Aditivos por Clientes"},
-                          Caso{"TrptClienteSetor", "Clientes por Setor"},
-                          Caso{"TrptClienteTelefone", "Agenda Telefônica"}}) {
+    for (const Caso &c :
+         {Caso{"TrptFichaCliente", "Fichas de Clientes"}, Caso{"TrptListagemClientes", "Listagem Simples de Clientes"},
+          Caso{"TrptClienteTributacao", "Clientes por Tributação"},
+          Caso{"TrptContratoSocialNIRC", "Contrato Social NIRC"}, Caso{"TrptAditivosClientes", "Aditivos por Clientes"},
+          Caso{"TrptClienteSetor", "Clientes por Setor"}, Caso{"TrptClienteTelefone", "Agenda Telefônica"}}) {
         SCOPED_TRACE(c.Classe);
         const QString t = Imprimir(QString::fromLatin1(c.Classe));
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.Titulo)));
