@@ -47,6 +47,8 @@ TrptFiltroClientes::TrptFiltroClientes(QWidget *parent) : TrptFiltrado(parent)
     FGrade->setContentsMargins(0, 0, 0, 0);
     AdicionarFiltro(FPainel);
     ListaAuxiliar = ListaAuxiliarPadrao(this);
+    // these reports print no filter line
+    QRLabelFiltro->Visible = false;
 }
 
 TrptFiltroClientes::~TrptFiltroClientes() = default;

@@ -25,14 +25,46 @@ namespace
 {
 
 // The selection grid's columns, after the mark.
-const char *const CamposGrade[] = {
-    "Razao_Social", "Nome_Fantasia", "CPF/CNPJ",      "RG/IE",           "Cidade_Nascimento", "Cidade",
-    "UF_Nascimento", "UF",           "Bairro",        "Capital",         "Celular",           "CEP",
-    "Cod_Cidade",   "Complemento",   "Dt_contrato",   "Número_contrato", "Valor_contrato",    "Dt_Adesao",
-    "Dt_Nascimento", "e-mail",       "Estado_civil",  "ID",              "Regime_Estadual",   "Regime_Federal",
-    "Regime_Municipal", "Regime_Pessoal", "IM",       "Logradouro",      "NIRC",              "NIRC_Data",
-    "Profissao",    "Número",        "OBS_1",         "OBS_2",           "Servicos",          "Status",
-    "Telefone_1",   "Telefone_2",    "Data",          "Hora"};
+const char *const CamposGrade[] = {"Razao_Social",
+                                   "Nome_Fantasia",
+                                   "CPF/CNPJ",
+                                   "RG/IE",
+                                   "Cidade_Nascimento",
+                                   "Cidade",
+                                   "UF_Nascimento",
+                                   "UF",
+                                   "Bairro",
+                                   "Capital",
+                                   "Celular",
+                                   "CEP",
+                                   "Cod_Cidade",
+                                   "Complemento",
+                                   "Dt_contrato",
+                                   "Número_contrato",
+                                   "Valor_contrato",
+                                   "Dt_Adesao",
+                                   "Dt_Nascimento",
+                                   "e-mail",
+                                   "Estado_civil",
+                                   "ID",
+                                   "Regime_Estadual",
+                                   "Regime_Federal",
+                                   "Regime_Municipal",
+                                   "Regime_Pessoal",
+                                   "IM",
+                                   "Logradouro",
+                                   "NIRC",
+                                   "NIRC_Data",
+                                   "Profissao",
+                                   "Número",
+                                   "OBS_1",
+                                   "OBS_2",
+                                   "Servicos",
+                                   "Status",
+                                   "Telefone_1",
+                                   "Telefone_2",
+                                   "Data",
+                                   "Hora"};
 
 const QString Imprimir = QStringLiteral("Imprimir");
 
@@ -150,23 +182,24 @@ QStringList TrptMalaDireta::Carta() const
 QStringList TrptMalaDireta::SQLBuscaClientes() const
 {
     // every person, whatever its roles
-    return {QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS `Razão Social`, p.nomeFantasia "
-                           "AS `Nome Fantasia`, p.cpfCnpj AS `CPF\\CNPJ`, p.rgIe AS `RG\\Ins. Estadual`, p.im AS "
-                           "`Ins. Municipal`, cid.uf AS UF, cid.cidade AS Cidade, p.bairro, p.logradouro, p.numero AS "
-                           "`Número`, p.complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
-            QStringLiteral("FROM pessoas p LEFT JOIN cidades cid ON cid.codCidade = p.codCidade"),
-            QStringLiteral("WHERE (p.idPessoa LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.razaoSocial LIKE \"%%\" OR "
-                           "p.nomeFantasia LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE \"%%\" OR p.im LIKE \"%%\""),
-            QStringLiteral("  OR cid.uf LIKE \"%%\" OR cid.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR p.logradouro "
-                           "LIKE \"%%\" OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep LIKE \"%%\" OR "
-                           "p.tel LIKE \"%%\" OR p.cel LIKE \"%%\")"),
-            QStringLiteral("ORDER BY p.idPessoa")};
+    return {
+        QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS `Razão Social`, p.nomeFantasia "
+                       "AS `Nome Fantasia`, p.cpfCnpj AS `CPF\\CNPJ`, p.rgIe AS `RG\\Ins. Estadual`, p.im AS "
+                       "`Ins. Municipal`, cid.uf AS UF, cid.cidade AS Cidade, p.bairro, p.logradouro, p.numero AS "
+                       "`Número`, p.complemento, p.cep AS Cep, p.tel AS Tel, p.cel AS Cel"),
+        QStringLiteral("FROM pessoas p LEFT JOIN cidades cid ON cid.codCidade = p.codCidade"),
+        QStringLiteral("WHERE (p.idPessoa LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.razaoSocial LIKE \"%%\" OR "
+                       "p.nomeFantasia LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE \"%%\" OR p.im LIKE \"%%\""),
+        QStringLiteral("  OR cid.uf LIKE \"%%\" OR cid.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR p.logradouro "
+                       "LIKE \"%%\" OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep LIKE \"%%\" OR "
+                       "p.tel LIKE \"%%\" OR p.cel LIKE \"%%\")"),
+        QStringLiteral("ORDER BY p.idPessoa")};
 }
 
 QList<QWidget *> TrptMalaDireta::SemCliente() const
 {
-    return {edtUF,         edtCidade,       BitBtn2,          edtCodCnae,       edtAtividade,
-            BitBtn5,       cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
+    return {edtUF,   edtCidade,       BitBtn2,          edtCodCnae,        edtAtividade,
+            BitBtn5, cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
 }
 
 void TrptMalaDireta::btnLimparClick()
@@ -189,7 +222,8 @@ void TrptMalaDireta::Filtrar()
     QStringList colunas;
     for (const char *c : CamposGrade)
         colunas << QStringLiteral("%1 AS `%2`").arg(ExpressaoMalaDireta(QString::fromUtf8(c)), QString::fromUtf8(c));
-    QStringList sql = {QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), QStringLiteral("FROM pessoas p"),
+    QStringList sql = {QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")),
+                       QStringLiteral("FROM pessoas p"),
                        QStringLiteral("LEFT JOIN cidades c ON c.codCidade = p.codCidade"),
                        QStringLiteral("LEFT JOIN cidades c2 ON c2.codCidade = p.codNaturalidade"),
                        QStringLiteral("LEFT JOIN cnaes_por_pessoa ca ON ca.idPessoa = p.idPessoa"),
@@ -236,11 +270,12 @@ void TrptMalaDireta::Filtrar()
 
 void TrptMalaDireta::btnMalaDiretaClick()
 {
-    const auto linha = ListaModelos(
-        QStringLiteral("Lista auxiliar de modelos de mala direta"),
-        {QStringLiteral("SELECT idMalaDireta AS ID, descricao AS `Descrição`, texto AS Texto"),
-         QStringLiteral("FROM mala_direta"), QStringLiteral("WHERE (idMalaDireta LIKE \"%%\" OR descricao LIKE \"%%\")"),
-         QStringLiteral("ORDER BY descricao")});
+    const auto linha =
+        ListaModelos(QStringLiteral("Lista auxiliar de modelos de mala direta"),
+                     {QStringLiteral("SELECT idMalaDireta AS ID, descricao AS `Descrição`, texto AS Texto"),
+                      QStringLiteral("FROM mala_direta"),
+                      QStringLiteral("WHERE (idMalaDireta LIKE \"%%\" OR descricao LIKE \"%%\")"),
+                      QStringLiteral("ORDER BY descricao")});
     if (!linha)
         return;
     edtMalaDireta->setText(linha->value(QStringLiteral("Descrição")).toString());
@@ -295,7 +330,8 @@ void TrptMalaDireta::Linhas(QStringList &l, QVariantMap &)
     if (cdsClientes->BookmarkValid(onde))
         cdsClientes->GotoBookmark(onde);
     cdsClientes->EnableControls();
-    l << (ids.isEmpty() ? QStringLiteral("WHERE (1=2)") : QStringLiteral("WHERE p.idPessoa IN (%1)").arg(ids.join(u',')))
+    l << (ids.isEmpty() ? QStringLiteral("WHERE (1=2)")
+                        : QStringLiteral("WHERE p.idPessoa IN (%1)").arg(ids.join(u',')))
       // a person with two permits of one kind still gets one letter
       << QStringLiteral("GROUP BY p.idPessoa");
 }

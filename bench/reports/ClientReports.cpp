@@ -103,7 +103,8 @@ int main(int argc, char **argv)
                         qPrintable(f->windowTitle()), n, linhas, m.Paginas, m.Segundos, ref, m.Segundos / ref,
                         m.AcrescimoMB);
             std::fflush(stdout);
-            extra += QStringLiteral(" added_rss_%1_%2=%3MB").arg(r == 0 ? "phones" : "partners").arg(n).arg(m.AcrescimoMB);
+            extra +=
+                QStringLiteral(" added_rss_%1_%2=%3MB").arg(r == 0 ? "phones" : "partners").arg(n).arg(m.AcrescimoMB);
             if (n == 100000 && r == 0) {
                 nosso = m.Segundos;
                 referencia = ref;

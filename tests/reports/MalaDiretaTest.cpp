@@ -15,8 +15,8 @@
 #include "RelatoriosClientesTeste.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
-#include "UMalaDireta.h"
 #include "UMDI.h"
+#include "UMalaDireta.h"
 #include "URegistroRelatorios.h"
 #include "UfchMontaMalaDireta.h"
 #include "UlstMontaMalaDireta.h"
@@ -34,9 +34,10 @@ namespace
 
 TEST(MesclaMalaDireta, PlaceholdersSemCaixaNaOrdemDosCampos)
 {
-    const QList<std::pair<QString, QString>> valores = {
-        {"Bairro", "CENTRO"}, {"OBS_1", "ver <<Telefone_1>> e <<Bairro>>"}, {"Razao_Social", "ALFA"},
-        {"Telefone_1", "8533330001"}};
+    const QList<std::pair<QString, QString>> valores = {{"Bairro", "CENTRO"},
+                                                        {"OBS_1", "ver <<Telefone_1>> e <<Bairro>>"},
+                                                        {"Razao_Social", "ALFA"},
+                                                        {"Telefone_1", "8533330001"}};
     struct Caso {
         QString modelo, carta;
     };
@@ -103,8 +104,8 @@ struct MalaDireta : ::testing::Test {
 TEST_F(MalaDireta, GradePelosFiltros)
 {
     EXPECT_EQ(f->edtMalaDireta->text(), "CARTA REL");
-    EXPECT_EQ(Grade(), QStringList({"ALFA COMERCIO LTDA", "BETA MARIA", "DELTA INATIVA", "EPSILON OBRAS",
-                                    "GAMA FORNECEDOR"}))
+    EXPECT_EQ(Grade(),
+              QStringList({"ALFA COMERCIO LTDA", "BETA MARIA", "DELTA INATIVA", "EPSILON OBRAS", "GAMA FORNECEDOR"}))
         << "every person of the city, whatever its roles";
     EXPECT_EQ(Grade("Imprimir"), QStringList(5, "False"));
     f->cbTipo->setCurrentIndex(1);
