@@ -7,6 +7,8 @@
 #include "Query.h"
 #include "RelatoriosClientesTeste.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
 #include "UGlobais.h"
 #include "URptFichaCliente.h"
 #include "UrptClientesAditivos.h"
@@ -324,6 +326,23 @@ TEST_F(RelatoriosClientes, AgendaTelefonicaUmaVezPorCliente)
     EXPECT_TRUE(t.contains("85999990001"));
     EXPECT_TRUE(t.contains("EPSILON OBRAS"));
     EXPECT_FALSE(t.contains("DELTA"));
+}
+
+// The workstation's session dies before a print: the operator retries and the
+// report reads its rows and each client's lines on the new session.
+TEST_F(RelatoriosClientes, SessaoPerdidaAntesDeImprimir)
+{
+    PreviewEmPdf preview;
+    TrptAditivosClientes f;
+    f.codCidade = Cidade;
+    f.cbStatus->SetItemIndex(0);
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    testsupport::ScriptedPrompts p;
+    p.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    f.BtnPrintClick();
+    const QString t = preview.Texto();
+    EXPECT_EQ(t.count("EMPRESA:"), 2);
+    EXPECT_TRUE(t.contains("ENTRADA DE SOCIO"));
 }
 
 } // namespace
