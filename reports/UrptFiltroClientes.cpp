@@ -58,8 +58,12 @@ void TrptFiltroClientes::Linha(const QString &aRotulo, const QList<QWidget *> &a
     auto *rotulo = new QLabel(aRotulo, FPainel);
     FGrade->addWidget(rotulo, FLinha, 0);
     auto *caixa = new QHBoxLayout;
+    // the boxes of free width share the row; labels, buttons and fixed boxes keep their size
     for (QWidget *w : aControles)
-        caixa->addWidget(w, qobject_cast<QPushButton *>(w) ? 0 : 1);
+        caixa->addWidget(w, qobject_cast<QPushButton *>(w) || qobject_cast<QLabel *>(w) ||
+                                    w->minimumWidth() == w->maximumWidth()
+                                ? 0
+                                : 1);
     FGrade->addLayout(caixa, FLinha, 1);
     ++FLinha;
 }
