@@ -4,6 +4,7 @@
 #include "ComboBoxEx2.h"
 #include "DBMemoEx.h"
 #include "DataSource.h"
+#include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "MemTable.h"
@@ -16,9 +17,13 @@
 #include "UlstAuxiliar.h"
 #include "uHelpers.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace
@@ -67,6 +72,22 @@ const char *const CamposGrade[] = {"Razao_Social",
                                    "Hora"};
 
 const QString Imprimir = QStringLiteral("Imprimir");
+
+class TDesenhoMarca : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->fillRect(option.rect,
+                    option.state & QStyle::State_Selected ? option.palette.highlight() : option.palette.base());
+        QStyleOptionButton marca;
+        marca.rect = QRect(option.rect.left() + 10, option.rect.center().y() - 6, 13, 13);
+        marca.state = QStyle::State_Enabled |
+                      (index.data(data::DatasetModel::ValueRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &marca, p);
+    }
+};
 
 } // namespace
 
@@ -140,6 +161,8 @@ void TrptMalaDireta::MontarGrade()
     DBGridEx1->SetDataSource(dsClientes);
     DBGridEx1->setMinimumSize(760, 260);
     DBGridEx1->installEventFilter(this);
+    // the mark is drawn as a check box 10 pixels from the cell's left edge, not as text
+    DBGridEx1->setItemDelegateForColumn(0, new TDesenhoMarca(DBGridEx1));
     connect(DBGridEx1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (DBGridEx1->CampoDaColuna(i.column()) == Imprimir)
             Marcar();

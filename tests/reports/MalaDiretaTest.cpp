@@ -15,6 +15,7 @@
 #include "RelatoriosClientesTeste.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 #include "UMalaDireta.h"
 #include "URegistroRelatorios.h"
@@ -153,8 +154,11 @@ TEST_F(MalaDireta, CartasDosMarcados)
     PreviewEmPdf preview;
     MarcarLinha(0); // Alfa
     MarcarLinha(4); // Gama
-    MarcarLinha(3);
-    MarcarLinha(3); // Epsilon marked and unmarked
+    f->cdsClientes->SetRecNo(4);
+    QTest::keyClick(f->DBGridEx1, Qt::Key_Space);
+    EXPECT_EQ(Grade("Imprimir").value(3), "True") << "Space marks Epsilon";
+    f->cdsClientes->SetRecNo(4); // reading the grid moved the cursor
+    QTest::keyClick(f->DBGridEx1, Qt::Key_Space);
     f->BtnPrintClick();
     const QString t = preview.Texto();
     EXPECT_EQ(t.count("CARTA PARA"), 2);
