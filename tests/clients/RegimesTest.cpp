@@ -266,27 +266,7 @@ TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
 // its database, saves a regime and reaches the clients.
 TEST_F(Regimes, TheOfficesAccountSavesARegime)
 {
-    data::Connection *dm = DM1->FDConnection;
-    const QString banco = dm->Param("Database"), usuario = dm->Param("User_Name"), senha = dm->Param("Password");
-    auto s = testsupport::TestDatabase::ConnectServer();
-    s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
-    s->Exec("CREATE USER 'escritorio_op'@'%' IDENTIFIED BY 'Op-12345'");
-    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
-                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
-                           "ON `%1`.* TO 'escritorio_op'@'%'")
-                .arg(banco));
-    s->Commit();
-    const auto devolver = qScopeGuard([&] {
-        dm->Disconnect();
-        dm->SetParam("User_Name", usuario);
-        dm->SetParam("Password", senha);
-        dm->Connect();
-        s->Exec("DROP USER IF EXISTS 'escritorio_op'@'%'");
-    });
-    dm->Disconnect();
-    dm->SetParam("User_Name", "escritorio_op");
-    dm->SetParam("Password", "Op-12345");
-    dm->Connect();
+    const testsupport::ContaDoEscritorio conta(*DM1->FDConnection, "escritorio_op");
     DM1->zqRegimesFiscais->Close();
     DM1->zqRegimesFiscais->Open();
     ScriptedPrompts prompts;

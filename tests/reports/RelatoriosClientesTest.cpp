@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -350,27 +349,7 @@ TEST_F(RelatoriosClientes, SessaoPerdidaAntesDeImprimir)
 // prints a report whose lines come from a statement over the master's.
 TEST_F(RelatoriosClientes, ContaDoEscritorioImprime)
 {
-    data::Connection *dm = DM1->FDConnection;
-    const QString banco = dm->Param("Database"), usuario = dm->Param("User_Name"), senha = dm->Param("Password");
-    auto s = testsupport::TestDatabase::ConnectServer();
-    s->Exec("DROP USER IF EXISTS 'escritorio_rel'@'%'");
-    s->Exec("CREATE USER 'escritorio_rel'@'%' IDENTIFIED BY 'Rel-12345'");
-    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
-                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
-                           "ON `%1`.* TO 'escritorio_rel'@'%'")
-                .arg(banco));
-    s->Commit();
-    const auto devolver = qScopeGuard([&] {
-        dm->Disconnect();
-        dm->SetParam("User_Name", usuario);
-        dm->SetParam("Password", senha);
-        dm->Connect();
-        s->Exec("DROP USER IF EXISTS 'escritorio_rel'@'%'");
-    });
-    dm->Disconnect();
-    dm->SetParam("User_Name", "escritorio_rel");
-    dm->SetParam("Password", "Rel-12345");
-    dm->Connect();
+    const testsupport::ContaDoEscritorio conta(*DM1->FDConnection, "escritorio_rel");
     PreviewEmPdf preview;
     TrptContratoSocialNIRC f;
     f.codCidade = Cidade;
