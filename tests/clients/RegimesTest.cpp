@@ -266,7 +266,7 @@ TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
 // its database, saves a regime and reaches the clients.
 TEST_F(Regimes, TheOfficesAccountSavesARegime)
 {
-    const formteste::ContaDoEscritorio conta(QStringLiteral("escritorio_op"));
+    const testsupport::ContaDoEscritorio conta(*DM1->FDConnection, "escritorio_op");
     DM1->zqRegimesFiscais->Close();
     DM1->zqRegimesFiscais->Open();
     ScriptedPrompts prompts;

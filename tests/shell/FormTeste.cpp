@@ -122,34 +122,9 @@ void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)
     QTest::keyClick(alvo, Qt::Key(aTecla), aMods);
 }
 
-ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario) : m_usuario(aUsuario)
+ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario)
+    : testsupport::ContaDoEscritorio(*DM1->FDConnection, aUsuario)
 {
-    data::Connection *dm = DM1->FDConnection;
-    const QString banco = dm->Param("Database");
-    m_usuarioTeste = dm->Param("User_Name");
-    m_senhaTeste = dm->Param("Password");
-    auto s = testsupport::TestDatabase::ConnectServer();
-    s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_usuario));
-    s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Conta-12345'").arg(m_usuario));
-    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
-                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
-                           "ON `%1`.* TO '%2'@'%'")
-                .arg(banco, m_usuario));
-    s->Commit();
-    dm->Disconnect();
-    dm->SetParam("User_Name", m_usuario);
-    dm->SetParam("Password", "Conta-12345");
-    dm->Connect();
-}
-
-ContaDoEscritorio::~ContaDoEscritorio()
-{
-    data::Connection *dm = DM1->FDConnection;
-    dm->Disconnect();
-    dm->SetParam("User_Name", m_usuarioTeste);
-    dm->SetParam("Password", m_senhaTeste);
-    dm->Connect();
-    testsupport::TestDatabase::ConnectServer()->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_usuario));
 }
 
 } // namespace formteste

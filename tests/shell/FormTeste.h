@@ -3,6 +3,8 @@
 // to it, and a main window with its MDI area behind the form opener.
 #pragma once
 
+#include "TestDatabase.h"
+
 #include "Connection.h"
 
 #include <QString>
@@ -28,16 +30,10 @@ QMdiArea *Area();
 // For its scope the data module works on the office's own account (the user
 // given), with only the rights the start-up check asks for on its database;
 // afterwards it is back on the test's account and the user is gone.
-class ContaDoEscritorio
+class ContaDoEscritorio : public testsupport::ContaDoEscritorio
 {
 public:
     explicit ContaDoEscritorio(const QString &aUsuario);
-    ~ContaDoEscritorio();
-    ContaDoEscritorio(const ContaDoEscritorio &) = delete;
-    ContaDoEscritorio &operator=(const ContaDoEscritorio &) = delete;
-
-private:
-    QString m_usuario, m_usuarioTeste, m_senhaTeste;
 };
 // Handles pending events, the deferred deletes of released forms included.
 void Processar();

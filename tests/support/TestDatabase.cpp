@@ -111,4 +111,31 @@ std::unique_ptr<data::Connection> TestDatabase::Connect() const
     return c;
 }
 
+ContaDoEscritorio::ContaDoEscritorio(data::Connection &c, const QString &usuario)
+    : m_c(c), m_usuario(usuario), m_antigo(c.Param(QStringLiteral("User_Name"))),
+      m_senhaAntiga(c.Param(QStringLiteral("Password")))
+{
+    auto s = TestDatabase::ConnectServer();
+    s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(usuario));
+    s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Op-12345'").arg(usuario));
+    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
+                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
+                           "ON `%1`.* TO '%2'@'%'")
+                .arg(c.Param(QStringLiteral("Database")), usuario));
+    s->Commit();
+    c.Disconnect();
+    c.SetParam(QStringLiteral("User_Name"), usuario);
+    c.SetParam(QStringLiteral("Password"), QStringLiteral("Op-12345"));
+    c.Connect();
+}
+
+ContaDoEscritorio::~ContaDoEscritorio()
+{
+    m_c.Disconnect();
+    m_c.SetParam(QStringLiteral("User_Name"), m_antigo);
+    m_c.SetParam(QStringLiteral("Password"), m_senhaAntiga);
+    m_c.Connect();
+    TestDatabase::ConnectServer()->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(m_usuario));
+}
+
 } // namespace testsupport

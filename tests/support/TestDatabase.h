@@ -31,6 +31,22 @@ void KillSession(unsigned long threadId);
 // session started meanwhile dies midway. Join the thread afterwards.
 std::thread KillSessionAfter(unsigned long threadId, int milliseconds);
 
+// While it lives, the connection works as the office's own account on its
+// database: only the rights the start-up asks for, not the test server's root.
+// The connection gets its former account back, and the account is dropped, at the end.
+class ContaDoEscritorio
+{
+public:
+    ContaDoEscritorio(data::Connection &c, const QString &usuario);
+    ~ContaDoEscritorio();
+    ContaDoEscritorio(const ContaDoEscritorio &) = delete;
+    ContaDoEscritorio &operator=(const ContaDoEscritorio &) = delete;
+
+private:
+    data::Connection &m_c;
+    QString m_usuario, m_antigo, m_senhaAntiga;
+};
+
 class TestDatabase
 {
 public:
