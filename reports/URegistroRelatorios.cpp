@@ -1,5 +1,8 @@
 #include "URegistroRelatorios.h"
 
+#include "URegistroAcervo.h"
+
 void RegistrarFormulariosDeRelatorios()
 {
+    RegistrarFormulariosDoAcervo();
 }

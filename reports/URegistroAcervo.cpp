@@ -1,0 +1,15 @@
+#include "URegistroAcervo.h"
+
+#include "UMDI.h"
+#include "UfrmAcervoLocalizacao.h"
+#include "UlstAcervo.h"
+#include "UlstDocumentos.h"
+#include "UlstDocumentosTipo.h"
+
+void RegistrarFormulariosDoAcervo()
+{
+    RegistrarFormulario(TFormClass::Of<TlstAcervo>(QStringLiteral("TlstAcervo")));
+    RegistrarFormulario(TFormClass::Of<TlstDocumentosTipo>(QStringLiteral("TlstDocumentosTipo")));
+    RegistrarFormulario(TFormClass::Of<TlstDocumentos>(QStringLiteral("TlstDocumentos")));
+    RegistrarFormulario(TFormClass::Of<TfrmAcervoLocalizacao>(QStringLiteral("TfrmAcervoLocalizacao")));
+}
