@@ -117,7 +117,8 @@ void TfchDocumentos::BitBtn2Click()
 
 void TfchDocumentos::btnClienteClick()
 {
-    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlClientesDocumento());
+    const std::optional<QVariantMap> l =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlClientesDocumento());
     if (!l)
         return;
     data::Query *q = DM1->zqDocumentos;
@@ -132,6 +133,7 @@ void TfchDocumentos::BtnOkClick(QObject *Sender)
     if (q->State() == data::DataSetState::Insert)
         q->FieldByName(QStringLiteral("dtCadastro"))->SetValue(QDate::currentDate());
     if (bTabPessoasAberta && q->Editing())
-        q->FieldByName(QStringLiteral("idEmpresa"))->SetValue(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->Value());
+        q->FieldByName(QStringLiteral("idEmpresa"))
+            ->SetValue(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->Value());
     TfchBase::BtnOkClick(Sender);
 }

@@ -40,11 +40,10 @@ QDate UltimoDia(const QDate &d)
 
 QStringList SqlBuscaClientes(const QString &aCondicoes)
 {
-    static const char *const colunas[] = {"p.idPessoa",   "p.tipo",        "p.razaoSocial", "p.nomeFantasia",
-                                          "p.cpfCnpj",    "p.rgIe",        "cla.descricao", "p.im",
-                                          "p.suframa",    "cid.uf",        "cid.cidade",    "p.bairro",
-                                          "p.logradouro", "p.numero",      "p.complemento", "p.cep",
-                                          "p.tel",        "p.cel"};
+    static const char *const colunas[] = {
+        "p.idPessoa",    "p.tipo",   "p.razaoSocial", "p.nomeFantasia", "p.cpfCnpj",  "p.rgIe",
+        "cla.descricao", "p.im",     "p.suframa",     "cid.uf",         "cid.cidade", "p.bairro",
+        "p.logradouro",  "p.numero", "p.complemento", "p.cep",          "p.tel",      "p.cel"};
     QStringList busca;
     for (const char *c : colunas)
         busca << QLatin1String(c) + QStringLiteral(" LIKE \"%%\"");
@@ -154,8 +153,8 @@ TfrmAcervoLocalizacao::TfrmAcervoLocalizacao(QWidget *parent)
     ListaAuxiliar = ListaAuxiliarPadrao(this);
 
     clbBuscarPor->SetItems({QStringLiteral("DOCUMENTOS"), QStringLiteral("IMPOSTOS")});
-    cbTipo->SetItems(
-        {QStringLiteral(" - Todos"), QStringLiteral("[F] Física"), QStringLiteral("[J] Juridica"), QStringLiteral("[C] CEI")});
+    cbTipo->SetItems({QStringLiteral(" - Todos"), QStringLiteral("[F] Física"), QStringLiteral("[J] Juridica"),
+                      QStringLiteral("[C] CEI")});
     cbTipo->SetItemIndex(0);
     cbStatus->SetItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
                         QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
@@ -188,7 +187,8 @@ void TfrmAcervoLocalizacao::btnClientesClick()
         if (combo->ItemIndex() > 0 && !codigo.isEmpty())
             condicoes += QStringLiteral(" AND %1 = %2").arg(QLatin1String(coluna), DM1->FDConnection->Quote(codigo));
     }
-    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientes(condicoes));
+    const std::optional<QVariantMap> l =
+        ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientes(condicoes));
     if (!l)
         return;
     const auto v = [&](const char *coluna) { return l->value(QString::fromUtf8(coluna)).toString(); };
@@ -298,7 +298,8 @@ void TfrmAcervoLocalizacao::ListarImpostos()
                        "competencia, ig.codAcervo FROM impostos_gerados ig LEFT JOIN impostos i ON i.idImposto = "
                        "ig.idImposto WHERE ig.idPessoa = %1 AND ig.competenciaInicio >= %2 AND ig.competenciaFim <= "
                        "%3 ORDER BY ig.idImpostoGerado")
-            .arg(QString::number(sIdPessoa.toLongLong()), DataSQL(dtpInicio->date()), DataSQL(UltimoDia(dtPFim->date()))));
+            .arg(QString::number(sIdPessoa.toLongLong()), DataSQL(dtpInicio->date()),
+                 DataSQL(UltimoDia(dtPFim->date()))));
     for (const QVariantList &l : r.Data)
         Acrescentar(QStringLiteral("IMPOSTO"), QStringLiteral("[%1] %2").arg(l[0].toString(), l[1].toString()),
                     l[2].toString(), l[3].toString());

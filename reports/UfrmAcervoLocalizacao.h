@@ -4,8 +4,8 @@
 // the client to sign.
 #pragma once
 
-#include "ULocalizarNaLista.h"
 #include "UFormFilho.h"
+#include "ULocalizarNaLista.h"
 
 #include <memory>
 

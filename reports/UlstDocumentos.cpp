@@ -135,7 +135,8 @@ void TlstDocumentos::cbTipoChange()
 
 void TlstDocumentos::btnClienteClick()
 {
-    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlClientesDocumento());
+    const std::optional<QVariantMap> l =
+        ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlClientesDocumento());
     if (!l)
         return;
     sIdCliente = l->value(QStringLiteral("ID")).toString();

@@ -80,8 +80,7 @@ TEST_F(Acervo, DescricaoSegueOsNiveisDoCodigo)
         BuscaDescricaoAcervo(QStringLiteral("93.1"), *c);
         ADD_FAILURE() << "no error";
     } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Erro ao Localizar Acervo.\r")))
-            << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Erro ao Localizar Acervo.\r"))) << e.what();
     }
 }
 
@@ -178,8 +177,8 @@ TEST_F(ListaDocumentos, FiltrosDeClienteTipoEData)
     EXPECT_EQ(l->cbTipo->ItemIndex(), -1);
     EXPECT_EQ(l->cbTipo->Items().value(0), QStringLiteral("- Todos"));
     l->ListaAuxiliar = [](const QString &, const QStringList &) {
-        return std::optional<QVariantMap>(
-            QVariantMap{{QStringLiteral("ID"), 93001}, {QStringLiteral("Razão Social"), QStringLiteral("PADARIA ESTRELA")}});
+        return std::optional<QVariantMap>(QVariantMap{
+            {QStringLiteral("ID"), 93001}, {QStringLiteral("Razão Social"), QStringLiteral("PADARIA ESTRELA")}});
     };
     l->btnClienteClick();
     EXPECT_EQ(l->edtNomeCliente->text(), QStringLiteral("PADARIA ESTRELA"));
@@ -213,8 +212,8 @@ TEST_F(ListaDocumentos, FiltrosDeClienteTipoEData)
     };
     l->BtnLocalizarClick();
     EXPECT_EQ(DM1->zqDocumentos->FieldByName(QStringLiteral("idDocumento"))->AsInteger(), 93103);
-    const data::Rows achados = formteste::Conectar()->Query(sql.join(QLatin1Char('\n')).replace(
-        QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
+    const data::Rows achados = formteste::Conectar()->Query(
+        sql.join(QLatin1Char('\n')).replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
     QList<int> ids;
     for (const QVariantList &r : achados.Data)
         ids << r[0].toInt();
@@ -245,8 +244,9 @@ TEST_F(Acervo, DocumentoDoClienteAberto)
                 return std::optional<QVariantMap>(QVariantMap{{QStringLiteral("Cod. Acervo"), QStringLiteral("93.1")}});
             }
             EXPECT_EQ(legenda, QStringLiteral("Lista auxiliar do Tipos de Documentos"));
-            return std::optional<QVariantMap>(QVariantMap{{QStringLiteral("idDocumentoTipo"), 932},
-                                                          {QStringLiteral("descricao"), QStringLiteral("LIVRO FISCAL")}});
+            return std::optional<QVariantMap>(
+                QVariantMap{{QStringLiteral("idDocumentoTipo"), 932},
+                            {QStringLiteral("descricao"), QStringLiteral("LIVRO FISCAL")}});
         };
         f.BitBtn1Click();
         f.BitBtn2Click();
