@@ -4,11 +4,14 @@
 #include "UServicosPrincipal.h"
 #include "UfrmArquivaImpostos.h"
 #include "UfrmBaixaImpostos.h"
+#include "UfrmConfigEtiqueta.h"
 #include "UfrmGeracaoImposto.h"
 #include "UfrmProtocolo.h"
 #include "UlstFeriados.h"
 #include "UlstImpostosGerados.h"
 #include "UlstProtocolos.h"
+#include "UrptEtiquetaImpostos.h"
+#include "UrptEtiquetaParcelamento.h"
 #include "UrptProtocoloArquivamento.h"
 #include "ufrmSituacaoImpostos.h"
 
@@ -23,6 +26,9 @@ void RegistrarFormulariosDeImpostos()
     RegistrarFormulario(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos")));
     RegistrarFormulario(TFormClass::Of<TfrmSituacaoImpostos>(QStringLiteral("TfrmSituacaoImpostos")));
     RegistrarFormulario(TFormClass::Of<TrptProtocoloArquivamento>(QStringLiteral("TrptProtocoloArquivamento")));
+    RegistrarFormulario(TFormClass::Of<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta")));
+    RegistrarFormulario(TFormClass::Of<TrptEtiquetaImpostos>(QStringLiteral("TrptEtiquetaImpostos")));
+    RegistrarFormulario(TFormClass::Of<TrptEtiquetaParcelamento>(QStringLiteral("TrptEtiquetaParcelamento")));
     ServicosPrincipal().GerarImpostos = [](const QDateTime &DtHrOperacao) {
         TImpostos impostos;
         impostos.DtHrOperacao = DtHrOperacao;

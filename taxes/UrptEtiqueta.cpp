@@ -1,0 +1,178 @@
+#include "UrptEtiqueta.h"
+
+#include "DataSet.h"
+#include "ImpressoraEtiqueta.h"
+#include "ListBoxEx.h"
+#include "SpinEditEx.h"
+#include "UConfigMiniImpressora.h"
+#include "UDM1.h"
+#include "UGlobais.h"
+#include "UGradeDados.h"
+#include "UMDI.h"
+#include "UMensagem.h"
+#include "UString.h"
+#include "UfrmConfigEtiqueta.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent)
+    : TFormFilho(parent)
+{
+    setWindowTitle(QStringLiteral("Impressão de etiquetas"));
+    auto *corpo = new QVBoxLayout(this);
+    auto *listas = new QHBoxLayout;
+    cxGrid1 = new TGradeDados(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    listas->addWidget(cxGrid1, 3);
+    auto *direita = new QVBoxLayout;
+    lblLista = new QLabel(RotuloLista, this);
+    lbLista = new TListBoxEx(this);
+    lbLista->setObjectName(NomeLista);
+    direita->addWidget(lblLista);
+    direita->addWidget(lbLista, 1);
+    listas->addLayout(direita, 2);
+    corpo->addLayout(listas, 1);
+
+    QWidget *item = nullptr;
+    QHBoxLayout *barra = NovaBarraBotoes(item);
+    BtnAdicionarTodos =
+        NovoBotao(barra, QStringLiteral("BtnAdicionarTodos"), QStringLiteral("Adicionar Todos"), {}, item);
+    BtnRemoverTodos = NovoBotao(barra, QStringLiteral("BtnRemoverTodos"), QStringLiteral("Remover Todos"), {}, item);
+    barra->addWidget(new QLabel(QStringLiteral("Qtde. Copias: "), item));
+    seCopias = new TSpinEditEx(item);
+    seCopias->setObjectName(QStringLiteral("seCopias"));
+    seCopias->setDecimals(0);
+    seCopias->setRange(1, 99);
+    seCopias->SetValue(1);
+    barra->addWidget(seCopias);
+    BtnConfigurar =
+        NovoBotao(barra, QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar Etiqueta"), {}, item);
+    BtnImprimir = NovoBotao(barra, QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), {}, item);
+    BtnSair = NovoBotao(barra, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
+    corpo->addWidget(item);
+
+    SetClique(BtnAdicionarTodos, [this](QObject *) { Proteger([this] { BtnAdicionarTodosClick(); }); });
+    SetClique(BtnRemoverTodos, [this](QObject *) { lbLista->clear(); });
+    SetClique(BtnConfigurar, [this](QObject *) { BtnConfigurarClick(); });
+    SetClique(BtnImprimir, [this](QObject *) { BtnImprimirClick(); });
+    SetClique(BtnSair, [this](QObject *) { close(); });
+    connect(cxGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        Proteger([this, i] {
+            if (data::DataSet *d = Candidatos(); d && d->Active() && i.isValid())
+                d->SetRecNo(i.row() + 1);
+            AdicionarCandidato();
+        });
+    });
+    connect(lbLista, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { delete i; });
+}
+
+void TrptEtiqueta::FormCreate()
+{
+    TFormFilho::FormCreate();
+    Grupo = PrefixoGrupo() + (IdSetorLogado.trimmed().isEmpty() ? QStringLiteral("0") : IdSetorLogado.trimmed());
+}
+
+bool TrptEtiqueta::FormKeyDown(QKeyEvent *Key)
+{
+    if (Key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return TFormFilho::FormKeyDown(Key);
+}
+
+void TrptEtiqueta::Adicionar(const QString &Item)
+{
+    const QString id = ExtrairCodigo(Item);
+    for (int i = 0; i < lbLista->count(); ++i)
+        if (ExtrairCodigo(lbLista->item(i)->text()) == id)
+            return;
+    lbLista->addItem(Item);
+}
+
+void TrptEtiqueta::AdicionarCandidato()
+{
+    data::DataSet *d = Candidatos();
+    if (d && d->Active() && !d->IsEmpty())
+        Adicionar(ItemAtual());
+}
+
+void TrptEtiqueta::BtnAdicionarTodosClick()
+{
+    lbLista->clear();
+    data::DataSet *d = Candidatos();
+    if (!d || !d->Active() || d->IsEmpty())
+        return;
+    const int atual = d->RecNo();
+    for (d->First(); !d->Eof(); d->Next())
+        Adicionar(ItemAtual());
+    if (atual > 0)
+        d->SetRecNo(atual);
+}
+
+void TrptEtiqueta::BtnConfigurarClick()
+{
+    auto *f = qobject_cast<TfrmConfigEtiqueta *>(
+        MDI->CriaForm(TFormClass::Of<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta"))));
+    if (f)
+        f->SetConfiguracao(Grupo, 3);
+}
+
+QList<qint64> TrptEtiqueta::Ids() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < lbLista->count(); ++i) {
+        bool ok = false;
+        const qint64 id = ExtrairCodigo(lbLista->item(i)->text()).toLongLong(&ok);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+void TrptEtiqueta::BtnImprimirClick()
+{
+    Proteger([this] {
+        if (lbLista->count() == 0) {
+            ExibirMensagem(QStringLiteral("Nenhum produto foi adicionado a lista de impressão."), windowTitle(),
+                           ui::MbIconInformation);
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        data::Connection &c = *DM1->FDConnection;
+        const TConfigEtiqueta cfg = TConfigEtiqueta::Ler(Grupo, TConfigEtiqueta::PadraoImpressao(), c);
+        if (cfg.porta.isEmpty())
+            throw std::runtime_error(
+                "A impressora de etiquetas não foi configurada nesta estação.\rUse \"Configurar Etiqueta\".");
+        dev::ImpressoraEtiqueta etq;
+        etq.Porta = cfg.porta;
+        etq.Modelo = cfg.Modelo();
+        etq.Dpi = cfg.Dpi();
+        etq.Temperatura = cfg.temperatura;
+        etq.LimparMemoria = true;
+        etq.Mapa = MapaPortasDaEstacao();
+        etq.Ativar();
+        ImprimirEtiquetas(etq, cfg, Linhas(Ids(), c), int(seCopias->Value()), BarrasPpla());
+        etq.Desativar();
+    });
+}
+
+QString ListaIds(const QList<qint64> &Ids)
+{
+    QStringList t;
+    for (const qint64 id : Ids)
+        t << QString::number(id);
+    return QLatin1Char('(') + t.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString MesAno(const QVariant &Data)
+{
+    return Data.toDate().toString(QStringLiteral("MM/yyyy"));
+}

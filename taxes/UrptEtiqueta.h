@@ -1,0 +1,63 @@
+// "Impressão de etiquetas": what the tax and parcel label forms share. The
+// candidates on the left, the print list on the right (one item per id,
+// "[id] tax"), the number of copies, the settings of the family's group, and
+// printing through the label printer of this workstation.
+#pragma once
+
+#include "UFormFilho.h"
+#include "UImpressaoEtiquetas.h"
+
+#include <QList>
+
+class QLabel;
+class TGradeDados;
+class TListBoxEx;
+class TSpinEditEx;
+namespace data
+{
+class Connection;
+class DataSet;
+} // namespace data
+
+class TrptEtiqueta : public TFormFilho
+{
+    Q_OBJECT
+public:
+    // The print list's name and caption differ between the families.
+    TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent = nullptr);
+
+    void FormCreate() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+
+    // Adds the candidate's item unless its id is listed already.
+    void AdicionarCandidato();
+    void BtnAdicionarTodosClick();
+    void BtnConfigurarClick();
+    void BtnImprimirClick();
+    // The ids of the listed items, in list order.
+    QList<qint64> Ids() const;
+
+    QString Grupo;
+    TGradeDados *cxGrid1;
+    TListBoxEx *lbLista;
+    QLabel *lblLista;
+    TSpinEditEx *seCopias;
+    QPushButton *BtnAdicionarTodos, *BtnRemoverTodos, *BtnConfigurar, *BtnImprimir, *BtnSair;
+
+protected:
+    // "LRVT_EtqImpostos_setor" or "LRVT_EtqParcelamento_setor".
+    virtual QString PrefixoGrupo() const = 0;
+    virtual data::DataSet *Candidatos() const = 0;
+    // The print-list item of the candidates' current row.
+    virtual QString ItemAtual() const = 0;
+    virtual QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const = 0;
+    virtual TBarrasPpla BarrasPpla() const = 0;
+
+private:
+    void Adicionar(const QString &Item);
+};
+
+// "(1,2,3)" for an IN list.
+QString ListaIds(const QList<qint64> &Ids);
+// The month/year of a date value.
+QString MesAno(const QVariant &Data);

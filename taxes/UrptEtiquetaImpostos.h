@@ -1,0 +1,20 @@
+// Labels for generated taxes (bar code kind "002"), the candidates being the
+// generated-tax list as it stands.
+#pragma once
+
+#include "UrptEtiqueta.h"
+
+class TrptEtiquetaImpostos : public TrptEtiqueta
+{
+    Q_OBJECT
+public:
+    explicit TrptEtiquetaImpostos(QWidget *parent = nullptr);
+
+    QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const override;
+
+protected:
+    QString PrefixoGrupo() const override { return QStringLiteral("LRVT_EtqImpostos_setor"); }
+    data::DataSet *Candidatos() const override;
+    QString ItemAtual() const override;
+    TBarrasPpla BarrasPpla() const override { return {2, 2}; }
+};
