@@ -11,6 +11,7 @@
 #include "UGradeDados.h"
 #include "UString.h"
 #include "UfchDocumentos.h"
+#include "UrptEtiquetaLivros.h"
 #include "uHelpers.h"
 
 #include <QHBoxLayout>
@@ -152,6 +153,5 @@ void TlstDocumentos::BtnLocalizarClick()
 
 void TlstDocumentos::btnEtiquetaClick()
 {
-    if (const TFormClass *c = FormularioRegistrado(QStringLiteral("TrptEtiquetaLivros")))
-        MDI->CriaForm(*c);
+    MDI->CriaForm(TFormClass::Of<TrptEtiquetaLivros>(QStringLiteral("TrptEtiquetaLivros")));
 }

@@ -36,27 +36,29 @@ struct Localizacao : ::testing::Test {
     static void SetUpTestSuite()
     {
         formteste::Preparar();
-        Rodar({QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('98', 'PREDIO B', 'S', "
-                              "1), ('98.2', 'SALA 2', 'S', 2)"),
-               QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (98001, "
-                              "'MERCADO BOA VISTA', 'J', 'A', 'S')"),
-               QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (981, 'CONTRATO "
-                              "SOCIAL')"),
-               // In May 2024 by registration, by purge due, by purge done and by what it refers to; 98103 and
-               // 98104 just outside; 98102 lies in a place the archive does not know.
-               QStringLiteral("INSERT INTO documentos (idDocumento, idDocumentoTipo, idEmpresa, dtCadastro, "
-                              "dtExpurgo, expuradoEm, codAcervo, referente, descricao) VALUES "
-                              "(98101, 981, 98001, '2024-05-01', NULL, NULL, '98.2', 'X', 'ALTERACAO 3'), "
-                              "(98102, 981, 98001, '2024-04-30', '2024-05-31', NULL, '99.1', '05/2024', 'ALTERACAO 2'), "
-                              "(98103, 981, 98001, '2024-04-30', NULL, NULL, '98', '04/2024', 'ALTERACAO 1'), "
-                              "(98104, 981, 98001, '2024-06-01', NULL, NULL, '98', '06/2024', 'ALTERACAO 4'), "
-                              "(98105, 981, 98001, '2020-01-01', NULL, NULL, '98', '05/2024', 'BALANCO'), "
-                              "(98106, 981, 98001, '2020-01-01', NULL, '2024-05-15', '98', 'X', 'DISTRATO')"),
-               QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (981, 'DAS', 1), (982, 'FGTS', 1)"),
-               QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
-                              "competenciaFim, codAcervo) VALUES (98201, 98001, 981, '2024-05-01', '2024-05-31', '98'), "
-                              "(98202, 98001, 982, '2024-05-01', '2024-05-31', NULL), "
-                              "(98203, 98001, 981, '2024-04-01', '2024-06-30', '98')")});
+        Rodar(
+            {QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('98', 'PREDIO B', 'S', "
+                            "1), ('98.2', 'SALA 2', 'S', 2)"),
+             QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (98001, "
+                            "'MERCADO BOA VISTA', 'J', 'A', 'S')"),
+             QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (981, 'CONTRATO "
+                            "SOCIAL')"),
+             // In May 2024 by registration, by purge due, by purge done and by what it refers to; 98103 and
+             // 98104 just outside; 98102 lies in a place the archive does not know.
+             QStringLiteral("INSERT INTO documentos (idDocumento, idDocumentoTipo, idEmpresa, dtCadastro, "
+                            "dtExpurgo, expuradoEm, codAcervo, referente, descricao) VALUES "
+                            "(98101, 981, 98001, '2024-05-01', NULL, NULL, '98.2', 'X', 'ALTERACAO 3'), "
+                            "(98102, 981, 98001, '2024-04-30', '2024-05-31', NULL, '99.1', '05/2024', 'ALTERACAO 2'), "
+                            "(98103, 981, 98001, '2024-04-30', NULL, NULL, '98', '04/2024', 'ALTERACAO 1'), "
+                            "(98104, 981, 98001, '2024-06-01', NULL, NULL, '98', '06/2024', 'ALTERACAO 4'), "
+                            "(98105, 981, 98001, '2020-01-01', NULL, NULL, '98', '05/2024', 'BALANCO'), "
+                            "(98106, 981, 98001, '2020-01-01', NULL, '2024-05-15', '98', 'X', 'DISTRATO')"),
+             QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (981, 'DAS', 1), "
+                            "(982, 'FGTS', 1)"),
+             QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                            "competenciaFim, codAcervo) VALUES (98201, 98001, 981, '2024-05-01', '2024-05-31', '98'), "
+                            "(98202, 98001, 982, '2024-05-01', '2024-05-31', NULL), "
+                            "(98203, 98001, 981, '2024-04-01', '2024-06-30', '98')")});
     }
 
     void SetUp() override
@@ -111,13 +113,12 @@ TEST_F(Localizacao, DocumentosEImpostosDoPeriodoAteOProtocolo)
     f->btnListarClick();
     const QString doc = QStringLiteral("DOCUMENTOS|[%1] CONTRATO SOCIAL - %2|%3|%4|%5");
     const QString maio = QStringLiteral("2024-05-01 - 2024-05-31");
-    EXPECT_EQ(Linhas(),
-              (QStringList{doc.arg("98101", "ALTERACAO 3", "X", "98.2", "SALA 2 - PREDIO B"),
-                           doc.arg("98102", "ALTERACAO 2", "05/2024", "99.1", "Acervo não encontrado"),
-                           doc.arg("98105", "BALANCO", "05/2024", "98", "PREDIO B"),
-                           doc.arg("98106", "DISTRATO", "X", "98", "PREDIO B"),
-                           QStringLiteral("IMPOSTO|[98201] DAS|%1|98|PREDIO B").arg(maio),
-                           QStringLiteral("IMPOSTO|[98202] FGTS|%1||").arg(maio)}));
+    EXPECT_EQ(Linhas(), (QStringList{doc.arg("98101", "ALTERACAO 3", "X", "98.2", "SALA 2 - PREDIO B"),
+                                     doc.arg("98102", "ALTERACAO 2", "05/2024", "99.1", "Acervo não encontrado"),
+                                     doc.arg("98105", "BALANCO", "05/2024", "98", "PREDIO B"),
+                                     doc.arg("98106", "DISTRATO", "X", "98", "PREDIO B"),
+                                     QStringLiteral("IMPOSTO|[98201] DAS|%1|98|PREDIO B").arg(maio),
+                                     QStringLiteral("IMPOSTO|[98202] FGTS|%1||").arg(maio)}));
 
     // The typed code and description are values, never SQL; neither narrows the taxes.
     const struct {

@@ -259,19 +259,19 @@ TEST_F(Acervo, DocumentoDoClienteAberto)
         EXPECT_TRUE(codigos.contains(QStringLiteral("93.1.2")));
         EXPECT_FALSE(codigos.contains(QStringLiteral("93.1.9")));
         f.edtReferente->setFocus();
-        QTest::keyClicks(f.edtReferente, QStringLiteral("05/2024"));
+        QTest::keyClicks(f.edtReferente, QStringLiteral("05/2093"));
         f.BtnOkClick(f.BtnOk);
     }
     const QString novo = QStringLiteral("SELECT CONCAT(idEmpresa, '/', idDocumentoTipo, '/', codAcervo, '/', "
-                                        "referente, '/', dtCadastro) FROM documentos WHERE referente = '05/2024' AND "
+                                        "referente, '/', dtCadastro) FROM documentos WHERE referente = '05/2093' AND "
                                         "idEmpresa = 93002");
     EXPECT_EQ(Valor(novo).toString(),
-              QStringLiteral("93002/932/93.1/05/2024/") + QDate::currentDate().toString(Qt::ISODate));
+              QStringLiteral("93002/932/93.1/05/2093/") + QDate::currentDate().toString(Qt::ISODate));
 
     // Edited later, the document keeps its registration date.
-    Rodar({QStringLiteral("UPDATE documentos SET dtCadastro = '2020-01-02' WHERE referente = '05/2024'")});
+    Rodar({QStringLiteral("UPDATE documentos SET dtCadastro = '2020-01-02' WHERE referente = '05/2093'")});
     q->Refresh();
-    ASSERT_TRUE(q->Locate(QStringLiteral("referente"), QStringLiteral("05/2024")));
+    ASSERT_TRUE(q->Locate(QStringLiteral("referente"), QStringLiteral("05/2093")));
     q->Edit();
     {
         TfchDocumentos f;
@@ -279,10 +279,10 @@ TEST_F(Acervo, DocumentoDoClienteAberto)
         formteste::Processar();
         f.edtReferente->setFocus();
         f.edtReferente->selectAll();
-        QTest::keyClicks(f.edtReferente, QStringLiteral("06/2024"));
+        QTest::keyClicks(f.edtReferente, QStringLiteral("06/2093"));
         f.BtnOkClick(f.BtnOk);
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT dtCadastro FROM documentos WHERE referente = '06/2024'")).toDate(),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT dtCadastro FROM documentos WHERE referente = '06/2093'")).toDate(),
               QDate(2020, 1, 2));
     if (pessoas->Editing())
         pessoas->Cancel();
