@@ -219,6 +219,12 @@ TEST_F(ListaDocumentos, FiltrosDeClienteTipoEData)
         ids << r[0].toInt();
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (QList<int>{93102, 93103}));
+
+    // Deleted from the list: the joined rows still name their key.
+    prompts.ExpectMessage(QStringLiteral("Deseja apagar o registro atual?"), ui::IdYes);
+    l->Clicar(l->BtnDelete);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM documentos WHERE idDocumento = 93103")).toInt(), 0);
+    EXPECT_EQ(Ids(), QList<int>{93102});
 }
 
 TEST_F(Acervo, DocumentoDoClienteAberto)
