@@ -52,8 +52,7 @@ QList<TComandoEtiquetaLivro> LayoutEtiquetaLivro(const TConfigEtiqueta &Cfg, con
     if (ppla) {
         // PPLA counts rows from the label's bottom edge.
         const double y = h - t;
-        return {texto(y, x, 1, RemoveAcentos(RazaoSocial)), texto(y - 3, x, 1, data),
-                barras(y - 15, x, 9, CodBarras)};
+        return {texto(y, x, 1, RemoveAcentos(RazaoSocial)), texto(y - 3, x, 1, data), barras(y - 15, x, 9, CodBarras)};
     }
     return {texto(0, x, 2, RazaoSocial), texto(t + 50, x, 2, QStringLiteral("CADASTRO: ") + data),
             barras(t + 100, x, 75, CodBarras)};

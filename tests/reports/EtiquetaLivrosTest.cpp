@@ -77,8 +77,7 @@ struct EtiquetaLivrosForm : ::testing::Test {
 TEST_F(EtiquetaLivrosForm, ListaDeImpressaoAteAPorta)
 {
     DM1->zqPessoas->Close();
-    l = dynamic_cast<TlstDocumentos *>(
-        MDI->CriaForm(TFormClass::Of<TlstDocumentos>(QStringLiteral("TlstDocumentos"))));
+    l = dynamic_cast<TlstDocumentos *>(MDI->CriaForm(TFormClass::Of<TlstDocumentos>(QStringLiteral("TlstDocumentos"))));
     ASSERT_NE(l, nullptr);
     formteste::Processar();
     l->ListaAuxiliar = [](const QString &, const QStringList &) {
