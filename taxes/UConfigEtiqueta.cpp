@@ -72,9 +72,8 @@ TConfigEtiqueta TConfigEtiqueta::Ler(const QString &Grupo, const TConfigEtiqueta
 
 void TConfigEtiqueta::Gravar(const QString &Grupo, data::Connection &Conexao) const
 {
-    const QList<QVariant> valores = {modelo,         dpi,       qtdeColunas, avanco,      borda,
-                                     intervalo,      largura,   altura,      margemSuperior,
-                                     margemEsquerda, logoMarca, temperatura};
+    const QList<QVariant> valores = {modelo,  dpi,    qtdeColunas,    avanco,         borda,     intervalo,
+                                     largura, altura, margemSuperior, margemEsquerda, logoMarca, temperatura};
     const QStringList chaves = ChavesConfigEtiqueta().mid(1);
     data::Transaction t(Conexao);
     for (int i = 0; i < chaves.size(); ++i)

@@ -178,7 +178,9 @@ void TfrmConfigEtiqueta::Desenhar()
 void TfrmConfigEtiqueta::BtnOkClick()
 {
     Proteger([this] {
-        Valores().Gravar(FGrupo, *DM1->FDConnection);
+        // Opened without a label form behind it there is no group to write.
+        if (!FGrupo.isEmpty())
+            Valores().Gravar(FGrupo, *DM1->FDConnection);
         close();
     });
 }

@@ -21,8 +21,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent)
-    : TFormFilho(parent)
+TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent) : TFormFilho(parent)
 {
     setWindowTitle(QStringLiteral("Impressão de etiquetas"));
     auto *corpo = new QVBoxLayout(this);
@@ -51,8 +50,7 @@ TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista,
     seCopias->setRange(1, 99);
     seCopias->SetValue(1);
     barra->addWidget(seCopias);
-    BtnConfigurar =
-        NovoBotao(barra, QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar Etiqueta"), {}, item);
+    BtnConfigurar = NovoBotao(barra, QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar Etiqueta"), {}, item);
     BtnImprimir = NovoBotao(barra, QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), {}, item);
     BtnSair = NovoBotao(barra, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
     corpo->addWidget(item);

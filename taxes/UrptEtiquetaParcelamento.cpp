@@ -9,8 +9,7 @@
 namespace
 {
 
-data::FieldDef Campo(const QString &nome, data::FieldType tipo, int tamanho, const QString &rotulo,
-                     bool visivel = true)
+data::FieldDef Campo(const QString &nome, data::FieldType tipo, int tamanho, const QString &rotulo, bool visivel = true)
 {
     data::FieldDef d(nome, tipo, tamanho);
     d.DisplayLabel = rotulo;

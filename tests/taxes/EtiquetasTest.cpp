@@ -12,12 +12,13 @@
 #include "Ferramentas.h"
 #include "FormTeste.h"
 #include "ImpressoraEtiqueta.h"
-#include "PortaGravada.h"
 #include "ListBoxEx.h"
 #include "MemTable.h"
+#include "PortaGravada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
+#include "TestDatabase.h"
 #include "UConfig.h"
 #include "UDM1.h"
 #include "UGlobais.h"
@@ -25,11 +26,13 @@
 #include "UMDI.h"
 #include "URegistroImpostos.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using formteste::Rodar;
 using formteste::Valor;
@@ -114,8 +117,7 @@ TEST_F(Etiquetas, DialogShowsItsDefaultsAndStoresThemPerGroup)
     EXPECT_EQ(impressao.Modelo(), dev::ModeloEtiqueta::Pplb);
     EXPECT_EQ(impressao.Dpi(), dev::DpiEtiqueta::Dpi203);
     EXPECT_EQ(QList<int>({impressao.borda, impressao.intervalo, impressao.largura, impressao.altura,
-                          impressao.margemSuperior, impressao.margemEsquerda, impressao.qtdeColunas,
-                          impressao.avanco}),
+                          impressao.margemSuperior, impressao.margemEsquerda, impressao.qtdeColunas, impressao.avanco}),
               QList<int>({4, 3, 30, 20, 1, 1, 3, 600}));
 
     auto *d = Abrir<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta"));
@@ -125,10 +127,10 @@ TEST_F(Etiquetas, DialogShowsItsDefaultsAndStoresThemPerGroup)
     EXPECT_EQ(d->cbPorta->currentText(), QStringLiteral("LPT1"));
     EXPECT_EQ(d->cbModelo->currentText(), QStringLiteral("etqPpla"));
     EXPECT_EQ(d->cbDPI->currentText(), QStringLiteral("dpi300"));
-    EXPECT_EQ(QList<double>({d->seQtdeColunas->Value(), d->seBorda->Value(), d->seIntervalo->Value(),
-                             d->seLargura->Value(), d->seAltura->Value(), d->seAvanco->Value(),
-                             d->seTemperatura->Value()}),
-              QList<double>({3, 1, 1, 10, 10, 600, 10}));
+    EXPECT_EQ(
+        QList<double>({d->seQtdeColunas->Value(), d->seBorda->Value(), d->seIntervalo->Value(), d->seLargura->Value(),
+                       d->seAltura->Value(), d->seAvanco->Value(), d->seTemperatura->Value()}),
+        QList<double>({3, 1, 1, 10, 10, 600, 10}));
     // The sample: 2 borders, 3 labels and 2 gaps wide, the label's height + 10 high.
     EXPECT_EQ(d->pnlPapel->size(), QSize(34, 20));
     EXPECT_EQ(d->pnlEtiqueta[1]->geometry(), QRect(12, 5, 10, 10));
@@ -224,6 +226,61 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
     EXPECT_EQ(gravador.nomes.size(), 1);
 }
 
+TEST_F(Etiquetas, AnUnreachablePrinterIsReportedAndEscCloses)
+{
+    TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("QUEBRADA"),
+                                         QStringLiteral("/nao/existe/lp0"));
+    TConfigEtiqueta cfg = TConfigEtiqueta::PadraoImpressao();
+    cfg.porta = QStringLiteral("QUEBRADA");
+    cfg.Gravar(QStringLiteral("LRVT_EtqImpostos_setor91"), *DM1->FDConnection);
+    auto *f = AbrirPelaLista();
+    ASSERT_TRUE(f);
+    f->Clicar(f->BtnAdicionarTodos);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não foi possível abrir o dispositivo /nao/existe/lp0"));
+        f->Clicar(f->BtnImprimir);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f->lbLista->count(), 2); // nothing lost: the operator can print again
+    formteste::Tecla(f, Qt::Key_Escape);
+    formteste::Processar();
+    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TrptEtiquetaImpostos")));
+}
+
+// The session dies in the middle of the save (its last key waits on a row
+// another workstation holds): nothing is written, here or in the database.
+TEST_F(Etiquetas, ASaveKilledMidwayWritesNothing)
+{
+    const QString grupo = QStringLiteral("LRVT_ETQIMPOSTOS_SETOR91");
+    Rodar({QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('%1', 'TEMPERATURA', '7')")
+               .arg(grupo)});
+    auto *d = Abrir<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta"));
+    ASSERT_TRUE(d);
+    d->SetConfiguracao(grupo, 3);
+    d->cbPorta->setCurrentText(QStringLiteral("ETIQ"));
+    d->seTemperatura->setValue(12);
+    auto outra = formteste::Conectar();
+    outra->Exec(
+        QStringLiteral("UPDATE configuracoes SET valor = '8' WHERE grupo = '%1' AND chave = 'TEMPERATURA'").arg(grupo));
+    std::thread morte = testsupport::KillSessionAfter(DM1->FDConnection->ThreadId(), 1500);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        prompts.ExpectMessage(QStringLiteral("Erro SetConfig."));
+        d->Clicar(d->BtnOk);
+    }
+    morte.join();
+    outra->Rollback();
+    EXPECT_TRUE(MDI->FindForm(QStringLiteral("TfrmConfigEtiqueta"))); // still open, the values on screen
+    EXPECT_EQ(Guardado(grupo), QStringLiteral("TEMPERATURA=7"));
+    EXPECT_EQ(PortaEtiqueta(grupo), QString());
+    // Saved again on the new session.
+    d->Clicar(d->BtnOk);
+    EXPECT_EQ(PortaEtiqueta(grupo), QStringLiteral("ETIQ"));
+    EXPECT_TRUE(Guardado(grupo).contains(QStringLiteral("TEMPERATURA=12")));
+}
+
 TEST_F(Etiquetas, ParcelLabelsOnPplaCountFromTheBottom)
 {
     Rodar({QStringLiteral("INSERT IGNORE INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (821, 'PGFN')"),
@@ -273,10 +330,9 @@ TEST(EtiquetaLayout, TheBarCodeOfATaxLabelDecodes)
     TConfigEtiqueta cfg = TConfigEtiqueta::PadraoImpressao();
     dev::ImpressoraEtiqueta etq;
     etq.Modelo = dev::ModeloEtiqueta::Pplb;
-    ImprimirEtiqueta(etq, cfg,
-                     {Nome, QStringLiteral("COFINS"), QStringLiteral("03/2026 - 03/2026"),
-                      QStringLiteral("00200820001")},
-                     1, {});
+    ImprimirEtiqueta(
+        etq, cfg, {Nome, QStringLiteral("COFINS"), QStringLiteral("03/2026 - 03/2026"), QStringLiteral("00200820001")},
+        1, {});
     const QImage imagem = dev::DesenharEtiqueta(etq.Objetos(), 40, 30, dev::DpiEtiqueta::Dpi203, false);
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("etiqueta.png"));
