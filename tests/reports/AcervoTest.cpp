@@ -17,6 +17,7 @@
 #include "UDM1.h"
 #include "UEstacaoGuia.h"
 #include "UMDI.h"
+#include "URegistroRelatorios.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -143,6 +144,29 @@ TEST_F(Acervo, FichaDoLocalFiltraOCodigoEGuardaAsEscolhas)
         EXPECT_TRUE(q->Editing());
     }
     q->Close();
+}
+
+TEST_F(Acervo, MenuAbreCadaFormulario)
+{
+    RegistrarFormulariosDeRelatorios();
+    const struct {
+        const char *classe, *legenda;
+    } formularios[] = {{"TlstAcervo", "Lista do acervo"},
+                       {"TlstDocumentosTipo", "Lista de Tipos de Documentos"},
+                       {"TlstDocumentos", "Lista de Documentos"},
+                       {"TfrmAcervoLocalizacao", "Localização no acervo"},
+                       {"TrptEtiquetaLivros", "Impressão de etiquetas"}};
+    for (const auto &f : formularios) {
+        SCOPED_TRACE(f.classe);
+        const TFormClass *classe = FormularioRegistrado(QString::fromUtf8(f.classe));
+        ASSERT_NE(classe, nullptr);
+        QWidget *w = MDI->CriaForm(*classe);
+        ASSERT_NE(w, nullptr);
+        formteste::Processar();
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(f.legenda));
+        w->close();
+        formteste::Processar();
+    }
 }
 
 struct ListaDocumentos : Acervo {
