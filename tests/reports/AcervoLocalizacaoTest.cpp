@@ -16,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -163,8 +164,9 @@ TEST_F(Localizacao, DocumentosEImpostosDoPeriodoAteOProtocolo)
 TEST_F(Localizacao, RecusasEClienteNovoLimpa)
 {
     prompts.ExpectMessage(QStringLiteral("Selecione um Cliente"));
-    f->btnListarClick();
-    f->btnClientesClick();
+    QTest::mouseClick(f->btnListar, Qt::LeftButton);
+    QTest::mouseClick(f->btnClientes, Qt::LeftButton);
+    EXPECT_EQ(f->sIdPessoa, QStringLiteral("98001"));
     prompts.ExpectMessage(QStringLiteral("Selecione um Tipo de Busca!"));
     f->btnListarClick();
     prompts.ExpectMessage(QStringLiteral("Não existe dados para exibir."));

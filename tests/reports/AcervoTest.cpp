@@ -204,7 +204,7 @@ TEST_F(ListaDocumentos, FiltrosDeClienteTipoEData)
         return std::optional<QVariantMap>(QVariantMap{
             {QStringLiteral("ID"), 93001}, {QStringLiteral("Razão Social"), QStringLiteral("PADARIA ESTRELA")}});
     };
-    l->btnClienteClick();
+    QTest::mouseClick(l->btnCliente, Qt::LeftButton);
     EXPECT_EQ(l->edtNomeCliente->text(), QStringLiteral("PADARIA ESTRELA"));
     EXPECT_EQ(Ids(), (QList<int>{93101, 93102, 93103, 93104, 93105}));
 
@@ -278,8 +278,8 @@ TEST_F(Acervo, DocumentoDoClienteAberto)
                 QVariantMap{{QStringLiteral("idDocumentoTipo"), 932},
                             {QStringLiteral("descricao"), QStringLiteral("LIVRO FISCAL")}});
         };
-        f.BitBtn1Click();
-        f.BitBtn2Click();
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
         // The pick never offers a place out of use.
         const data::Rows locais = formteste::Conectar()->Query(
             sqlLocais.join(QLatin1Char('\n')).replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
