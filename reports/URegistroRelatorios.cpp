@@ -1,6 +1,7 @@
 #include "URegistroRelatorios.h"
 
 #include "UMDI.h"
+#include "URegistroAcervo.h"
 #include "URptFichaCliente.h"
 #include "UfchFaixaPreco.h"
 #include "UfchMontaMalaDireta.h"
@@ -21,6 +22,7 @@ void RegistrarFormulario(const TFormClass &classe);
 
 void RegistrarFormulariosDeRelatorios()
 {
+    RegistrarFormulariosDoAcervo();
     RegistrarFormulario(TFormClass::Of<TrptFichaCliente>(QStringLiteral("TrptFichaCliente")));
     RegistrarFormulario(TFormClass::Of<TrptListagemClientes>(QStringLiteral("TrptListagemClientes")));
     RegistrarFormulario(TFormClass::Of<TrptClienteTributacao>(QStringLiteral("TrptClienteTributacao")));

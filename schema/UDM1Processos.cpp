@@ -35,7 +35,7 @@ std::vector<DefConsulta> ConsultasProcessos()
                  "",
                  "",
                  Chave | Repetir,
-                 {{"idDocumentoTipo", "Descrição"}, {"descricao", "Descrição"}}});
+                 {{"idDocumentoTipo", "ID"}, {"descricao", "Descrição"}}});
     c.push_back({"Documentos",
                  Sql("SELECT d.*", ", dt.descricao AS Tipo, p.razaoSocial", "FROM documentos d",
                      "JOIN documentos_tipo dt ON dt.idDocumentoTipo = d.idDocumentoTipo "

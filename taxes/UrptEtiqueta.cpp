@@ -157,9 +157,14 @@ void TrptEtiqueta::BtnImprimirClick()
         etq.LimparMemoria = true;
         etq.Mapa = MapaPortasDaEstacao();
         etq.Ativar();
-        ImprimirEtiquetas(etq, cfg, Linhas(Ids(), c), int(seCopias->Value()), BarrasPpla());
+        ImprimirLista(etq, cfg, c);
         etq.Desativar();
     });
+}
+
+void TrptEtiqueta::ImprimirLista(dev::ImpressoraEtiqueta &Etq, const TConfigEtiqueta &Cfg, data::Connection &Conexao)
+{
+    ImprimirEtiquetas(Etq, Cfg, Linhas(Ids(), Conexao), int(seCopias->Value()), BarrasPpla());
 }
 
 QString ListaIds(const QList<qint64> &Ids)

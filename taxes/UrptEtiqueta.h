@@ -10,6 +10,10 @@
 #include <QList>
 
 class QLabel;
+namespace dev
+{
+class ImpressoraEtiqueta;
+}
 class TGradeDados;
 class TListBoxEx;
 class TSpinEditEx;
@@ -52,6 +56,8 @@ protected:
     virtual QString ItemAtual() const = 0;
     virtual QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const = 0;
     virtual TBarrasPpla BarrasPpla() const = 0;
+    // Sends the listed items' labels to the active printer.
+    virtual void ImprimirLista(dev::ImpressoraEtiqueta &Etq, const TConfigEtiqueta &Cfg, data::Connection &Conexao);
 
 private:
     void Adicionar(const QString &Item);

@@ -1,0 +1,4 @@
+// The document archive's forms that the main window opens by class name.
+#pragma once
+
+void RegistrarFormulariosDoAcervo();
