@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testsupport::ScriptedPrompts;
 
@@ -344,6 +345,30 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     EXPECT_EQ(Coluna("bairro"), "MEIRELES");
     EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "3");
     ConexaoAuxiliar().Exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+}
+
+// The window's session dies while its post waits for another workstation:
+// nothing of the save stays, and the next Salvar writes it whole.
+TEST_F(Configuracoes, SessaoDerrubadaNoMeioDoSalvarNaoGravaMetade)
+{
+    auto outra = formteste::Conectar();
+    outra->Query("SELECT * FROM empresa FOR UPDATE");
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("A conexão com o servidor foi perdida");
+    auto f = Abrir();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("JOQUEI");
+    f->tsConexao->seQtdeServidores->SetValue(5);
+    std::thread derrubar = testsupport::KillSessionAfter(ConexaoAuxiliar().ThreadId(), 500);
+    f->BtnOkClick();
+    derrubar.join();
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "") << "the keys written before the post are gone with it";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->FDQMestre->FieldByName("bairro")->AsString(), "JOQUEI");
+
+    outra->Rollback();
+    f->BtnOkClick();
+    EXPECT_EQ(Coluna("bairro"), "JOQUEI");
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "5");
 }
 
 TEST_F(Configuracoes, SalvarNaoConfirmaNemDesfazOQueOutraTelaDeixouNaConexaoPrincipal)
