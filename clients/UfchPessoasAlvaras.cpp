@@ -177,6 +177,9 @@ void TfchPessoas::PrepararAlvaras()
         // A client without a permit of a kind gets one, written at the save.
         q->Edit();
         q->FieldByName(QStringLiteral("tipoAlvara"))->SetValue(tipo);
+        // Written as null, not left to the column's default, which reads "Sim".
+        if (q->State() == data::DataSetState::Insert)
+            q->FieldByName(QStringLiteral("status"))->SetValue(QVariant());
     }
     const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
     cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);

@@ -5,14 +5,15 @@
 
 TTabela *GetTabelaAlvaras()
 {
-    auto *t = new TTabela(1);
+    auto *t = new TTabela(2);
     t->Nome = "alvaras";
     t->AddCampo("idAlvara", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
     t->AddCampo("tipoAlvara", TTipo::tpInteger, 1, 0, "0", true, TObrigatoriedade::NaoNulo, false,
                 "0: Bombeiro; 1: Vigilancia Sanitaria; 2: AMA; 3: SEMACE; 4: IBAMA; 5: Prefeitura;");
     t->AddCampo("comunicado", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
-    t->AddCampo("status", TTipo::tpInteger, 1, 0, "0", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
+    // Null until the operator answers: a permit nobody asked about is not held.
+    t->AddCampo("status", TTipo::tpInteger, 1, 0, "0", false, TObrigatoriedade::Nulo, false, "0: Sim; 1: Não;");
     t->AddCampo("tipoLicenca", TTipo::tpInteger, 1, 0, "0", false, TObrigatoriedade::NaoNulo, false,
                 "0: Licença Prévia; 1: Licença Instalação; 2: Licença de Operação/Renovação; 3: Licença de "
                 "Operação/Regularização; 4: Declaração de Isenção;");
@@ -28,6 +29,7 @@ TTabela *GetTabelaAlvaras()
                 "0: Sim; 1: Não;");
     t->AddCampo("termoTRC", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
     t->ChavesEstrangeiras.append(GetChaveFkAlvarasPessoas());
+    t->Extras.append(GetExtraAlvarasStatus());
     return t;
 }
 
@@ -35,4 +37,13 @@ TChaveEstrangeira *GetChaveFkAlvarasPessoas()
 {
     return NovaChave("fk_alvaras_pessoas", "pessoas", "alvaras", TOption::Cascade, TOption::Cascade,
                      {{"idPessoa", "idPessoa"}});
+}
+
+// Tables created when the answer could not be left empty take nulls now.
+TExtras *GetExtraAlvarasStatus()
+{
+    TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, ConsultaColuna("IS_NULLABLE", "alvaras", "status"),
+                           "IS_NULLABLE", "NO");
+    AddScript(e, {"ALTER TABLE `:schema`.`alvaras`", "  MODIFY `status` INT DEFAULT '0' COMMENT '0: Sim; 1: Não;'"});
+    return e;
 }

@@ -3,6 +3,8 @@
 
 class TTabela;
 class TChaveEstrangeira;
+class TExtras;
 
 TTabela *GetTabelaAlvaras();
 TChaveEstrangeira *GetChaveFkAlvarasPessoas();
+TExtras *GetExtraAlvarasStatus();

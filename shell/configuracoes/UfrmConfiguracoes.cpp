@@ -8,7 +8,9 @@
 #include "DataSet.h"
 #include "Field.h"
 #include "Prompt.h"
+#include "Query.h"
 #include "Transaction.h"
+#include "UConexaoAuxiliar.h"
 #include "UConfig.h"
 #include "UConfiguracoesLayout.h"
 #include "UDM1.h"
@@ -102,7 +104,10 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : QWidget(parent)
     ListarPaginas();
 }
 
-TfrmConfiguracoes::~TfrmConfiguracoes() = default;
+TfrmConfiguracoes::~TfrmConfiguracoes()
+{
+    DevolverEmpresa();
+}
 
 QList<TPaginaConfiguracao *> TfrmConfiguracoes::Paginas() const
 {
@@ -112,7 +117,17 @@ QList<TPaginaConfiguracao *> TfrmConfiguracoes::Paginas() const
 
 data::Connection &TfrmConfiguracoes::Conexao() const
 {
-    return *DM1->FDConnection;
+    // A session of its own: the save commits only the window's values and
+    // never another form's work pending on the shared connection.
+    return ConexaoAuxiliar();
+}
+
+void TfrmConfiguracoes::DevolverEmpresa()
+{
+    if (!DM1 || !DM1->zqEmpresa || DM1->zqEmpresa->GetConnection() == DM1->FDConnection)
+        return;
+    DM1->zqEmpresa->Close();
+    DM1->zqEmpresa->SetConnection(DM1->FDConnection);
 }
 
 void TfrmConfiguracoes::ErroPadrao(const std::exception &e)
@@ -175,7 +190,14 @@ void TfrmConfiguracoes::showEvent(QShowEvent *e)
 
 void TfrmConfiguracoes::FormShow()
 {
-    FDQMestre = DM1->zqEmpresa;
+    // The office row is read and posted on the window's session too, so that
+    // its save commits in the same transaction as the keys.
+    data::Query *empresa = DM1->zqEmpresa;
+    if (empresa->GetConnection() != &Conexao()) {
+        empresa->Close();
+        empresa->SetConnection(&Conexao());
+    }
+    FDQMestre = empresa;
     if (FDQMestre->Active()) {
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
@@ -414,6 +436,7 @@ void TfrmConfiguracoes::FormClose()
         // Each save commits by itself: closing commits nothing, least of all another form's work.
         if (FDQMestre && FDQMestre->Editing())
             FDQMestre->Cancel();
+        DevolverEmpresa();
     } catch (const std::exception &e) {
         ErroPadrao(e);
     }

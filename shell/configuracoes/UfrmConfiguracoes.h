@@ -99,6 +99,8 @@ private:
     void Salvar();
     bool Gravar(bool trocarCRT);
     void GravarEmpresaGlobal();
+    // Puts the data module's office row back on the shared connection.
+    void DevolverEmpresa();
     void ErroPadrao(const std::exception &e);
 
     bool FCarregado = false;

@@ -9,6 +9,7 @@
 #include "Transaction.h"
 #include "UAtualizacao.h"
 #include "UChecaVersao.h"
+#include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
@@ -590,14 +591,25 @@ void TfrmPrincipal::imgWhatsClick()
 {
     if (!DM1)
         return;
-    data::Connection &c = *DM1->FDConnection;
-    QString numero = GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("WhatsApp"), 0, c).toString();
-    if (numero.isEmpty() || numero == QLatin1String("0")) {
-        numero = qEnvironmentVariable("ESCRITORIO_SUPORTE_WHATSAPP", QStringLiteral("85999999999"));
-        SetConfig(QStringLiteral("InfoGeral"), QStringLiteral("WhatsApp"), numero, c, false);
+    QString numero, razao, cnpj;
+    try {
+        // The default number is stored at once on a session of its own: left
+        // pending on the shared connection it would be lost, or committed by
+        // whatever form saves next.
+        data::Connection &c = ConexaoAuxiliar();
+        data::Transaction transacao(c);
+        numero = GetConfig(QStringLiteral("InfoGeral"), QStringLiteral("WhatsApp"), 0, c).toString();
+        if (numero.isEmpty() || numero == QLatin1String("0")) {
+            numero = qEnvironmentVariable("ESCRITORIO_SUPORTE_WHATSAPP", QStringLiteral("85999999999"));
+            SetConfig(QStringLiteral("InfoGeral"), QStringLiteral("WhatsApp"), numero, c);
+        }
+        const data::Rows r = c.Query(QStringLiteral("SELECT\n razaoSocial,\n cnpj\nFROM empresa"));
+        razao = r.IsEmpty() ? QString() : r.Value(0, QStringLiteral("razaoSocial")).toString();
+        cnpj = r.IsEmpty() ? QString() : r.Value(0, QStringLiteral("cnpj")).toString();
+        transacao.Commit();
+    } catch (const std::exception &e) {
+        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
+        return;
     }
-    const data::Rows r = c.Query(QStringLiteral("SELECT\n razaoSocial,\n cnpj\nFROM empresa"));
-    const QString razao = r.IsEmpty() ? QString() : r.Value(0, QStringLiteral("razaoSocial")).toString();
-    const QString cnpj = r.IsEmpty() ? QString() : r.Value(0, QStringLiteral("cnpj")).toString();
     QDesktopServices::openUrl(QUrl(LinkSuporte(numero, razao, cnpj), QUrl::StrictMode));
 }

@@ -63,6 +63,11 @@ TEST(FichaPessoas, NovaPessoaFisicaRecebeEntradaStatusEAlvaras)
                                    .arg(id))
                   .toString(),
               QStringLiteral("0,1,2,3,4,5"));
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1 AND status IS NULL").arg(id))
+            .toInt(),
+        6)
+        << "not answered, not held";
     EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras_pendencias ap JOIN alvaras a ON "
                                               "a.idAlvara = ap.idAlvara WHERE a.idPessoa = %1")
                                    .arg(id))

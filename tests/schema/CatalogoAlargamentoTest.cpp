@@ -2,6 +2,7 @@
 // information_schema connection as the schema run does.
 #include "CatalogoExtras.h"
 #include "TestDatabase.h"
+#include "UDefAlvarasLRVT.h"
 #include "UDefCidadesLRVT.h"
 #include "UDefFaixaPrecoLRVT.h"
 #include "UDefPessoasLRVT.h"
@@ -31,6 +32,7 @@ TEST(Alargamento, OlderColumnsAreBroughtToTheDeclarationOnce)
         {"configuracoes", "valor", "VARCHAR(1000) NOT NULL", "'x'", GetExtraConfiguracoesValor, "varchar(5000)", "NO"},
         {"senhas", "senha", "VARCHAR(30) NOT NULL", "'QUALQUER'", GetExtraSenhasSenha, "varchar(250)", "NO"},
         {"cidades", "cidade", "VARCHAR(30)", "'Fortaleza'", GetExtraCidadesCidade, "varchar(40)", "YES"},
+        {"alvaras", "status", "INT NOT NULL DEFAULT '0'", "1", GetExtraAlvarasStatus, "int(11)", "YES"},
     };
     testsupport::TestDatabase db("alarg");
     auto c = db.Connect();

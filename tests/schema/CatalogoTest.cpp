@@ -45,7 +45,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"acesso_operadores", 1},
                                                  {"aditivos", 1},
                                                  {"alvaras_pendencias", 1},
-                                                 {"alvaras", 1},
+                                                 {"alvaras", 2},
                                                  {"arquivos", 1},
                                                  {"block", 1},
                                                  {"cidades", 2},
@@ -240,8 +240,8 @@ TEST(Catalogo, ExtrasRunLateAndNameTheirSchema)
         }
     }
     // Without a connection `configuracoes` carries every extra but getId's.
-    const QMap<QString, int> esperado = {
-        {"cidades", 2}, {"configuracoes", 3}, {"faixa_preco", 1}, {"pessoas", 1}, {"senhas", 1}};
+    const QMap<QString, int> esperado = {{"alvaras", 1},     {"cidades", 2}, {"configuracoes", 3},
+                                         {"faixa_preco", 1}, {"pessoas", 1}, {"senhas", 1}};
     EXPECT_EQ(porTabela, esperado);
 }
 

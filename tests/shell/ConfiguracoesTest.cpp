@@ -22,6 +22,7 @@
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
 #include "TestDatabase.h"
+#include "UConexaoAuxiliar.h"
 #include "UConfig.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testsupport::ScriptedPrompts;
 
@@ -319,7 +321,7 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     // after the keys were already written in the transaction.
     auto outra = formteste::Conectar();
     outra->Query("SELECT * FROM empresa FOR UPDATE");
-    DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = 1");
+    ConexaoAuxiliar().Exec("SET SESSION innodb_lock_wait_timeout = 1");
     ScriptedPrompts prompts;
     prompts.ExpectMessage("Lock wait timeout");
     auto f = Abrir();
@@ -328,8 +330,8 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     f->tsGeral->cbBackup->setChecked(!ConfigIni->BackupAutomatico());
     f->BtnOkClick();
     EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "");
-    EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "rolled back";
-    EXPECT_EQ(GetConfig("MYSQL", "QTDESERV", "nada", *DM1->FDConnection).toString(), "nada");
+    EXPECT_FALSE(ConexaoAuxiliar().InTransaction()) << "rolled back";
+    EXPECT_EQ(GetConfig("MYSQL", "QTDESERV", "nada", ConexaoAuxiliar()).toString(), "nada");
     QFile depois(ConfigIni->Arquivo());
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
     EXPECT_EQ(depois.readAll(), antes) << "the configuration file is untouched";
@@ -342,7 +344,52 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     f->BtnOkClick();
     EXPECT_EQ(Coluna("bairro"), "MEIRELES");
     EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "3");
-    DM1->FDConnection->Exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+    ConexaoAuxiliar().Exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+}
+
+// The window's session dies while its post waits for another workstation:
+// nothing of the save stays, and the next Salvar writes it whole.
+TEST_F(Configuracoes, SessaoDerrubadaNoMeioDoSalvarNaoGravaMetade)
+{
+    auto outra = formteste::Conectar();
+    outra->Query("SELECT * FROM empresa FOR UPDATE");
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("A conexão com o servidor foi perdida");
+    auto f = Abrir();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("JOQUEI");
+    f->tsConexao->seQtdeServidores->SetValue(5);
+    std::thread derrubar = testsupport::KillSessionAfter(ConexaoAuxiliar().ThreadId(), 500);
+    f->BtnOkClick();
+    derrubar.join();
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "") << "the keys written before the post are gone with it";
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->FDQMestre->FieldByName("bairro")->AsString(), "JOQUEI");
+
+    outra->Rollback();
+    f->BtnOkClick();
+    EXPECT_EQ(Coluna("bairro"), "JOQUEI");
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "5");
+}
+
+TEST_F(Configuracoes, SalvarNaoConfirmaNemDesfazOQueOutraTelaDeixouNaConexaoPrincipal)
+{
+    // Another form's unsaved write on the shared connection.
+    DM1->FDConnection->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'PENDENTE', 'x')");
+    ScriptedPrompts prompts;
+    QPointer<TfrmConfiguracoes> f = Abrir().release();
+    f->FDQMestre->FieldByName("bairro")->SetAsString("BENFICA");
+    f->tsConexao->seQtdeServidores->SetValue(4);
+    f->BtnOkClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()) << "saved and closed";
+    EXPECT_EQ(Coluna("bairro"), "BENFICA");
+    EXPECT_EQ(Chave("MYSQL", "QTDESERV"), "4");
+    EXPECT_EQ(Chave("InfoGeral", "Pendente"), "") << "not committed with the settings";
+    ASSERT_TRUE(DM1->FDConnection->InTransaction()) << "nor rolled back";
+    EXPECT_EQ(GetConfig("InfoGeral", "Pendente", "", *DM1->FDConnection).toString(), "x");
+    DM1->FDConnection->Rollback();
+    EXPECT_EQ(Coluna("bairro"), "BENFICA") << "the other form's rollback leaves the settings";
+    EXPECT_EQ(DM1->zqEmpresa->GetConnection(), DM1->FDConnection) << "the office row is back on the shared session";
 }
 
 TEST_F(Configuracoes, CredenciaisDoPixCifradasOuEmClaroSaoLidas)

@@ -11,11 +11,14 @@
 #include "UPrincipal.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -176,6 +179,54 @@ TEST_F(Entradas, NovaEmpresaSoComNomeDeArquivoSimplesENuncaSobrescreveSemPergunt
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("LRVT Outra.cfg")));
 }
 
+// Receives the links the program hands to the desktop.
+class Navegador : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Abertos;
+public Q_SLOTS:
+    void Abrir(const QUrl &url) { Abertos << url; }
+};
+
+TEST_F(Entradas, SuporteGravaONumeroPadraoSemTocarNaTransacaoDaConexaoPrincipal)
+{
+    Banco().Exec("DELETE FROM configuracoes WHERE grupo = 'INFOGERAL' AND chave IN ('WHATSAPP', 'PENDENTE')");
+    Banco().Commit();
+    qputenv("ESCRITORIO_SUPORTE_WHATSAPP", "85911112222");
+    Navegador navegador;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &navegador, "Abrir");
+    const auto fim = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        qunsetenv("ESCRITORIO_SUPORTE_WHATSAPP");
+    });
+    // Another form's unsaved work on the shared connection.
+    DM1->FDConnection->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'PENDENTE', 'x')");
+
+    w->imgWhats->click();
+
+    ASSERT_EQ(navegador.Abertos.size(), 1);
+    EXPECT_EQ(QUrlQuery(navegador.Abertos[0]).queryItemValue(QStringLiteral("phone")), QStringLiteral("5585911112222"));
+    const auto valor = [](const char *chave) {
+        return Banco()
+            .Scalar(QStringLiteral("SELECT valor FROM configuracoes WHERE grupo = 'INFOGERAL' AND chave = '%1'")
+                        .arg(QLatin1String(chave)))
+            .toString();
+    };
+    EXPECT_EQ(valor("WHATSAPP"), QStringLiteral("85911112222")) << "stored and committed";
+    EXPECT_EQ(valor("PENDENTE"), QString()) << "the other form's write was not committed with it";
+    ASSERT_TRUE(DM1->FDConnection->InTransaction());
+    DM1->FDConnection->Rollback();
+    EXPECT_EQ(valor("WHATSAPP"), QStringLiteral("85911112222")) << "not undone by the other form's rollback";
+
+    // A number already stored is used as it stands.
+    Banco().Exec("UPDATE configuracoes SET valor = '85933334444' WHERE grupo = 'INFOGERAL' AND chave = 'WHATSAPP'");
+    Banco().Commit();
+    w->imgWhats->click();
+    ASSERT_EQ(navegador.Abertos.size(), 2);
+    EXPECT_EQ(QUrlQuery(navegador.Abertos[1]).queryItemValue(QStringLiteral("phone")), QStringLiteral("5585933334444"));
+}
+
 TEST(LinkSuporte, DadosDoEscritorioVaoCodificados)
 {
     const QString link =
@@ -222,3 +273,5 @@ TEST(CodigoAcessoDoSuporte, ComandoDaInstalacaoDaOCodigoQueAJanelaPede)
     DefinirSegredoCripto({});
 }
 #endif
+
+#include "EntradasTest.moc"
