@@ -269,12 +269,13 @@ void TfrmProtocolo::Limpar()
     edtCliente->clear();
     lstHistorico->clear();
     grdDetalhes->SetDataSource(nullptr);
-    for (data::Query *q : {DM1->zqProtocolos, DM1->zqProtocolosParcelamentos})
-        SQLRemoveWhere(*q, false);
+    // Details first: closing a master with its details open reads them again for no row.
     for (data::Query *q : {DM1->zqProtocolosHistorico, DM1->zqImpostosGeradosPorProtocolo,
                            DM1->zqProtocolosParcelamentosHistorico, DM1->zqProtocolosParcelamentosGuia})
         if (q->Active())
             q->Close();
+    for (data::Query *q : {DM1->zqProtocolos, DM1->zqProtocolosParcelamentos})
+        SQLRemoveWhere(*q, false);
     edtProtocolo->setFocus();
 }
 

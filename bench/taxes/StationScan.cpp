@@ -1,4 +1,4 @@
-// A thousand scans in a row at the central's station over the office
+// A thousand scans in a row at the return station over the office
 // fixture's year of protocols: each scan read from the typed code, the
 // protocol loaded with its taxes and history as the form shows them, then
 // locked, checked, given its new state and committed, and the form cleared
@@ -49,19 +49,29 @@ int main(int argc, char **argv)
                               "dtHrRegistro >= NOW() - INTERVAL 1 DAY"));
         c.Exec(QStringLiteral("ANALYZE TABLE protocolos, protocolos_historico, impostosgerados_por_protocolo"));
         c.Commit();
-        // Protocols conferred twice: the central takes each of them once.
+        // Protocols out for delivery: the return station takes each of them once.
         QList<qint64> prontos;
         for (const QVariantList &l :
              c.Query(QStringLiteral("SELECT p.idProtocolo FROM protocolos p WHERE (SELECT h.tipo FROM "
                                     "protocolos_historico h WHERE h.idProtocolo = p.idProtocolo ORDER BY "
-                                    "h.dtHrRegistro DESC, h.idProtocolosHistorico DESC LIMIT 1) = 3 ORDER BY "
+                                    "h.dtHrRegistro DESC, h.idProtocolosHistorico DESC LIMIT 1) = 5 ORDER BY "
                                     "p.idProtocolo LIMIT %1")
                          .arg(2 * Leituras))
                  .Data)
             prontos << l[0].toLongLong();
         c.Commit();
-        if (prontos.size() < 2 * Leituras)
-            throw std::runtime_error("the fixture has too few protocols conferred twice");
+        if (prontos.size() < 2 * Leituras) {
+            for (const QVariantList &l :
+                 c.Query(QStringLiteral("SELECT (SELECT h.tipo FROM protocolos_historico h WHERE h.idProtocolo = "
+                                        "p.idProtocolo ORDER BY h.dtHrRegistro DESC, h.idProtocolosHistorico DESC "
+                                        "LIMIT 1) e, COUNT(*), MIN(p.competencia), MAX(p.competencia) FROM protocolos "
+                                        "p GROUP BY e"))
+                     .Data)
+                std::printf("state %s: %s protocols %s..%s\n", qPrintable(l[0].toString()), qPrintable(l[1].toString()),
+                            qPrintable(l[2].toString()), qPrintable(l[3].toString()));
+            std::fflush(stdout);
+            throw std::runtime_error("the fixture has too few protocols out for delivery");
+        }
         const qint64 total = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico")).toLongLong();
         c.Commit();
         std::printf("fixture: %d clients, %lld history rows\n", shellbench::TamanhoAlvo, total);
@@ -69,9 +79,9 @@ int main(int argc, char **argv)
         IdOperadorLogado = QString::number(operador);
         auto *f =
             static_cast<TfrmProtocolo *>(MDI->CriaForm(TFormClass::Of<TfrmProtocolo>(QStringLiteral("TfrmProtocolo"))));
-        f->SetTipo(NaCentral);
+        f->SetTipo(Retorno);
         f->Execute();
-        f->Confirmar = [] { return std::optional<QString>(QString()); };
+        f->Retornar = [] { return std::optional<TResultadoRetorno>(TResultadoRetorno{rtEntregue, {}}); };
 
         // The statements the form sends for the first protocol, kept to be sent raw.
         const qint64 primeiro = prontos.first();
@@ -83,6 +93,23 @@ int main(int argc, char **argv)
         f->Limpar();
         std::unique_ptr<data::Connection> cru = bench::Conectar(banco);
 
+        const auto perguntas = [&] {
+            return c.Query(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")).Data.at(0).at(1).toLongLong();
+        };
+        if (qEnvironmentVariableIsSet("STATION_SCAN_LOG")) {
+            c.Exec(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+            c.Exec(QStringLiteral("SET GLOBAL general_log = 1"));
+            f->edtProtocolo->setText(CodigoBarras(QStringLiteral("003"), prontos.last()));
+            f->CarregarProtocolo();
+            f->BtnOkClick();
+            c.Exec(QStringLiteral("SET GLOBAL general_log = 0"));
+            for (const QVariantList &l :
+                 c.Query(QStringLiteral("SELECT thread_id, LEFT(argument, 150) FROM mysql.general_log")).Data)
+                std::printf("%s: %s\n", qPrintable(l[0].toString()), qPrintable(l[1].toString()));
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        const qint64 perguntasAntes = perguntas();
         double pior = 0;
         const double nosso = bench::Medir([&] {
             for (int i = 0; i < Leituras; ++i) {
@@ -94,33 +121,40 @@ int main(int argc, char **argv)
                 pior = std::max(pior, t);
             }
         });
+        const double porLeitura = double(perguntas() - perguntasAntes - 1) / Leituras;
         const double referencia = bench::Medir([&] {
             for (int i = Leituras; i < 2 * Leituras; ++i) {
                 const QString n = QString::number(prontos[i]);
                 for (const QString &s : carga)
                     (void)cru->Query(QString(s).replace(id, n));
+                // The state read when Ok is pressed (before the dialog), then again under the lock.
+                const QString estado = QStringLiteral(
+                                           "SELECT p.idProtocolo, (SELECT h.tipo FROM protocolos_historico h WHERE "
+                                           "h.idProtocolo = p.idProtocolo ORDER BY h.dtHrRegistro DESC, "
+                                           "h.idProtocolosHistorico DESC LIMIT 1) FROM protocolos p WHERE "
+                                           "p.idProtocolo = %1")
+                                           .arg(n);
+                (void)cru->Query(estado);
                 (void)cru->Query(
                     QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE").arg(n));
-                (void)cru->Query(QStringLiteral("SELECT p.idProtocolo, (SELECT h.tipo FROM protocolos_historico h "
-                                                "WHERE h.idProtocolo = p.idProtocolo ORDER BY h.dtHrRegistro DESC, "
-                                                "h.idProtocolosHistorico DESC LIMIT 1) FROM protocolos p WHERE "
-                                                "p.idProtocolo = %1")
-                                     .arg(n));
+                (void)cru->Query(estado);
                 cru->Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao, "
-                                         "dtHrRegistro) VALUES (%1, %2, 4, '', NOW())")
+                                         "dtHrRegistro) VALUES (%1, %2, 6, '', NOW())")
                               .arg(n)
                               .arg(operador));
                 cru->Commit();
             }
         });
         const int movidos =
-            c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT idProtocolo) FROM protocolos_historico WHERE tipo = 4 AND "
+            c.Scalar(QStringLiteral("SELECT COUNT(DISTINCT idProtocolo) FROM protocolos_historico WHERE tipo = 6 AND "
                                     "dtHrRegistro >= NOW() - INTERVAL 1 HOUR"))
                 .toInt();
         c.Commit();
-        std::printf("scans %d: ours %.3fs (%.1f ms a scan, slowest %.1f ms; target 50 ms), reference %.3fs; "
-                    "protocols moved to the central: %d of %d\n",
-                    Leituras, nosso, nosso * 1000 / Leituras, pior * 1000, referencia, movidos, 2 * Leituras);
+        std::printf("scans %d: ours %.3fs (%.1f ms a scan, slowest %.1f ms; target 50 ms; %.1f statements a scan), "
+                    "reference %.3fs (%lld statements a scan); "
+                    "protocols delivered: %d of %d\n",
+                    Leituras, nosso, nosso * 1000 / Leituras, pior * 1000, porLeitura, referencia,
+                    qlonglong(carga.size() + 5), movidos, 2 * Leituras);
         shellbench::FecharForm();
         shellbench::Encerrar();
         bench::Resultado(QStringLiteral("station_scan"), nosso, referencia,
@@ -130,7 +164,9 @@ int main(int argc, char **argv)
                              .arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "station_scan: %s\n", e.what());
-        return 1;
+        std::fflush(stdout);
+        std::_Exit(1); // the data module and the forms are left as they are
+
     }
     return 0;
 }
