@@ -107,7 +107,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 6);
+    EXPECT_EQ(soma, 79 + 7);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
