@@ -63,22 +63,25 @@ QString TImpostos::PeriodosSql() const
     return partes.join(QStringLiteral(" UNION ALL "));
 }
 
-int TImpostos::Gerar(const QList<int> &Clientes)
+int TImpostos::Gerar(const QList<int> &Clientes, const QString &Periodos)
 {
-    const QString periodos = PeriodosSql();
-    if (periodos.isEmpty() || Clientes.isEmpty())
+    if (Periodos.isEmpty() || Clientes.isEmpty())
         return 0;
+    // STRAIGHT_JOIN: the group's clients first, through their index. Left to
+    // itself the server starts from the catalogue and reads every client's
+    // taxes for each group, so that a re-run of the month (which writes
+    // nothing) cost twice the month in one statement.
     const QString sql =
         QStringLiteral(
             "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
-            "SELECT ip.idPessoa, ip.idImposto, c.ini, c.fim FROM impostos_por_pessoa ip "
+            "SELECT STRAIGHT_JOIN ip.idPessoa, ip.idImposto, c.ini, c.fim FROM impostos_por_pessoa ip "
             "JOIN impostos i ON i.idImposto = ip.idImposto "
             "JOIN (%1) c ON c.iv = IFNULL(i.intervaloCompetencia, 0) AND c.tp = IFNULL(i.tipoCompetencia, 0) "
             "WHERE ip.idPessoa IN (%2) AND NOT EXISTS (SELECT 1 FROM impostos_gerados g "
             "WHERE g.idPessoa = ip.idPessoa AND g.idImposto = ip.idImposto "
             "AND g.competenciaInicio = c.ini AND g.competenciaFim = c.fim) "
             "ORDER BY ip.idPessoa, ip.idImposto")
-            .arg(periodos, Lista(Clientes));
+            .arg(Periodos, Lista(Clientes));
     // Another workstation generating the same clients: its rows, not yet
     // committed, hold the unique key; once it commits the statement fails
     // with a duplicate and, sent again, sees them and skips them.
@@ -92,11 +95,11 @@ int TImpostos::Gerar(const QList<int> &Clientes)
     }
 }
 
-QString TImpostos::ClienteComFalha(const QList<int> &Clientes, QString &Erro)
+QString TImpostos::ClienteComFalha(const QList<int> &Clientes, const QString &Periodos, QString &Erro)
 {
     for (int c : Clientes) {
         try {
-            ImpostosGerados += Gerar({c});
+            ImpostosGerados += Gerar({c}, Periodos);
         } catch (const std::exception &e) {
             Erro = QString::fromStdString(e.what());
             const QVariant nome =
@@ -128,14 +131,15 @@ void TImpostos::GerarImpostos()
         progresso->Gauge->setRange(0, int(clientes.size()));
         progresso->Visualize();
     }
+    const QString periodos = PeriodosSql();
     for (qsizetype i = 0; i < clientes.size(); i += Lote) {
         const QList<int> lote = clientes.mid(i, Lote);
         try {
-            ImpostosGerados += Gerar(lote);
+            ImpostosGerados += Gerar(lote, periodos);
         } catch (const std::exception &e) {
             // The statement undid itself; find the client it stumbled on.
             QString erro = QString::fromStdString(e.what());
-            const QString cliente = ClienteComFalha(lote, erro);
+            const QString cliente = ClienteComFalha(lote, periodos, erro);
             throw std::runtime_error(
                 (cliente.isEmpty() ? erro : QStringLiteral("Cliente ") + cliente + QStringLiteral(":\r") + erro)
                     .toStdString());
@@ -154,5 +158,5 @@ void TImpostos::GerarImposto(int Cliente)
 {
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
-    ImpostosGerados += Gerar({Cliente});
+    ImpostosGerados += Gerar({Cliente}, PeriodosSql());
 }

@@ -147,8 +147,10 @@ Lote Agrupar(const data::Rows &Linhas)
     return l;
 }
 
-// Clients per statement: statements stay well below the server's packet limit.
-constexpr qsizetype ClientesPorComando = 1000;
+// Rows per statement: few statements, each well below the server's packet
+// limit (1 MB by default on older servers).
+constexpr qsizetype ClientesPorComando = 5000;
+constexpr qsizetype LigacoesPorComando = 20000;
 
 } // namespace
 
@@ -188,7 +190,7 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
 int TProtocolos::GerarProtocolos(bool SomenteProprios)
 {
     // The same protocols as one GerarProtocolo per client (the operator's
-    // sector, the operator as responsible), written a thousand clients per
+    // sector, the operator as responsible), written thousands of rows per
     // statement: every candidate of every client in one locking read.
     const int operador = IdOperadorLogado.toInt();
     QString condicao;
@@ -201,19 +203,18 @@ int TProtocolos::GerarProtocolos(bool SomenteProprios)
     if (lote.Clientes.isEmpty())
         return 0;
     const qint64 passo = PassoDasChaves(FConexao);
+    const QString historico =
+        QStringLiteral(",%1,%2,%3,NOW())").arg(Operador).arg(int(epCriacao)).arg(FConexao.Quote(Observacao));
     for (qsizetype i = 0; i < lote.Clientes.size(); i += ClientesPorComando) {
-        const QList<int> clientes = lote.Clientes.mid(i, ClientesPorComando);
-        const QList<qint64> ids = InserirProtocolos(clientes, operador, passo);
+        const QList<qint64> ids = InserirProtocolos(lote.Clientes.mid(i, ClientesPorComando), operador, passo);
         GravarLigacoes(ids, lote.Impostos.mid(i, ClientesPorComando));
-        QStringList lista;
+        // The creation rows as GravarHistorico writes them, one per protocol.
+        QStringList linhas;
         for (qint64 id : ids)
-            lista.append(QString::number(id));
+            linhas.append(QLatin1Char('(') + QString::number(id) + historico);
         FConexao.Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao, "
-                                     "dtHrRegistro) SELECT idProtocolo, %1, %2, %3, NOW() FROM protocolos "
-                                     "WHERE idProtocolo IN (%4) ORDER BY idProtocolo")
-                          .arg(Operador)
-                          .arg(int(epCriacao))
-                          .arg(FConexao.Quote(Observacao), lista.join(QLatin1Char(','))));
+                                     "dtHrRegistro) VALUES ") +
+                      linhas.join(QLatin1Char(',')));
         Protocolo = int(ids.constLast());
     }
     return int(lote.Clientes.size());
@@ -255,12 +256,21 @@ QList<qint64> TProtocolos::InserirProtocolos(const QList<int> &Clientes, int Res
 void TProtocolos::GravarLigacoes(const QList<qint64> &Protocolos, const QList<QList<qint64>> &Impostos)
 {
     QStringList linhas;
+    auto gravar = [&] {
+        FConexao.Exec(
+            QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ") +
+            linhas.join(QLatin1Char(',')));
+        linhas.clear();
+    };
     for (qsizetype p = 0; p < Protocolos.size(); ++p)
-        for (qint64 imposto : Impostos[p])
+        for (qint64 imposto : Impostos[p]) {
             linhas.append(QLatin1Char('(') + QString::number(Protocolos[p]) + QLatin1Char(',') +
                           QString::number(imposto) + QLatin1Char(')'));
-    FConexao.Exec(QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ") +
-                  linhas.join(QLatin1Char(',')));
+            if (linhas.size() == LigacoesPorComando)
+                gravar();
+        }
+    if (!linhas.isEmpty())
+        gravar();
 }
 
 void TProtocolos::GravarHistorico(int Estado)
