@@ -449,4 +449,34 @@ TEST(Protocolos, FalhaNoMeioNaoDeixaNada)
               0);
 }
 
+TEST(Protocolos, ChavesNaClasseDoServidor)
+{
+    // Several servers on one schema: this one hands out the keys that leave 2
+    // when divided by 3, including a padded setting as typed on the form.
+    const Escritorio e = Semear(79100, 4, {{7911, icMensal, 1, 91}});
+    for (int c : e.clientes)
+        Gerados(c, {{7911, "S"}}, QStringLiteral("2026-09-01"));
+    Rodar({QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES (9005, 'EVA', "
+                          "'Eva')"),
+           QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) SELECT idPessoa, 9005, 91 "
+                          "FROM pessoas WHERE idPessoa BETWEEN 79100 AND 79103")});
+    data::Connection &c = *DM1->FDConnection;
+    for (const char *sql : {"DELETE FROM configuracoes WHERE grupo = 'MYSQL' AND chave IN ('IDSERV', 'QTDESERV')",
+                            "INSERT INTO configuracoes (grupo, chave, valor) VALUES ('MYSQL', 'IDSERV', '2'), "
+                            "('MYSQL', 'QTDESERV', ' 3 ')"})
+        c.Exec(QString::fromLatin1(sql)); // not committed: seen by this session's getId alone
+    IdSetorLogado = QStringLiteral("91");
+    IdOperadorLogado = QStringLiteral("9005");
+    TProtocolos p;
+    p.Operador = 9005;
+    EXPECT_EQ(p.GerarProtocolos(true), 4);
+    const QString meus = QStringLiteral(" FROM protocolos WHERE idPessoa BETWEEN 79100 AND 79103");
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(idProtocolo MOD 3 = 2))") + meus).toString(),
+              QStringLiteral("4/4"));
+    // The next key getId gives goes past them.
+    EXPECT_GT(c.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong(),
+              c.Scalar(QStringLiteral("SELECT MAX(idProtocolo)") + meus).toLongLong());
+    c.Rollback();
+}
+
 } // namespace
