@@ -36,6 +36,7 @@ private:
     int Gerar(const QList<int> &Clientes, const QString &Periodos);
     // The client of the list whose rows fail, for the message.
     QString ClienteComFalha(const QList<int> &Clientes, const QString &Periodos, QString &Erro);
+    // The columns ini and fim of each tax i for the run's date; empty when no kind has a period.
     QString PeriodosSql() const;
 
     data::Connection &FConexao;

@@ -89,11 +89,15 @@ int main(int argc, char **argv)
             c.Exec(apagar);
             c.Commit();
             tNosso = std::min(tNosso, bench::Medir(nosso));
-            tNovo = std::min(tNovo, bench::Medir(deNovo));
+            // The re-run writes nothing and is short: several samples each,
+            // so that the other builders' load weighs less on the figure.
+            for (int j = 0; j < 3; ++j)
+                tNovo = std::min(tNovo, bench::Medir(deNovo));
             c.Exec(apagar);
             c.Commit();
             tRef = std::min(tRef, bench::Medir(ref));
-            tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
+            for (int j = 0; j < 3; ++j)
+                tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
         }
         if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
             throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3")
