@@ -5,6 +5,7 @@
 #include "UDM1.h"
 #include "UGlobais.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra)
@@ -81,7 +82,7 @@ namespace
 {
 
 // Generated taxes of the given columns that are in no protocol and whose
-// occurrence is "S", read with locks: a second workstation after the same taxes
+// occurrence is not "N", read with locks: a second workstation after the same taxes
 // waits here and then reads the links the first one wrote, finding nothing left.
 QString Candidatos(const QString &Colunas, const QString &Condicao, bool SomenteSetor)
 {
@@ -151,6 +152,7 @@ Lote Agrupar(const data::Rows &Linhas)
 // limit (1 MB by default on older servers).
 constexpr qsizetype ClientesPorComando = 5000;
 constexpr qsizetype LigacoesPorComando = 20000;
+constexpr qsizetype BytesPorComando = 400000;
 
 } // namespace
 
@@ -208,13 +210,17 @@ int TProtocolos::GerarProtocolos(bool SomenteProprios)
     for (qsizetype i = 0; i < lote.Clientes.size(); i += ClientesPorComando) {
         const QList<qint64> ids = InserirProtocolos(lote.Clientes.mid(i, ClientesPorComando), operador, passo);
         GravarLigacoes(ids, lote.Impostos.mid(i, ClientesPorComando));
-        // The creation rows as GravarHistorico writes them, one per protocol.
-        QStringList linhas;
-        for (qint64 id : ids)
-            linhas.append(QLatin1Char('(') + QString::number(id) + historico);
-        FConexao.Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, descricao, "
-                                     "dtHrRegistro) VALUES ") +
-                      linhas.join(QLatin1Char(',')));
+        // The creation rows as GravarHistorico writes them, one per protocol;
+        // fewer per statement when the observation is long.
+        const qsizetype porComando = std::max<qsizetype>(1, BytesPorComando / (historico.size() + 12));
+        for (qsizetype k = 0; k < ids.size(); k += porComando) {
+            QStringList linhas;
+            for (qint64 id : ids.mid(k, porComando))
+                linhas.append(QLatin1Char('(') + QString::number(id) + historico);
+            FConexao.Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, "
+                                         "descricao, dtHrRegistro) VALUES ") +
+                          linhas.join(QLatin1Char(',')));
+        }
         Protocolo = int(ids.constLast());
     }
     return int(lote.Clientes.size());
