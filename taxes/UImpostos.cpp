@@ -45,40 +45,48 @@ TImpostos::TImpostos(data::Connection &Conexao) : FConexao(Conexao)
 
 QString TImpostos::PeriodosSql() const
 {
-    // Every (interval, kind) of the catalogue with its period, as a derived
-    // table the insert joins on: the periods are computed once, here.
+    // Every (interval, kind) of the catalogue with its period, as the two
+    // columns `ini` and `fim` of the tax `i` (NULL for a kind without a
+    // period): the periods are computed once, here.
     const data::Rows tipos = FConexao.Query(
         QStringLiteral("SELECT DISTINCT IFNULL(intervaloCompetencia, 0), IFNULL(tipoCompetencia, 0) FROM impostos"));
-    QStringList partes;
+    QString ini, fim;
     for (const QVariantList &t : tipos.Data) {
         const int intervalo = t.value(0).toInt(), tipo = t.value(1).toInt();
         const TCompetencia c = CompetenciaDoImposto(intervalo, tipo, DtHrOperacao.date());
         if (!c.Inicio.isValid() || !c.Fim.isValid())
             continue;
-        partes.append(QStringLiteral("SELECT %1 AS iv, %2 AS tp, %3 AS ini, %4 AS fim")
-                          .arg(intervalo)
-                          .arg(tipo)
-                          .arg(Data(c.Inicio), Data(c.Fim)));
+        const QString quando =
+            QStringLiteral(" WHEN IFNULL(i.intervaloCompetencia, 0) = %1 AND IFNULL(i.tipoCompetencia, 0) = %2 THEN ")
+                .arg(intervalo)
+                .arg(tipo);
+        ini += quando + Data(c.Inicio);
+        fim += quando + Data(c.Fim);
     }
-    return partes.join(QStringLiteral(" UNION ALL "));
+    if (ini.isEmpty())
+        return {};
+    return QStringLiteral("CASE") + ini + QStringLiteral(" END AS ini, CASE") + fim + QStringLiteral(" END AS fim");
 }
 
-int TImpostos::Gerar(const QList<int> &Clientes)
+int TImpostos::Gerar(const QList<int> &Clientes, const QString &Periodos)
 {
-    const QString periodos = PeriodosSql();
-    if (periodos.isEmpty() || Clientes.isEmpty())
+    if (Periodos.isEmpty() || Clientes.isEmpty())
         return 0;
+    // STRAIGHT_JOIN: the group's clients first, through their index, and the
+    // periods as columns rather than a table joined on: left to itself the
+    // server read every client's taxes for each group and probed each tax
+    // once per period, so that a re-run of the month (which writes nothing)
+    // cost twice the month in one statement.
     const QString sql =
         QStringLiteral(
             "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
-            "SELECT ip.idPessoa, ip.idImposto, c.ini, c.fim FROM impostos_por_pessoa ip "
-            "JOIN impostos i ON i.idImposto = ip.idImposto "
-            "JOIN (%1) c ON c.iv = IFNULL(i.intervaloCompetencia, 0) AND c.tp = IFNULL(i.tipoCompetencia, 0) "
-            "WHERE ip.idPessoa IN (%2) AND NOT EXISTS (SELECT 1 FROM impostos_gerados g "
-            "WHERE g.idPessoa = ip.idPessoa AND g.idImposto = ip.idImposto "
-            "AND g.competenciaInicio = c.ini AND g.competenciaFim = c.fim) "
-            "ORDER BY ip.idPessoa, ip.idImposto")
-            .arg(periodos, Lista(Clientes));
+            "SELECT STRAIGHT_JOIN t.idPessoa, t.idImposto, t.ini, t.fim FROM (SELECT ip.idPessoa, ip.idImposto, %1 "
+            "FROM impostos_por_pessoa ip JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa IN (%2)) t "
+            "WHERE t.ini IS NOT NULL AND t.fim IS NOT NULL AND NOT EXISTS (SELECT 1 FROM impostos_gerados g "
+            "WHERE g.idPessoa = t.idPessoa AND g.idImposto = t.idImposto "
+            "AND g.competenciaInicio = t.ini AND g.competenciaFim = t.fim) "
+            "ORDER BY t.idPessoa, t.idImposto")
+            .arg(Periodos, Lista(Clientes));
     // Another workstation generating the same clients: its rows, not yet
     // committed, hold the unique key; once it commits the statement fails
     // with a duplicate and, sent again, sees them and skips them.
@@ -92,11 +100,11 @@ int TImpostos::Gerar(const QList<int> &Clientes)
     }
 }
 
-QString TImpostos::ClienteComFalha(const QList<int> &Clientes, QString &Erro)
+QString TImpostos::ClienteComFalha(const QList<int> &Clientes, const QString &Periodos, QString &Erro)
 {
     for (int c : Clientes) {
         try {
-            ImpostosGerados += Gerar({c});
+            ImpostosGerados += Gerar({c}, Periodos);
         } catch (const std::exception &e) {
             Erro = QString::fromStdString(e.what());
             const QVariant nome =
@@ -128,14 +136,15 @@ void TImpostos::GerarImpostos()
         progresso->Gauge->setRange(0, int(clientes.size()));
         progresso->Visualize();
     }
+    const QString periodos = PeriodosSql();
     for (qsizetype i = 0; i < clientes.size(); i += Lote) {
         const QList<int> lote = clientes.mid(i, Lote);
         try {
-            ImpostosGerados += Gerar(lote);
+            ImpostosGerados += Gerar(lote, periodos);
         } catch (const std::exception &e) {
             // The statement undid itself; find the client it stumbled on.
             QString erro = QString::fromStdString(e.what());
-            const QString cliente = ClienteComFalha(lote, erro);
+            const QString cliente = ClienteComFalha(lote, periodos, erro);
             throw std::runtime_error(
                 (cliente.isEmpty() ? erro : QStringLiteral("Cliente ") + cliente + QStringLiteral(":\r") + erro)
                     .toStdString());
@@ -154,5 +163,5 @@ void TImpostos::GerarImposto(int Cliente)
 {
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
-    ImpostosGerados += Gerar({Cliente});
+    ImpostosGerados += Gerar({Cliente}, PeriodosSql());
 }

@@ -32,10 +32,11 @@ public:
     void GerarImposto(int Cliente);
 
 private:
-    // Inserts the missing rows of the clients; answers how many.
-    int Gerar(const QList<int> &Clientes);
+    // Inserts the missing rows of the clients for the periods; answers how many.
+    int Gerar(const QList<int> &Clientes, const QString &Periodos);
     // The client of the list whose rows fail, for the message.
-    QString ClienteComFalha(const QList<int> &Clientes, QString &Erro);
+    QString ClienteComFalha(const QList<int> &Clientes, const QString &Periodos, QString &Erro);
+    // The columns ini and fim of each tax i for the run's date; empty when no kind has a period.
     QString PeriodosSql() const;
 
     data::Connection &FConexao;

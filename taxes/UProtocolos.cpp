@@ -5,6 +5,7 @@
 #include "UDM1.h"
 #include "UGlobais.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 TTipoProtocolo TipoProtocoloDaLetra(QChar Letra)
@@ -77,46 +78,110 @@ TProtocolos::TProtocolos(data::Connection &Conexao) : FConexao(Conexao)
 {
 }
 
+namespace
+{
+
+// Generated taxes of the given columns that are in no protocol and whose
+// occurrence is not "N", read with locks: a second workstation after the same taxes
+// waits here and then reads the links the first one wrote, finding nothing left.
+QString Candidatos(const QString &Colunas, const QString &Condicao, bool SomenteSetor)
+{
+    QString sql = QStringLiteral("SELECT ") + Colunas +
+                  QStringLiteral(" FROM impostos_gerados ig "
+                                 "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = "
+                                 "ig.idImpostoGerado JOIN impostos im ON im.idImposto = ig.idImposto "
+                                 "WHERE ig.ocorrencia <> 'N' AND ig.dtGeracao IS NOT NULL AND ipp.idImpostoGerado "
+                                 "IS NULL") +
+                  (Condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + Condicao);
+    if (SomenteSetor)
+        sql += QStringLiteral(" AND im.idSetor = %1").arg(IdSetorLogado.toInt());
+    return sql;
+}
+
+QString CompetenciaSql(const QDate &d)
+{
+    return d.isValid() ? QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL");
+}
+
+// The distance between two keys getId hands out: the number of servers when
+// this one has a residue class of its own (read as getId reads it), else 1.
+qint64 PassoDasChaves(data::Connection &c)
+{
+    const data::Rows r = c.Query(QStringLiteral("SELECT chave, TRIM(COALESCE(valor, '1')) FROM configuracoes "
+                                                "WHERE grupo = 'MYSQL' AND chave IN ('IDSERV', 'QTDESERV')"));
+    bool idServ = false;
+    qint64 qtdeServ = 0;
+    for (const QVariantList &l : r.Data) {
+        QString v = l.value(1).toString();
+        if (v.isEmpty())
+            v = QStringLiteral("1");
+        bool numero = v.size() <= 18;
+        for (QChar ch : v)
+            numero = numero && ch.isDigit() && ch.unicode() < 128;
+        if (!numero)
+            continue;
+        if (l.value(0).toString().compare(QStringLiteral("IDSERV"), Qt::CaseInsensitive) == 0)
+            idServ = true;
+        else
+            qtdeServ = v.toLongLong();
+    }
+    return idServ && qtdeServ > 0 ? qtdeServ : 1;
+}
+
+// Clients and their candidate taxes, in the order they were read.
+struct Lote {
+    QList<int> Clientes;
+    QList<QList<qint64>> Impostos;
+};
+
+Lote Agrupar(const data::Rows &Linhas)
+{
+    Lote l;
+    for (const QVariantList &r : Linhas.Data) {
+        const int cliente = r.value(0).toInt();
+        if (l.Clientes.isEmpty() || l.Clientes.constLast() != cliente) {
+            l.Clientes.append(cliente);
+            l.Impostos.append(QList<qint64>());
+        }
+        l.Impostos.last().append(r.value(1).toLongLong());
+    }
+    return l;
+}
+
+// Rows per statement: few statements, each well below the server's packet
+// limit (1 MB by default on older servers).
+constexpr qsizetype ClientesPorComando = 5000;
+constexpr qsizetype LigacoesPorComando = 20000;
+constexpr qsizetype BytesPorComando = 400000;
+
+} // namespace
+
 TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool SomenteSetor)
 {
     TReturnBoolean r;
     r.Clear();
-    // FOR UPDATE: a second workstation protocolling the same client waits here
-    // and then reads the links the first one wrote, finding nothing left.
-    QString sql =
-        QStringLiteral("SELECT ig.idImpostoGerado FROM impostos_gerados ig "
-                       "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-                       "JOIN impostos im ON im.idImposto = ig.idImposto "
-                       "WHERE ig.ocorrencia <> 'N' AND ig.dtGeracao IS NOT NULL AND ipp.idImpostoGerado IS NULL "
-                       "AND ig.idPessoa = %1")
-            .arg(Cliente);
-    if (SomenteSetor)
-        sql += QStringLiteral(" AND im.idSetor = %1").arg(IdSetorLogado.toInt());
-    sql += QStringLiteral(" ORDER BY ig.idImposto, ig.idImpostoGerado FOR UPDATE");
-    const data::Rows candidatos = FConexao.Query(sql);
+    const data::Rows candidatos =
+        FConexao.Query(Candidatos(QStringLiteral("ig.idImpostoGerado"), QStringLiteral("ig.idPessoa = %1").arg(Cliente),
+                                  SomenteSetor) +
+                       QStringLiteral(" ORDER BY ig.idImposto, ig.idImpostoGerado FOR UPDATE"));
     if (candidatos.IsEmpty()) {
         r.HasError = false;
         r.Mensage = QStringLiteral("Não haviam impostos pendentes.");
         return r;
     }
     const qint64 id = FConexao.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong();
-    const QString competencia = Competencia.isValid()
-                                    ? QLatin1Char('\'') + Competencia.toString(Qt::ISODate) + QLatin1Char('\'')
-                                    : QStringLiteral("NULL");
     FConexao.Exec(QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) "
                                  "VALUES (%1, %2, %3, '%4', %5)")
                       .arg(id)
                       .arg(Cliente)
                       .arg(Responsavel)
                       .arg(TiposProtocolo[size_t(Tipo)])
-                      .arg(competencia));
+                      .arg(CompetenciaSql(Competencia)));
     Protocolo = int(id);
-    QString ligacoes =
-        QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ");
-    for (qsizetype i = 0; i < candidatos.Data.size(); ++i)
-        ligacoes += (i ? QStringLiteral(",(") : QStringLiteral("(")) + QString::number(id) + QLatin1Char(',') +
-                    QString::number(candidatos.Data[i].value(0).toLongLong()) + QLatin1Char(')');
-    FConexao.Exec(ligacoes);
+    QList<qint64> impostos;
+    for (const QVariantList &l : candidatos.Data)
+        impostos.append(l.value(0).toLongLong());
+    GravarLigacoes({id}, {impostos});
     GravarHistorico(epCriacao);
     r.HasError = false;
     r.Value = true;
@@ -126,20 +191,92 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
 
 int TProtocolos::GerarProtocolos(bool SomenteProprios)
 {
-    QString sql =
-        QStringLiteral("SELECT DISTINCT ig.idPessoa FROM impostos_gerados ig "
-                       "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-                       "WHERE ipp.idImpostoGerado IS NULL AND ig.dtGeracao IS NOT NULL");
+    // The same protocols as one GerarProtocolo per client (the operator's
+    // sector, the operator as responsible), written thousands of rows per
+    // statement: every candidate of every client in one locking read.
+    const int operador = IdOperadorLogado.toInt();
+    QString condicao;
     if (SomenteProprios)
-        sql += QStringLiteral(" AND ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
-                   .arg(IdOperadorLogado.toInt());
-    sql += QStringLiteral(" ORDER BY ig.idPessoa");
-    int feitos = 0;
-    const data::Rows clientes = FConexao.Query(sql);
-    for (const QVariantList &c : clientes.Data)
-        if (GerarProtocolo(c.value(0).toInt(), IdOperadorLogado.toInt(), true).Value)
-            ++feitos;
-    return feitos;
+        condicao = QStringLiteral("ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
+                       .arg(operador);
+    const Lote lote =
+        Agrupar(FConexao.Query(Candidatos(QStringLiteral("ig.idPessoa, ig.idImpostoGerado"), condicao, true) +
+                               QStringLiteral(" ORDER BY ig.idPessoa, ig.idImposto, ig.idImpostoGerado FOR UPDATE")));
+    if (lote.Clientes.isEmpty())
+        return 0;
+    const qint64 passo = PassoDasChaves(FConexao);
+    const QString historico =
+        QStringLiteral(",%1,%2,%3,NOW())").arg(Operador).arg(int(epCriacao)).arg(FConexao.Quote(Observacao));
+    for (qsizetype i = 0; i < lote.Clientes.size(); i += ClientesPorComando) {
+        const QList<qint64> ids = InserirProtocolos(lote.Clientes.mid(i, ClientesPorComando), operador, passo);
+        GravarLigacoes(ids, lote.Impostos.mid(i, ClientesPorComando));
+        // The creation rows as GravarHistorico writes them, one per protocol;
+        // fewer per statement when the observation is long.
+        const qsizetype porComando = std::max<qsizetype>(1, BytesPorComando / (historico.size() + 12));
+        for (qsizetype k = 0; k < ids.size(); k += porComando) {
+            QStringList linhas;
+            for (qint64 id : ids.mid(k, porComando))
+                linhas.append(QLatin1Char('(') + QString::number(id) + historico);
+            FConexao.Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, "
+                                         "descricao, dtHrRegistro) VALUES ") +
+                          linhas.join(QLatin1Char(',')));
+        }
+        Protocolo = int(ids.constLast());
+    }
+    return int(lote.Clientes.size());
+}
+
+QList<qint64> TProtocolos::InserirProtocolos(const QList<int> &Clientes, int Responsavel, qint64 Passo)
+{
+    // Keys as getId hands them out, one after the other in this server's
+    // class. Another workstation that read the same first key holds it until
+    // it commits; then the insert fails with a duplicate and, sent again with
+    // a key read afresh, goes past its rows.
+    for (int tentativa = 0;; ++tentativa) {
+        const qint64 primeiro = FConexao.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong();
+        if (primeiro <= 0)
+            throw std::runtime_error("Não foi possível obter o código do protocolo.");
+        QList<qint64> ids;
+        QStringList linhas;
+        for (qsizetype k = 0; k < Clientes.size(); ++k) {
+            ids.append(primeiro + k * Passo);
+            linhas.append(QStringLiteral("(%1,%2,%3,'%4',%5)")
+                              .arg(ids.constLast())
+                              .arg(Clientes[k])
+                              .arg(Responsavel)
+                              .arg(TiposProtocolo[size_t(Tipo)], CompetenciaSql(Competencia)));
+        }
+        try {
+            FConexao.Exec(
+                QStringLiteral(
+                    "INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) VALUES ") +
+                linhas.join(QLatin1Char(',')));
+            return ids;
+        } catch (const data::DbError &e) {
+            if (e.Code() != data::errors::DupEntry || tentativa == 3)
+                throw;
+        }
+    }
+}
+
+void TProtocolos::GravarLigacoes(const QList<qint64> &Protocolos, const QList<QList<qint64>> &Impostos)
+{
+    QStringList linhas;
+    auto gravar = [&] {
+        FConexao.Exec(
+            QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES ") +
+            linhas.join(QLatin1Char(',')));
+        linhas.clear();
+    };
+    for (qsizetype p = 0; p < Protocolos.size(); ++p)
+        for (qint64 imposto : Impostos[p]) {
+            linhas.append(QLatin1Char('(') + QString::number(Protocolos[p]) + QLatin1Char(',') +
+                          QString::number(imposto) + QLatin1Char(')'));
+            if (linhas.size() == LigacoesPorComando)
+                gravar();
+        }
+    if (!linhas.isEmpty())
+        gravar();
 }
 
 void TProtocolos::GravarHistorico(int Estado)

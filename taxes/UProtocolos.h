@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace data
@@ -59,9 +60,11 @@ public:
     // SomenteSetor). The candidates are read with locks, so two workstations
     // never put one tax into two protocols.
     TReturnBoolean GerarProtocolo(int Cliente, int Responsavel, bool SomenteSetor);
-    // One GerarProtocolo per client with generated taxes in no protocol (only
-    // the logged operator's clients when SomenteProprios); answers how many
-    // protocols were made.
+    // What one GerarProtocolo per client with generated taxes in no protocol
+    // makes (the logged operator as responsible, the operator's sector; only
+    // the operator's own clients when SomenteProprios), written for all the
+    // clients at once; answers how many protocols were made. Never commits:
+    // the caller commits the whole run or rolls it back.
     int GerarProtocolos(bool SomenteProprios);
 
     // The first state of a protocol made by hand (generation writes its own).
@@ -78,6 +81,10 @@ public:
 
 private:
     void GravarHistorico(int Estado);
+    // New protocols of the clients, in order; answers their keys.
+    QList<qint64> InserirProtocolos(const QList<int> &Clientes, int Responsavel, qint64 Passo);
+    // Each protocol with its taxes.
+    void GravarLigacoes(const QList<qint64> &Protocolos, const QList<QList<qint64>> &Impostos);
 
     data::Connection &FConexao;
 };

@@ -89,11 +89,15 @@ int main(int argc, char **argv)
             c.Exec(apagar);
             c.Commit();
             tNosso = std::min(tNosso, bench::Medir(nosso));
-            tNovo = std::min(tNovo, bench::Medir(deNovo));
+            // The re-run writes nothing and is short: several samples each,
+            // so that the other builders' load weighs less on the figure.
+            for (int j = 0; j < 3; ++j)
+                tNovo = std::min(tNovo, bench::Medir(deNovo));
             c.Exec(apagar);
             c.Commit();
             tRef = std::min(tRef, bench::Medir(ref));
-            tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
+            for (int j = 0; j < 3; ++j)
+                tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
         }
         if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
             throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3")
@@ -105,37 +109,38 @@ int main(int argc, char **argv)
                     tNosso / tRef);
         std::printf("re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", tNovo, tRefNovo, tNovo / tRefNovo);
 
-        // Protocols: every generated tax of every client, one protocol each.
+        // Protocols: every generated tax of every client, one protocol each;
+        // one sector handles every tax, as the run takes the operator's sector.
         c.Exec("UPDATE impostos_gerados SET dtGeracao = '2026-06-15'");
+        const int setor = c.Scalar("SELECT MIN(idSetor) FROM setores").toInt();
+        c.Exec(QStringLiteral("UPDATE impostos SET idSetor = %1").arg(setor));
         c.Commit();
+        IdSetorLogado = QString::number(setor);
+        IdOperadorLogado = QString::number(g.IdsOperadores.value(0, 1));
         const QString limpar = QStringLiteral("DELETE FROM protocolos");
+        const QString ligados = QStringLiteral("SELECT COUNT(*) FROM impostosgerados_por_protocolo");
         double tProt = 1e9, tProtRef = 1e9;
-        int feitos = 0;
-        for (int i = 0; i < 2; ++i) {
+        int feitos = 0, feitosRef = 0, ligacoes = 0, ligacoesRef = 0;
+        for (int i = 0; i < 3; ++i) {
             c.Exec(limpar);
             c.Commit();
             tProt = std::min(tProt, bench::Medir([&] {
-                                 IdOperadorLogado = QString::number(g.IdsOperadores.value(0, 1));
                                  TProtocolos p(c);
                                  p.Operador = IdOperadorLogado.toInt();
                                  p.Competencia = Mes;
-                                 feitos = 0;
-                                 const data::Rows cl =
-                                     c.Query("SELECT DISTINCT idPessoa FROM impostos_gerados ORDER BY idPessoa");
-                                 for (const QVariantList &l : cl.Data)
-                                     if (p.GerarProtocolo(l.value(0).toInt(), p.Operador, false).Value)
-                                         ++feitos;
+                                 feitos = p.GerarProtocolos(false);
                                  c.Commit();
                              }));
+            ligacoes = c.Scalar(ligados).toInt();
             c.Exec(limpar);
             c.Commit();
             tProtRef = std::min(
                 tProtRef, bench::Medir([&] {
-                    c.Exec(
+                    feitosRef = int(c.Exec(
                         QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel, competencia, tipo) SELECT "
                                        "idPessoa, %1, '2026-06-01', 'F' FROM impostos_gerados WHERE ocorrencia <> 'N' "
                                        "GROUP BY idPessoa")
-                            .arg(IdOperadorLogado));
+                            .arg(IdOperadorLogado)));
                     c.Exec("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) SELECT "
                            "p.idProtocolo, "
                            "ig.idImpostoGerado FROM protocolos p JOIN impostos_gerados ig ON ig.idPessoa = p.idPessoa "
@@ -145,7 +150,15 @@ int main(int argc, char **argv)
                            "idResponsavel, 1, '' FROM protocolos");
                     c.Commit();
                 }));
+            ligacoesRef = c.Scalar(ligados).toInt();
         }
+        if (feitos != feitosRef || ligacoes != ligacoesRef || feitos == 0)
+            throw std::runtime_error(QStringLiteral("protocols differ: ours %1 with %2 taxes, reference %3 with %4")
+                                         .arg(feitos)
+                                         .arg(ligacoes)
+                                         .arg(feitosRef)
+                                         .arg(ligacoesRef)
+                                         .toStdString());
         std::printf("protocols: %d, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", feitos, tProt, tProtRef,
                     tProt / tProtRef);
         c.Disconnect();

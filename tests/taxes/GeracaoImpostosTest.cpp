@@ -8,6 +8,7 @@
 #include "UProtocolos.h"
 
 #include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -261,6 +262,221 @@ TEST(Protocolos, DuasEstacoesNaoPoemUmImpostoEmDoisProtocolos)
                         .arg(e.clientes[0]))
                   .toInt(),
               2);
+}
+
+// The clients' protocols written after protocol `depois`, read on the data
+// module's connection (uncommitted rows included), in the order of their keys.
+QString ProtocolosDe(int primeiro, int ultimo, qint64 depois)
+{
+    const data::Rows r = DM1->FDConnection->Query(
+        QStringLiteral("SELECT CONCAT_WS('|', p.idPessoa, p.idResponsavel, p.tipo, IFNULL(p.competencia, '-'), "
+                       "(SELECT GROUP_CONCAT(ipp.idImpostoGerado ORDER BY ipp.idImpostoGerado) FROM "
+                       "impostosgerados_por_protocolo ipp WHERE ipp.idProtocolo = p.idProtocolo), "
+                       "(SELECT GROUP_CONCAT(CONCAT(h.tipo, ':', h.idOperador, ':', IFNULL(h.descricao, '-'), ':', "
+                       "h.dtHrRegistro > NOW() - INTERVAL 1 MINUTE)) FROM protocolos_historico h WHERE h.idProtocolo = "
+                       "p.idProtocolo)) FROM protocolos p WHERE p.idPessoa BETWEEN %1 AND %2 AND p.idProtocolo > %3 "
+                       "ORDER BY p.idProtocolo")
+            .arg(primeiro)
+            .arg(ultimo)
+            .arg(depois));
+    QStringList linhas;
+    for (const QVariantList &l : r.Data)
+        linhas << l.value(0).toString();
+    return linhas.join(QLatin1Char('\n'));
+}
+
+// The protocols of every client the old way: one GerarProtocolo per client
+// with generated taxes in no protocol.
+int UmPorCliente(TProtocolos &p, bool proprios)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT ig.idPessoa FROM impostos_gerados ig LEFT JOIN "
+                                 "impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
+                                 "WHERE ipp.idImpostoGerado IS NULL AND ig.dtGeracao IS NOT NULL");
+    if (proprios)
+        sql += QStringLiteral(" AND ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
+                   .arg(IdOperadorLogado);
+    int feitos = 0;
+    for (const QVariantList &c : DM1->FDConnection->Query(sql + QStringLiteral(" ORDER BY ig.idPessoa")).Data)
+        feitos += p.GerarProtocolo(c.value(0).toInt(), IdOperadorLogado.toInt(), true).Value ? 1 : 0;
+    return feitos;
+}
+
+TEST(Protocolos, TodosOsClientesDeUmaVezComoUmPorCliente)
+{
+    const Escritorio e = Semear(76000, 4, {{761, icMensal, 1, 91}, {762, icMensal, 1, 91}, {763, icMensal, 1, 92}});
+    const int c0 = e.clientes[0], c1 = e.clientes[1], c2 = e.clientes[2], c3 = e.clientes[3];
+    Gerados(c0, {{761, "S"}, {762, "N"}, {763, "S"}}, QStringLiteral("2026-03-01"));
+    Gerados(c0, {{761, "S"}}, QStringLiteral("2026-04-01"));
+    Gerados(c1, {{763, "S"}}, QStringLiteral("2026-03-01"));
+    Gerados(c2, {{761, "N"}, {762, "N"}}, QStringLiteral("2026-03-01"));
+    Gerados(c3, {{762, "S"}, {761, "S"}}, QStringLiteral("2026-03-01"));
+    Rodar({// A pending row and a row already in a protocol stay out.
+           QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim) "
+                          "VALUES (%1, 762, '2026-04-01', '2026-04-30')")
+               .arg(c0),
+           QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim, "
+                          "dtGeracao) VALUES (%1, 761, '2026-02-01', '2026-02-28', CURDATE())")
+               .arg(c0),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel) VALUES (760001, %1, 9001)")
+               .arg(c0),
+           QStringLiteral("INSERT INTO impostosgerados_por_protocolo SELECT 760001, idImpostoGerado FROM "
+                          "impostos_gerados WHERE idPessoa = %1 AND competenciaInicio = '2026-02-01'")
+               .arg(c0),
+           QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES (9003, 'CAIO', "
+                          "'Caio')"),
+           QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, 9001, 91), "
+                          "(%2, 9001, 92), (%3, 9001, 91), (%4, 9002, 91)")
+               .arg(c0)
+               .arg(c1)
+               .arg(c2)
+               .arg(c3)});
+    struct Caso {
+        bool proprios;
+        const char *setor, *operador;
+        TTipoProtocolo tipo;
+        QDate competencia;
+        int meus; // protocols of this test's clients
+    };
+    const Caso casos[] = {
+        {true, "91", "9001", TTipoProtocolo::tpFiscal, QDate(2026, 4, 1), 1},   // c0; c2 has only "N"
+        {false, "91", "9001", TTipoProtocolo::tpPessoal, QDate(2026, 3, 1), 2}, // c0 and c3
+        {true, "92", "9001", TTipoProtocolo::tpFiscal, QDate(), 2},             // c0 and c1
+        {true, "91", "9002", TTipoProtocolo::tpFiscal, QDate(2026, 4, 1), 1},   // c3
+        {true, "0", "9001", TTipoProtocolo::tpFiscal, QDate(2026, 4, 1), 0},    // no sector, nothing
+        {true, "91", "9003", TTipoProtocolo::tpFiscal, QDate(2026, 4, 1), 0},   // no clients
+    };
+    data::Connection &c = *DM1->FDConnection;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 setor %2 operador %3").arg(k.proprios).arg(k.setor, k.operador).toStdString());
+        IdSetorLogado = QString::fromLatin1(k.setor);
+        IdOperadorLogado = QString::fromLatin1(k.operador);
+        auto novo = [&] {
+            TProtocolos p;
+            p.Operador = 9002;
+            p.Tipo = k.tipo;
+            p.Competencia = k.competencia;
+            p.Observacao = QStringLiteral("lote d'Ávila");
+            return p;
+        };
+        const qint64 antes =
+            c.Scalar(QStringLiteral("SELECT IFNULL(MAX(idProtocolo), 0) FROM protocolos")).toLongLong();
+        TProtocolos um = novo();
+        const int feitosUm = UmPorCliente(um, k.proprios);
+        const QString esperado = ProtocolosDe(c0, c3, antes);
+        c.Rollback();
+        TProtocolos todos = novo();
+        EXPECT_EQ(todos.GerarProtocolos(k.proprios), feitosUm);
+        EXPECT_EQ(ProtocolosDe(c0, c3, antes), esperado);
+        EXPECT_EQ(esperado.isEmpty() ? 0 : esperado.count(QLatin1Char('\n')) + 1, k.meus) << esperado.toStdString();
+        c.Rollback();
+    }
+}
+
+TEST(Protocolos, DuasEstacoesGerandoTodosAoMesmoTempo)
+{
+    const Escritorio e = Semear(77000, 30, {{771, icMensal, 1, 91}, {772, icMensal, 1, 91}});
+    QStringList responsavel;
+    for (int c : e.clientes) {
+        Gerados(c, {{771, "S"}, {772, "S"}}, QStringLiteral("2026-07-01"));
+        responsavel << QStringLiteral("(%1, 9004, 91)").arg(c);
+    }
+    Rodar({QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES (9004, 'DORA', "
+                          "'Dora')"),
+           QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES ") +
+               responsavel.join(QLatin1Char(','))});
+    IdSetorLogado = QStringLiteral("91");
+    IdOperadorLogado = QStringLiteral("9004");
+    std::array<int, 2> feitos{-1, -1};
+    std::array<std::string, 2> erros;
+    std::atomic<int> prontas{0};
+    auto estacao = [&](int i) {
+        try {
+            auto c = formteste::Conectar();
+            c->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+            TProtocolos p(*c);
+            p.Operador = 9004;
+            p.Competencia = QDate(2026, 7, 1);
+            for (++prontas; prontas < 2;)
+                std::this_thread::yield();
+            feitos[size_t(i)] = p.GerarProtocolos(true);
+            // Held a while, so that the other station meets the locks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            c->Commit();
+        } catch (const std::exception &ex) {
+            erros[size_t(i)] = ex.what();
+        }
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(erros[0], "");
+    EXPECT_EQ(erros[1], "");
+    EXPECT_EQ(feitos[0] + feitos[1], 30);
+    const QString meus = QStringLiteral(" BETWEEN 77000 AND 77029");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa") + meus).toInt(), 30);
+    // Each tax in exactly one protocol, and that protocol its client's.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT ipp.idImpostoGerado), '/', "
+                                   "SUM(p.idPessoa = ig.idPessoa)) FROM impostosgerados_por_protocolo ipp JOIN "
+                                   "impostos_gerados ig USING (idImpostoGerado) JOIN protocolos p ON p.idProtocolo "
+                                   "= ipp.idProtocolo WHERE ig.idPessoa") +
+                    meus)
+                  .toString(),
+              QStringLiteral("60/60/60"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico h JOIN protocolos p USING "
+                                   "(idProtocolo) WHERE h.tipo = 1 AND p.idPessoa") +
+                    meus)
+                  .toInt(),
+              30);
+}
+
+TEST(Protocolos, FalhaNoMeioNaoDeixaNada)
+{
+    const Escritorio e = Semear(79000, 3, {{791, icMensal, 1, 91}});
+    for (int c : e.clientes)
+        Gerados(c, {{791, "S"}}, QStringLiteral("2026-08-01"));
+    // A trigger that refuses the last client's creation row stands for any failing write.
+    Rodar({QStringLiteral("CREATE TRIGGER tg_recusa_historico BEFORE INSERT ON protocolos_historico FOR EACH ROW "
+                          "IF (SELECT idPessoa FROM protocolos WHERE idProtocolo = NEW.idProtocolo) = 79002 THEN "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF")});
+    IdSetorLogado = QStringLiteral("91");
+    IdOperadorLogado = QStringLiteral("9001");
+    TProtocolos p;
+    p.Operador = 9001;
+    EXPECT_THROW(p.GerarProtocolos(false), std::exception);
+    DM1->FDConnection->Rollback();
+    Rodar({QStringLiteral("DROP TRIGGER tg_recusa_historico")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa BETWEEN 79000 AND 79002")).toInt(),
+              0);
+}
+
+TEST(Protocolos, ChavesNaClasseDoServidor)
+{
+    // Several servers on one schema: this one hands out the keys that leave 2
+    // when divided by 3, including a padded setting as typed on the form.
+    const Escritorio e = Semear(79100, 4, {{7911, icMensal, 1, 91}});
+    for (int c : e.clientes)
+        Gerados(c, {{7911, "S"}}, QStringLiteral("2026-09-01"));
+    Rodar({QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES (9005, 'EVA', "
+                          "'Eva')"),
+           QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) SELECT idPessoa, 9005, 91 "
+                          "FROM pessoas WHERE idPessoa BETWEEN 79100 AND 79103")});
+    data::Connection &c = *DM1->FDConnection;
+    for (const char *sql : {"DELETE FROM configuracoes WHERE grupo = 'MYSQL' AND chave IN ('IDSERV', 'QTDESERV')",
+                            "INSERT INTO configuracoes (grupo, chave, valor) VALUES ('MYSQL', 'IDSERV', '2'), "
+                            "('MYSQL', 'QTDESERV', ' 3 ')"})
+        c.Exec(QString::fromLatin1(sql)); // not committed: seen by this session's getId alone
+    IdSetorLogado = QStringLiteral("91");
+    IdOperadorLogado = QStringLiteral("9005");
+    TProtocolos p;
+    p.Operador = 9005;
+    EXPECT_EQ(p.GerarProtocolos(true), 4);
+    const QString meus = QStringLiteral(" FROM protocolos WHERE idPessoa BETWEEN 79100 AND 79103");
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(idProtocolo MOD 3 = 2))") + meus).toString(),
+              QStringLiteral("4/4"));
+    // The next key getId gives goes past them.
+    EXPECT_GT(c.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong(),
+              c.Scalar(QStringLiteral("SELECT MAX(idProtocolo)") + meus).toLongLong());
+    c.Rollback();
 }
 
 } // namespace
