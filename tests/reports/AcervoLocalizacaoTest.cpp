@@ -24,7 +24,7 @@ using formteste::Rodar;
 namespace
 {
 
-const QVariantMap Cliente = {{QStringLiteral("ID"), 98001},
+const QVariantMap Cliente = {{QStringLiteral("ID"), 96001},
                              {QStringLiteral("Razão Social"), QStringLiteral("MERCADO BOA VISTA")},
                              {QStringLiteral("CPF CNPJ"), QStringLiteral("11.222.333/0001-81")},
                              {QStringLiteral("Logradouro"), QStringLiteral("RUA DAS FLORES")},
@@ -40,26 +40,26 @@ struct Localizacao : ::testing::Test {
         Rodar(
             {QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('98', 'PREDIO B', 'S', "
                             "1), ('98.2', 'SALA 2', 'S', 2)"),
-             QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (98001, "
+             QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (96001, "
                             "'MERCADO BOA VISTA', 'J', 'A', 'S')"),
-             QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (981, 'CONTRATO "
+             QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (961, 'CONTRATO "
                             "SOCIAL')"),
-             // In May 2024 by registration, by purge due, by purge done and by what it refers to; 98103 and
-             // 98104 just outside; 98102 lies in a place the archive does not know.
+             // In May 2024 by registration, by purge due, by purge done and by what it refers to; 96103 and
+             // 96104 just outside; 96102 lies in a place the archive does not know.
              QStringLiteral("INSERT INTO documentos (idDocumento, idDocumentoTipo, idEmpresa, dtCadastro, "
                             "dtExpurgo, expuradoEm, codAcervo, referente, descricao) VALUES "
-                            "(98101, 981, 98001, '2024-05-01', NULL, NULL, '98.2', 'X', 'ALTERACAO 3'), "
-                            "(98102, 981, 98001, '2024-04-30', '2024-05-31', NULL, '99.1', '05/2024', 'ALTERACAO 2'), "
-                            "(98103, 981, 98001, '2024-04-30', NULL, NULL, '98', '04/2024', 'ALTERACAO 1'), "
-                            "(98104, 981, 98001, '2024-06-01', NULL, NULL, '98', '06/2024', 'ALTERACAO 4'), "
-                            "(98105, 981, 98001, '2020-01-01', NULL, NULL, '98', '05/2024', 'BALANCO'), "
-                            "(98106, 981, 98001, '2020-01-01', NULL, '2024-05-15', '98', 'X', 'DISTRATO')"),
-             QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (981, 'DAS', 1), "
-                            "(982, 'FGTS', 1)"),
+                            "(96101, 961, 96001, '2024-05-01', NULL, NULL, '98.2', 'X', 'ALTERACAO 3'), "
+                            "(96102, 961, 96001, '2024-04-30', '2024-05-31', NULL, '99.1', '05/2024', 'ALTERACAO 2'), "
+                            "(96103, 961, 96001, '2024-04-30', NULL, NULL, '98', '04/2024', 'ALTERACAO 1'), "
+                            "(96104, 961, 96001, '2024-06-01', NULL, NULL, '98', '06/2024', 'ALTERACAO 4'), "
+                            "(96105, 961, 96001, '2020-01-01', NULL, NULL, '98', '05/2024', 'BALANCO'), "
+                            "(96106, 961, 96001, '2020-01-01', NULL, '2024-05-15', '98', 'X', 'DISTRATO')"),
+             QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (961, 'DAS', 1), "
+                            "(962, 'FGTS', 1)"),
              QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
-                            "competenciaFim, codAcervo) VALUES (98201, 98001, 981, '2024-05-01', '2024-05-31', '98'), "
-                            "(98202, 98001, 982, '2024-05-01', '2024-05-31', NULL), "
-                            "(98203, 98001, 981, '2024-04-01', '2024-06-30', '98')")});
+                            "competenciaFim, codAcervo) VALUES (96201, 96001, 961, '2024-05-01', '2024-05-31', '98'), "
+                            "(96202, 96001, 962, '2024-05-01', '2024-05-31', NULL), "
+                            "(96203, 96001, 961, '2024-04-01', '2024-06-30', '98')")});
     }
 
     void SetUp() override
@@ -107,19 +107,19 @@ TEST_F(Localizacao, DocumentosEImpostosDoPeriodoAteOProtocolo)
     // The look-up's own text runs on the server and finds the client (an active company).
     const data::Rows clientes = formteste::Conectar()->Query(
         sqlClientes.join(QLatin1Char('\n')).replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
-    EXPECT_EQ(clientes.Value(clientes.Data.size() - 1, QStringLiteral("ID")).toInt(), 98001);
+    EXPECT_EQ(clientes.Value(clientes.Data.size() - 1, QStringLiteral("ID")).toInt(), 96001);
 
     f->clbBuscarPor->SetChecked(0, true);
     f->clbBuscarPor->SetChecked(1, true);
     f->btnListarClick();
     const QString doc = QStringLiteral("DOCUMENTOS|[%1] CONTRATO SOCIAL - %2|%3|%4|%5");
     const QString maio = QStringLiteral("2024-05-01 - 2024-05-31");
-    EXPECT_EQ(Linhas(), (QStringList{doc.arg("98101", "ALTERACAO 3", "X", "98.2", "SALA 2 - PREDIO B"),
-                                     doc.arg("98102", "ALTERACAO 2", "05/2024", "99.1", "Acervo não encontrado"),
-                                     doc.arg("98105", "BALANCO", "05/2024", "98", "PREDIO B"),
-                                     doc.arg("98106", "DISTRATO", "X", "98", "PREDIO B"),
-                                     QStringLiteral("IMPOSTO|[98201] DAS|%1|98|PREDIO B").arg(maio),
-                                     QStringLiteral("IMPOSTO|[98202] FGTS|%1||").arg(maio)}));
+    EXPECT_EQ(Linhas(), (QStringList{doc.arg("96101", "ALTERACAO 3", "X", "98.2", "SALA 2 - PREDIO B"),
+                                     doc.arg("96102", "ALTERACAO 2", "05/2024", "99.1", "Acervo não encontrado"),
+                                     doc.arg("96105", "BALANCO", "05/2024", "98", "PREDIO B"),
+                                     doc.arg("96106", "DISTRATO", "X", "98", "PREDIO B"),
+                                     QStringLiteral("IMPOSTO|[96201] DAS|%1|98|PREDIO B").arg(maio),
+                                     QStringLiteral("IMPOSTO|[96202] FGTS|%1||").arg(maio)}));
 
     // The typed code and description are values, never SQL; neither narrows the taxes.
     const struct {
@@ -151,13 +151,13 @@ TEST_F(Localizacao, DocumentosEImpostosDoPeriodoAteOProtocolo)
          {QStringLiteral("Protocolo de entrega"), QStringLiteral("EMPRESA:"),
           QStringLiteral("11.222.333/0001-81 - MERCADO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 10, CENTRO"),
           QStringLiteral("encaminhando a V.S."), QStringLiteral("REFERENTE A:"),
-          QStringLiteral("[98101] CONTRATO SOCIAL - ALTERACAO 3 LOCAL: SALA 2 - PREDIO B"),
+          QStringLiteral("[96101] CONTRATO SOCIAL - ALTERACAO 3 LOCAL: SALA 2 - PREDIO B"),
           QStringLiteral("Declaro que recebi"), QStringLiteral("Recebido em: ____/____/______"),
           QStringLiteral("Assinatura:")})
         EXPECT_TRUE(texto.contains(t)) << t.toStdString();
     // Grouped by what the papers refer to: the month, the taxes' competence, then "X".
-    const qsizetype mes = texto.indexOf(QStringLiteral("[98105]")), imposto = texto.indexOf(QStringLiteral("[98201]")),
-                    x = texto.indexOf(QStringLiteral("[98101]"));
+    const qsizetype mes = texto.indexOf(QStringLiteral("[96105]")), imposto = texto.indexOf(QStringLiteral("[96201]")),
+                    x = texto.indexOf(QStringLiteral("[96101]"));
     EXPECT_TRUE(mes >= 0 && mes < imposto && imposto < x) << texto.toStdString();
 }
 
@@ -166,7 +166,7 @@ TEST_F(Localizacao, RecusasEClienteNovoLimpa)
     prompts.ExpectMessage(QStringLiteral("Selecione um Cliente"));
     QTest::mouseClick(f->btnListar, Qt::LeftButton);
     QTest::mouseClick(f->btnClientes, Qt::LeftButton);
-    EXPECT_EQ(f->sIdPessoa, QStringLiteral("98001"));
+    EXPECT_EQ(f->sIdPessoa, QStringLiteral("96001"));
     prompts.ExpectMessage(QStringLiteral("Selecione um Tipo de Busca!"));
     f->btnListarClick();
     prompts.ExpectMessage(QStringLiteral("Não existe dados para exibir."));

@@ -53,11 +53,11 @@ struct EtiquetaLivrosForm : ::testing::Test {
     static void SetUpTestSuite()
     {
         formteste::Preparar();
-        Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, tpCliente) VALUES (99001, 'CAFE "
+        Rodar({QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, tpCliente) VALUES (97001, 'CAFE "
                               "\"BOM\" ^FS LTDA', 'J', 'S')"),
-               QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (991, 'ALVARA')"),
+               QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (971, 'ALVARA')"),
                QStringLiteral("INSERT INTO documentos (idDocumento, idDocumentoTipo, idEmpresa, dtCadastro) VALUES "
-                              "(99101, 991, 99001, '2024-05-02'), (12345678, 991, 99001, '2024-05-03')"),
+                              "(97101, 971, 97001, '2024-05-02'), (12345678, 971, 97001, '2024-05-03')"),
                QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'ETQLRVT_LIVROS'")});
         TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("ETIQ"),
                                              QStringLiteral("/dev/usb/lp3"));
@@ -81,7 +81,7 @@ TEST_F(EtiquetaLivrosForm, ListaDeImpressaoAteAPorta)
     ASSERT_NE(l, nullptr);
     formteste::Processar();
     l->ListaAuxiliar = [](const QString &, const QStringList &) {
-        return std::optional<QVariantMap>(QVariantMap{{QStringLiteral("ID"), 99001}});
+        return std::optional<QVariantMap>(QVariantMap{{QStringLiteral("ID"), 97001}});
     };
     l->btnClienteClick();
     l->Clicar(l->btnEtiqueta);
@@ -98,7 +98,7 @@ TEST_F(EtiquetaLivrosForm, ListaDeImpressaoAteAPorta)
     ASSERT_TRUE(q->Locate(QStringLiteral("idDocumento"), 12345678));
     f->AdicionarCandidato();
     f->AdicionarCandidato();
-    ASSERT_TRUE(q->Locate(QStringLiteral("idDocumento"), 99101));
+    ASSERT_TRUE(q->Locate(QStringLiteral("idDocumento"), 97101));
     f->AdicionarCandidato();
     ASSERT_EQ(f->lbLista->count(), 2);
     EXPECT_EQ(f->lbLista->item(0)->text(), QStringLiteral("[12345678] ALVARA"));
@@ -116,7 +116,7 @@ TEST_F(EtiquetaLivrosForm, ListaDeImpressaoAteAPorta)
     f->Clicar(f->BtnImprimir);
     EXPECT_EQ(gravador.nomes, QStringList{QStringLiteral("ETIQ")});
     const QByteArray saida = gravador.bytes;
-    const qsizetype pequeno = saida.indexOf("0010099101"), grande = saida.indexOf("00112345678");
+    const qsizetype pequeno = saida.indexOf("0010097101"), grande = saida.indexOf("00112345678");
     EXPECT_TRUE(pequeno >= 0 && pequeno < grande) << saida.toStdString();
     // The name goes in as data: the language's quotes and commands are written to print.
     EXPECT_TRUE(saida.contains(dev::DadoEpl(QStringLiteral("CAFE \"BOM\" ^FS LTDA")))) << saida.toStdString();
