@@ -1,6 +1,5 @@
 #include "ufrmSituacaoObrigacoes.h"
 
-#include "UBuscasSituacao.h"
 #include "ButtonEditEx.h"
 #include "Connection.h"
 #include "DBGridEx.h"
@@ -8,6 +7,7 @@
 #include "DatasetModel.h"
 #include "MemTable.h"
 #include "Prompt.h"
+#include "UBuscasSituacao.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"

@@ -113,7 +113,6 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
                                                 bool UmImposto, int Exibir, const QDate &Comp);
 
-
 class TfrmSituacaoImpostos : public TFormFilho
 {
     Q_OBJECT

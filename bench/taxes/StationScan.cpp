@@ -128,12 +128,12 @@ int main(int argc, char **argv)
                 for (const QString &s : carga)
                     (void)cru->Query(QString(s).replace(id, n));
                 // The state read when Ok is pressed (before the dialog), then again under the lock.
-                const QString estado = QStringLiteral(
-                                           "SELECT p.idProtocolo, (SELECT h.tipo FROM protocolos_historico h WHERE "
-                                           "h.idProtocolo = p.idProtocolo ORDER BY h.dtHrRegistro DESC, "
-                                           "h.idProtocolosHistorico DESC LIMIT 1) FROM protocolos p WHERE "
-                                           "p.idProtocolo = %1")
-                                           .arg(n);
+                const QString estado =
+                    QStringLiteral("SELECT p.idProtocolo, (SELECT h.tipo FROM protocolos_historico h WHERE "
+                                   "h.idProtocolo = p.idProtocolo ORDER BY h.dtHrRegistro DESC, "
+                                   "h.idProtocolosHistorico DESC LIMIT 1) FROM protocolos p WHERE "
+                                   "p.idProtocolo = %1")
+                        .arg(n);
                 (void)cru->Query(estado);
                 (void)cru->Query(
                     QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE").arg(n));
@@ -166,7 +166,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "station_scan: %s\n", e.what());
         std::fflush(stdout);
         std::_Exit(1); // the data module and the forms are left as they are
-
     }
     return 0;
 }
