@@ -141,9 +141,9 @@ bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilter
 std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QString &aField)
 {
     std::vector<int> columns;
-    columns.reserve(size_t(aSample.Published().size()));
-    for (const TDto::TPublished &p : aSample.Published()) {
-        const TBaseField &f = *p.Field;
+    columns.reserve(aSample.Fields().size());
+    for (const TBaseField *field : aSample.Fields()) {
+        const TBaseField &f = *field;
         int column = -1;
         if (!f.FieldName().isEmpty() && f.KeyField() != TKeyField::Unknown && f.KeyField() != TKeyField::Calculated) {
             column = aRows.ColumnIndex(f.FieldName());
@@ -160,12 +160,12 @@ std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QStri
 
 void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, const std::vector<int> &aColumns, QString &aField)
 {
-    const QList<TDto::TPublished> &fields = aRecord.Published();
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const int column = aColumns[size_t(i)];
+    const std::vector<TBaseField *> &fields = aRecord.Fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int column = aColumns[i];
         if (column < 0)
             continue;
-        TBaseField &f = *fields[i].Field;
+        TBaseField &f = *fields[i];
         try {
             const QVariant v = aRows.Value(row, column);
             if (!v.isValid() || v.isNull())

@@ -5,9 +5,95 @@
 #include "Arredondamento.h"
 
 #include <QLocale>
+#include <QMutex>
+#include <unordered_set>
 
-TBaseField::TBaseField(TDto *aParent) : fParent(aParent)
+namespace
 {
+
+struct InfoHash {
+    size_t operator()(const TFieldInfo &i) const
+    {
+        return qHashMulti(0, i.FieldName, i.DisplayField, i.MaxSize, i.QtdeDecimals, int(i.KeyField), int(i.FieldType));
+    }
+};
+struct InfoEqual {
+    bool operator()(const TFieldInfo &a, const TFieldInfo &b) const
+    {
+        return a.FieldName == b.FieldName && a.DisplayField == b.DisplayField && a.MaxSize == b.MaxSize &&
+               a.QtdeDecimals == b.QtdeDecimals && a.KeyField == b.KeyField && a.FieldType == b.FieldType;
+    }
+};
+
+// Every distinct description made so far; they live as long as the program,
+// as the record classes that make them do.
+const TFieldInfo *Intern(const TFieldInfo &aInfo)
+{
+    static QMutex lock;
+    static std::unordered_set<TFieldInfo, InfoHash, InfoEqual> known;
+    QMutexLocker guard(&lock);
+    return &*known.insert(aInfo).first;
+}
+
+// Records of a class describe the same columns over and over: a small cache per
+// thread, keyed by where the names' text lives and checked in full on a hit,
+// spares the shared table's lock and hash for nearly every field made.
+const TFieldInfo *Cached(const TFieldInfo &aInfo)
+{
+    struct Entry {
+        const void *Name = nullptr;
+        const TFieldInfo *Info = nullptr;
+    };
+    thread_local Entry cache[64];
+    const void *name = aInfo.FieldName.constData();
+    const quint64 key =
+        (quint64(quintptr(name)) ^ quint64(quintptr(aInfo.DisplayField.constData())) << 1) * 0x9E3779B97F4A7C15ULL;
+    Entry &e = cache[key >> 58];
+    if (e.Name == name && InfoEqual()(*e.Info, aInfo))
+        return e.Info;
+    e = {name, Intern(aInfo)};
+    return e.Info;
+}
+
+const TFieldInfo *Blank()
+{
+    static const TFieldInfo *blank = Intern(TFieldInfo());
+    return blank;
+}
+
+} // namespace
+
+TBaseField::TBaseField(TDto *aParent) : fParent(aParent), fInfo(Blank())
+{
+}
+
+TBaseField::TBaseField(const TBaseField &other)
+    : fParent(other.fParent), fInfo(other.fInfo), fRegId(other.fRegId),
+      fUpdateDataSetField(other.fUpdateDataSetField ? std::make_unique<TUpdateDataSetField>(*other.fUpdateDataSetField)
+                                                    : nullptr),
+      fIsNull(other.fIsNull), fRecordedIsNull(other.fRecordedIsNull)
+{
+}
+
+TBaseField::~TBaseField() = default;
+
+const TUpdateDataSetField &TBaseField::OnUpdateDataSetField() const
+{
+    static const TUpdateDataSetField none;
+    return fUpdateDataSetField ? *fUpdateDataSetField : none;
+}
+
+void TBaseField::SetOnUpdateDataSetField(TUpdateDataSetField aCallback)
+{
+    if (aCallback)
+        fUpdateDataSetField = std::make_unique<TUpdateDataSetField>(std::move(aCallback));
+    else
+        fUpdateDataSetField.reset();
+}
+
+void TBaseField::Describe(const TFieldInfo &aInfo)
+{
+    fInfo = Cached(aInfo);
 }
 
 bool TBaseField::ParentExcluded() const
@@ -305,16 +391,14 @@ Currency RoundABNT(const Currency &v, int decimals)
 
 TStringField::TStringField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, qint32 aMaxSize,
                            const QString &aDefaultValueField, TKeyField aKeyField)
-    : TCustomField<QString>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField)
+    : TCustomField<QString>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField, aMaxSize, 0)
 {
-    fMaxSize = aMaxSize;
 }
 
 TIntegerField::TIntegerField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName,
                              qint32 aDefaultValueField, TKeyField aKeyField)
-    : TCustomField<qint32>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField)
+    : TCustomField<qint32>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField, 9, 0)
 {
-    fMaxSize = 9;
 }
 
 namespace
@@ -330,23 +414,19 @@ TKeyField RefusePrimaryKey(TKeyField aKeyField, const char *className)
 TCurrencyField::TCurrencyField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName,
                                qint16 aQtdeDecimals, const Currency &aDefaultValueField, TKeyField aKeyField)
     : TCustomField<Currency>(aParent, aFieldName, aDisplayName, aDefaultValueField,
-                             RefusePrimaryKey(aKeyField, "TCurrencyField"))
+                             RefusePrimaryKey(aKeyField, "TCurrencyField"), 19, aQtdeDecimals)
 {
-    fMaxSize = 19;
-    fQtdeDecimals = aQtdeDecimals;
 }
 
 TBooleanField::TBooleanField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName,
                              bool aDefaultValueField, TKeyField aKeyField)
     : TCustomField<bool>(aParent, aFieldName, aDisplayName, aDefaultValueField,
-                         RefusePrimaryKey(aKeyField, "TBooleanField"))
+                         RefusePrimaryKey(aKeyField, "TBooleanField"), 5, 0)
 {
-    fMaxSize = 5;
 }
 
 TDateField::TDateField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName,
                        const QDate &aDefaultValueField, TKeyField aKeyField)
-    : TCustomField<QDate>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField)
+    : TCustomField<QDate>(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField, 10, 0)
 {
-    fMaxSize = 10;
 }

@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 
@@ -48,24 +49,35 @@ class EDtoNotImplemented : public EDtoError
     using EDtoError::EDtoError;
 };
 
+// What a column is, apart from its values: shared by every record of a class,
+// so that a list of thousands of records keeps one copy of it per column.
+struct TFieldInfo {
+    QString FieldName;
+    QString DisplayField;
+    qint32 MaxSize = 0;
+    qint16 QtdeDecimals = 0;
+    TKeyField KeyField = TKeyField::Unknown;
+    TFieldType FieldType = TFieldType::Unknown;
+};
+
 class TBaseField
 {
 public:
     explicit TBaseField(TDto *aParent);
-    virtual ~TBaseField() = default;
+    virtual ~TBaseField();
 
     TDto *Parent() const { return fParent; }
-    QString FieldName() const { return fFieldName; }
-    QString DisplayField() const { return fDisplayField; }
+    QString FieldName() const { return fInfo->FieldName; }
+    QString DisplayField() const { return fInfo->DisplayField; }
     bool IsNull() const { return fIsNull; }
-    qint16 QtdeDecimals() const { return fQtdeDecimals; }
-    TKeyField KeyField() const { return fKeyField; }
-    TFieldType FieldType() const { return fFieldType; }
-    qint32 MaxSize() const { return fMaxSize; }
+    qint16 QtdeDecimals() const { return fInfo->QtdeDecimals; }
+    TKeyField KeyField() const { return fInfo->KeyField; }
+    TFieldType FieldType() const { return fInfo->FieldType; }
+    qint32 MaxSize() const { return fInfo->MaxSize; }
     qint64 RegId() const { return fRegId; }
     void SetRegId(qint64 aRegId) { fRegId = aRegId; }
-    const TUpdateDataSetField &OnUpdateDataSetField() const { return fUpdateDataSetField; }
-    void SetOnUpdateDataSetField(TUpdateDataSetField aCallback) { fUpdateDataSetField = std::move(aCallback); }
+    const TUpdateDataSetField &OnUpdateDataSetField() const;
+    void SetOnUpdateDataSetField(TUpdateDataSetField aCallback);
 
     virtual QVariant GetValue() const = 0;
     virtual QVariant GetOldValue() const = 0;
@@ -90,20 +102,23 @@ public:
     bool RecordedIsNull() const { return fRecordedIsNull; }
 
 protected:
-    TBaseField(const TBaseField &) = default;
+    TBaseField(const TBaseField &other);
     bool ParentExcluded() const;
     void ParentChangeState() const;
+    // Sets the column's description (one shared copy per distinct description).
+    void Describe(const TFieldInfo &aInfo);
+    void TellChange(const QVariant &aValue, const QString &enumToString) const
+    {
+        if (fUpdateDataSetField && *fUpdateDataSetField)
+            (*fUpdateDataSetField)(fRegId, fInfo->FieldName, aValue, enumToString);
+    }
 
     TDto *fParent = nullptr;
-    QString fFieldName;
-    QString fDisplayField;
-    bool fIsNull = true;
-    qint16 fQtdeDecimals = 0;
-    TKeyField fKeyField = TKeyField::Unknown;
-    TFieldType fFieldType = TFieldType::Unknown;
-    qint32 fMaxSize = 0;
+    const TFieldInfo *fInfo;
     qint64 fRegId = 0;
-    TUpdateDataSetField fUpdateDataSetField;
+    // Set only on mirrored records; absent costs a pointer, not a whole function.
+    std::unique_ptr<TUpdateDataSetField> fUpdateDataSetField;
+    bool fIsNull = true;
     bool fRecordedIsNull = true;
 };
 
@@ -221,15 +236,8 @@ template <class T> class TCustomField : public TBaseField
 public:
     TCustomField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, const T &aDefaultValueField,
                  TKeyField aKeyField)
-        : TBaseField(aParent)
+        : TCustomField(aParent, aFieldName, aDisplayName, aDefaultValueField, aKeyField, 0, 0)
     {
-        fIsNull = aKeyField != TKeyField::AutoInc;
-        fFieldName = aFieldName;
-        fDisplayField = aDisplayName;
-        fKeyField = aKeyField;
-        fFieldType = fieldvalue::TypeOf<T>();
-        fDefaultValue = aDefaultValueField;
-        fValue = aDefaultValueField;
     }
 
     const T &Value() const { return fValue; }
@@ -250,8 +258,7 @@ public:
         fValue = Fit(aValue);
         fIsNull = false;
         if (fUpdateDataSetField)
-            fUpdateDataSetField(fRegId, fFieldName, GetValue(),
-                                fFieldType == TFieldType::Enum ? ToString() : QString());
+            TellChange(GetValue(), FieldType() == TFieldType::Enum ? ToString() : QString());
         ParentChangeState();
     }
 
@@ -285,8 +292,7 @@ public:
     {
         fOldValue = fValue;
         fValue = fDefaultValue;
-        if (fUpdateDataSetField)
-            fUpdateDataSetField(fRegId, fFieldName, QVariant(), QString());
+        TellChange(QVariant(), QString());
         fIsNull = true;
     }
     void SetNotNull() override { fIsNull = false; }
@@ -314,14 +320,24 @@ public:
     }
 
 protected:
+    // For the typed classes, which fix the maximum size and the decimals.
+    TCustomField(TDto *aParent, const QString &aFieldName, const QString &aDisplayName, const T &aDefaultValueField,
+                 TKeyField aKeyField, qint32 aMaxSize, qint16 aQtdeDecimals)
+        : TBaseField(aParent)
+    {
+        fIsNull = aKeyField != TKeyField::AutoInc;
+        Describe({aFieldName, aDisplayName, aMaxSize, aQtdeDecimals, aKeyField, fieldvalue::TypeOf<T>()});
+        fDefaultValue = aDefaultValueField;
+        fValue = aDefaultValueField;
+    }
     TCustomField(const TCustomField &) = default;
 
     T Fit(const T &aValue) const
     {
         if constexpr (std::is_same_v<T, QString>)
-            return fMaxSize > 0 ? aValue.left(fMaxSize) : aValue;
+            return MaxSize() > 0 ? aValue.left(MaxSize()) : aValue;
         else if constexpr (std::is_same_v<T, Currency>)
-            return fieldvalue::RoundABNT(aValue, fQtdeDecimals);
+            return fieldvalue::RoundABNT(aValue, QtdeDecimals());
         else
             return aValue;
     }

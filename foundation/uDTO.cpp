@@ -16,8 +16,8 @@ TDto::TDto()
 
 TDto::~TDto()
 {
-    for (const TPublished &p : fPublished)
-        delete p.Field;
+    for (TBaseField *f : fFields)
+        delete f;
 }
 
 void TDto::CalcFields(data::DataSet *) const
@@ -26,22 +26,22 @@ void TDto::CalcFields(data::DataSet *) const
 
 QString TDto::ToString() const
 {
-    if (fPublished.isEmpty())
+    if (fFields.empty())
         throw EDtoInvalidCast(ClassName() + QStringLiteral(": a primeira propriedade não é um campo"));
-    const TBaseField *first = fPublished.first().Field;
+    const TBaseField *first = fFields.front();
     return first->IsNull() ? QString() : first->ToString();
 }
 
 void TDto::SetNotNull()
 {
-    for (const TPublished &p : fPublished)
-        p.Field->SetNotNull();
+    for (TBaseField *f : fFields)
+        f->SetNotNull();
 }
 
 void TDto::Clear()
 {
-    for (const TPublished &p : fPublished)
-        p.Field->ClearValue();
+    for (TBaseField *f : fFields)
+        f->ClearValue();
 }
 
 void TDto::ChangeState()
@@ -61,37 +61,61 @@ void TDto::SetForDeleting()
 void TDto::Publish(std::initializer_list<TPublished> aFields)
 {
     // A derived class publishes after its bases: its own fields go first.
-    fPublished = QList<TPublished>(aFields) + fPublished;
+    QStringList names;
+    names.reserve(qsizetype(aFields.size()) + fNames.size());
+    std::vector<TBaseField *> fields;
+    fields.reserve(aFields.size() + fFields.size());
+    for (const TPublished &p : aFields) {
+        names.append(p.PropertyName);
+        fields.push_back(p.Field);
+    }
+    names += fNames;
+    fields.insert(fields.end(), fFields.begin(), fFields.end());
+    // Records of one class publish the same names: the last list made is shared.
+    thread_local QStringList last;
+    if (names == last)
+        names = last;
+    else
+        last = names;
+    fNames = std::move(names);
+    fFields = std::move(fields);
+}
+
+QList<TDto::TPublished> TDto::Published() const
+{
+    QList<TPublished> published;
+    published.reserve(qsizetype(fFields.size()));
+    for (size_t i = 0; i < fFields.size(); ++i)
+        published.append({fNames[qsizetype(i)], fFields[i]});
+    return published;
 }
 
 TBaseField *TDto::FieldByProperty(const QString &aPropertyName) const
 {
-    for (const TPublished &p : fPublished)
-        if (p.PropertyName == aPropertyName)
-            return p.Field;
-    return nullptr;
+    const qsizetype i = fNames.indexOf(aPropertyName);
+    return i < 0 ? nullptr : fFields[size_t(i)];
 }
 
 TBaseField *TDto::FieldByName(const QString &aFieldName) const
 {
-    for (const TPublished &p : fPublished)
-        if (p.Field->FieldName() == aFieldName)
-            return p.Field;
+    for (TBaseField *f : fFields)
+        if (f->FieldName() == aFieldName)
+            return f;
     return nullptr;
 }
 
 QString TDto::PropertyOfField(const QString &aFieldName) const
 {
-    for (const TPublished &p : fPublished)
-        if (p.Field->FieldName() == aFieldName)
-            return p.PropertyName;
+    for (size_t i = 0; i < fFields.size(); ++i)
+        if (fFields[i]->FieldName() == aFieldName)
+            return fNames[qsizetype(i)];
     return QString();
 }
 
 void TDto::MarkStored()
 {
-    for (const TPublished &p : fPublished)
-        p.Field->MarkRecorded();
+    for (TBaseField *f : fFields)
+        f->MarkRecorded();
     fState = TState::Ready;
 }
 
@@ -191,10 +215,10 @@ QVariant ReadMember(const TBaseField &f, const QJsonValue &v)
 QString TDto::ToJSON() const
 {
     QString out;
-    for (const TPublished &p : fPublished) {
-        if (p.Field->IsNull())
+    for (const TBaseField *f : fFields) {
+        if (f->IsNull())
             continue;
-        out += QLatin1Char(',') + JsonString(p.Field->FieldName()) + QLatin1Char(':') + JsonValue(*p.Field);
+        out += QLatin1Char(',') + JsonString(f->FieldName()) + QLatin1Char(':') + JsonValue(*f);
     }
     return QLatin1Char('{') + out.mid(1) + QLatin1Char('}');
 }
@@ -208,8 +232,8 @@ void TDto::FromJSON(const QString &aJson)
             QStringLiteral("O texto não é um objeto JSON válido: ") +
             (error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("esperado um objeto")));
     const QJsonObject object = doc.object();
-    for (const TPublished &p : fPublished) {
-        TBaseField &f = *p.Field;
+    for (TBaseField *field : fFields) {
+        TBaseField &f = *field;
         const auto it = object.constFind(f.FieldName());
         if (it == object.constEnd() || it->isNull()) {
             f.SetIsNull();

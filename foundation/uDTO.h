@@ -10,8 +10,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace data
 {
@@ -59,7 +61,9 @@ public:
 
     // The published field objects in property order: the class's own first,
     // then those of its bases.
-    const QList<TPublished> &Published() const { return fPublished; }
+    QList<TPublished> Published() const;
+    // The same field objects, without their property names.
+    const std::vector<TBaseField *> &Fields() const { return fFields; }
     TBaseField *FieldByProperty(const QString &aPropertyName) const;
     TBaseField *FieldByName(const QString &aFieldName) const;
     QString PropertyOfField(const QString &aFieldName) const;
@@ -78,7 +82,10 @@ protected:
 private:
     TState fState = TState::New;
     TCalcFieldEvent fOnCalFields;
-    QList<TPublished> fPublished;
+    // The property names are the same for every record of a class: one shared
+    // copy, beside each record's own field objects.
+    QStringList fNames;
+    std::vector<TBaseField *> fFields;
 };
 
 // Record classes by name: each registers a factory for its parameterless

@@ -131,9 +131,6 @@ void TfmdCriaProcessos::FormCreate()
     CriacaoRapida = false;
     TfmdMestreDetalhe::FormCreate();
     data::Query *q = DM1->zqProcessos;
-    // The key flag comes from the server's metadata of the query's first open,
-    // which a filtered list (read through a temporary table) may lack.
-    q->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     FNovo = q->State() == data::DataSetState::Insert;
     cbSetor->SetItems(ListaSetores(*DM1->FDConnection));
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), 0);

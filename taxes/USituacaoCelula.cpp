@@ -111,27 +111,34 @@ QString NomeCampoImposto(const QString &Nome)
 QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
 {
     // Each row carries before its cell a key that sorts the latest generated
-    // row, and of its protocols the latest, last: the grid keeps the greatest.
+    // row, and of its protocols the latest, last: the greatest per client and
+    // tax is the cell. Grouped here, the month's rows are read once by
+    // themselves rather than merged into the walk over every client's rows;
+    // a protocol's latest row is found by its greatest id and then read by
+    // key (ordering the protocol's rows with a LIMIT had the server walk the
+    // whole history backwards for protocols without a delivery).
     QStringList ids;
     for (int id : Impostos)
         ids << QString::number(id);
     return QStringLiteral(
-               "SELECT ig.idPessoa, ig.idImposto, CONCAT("
+               "SELECT ig.idPessoa, ig.idImposto, MAX(CONCAT("
                "IFNULL(DATE_FORMAT(ig.dtGeracao, '%Y%m%d'), '00000000'), LPAD(ig.idImpostoGerado, 11, '0'), "
                "LPAD(IFNULL(ipp.idProtocolo, 0), 11, '0'), "
                "IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), IFNULL(i.intervaloCompetencia, 0), 0), '|', "
                "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
                "IF(IFNULL(ig.codAcervo, '') <> '', %4, IFNULL((SELECT h.tipo FROM protocolos_historico h WHERE "
-               "h.idProtocolo = ipp.idProtocolo ORDER BY h.idProtocolosHistorico DESC LIMIT 1), 0)), '|', "
+               "h.idProtocolosHistorico = (SELECT MAX(u.idProtocolosHistorico) FROM protocolos_historico u WHERE "
+               "u.idProtocolo = ipp.idProtocolo)), 0)), '|', "
                "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
                "IFNULL((SELECT DATE_FORMAT(h.dtHrRegistro, '%d/%m/%y') FROM protocolos_historico h WHERE "
-               "h.idProtocolo = ipp.idProtocolo AND h.tipo = 6 ORDER BY h.idProtocolosHistorico DESC LIMIT 1), "
-               "'        '), '|', "
+               "h.idProtocolosHistorico = (SELECT MAX(e.idProtocolosHistorico) FROM protocolos_historico e WHERE "
+               "e.idProtocolo = ipp.idProtocolo AND e.tipo = 6)), '        '), '|', "
                "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
-               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|')) AS celula "
+               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|'))) AS celula "
                "FROM impostos_gerados ig LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
                "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-               "WHERE ig.idImposto IN (%1) AND ig.competenciaFim BETWEEN '%2' AND '%3'")
+               "WHERE ig.idImposto IN (%1) AND ig.competenciaFim BETWEEN '%2' AND '%3' "
+               "GROUP BY ig.idPessoa, ig.idImposto")
         .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
         .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")))
         .arg(EstadoArquivado);

@@ -169,7 +169,8 @@ private:
     bool m_inKey = false, m_autoInc = false, m_serverGenerates = false;
     bool m_autoGenerate = false, m_updatable = false;
     bool m_persistent = true;   // declared by the program, kept across close
-    bool m_metaApplied = false; // key and auto-increment flags read once from the metadata
+    bool m_metaApplied = false; // flags and size read once from the metadata
+    bool m_keyApplied = false;  // key flag read from an open that named the column's table
 };
 
 // Text of a value as stored and as written into SQL: numbers with a point,

@@ -435,17 +435,23 @@ void Query::BuildFields(const Result &res)
         BindColumn(f, int(i));
         f->SetOrigin(table, column);
         f->SetUpdatable(updatable && f->Kind() == FieldKind::Data);
-        if (!f->m_metaApplied) {
-            f->m_metaApplied = true;
+        // Read once; the key and auto-increment flags again from the first open
+        // whose column names its table: an open through a temporary table (a
+        // grouped or filtered read) carries no key flag, and must not stand
+        // for the opens after it.
+        const bool first = !f->m_metaApplied;
+        f->m_metaApplied = true;
+        if (!f->m_keyApplied && (first || updatable)) {
+            f->m_keyApplied = updatable;
             if (updatable && (m.flags & PRI_KEY_FLAG))
                 f->SetInKey(true);
             if (m.flags & AUTO_INCREMENT_FLAG) {
                 f->SetAutoIncrement(true);
                 f->SetServerGenerates(true);
             }
-            if (f->Size() == 0 && f->DataType() == FieldType::String)
-                f->SetSize(CharLength(m));
         }
+        if (first && f->Size() == 0 && f->DataType() == FieldType::String)
+            f->SetSize(CharLength(m));
     }
     for (const auto &f : Fields()) {
         if (f->Kind() == FieldKind::Calculated) {

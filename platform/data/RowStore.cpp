@@ -57,6 +57,7 @@ void RowStore::Reset(int columns)
     m_pos = nullptr;
     m_left = 0;
     m_reserved = 0;
+    m_seen = {};
 }
 
 void RowStore::Reserve(int rows)
@@ -165,12 +166,21 @@ void RowStore::Permute(const std::vector<int> &perm)
 Cell RowStore::At(int row, int column) const
 {
     const char *p = m_rows[size_t(row)];
+    int c = 0;
+    // A row is mostly read column after column: carry on from the last cell
+    // found in it rather than walk its cells from the first again.
+    if (m_seen.Row == p && m_seen.Column <= column) {
+        c = m_seen.Column;
+        p = m_seen.Cell;
+    }
+    const char *const rowStart = m_rows[size_t(row)];
     quint64 v = 0;
-    for (int c = 0; c < column; ++c) {
+    for (; c < column; ++c) {
         p = GetVarint(p, v);
         if (v)
             p += v - 1;
     }
+    m_seen = {rowStart, column, p};
     p = GetVarint(p, v);
     if (!v)
         return {};

@@ -59,6 +59,14 @@ private:
     char *m_pos = nullptr;
     size_t m_left = 0;
     quint64 m_reserved = 0;
+    // Where At last found a cell: a row's bytes never move or change while
+    // the chunks live, so the row's address names it.
+    struct Seen {
+        const char *Row = nullptr;
+        int Column = 0;
+        const char *Cell = nullptr;
+    };
+    mutable Seen m_seen;
 };
 
 } // namespace data

@@ -81,6 +81,30 @@ TEST_F(QueryFixture, FieldsComeFromTheMetadata)
     EXPECT_TRUE(q->FieldByName("dtHr")->AsDateTime().isValid());
 }
 
+TEST_F(QueryFixture, KeyFlagComesFromTheFirstOpenThatNamesTheTable)
+{
+    // A first read through a derived table carries no key flag; the plain read
+    // after it does, and a post then finds its row by the key.
+    auto q = Setores();
+    q->AddField({"idSetor", FieldType::LargeInt});
+    q->AddField({"nome", FieldType::String, 30});
+    q->SetDefaultFieldsForUndeclared(false);
+    q->SetSQL({"SELECT s.*", "", "FROM (SELECT * FROM setores) s", "", "", "", "ORDER BY s.idSetor", "", ""});
+    q->Open();
+    ASSERT_FALSE(q->FieldByName("idSetor")->InKey());
+    q->Close();
+    q->SetSQL({"SELECT s.*", "", "FROM setores s", "", "", "", "ORDER BY s.idSetor", "", ""});
+    q->Open();
+    EXPECT_TRUE(q->FieldByName("idSetor")->InKey());
+    EXPECT_EQ(q->FieldByName("nome")->Size(), 30);
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("Fiscal novo");
+    q->Post();
+    conn->Commit();
+    EXPECT_EQ(Db("SELECT nome FROM setores WHERE idSetor = 1").toString(), "Fiscal novo");
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Fiscal novo'").toInt(), 1);
+}
+
 TEST_F(QueryFixture, NavigationBookmarksLocateAndSort)
 {
     auto q = Setores();
