@@ -33,30 +33,17 @@ TfrmSituacaoObrigacoes::TfrmSituacaoObrigacoes(QWidget *parent) : TFormSituacao(
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral(". . ."));
-    dtpCompetencia = NovaCompetenciaFiltro(this);
-    cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
-    cbResponsavel = NovoComboFiltro(this, QStringLiteral("cbResponsavel"));
-    cbObrigacao = NovoComboFiltro(this, QStringLiteral("cbObrigacao"));
-    cbSituacao = NovoComboFiltro(this, QStringLiteral("cbSituacao"));
-    RotuloFiltro(filtros, QStringLiteral("Empresa"), edtPessoa, 0, 0);
-    RotuloFiltro(filtros, QStringLiteral("Mês de compência"), dtpCompetencia, 0, 2);
-    RotuloFiltro(filtros, QStringLiteral("Status"), cbStatus, 0, 4);
-    RotuloFiltro(filtros, QStringLiteral("Responsável"), cbResponsavel, 1, 0);
-    RotuloFiltro(filtros, QStringLiteral("Obrigação"), cbObrigacao, 1, 2);
-    RotuloFiltro(filtros, QStringLiteral("Situação"), cbSituacao, 1, 4);
+    const TPainelMes painel = NovoPainelMes(this, filtros, QStringLiteral("cbObrigacao"), QStringLiteral("Obrigação"));
+    edtPessoa = painel.edtPessoa;
+    dtpCompetencia = painel.dtpCompetencia;
+    cbStatus = painel.cbStatus;
+    cbResponsavel = painel.cbResponsavel;
+    cbObrigacao = painel.cbEscolha;
+    cbSituacao = painel.cbSituacao;
 
-    cdsSituacao = new data::MemTable(this);
-    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
-    dsSituacao = new data::DataSource(this);
-    dsSituacao->SetDataSet(cdsSituacao);
-    DBGridEx1 = new TDBGridEx(this);
-    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
-    DBGridEx1->SetDataSource(dsSituacao);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
-    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    DBGridEx1 = NovaGradeSituacao(
+        cdsSituacao, dsSituacao, [this](int coluna, int papel) { return DadosCelula(coluna, papel); },
+        [this](int coluna) { DBGridEx1TitleClick(coluna); });
     corpo->addWidget(DBGridEx1, 1);
 
     QList<TItemLegenda> legendas;

@@ -1,6 +1,11 @@
 #include "UPainelSituacao.h"
 
+#include "ButtonEditEx.h"
+#include "DBGridEx.h"
 #include "DataSet.h"
+#include "DataSource.h"
+#include "DatasetModel.h"
+#include "MemTable.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
 #include "UString.h"
@@ -10,6 +15,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +65,25 @@ void RotuloFiltro(QGridLayout *aGrade, const QString &aTexto, QWidget *aControle
 {
     aGrade->addWidget(new QLabel(aTexto, aControle->parentWidget()), aLinha, aColuna);
     aGrade->addWidget(aControle, aLinha, aColuna + 1);
+}
+
+TPainelMes NovoPainelMes(QWidget *aDono, QGridLayout *aFiltros, const QString &aNomeEscolha,
+                         const QString &aLegendaEscolha)
+{
+    TPainelMes p{};
+    p.edtPessoa = NovaBuscaFiltro(aDono, QStringLiteral("edtPessoa"), QStringLiteral(". . ."));
+    p.dtpCompetencia = NovaCompetenciaFiltro(aDono);
+    p.cbStatus = NovoComboFiltro(aDono, QStringLiteral("cbStatus"));
+    p.cbResponsavel = NovoComboFiltro(aDono, QStringLiteral("cbResponsavel"));
+    p.cbEscolha = NovoComboFiltro(aDono, aNomeEscolha);
+    p.cbSituacao = NovoComboFiltro(aDono, QStringLiteral("cbSituacao"));
+    RotuloFiltro(aFiltros, QStringLiteral("Empresa"), p.edtPessoa, 0, 0);
+    RotuloFiltro(aFiltros, QStringLiteral("Mês de compência"), p.dtpCompetencia, 0, 2);
+    RotuloFiltro(aFiltros, QStringLiteral("Status"), p.cbStatus, 0, 4);
+    RotuloFiltro(aFiltros, QStringLiteral("Responsável"), p.cbResponsavel, 1, 0);
+    RotuloFiltro(aFiltros, aLegendaEscolha, p.cbEscolha, 1, 2);
+    RotuloFiltro(aFiltros, QStringLiteral("Situação"), p.cbSituacao, 1, 4);
+    return p;
 }
 
 QLabel *NovoPainelContador(QWidget *aDono, const QString &aNome, const QColor &aFundo, const QColor &aTexto,
@@ -132,4 +157,22 @@ QWidget *TFormSituacao::NovaBarraFiltro(const std::function<void()> &aFiltrar, c
     SetClique(BtnPrint, [aImprimir](QObject *) { aImprimir(); });
     SetClique(BtnSair, [this](QObject *) { close(); });
     return barra;
+}
+
+TDBGridEx *TFormSituacao::NovaGradeSituacao(data::MemTable *&aTabela, data::DataSource *&aFonte,
+                                            const std::function<QVariant(int, int)> &aCelula,
+                                            const std::function<void(int)> &aTitulo)
+{
+    aTabela = new data::MemTable(this);
+    aTabela->setObjectName(QStringLiteral("cdsSituacao"));
+    aFonte = new data::DataSource(this);
+    aFonte->SetDataSet(aTabela);
+    auto *grade = new TDBGridEx(this);
+    grade->setObjectName(QStringLiteral("DBGridEx1"));
+    grade->SetDataSource(aFonte);
+    grade->DatasetModel()->SetCellData(
+        [aCelula](data::DataSet &, int, int coluna, int papel) { return aCelula(coluna, papel); });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, aTitulo](int coluna) { Proteger([&] { aTitulo(coluna); }); });
+    return grade;
 }

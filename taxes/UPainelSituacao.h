@@ -20,10 +20,13 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class TDBGridEx;
 namespace data
 {
 class DataSet;
-}
+class DataSource;
+class MemTable;
+} // namespace data
 
 // "-Todos" and the client status codes; "-Todos" and the client kinds.
 QStringList ItensStatusCliente();
@@ -36,6 +39,16 @@ QDateEdit *NovaCompetenciaFiltro(QWidget *aDono);
 void ExecutarFiltro(data::DataSet &aTabela, const char *aOrigem, const std::function<void()> &aPassos);
 // A caption and its control side by side in the filter grid.
 void RotuloFiltro(QGridLayout *aGrade, const QString &aTexto, QWidget *aControle, int aLinha, int aColuna);
+// The filter panel of the month views: "Empresa", "Mês de compência" and
+// "Status" on the first line; "Responsável", the view's own choice
+// (aNomeEscolha, captioned aLegendaEscolha) and "Situação" on the second.
+struct TPainelMes {
+    TButtonEditEx *edtPessoa;
+    QDateEdit *dtpCompetencia;
+    QComboBox *cbStatus, *cbResponsavel, *cbEscolha, *cbSituacao;
+};
+TPainelMes NovoPainelMes(QWidget *aDono, QGridLayout *aFiltros, const QString &aNomeEscolha,
+                         const QString &aLegendaEscolha);
 // A counter panel showing "0" in the colours of what it counts.
 QLabel *NovoPainelContador(QWidget *aDono, const QString &aNome, const QColor &aFundo, const QColor &aTexto,
                            int aLargura = 50);
@@ -66,6 +79,11 @@ public:
     bool FormKeyDown(QKeyEvent *Key) override;
 
 protected:
+    // The grid over its in-memory table "cdsSituacao": aCelula answers a
+    // cell's data for a column and role, a click on a title runs aTitulo.
+    TDBGridEx *NovaGradeSituacao(data::MemTable *&aTabela, data::DataSource *&aFonte,
+                                 const std::function<QVariant(int Coluna, int Papel)> &aCelula,
+                                 const std::function<void(int Coluna)> &aTitulo);
     // The bar under the grid: "Filtrar", "Limpar" and "Imprimir" run their
     // actions, "Sair" closes.
     QWidget *NovaBarraFiltro(const std::function<void()> &aFiltrar, const std::function<void()> &aLimpar,

@@ -75,17 +75,9 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(pare
     filtros->addWidget(cbSemContrato, 3, 3);
     filtros->addWidget(rgExibir, 0, 6, 4, 1);
 
-    cdsSituacao = new data::MemTable(this);
-    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
-    dsSituacao = new data::DataSource(this);
-    dsSituacao->SetDataSet(cdsSituacao);
-    DBGridEx1 = new TDBGridEx(this);
-    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
-    DBGridEx1->SetDataSource(dsSituacao);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
-    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    DBGridEx1 = NovaGradeSituacao(
+        cdsSituacao, dsSituacao, [this](int coluna, int papel) { return DadosCelula(coluna, papel); },
+        [this](int coluna) { DBGridEx1TitleClick(coluna); });
     corpo->addWidget(DBGridEx1, 1);
 
     QList<TItemLegenda> legendas;

@@ -125,18 +125,14 @@ TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormSitua
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral(". . ."));
-    dtpCompetencia = NovaCompetenciaFiltro(this);
-    cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
-    cbResponsavel = NovoComboFiltro(this, QStringLiteral("cbResponsavel"));
-    cbTipoParcelamento = NovoComboFiltro(this, QStringLiteral("cbTipoParcelamento"));
-    cbSituacao = NovoComboFiltro(this, QStringLiteral("cbSituacao"));
-    RotuloFiltro(filtros, QStringLiteral("Empresa"), edtPessoa, 0, 0);
-    RotuloFiltro(filtros, QStringLiteral("Mês de compência"), dtpCompetencia, 0, 2);
-    RotuloFiltro(filtros, QStringLiteral("Status"), cbStatus, 0, 4);
-    RotuloFiltro(filtros, QStringLiteral("Responsável"), cbResponsavel, 1, 0);
-    RotuloFiltro(filtros, QStringLiteral("Tipo Parcelamento"), cbTipoParcelamento, 1, 2);
-    RotuloFiltro(filtros, QStringLiteral("Situação"), cbSituacao, 1, 4);
+    const TPainelMes painel =
+        NovoPainelMes(this, filtros, QStringLiteral("cbTipoParcelamento"), QStringLiteral("Tipo Parcelamento"));
+    edtPessoa = painel.edtPessoa;
+    dtpCompetencia = painel.dtpCompetencia;
+    cbStatus = painel.cbStatus;
+    cbResponsavel = painel.cbResponsavel;
+    cbTipoParcelamento = painel.cbEscolha;
+    cbSituacao = painel.cbSituacao;
 
     tdmtParcelamentos = new data::MemTable(this);
     tdmtParcelamentos->setObjectName(QStringLiteral("tdmtParcelamentos"));
