@@ -2,44 +2,18 @@
 
 #include "Connection.h"
 #include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGeracaoLote.h"
 #include "UGlobais.h"
 #include "UString.h"
-#include "UfrmGauge.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QThread>
-#include <memory>
 
 namespace
 {
 
-// Clients the run visits: the active statuses of legal persons and condominiums.
-const QString kAtivos = QStringLiteral("status IN ('E', 'A', 'I', 'S', 'P') AND tipo IN ('J', 'C')");
 // Clients per statement: few statements, and the progress still moves.
 constexpr int Lote = 2000;
 // Another workstation holds the templates of the run.
 constexpr unsigned LockWaitTimeout = 1205, Deadlock = 1213;
-
-QString Lista(const QList<int> &ids)
-{
-    QStringList s;
-    s.reserve(ids.size());
-    for (int id : ids)
-        s.append(QString::number(id));
-    return s.join(QLatin1Char(','));
-}
-
-QString DataHora(const QDateTime &d)
-{
-    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
-}
-
-QString Data(const QDate &d)
-{
-    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-}
 
 QDate InicioDoMes(const QDate &d)
 {
@@ -116,7 +90,7 @@ QList<TProcessos::Modelo> TProcessos::Modelos()
                            "0), IFNULL(b.mesCompetencia, 0), IFNULL(b.idSetor, 0), IFNULL((SELECT o.idOperador FROM "
                            "acesso_operadores o WHERE o.idOperador = b.idOperador), 0) FROM processos_base b WHERE "
                            "b.idProcessoBase IN (%1) ORDER BY b.idProcessoBase FOR UPDATE")
-                .arg(Lista(lista)));
+                .arg(ListaInteiros(lista)));
     } catch (const data::DbError &e) {
         if (e.Code() == LockWaitTimeout || e.Code() == Deadlock)
             throw std::runtime_error("Outra estação está gerando estas obrigações agora.\rTente novamente quando ela "
@@ -171,7 +145,7 @@ int TProcessos::GerarModelo(const QString &Clientes, const Modelo &m, int Criado
             .arg(Criador)
             .arg(dono, FConexao.Quote(c.Descricao))
             .arg(m.Id)
-            .arg(Clientes, Data(j.Inicio), Data(j.Fim.addDays(1)))
+            .arg(Clientes, DataSQL(j.Inicio), DataSQL(j.Fim.addDays(1)))
             .arg(int(tpObrigacoes)));
     if (n == 0)
         return 0;
@@ -185,7 +159,7 @@ int TProcessos::GerarModelo(const QString &Clientes, const Modelo &m, int Criado
                        "processos_base b ON b.idProcessoBase = %2 WHERE p.idProcesso >= %3 AND p.idCriador = %4 AND "
                        "p.tipoProcesso = %5 AND p.idCliente IN (%6) AND NOT EXISTS (SELECT 1 FROM processos_itens i "
                        "WHERE i.idProcesso = p.idProcesso)")
-            .arg(DataHora(prazo))
+            .arg(DataSQL(prazo.date(), prazo.time()))
             .arg(m.Id)
             .arg(primeiro)
             .arg(Criador)
@@ -196,7 +170,7 @@ int TProcessos::GerarModelo(const QString &Clientes, const Modelo &m, int Criado
                        "i.idProcesso, %1, %2, 1 FROM processos_itens i WHERE i.idProcesso >= %3 AND i.idProcessoBase "
                        "= %4 AND NOT EXISTS (SELECT 1 FROM processos_historico h WHERE h.idProcesso = i.idProcesso)")
             .arg(Criador)
-            .arg(DataHora(DtHrOperacao))
+            .arg(DataSQL(DtHrOperacao.date(), DtHrOperacao.time()))
             .arg(primeiro)
             .arg(m.Id));
     if (itens != n || historico != n)
@@ -217,7 +191,7 @@ int TProcessos::GerarModelo(const QString &Clientes, const Modelo &m, int Criado
 
 void TProcessos::Gerar(const QList<int> &Clientes, const QList<Modelo> &Modelos, int Criador)
 {
-    const QString lista = Lista(Clientes);
+    const QString lista = ListaInteiros(Clientes);
     for (const Modelo &m : Modelos)
         ProcessosGerados += GerarModelo(lista, m, Criador);
 }
@@ -226,35 +200,15 @@ void TProcessos::GerarProcessos()
 {
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
-    QList<int> clientes;
-    for (const QVariantList &l : FConexao
-                                     .Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE ") + kAtivos +
-                                            QStringLiteral(" ORDER BY "
-                                                           "idPessoa"))
-                                     .Data)
-        clientes.append(l.value(0).toInt());
+    const QList<int> clientes = ClientesDaGeracao(FConexao);
     if (clientes.isEmpty())
         return;
     const QList<Modelo> modelos = Modelos();
-    std::unique_ptr<TfrmGauge> progresso;
-    if (!Progresso && qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-        QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        progresso = std::make_unique<TfrmGauge>();
-        progresso->setWindowTitle(QStringLiteral("Gerando Obrigações"));
-        progresso->Prompt->setText(QStringLiteral("Gerando..."));
-        progresso->Gauge->setRange(0, int(clientes.size()));
-        progresso->Visualize();
-    }
+    TProgressoGeracao progresso(QStringLiteral("Gerando Obrigações"), int(clientes.size()), Progresso);
     const int criador = Criador();
     for (qsizetype i = 0; i < clientes.size() && !modelos.isEmpty(); i += Lote) {
         Gerar(clientes.mid(i, Lote), modelos, criador);
-        const int feitos = int(std::min<qsizetype>(clientes.size(), i + Lote));
-        if (Progresso)
-            Progresso(feitos, int(clientes.size()));
-        if (progresso) {
-            progresso->Gauge->setValue(feitos);
-            QCoreApplication::processEvents();
-        }
+        progresso.Avancar(int(std::min<qsizetype>(clientes.size(), i + Lote)));
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "ButtonEditEx.h"
 #include "Connection.h"
-#include "UBuscasSituacao.h"
 #include "UDM1.h"
 #include "UImpressaoGrade.h"
 #include "UListaAuxiliarConfig.h"
+#include "UPainelSituacao.h"
 #include "UString.h"
 #include "UrptAlvaras.h"
 
@@ -33,27 +33,17 @@ constexpr QRgb Verde = 0x00D500, Vermelho = 0xFF4A4A, Branco = 0xFFFFFF, Amarelo
 
 QLabel *NovoPainel(QWidget *dono, const QString &nome, QRgb fundo, bool textoBranco = false)
 {
-    auto *p = new QLabel(QStringLiteral("0"), dono);
-    p->setObjectName(nome);
-    p->setAlignment(Qt::AlignCenter);
-    p->setMinimumWidth(40);
-    p->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                         .arg(QColor(fundo).name(), textoBranco ? QStringLiteral("white") : QStringLiteral("black")));
-    return p;
+    return NovoPainelContador(dono, nome, QColor(fundo), QColor(textoBranco ? Qt::white : Qt::black), 40);
 }
 
 } // namespace
 
-TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormFilho(parent)
+TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormSituacao(parent)
 {
     setWindowTitle(QStringLiteral("Alvarás"));
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
-        filtros->addWidget(new QLabel(texto, this), linha, coluna);
-        filtros->addWidget(w, linha, coluna + 1);
-    };
     edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral(". . ."));
     edtCidade = NovaBuscaFiltro(this, QStringLiteral("edtCidade"), QStringLiteral(". . ."));
     edtPendencia = NovaBuscaFiltro(this, QStringLiteral("edtPendencia"), QStringLiteral(". . ."));
@@ -63,15 +53,15 @@ TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormFilho(parent)
     cbAlvara = NovoComboFiltro(this, QStringLiteral("cbAlvara"));
     cbComunicado = NovoComboFiltro(this, QStringLiteral("cbComunicado"));
     cbSituacao = NovoComboFiltro(this, QStringLiteral("cbSituacao"));
-    rotulo(QStringLiteral("Pessoa"), edtPessoa, 0, 0);
-    rotulo(QStringLiteral("Cidade"), edtCidade, 0, 2);
-    rotulo(QStringLiteral("Tipo"), cbTipo, 0, 4);
-    rotulo(QStringLiteral("Status"), cbStatus, 0, 6);
-    rotulo(QStringLiteral("Responsável"), cbResponsavel, 1, 0);
-    rotulo(QStringLiteral("Alvará/Licença"), cbAlvara, 1, 2);
-    rotulo(QStringLiteral("Comunicado"), cbComunicado, 1, 4);
-    rotulo(QStringLiteral("Situação"), cbSituacao, 1, 6);
-    rotulo(QStringLiteral("Pendências"), edtPendencia, 2, 0);
+    RotuloFiltro(filtros, QStringLiteral("Pessoa"), edtPessoa, 0, 0);
+    RotuloFiltro(filtros, QStringLiteral("Cidade"), edtCidade, 0, 2);
+    RotuloFiltro(filtros, QStringLiteral("Tipo"), cbTipo, 0, 4);
+    RotuloFiltro(filtros, QStringLiteral("Status"), cbStatus, 0, 6);
+    RotuloFiltro(filtros, QStringLiteral("Responsável"), cbResponsavel, 1, 0);
+    RotuloFiltro(filtros, QStringLiteral("Alvará/Licença"), cbAlvara, 1, 2);
+    RotuloFiltro(filtros, QStringLiteral("Comunicado"), cbComunicado, 1, 4);
+    RotuloFiltro(filtros, QStringLiteral("Situação"), cbSituacao, 1, 6);
+    RotuloFiltro(filtros, QStringLiteral("Pendências"), edtPendencia, 2, 0);
 
     zqAlvara = new TModeloAlvaras(this);
     zqAlvara->setObjectName(QStringLiteral("zqAlvara"));
@@ -86,23 +76,10 @@ TfrmAlvaras::TfrmAlvaras(QWidget *parent) : TFormFilho(parent)
     corpo->addWidget(DBGridEx1, 1);
     corpo->addWidget(CriarContadores());
 
-    QWidget *barra = nullptr, *item = nullptr;
-    QHBoxLayout *botoes = NovaBarraBotoes(barra);
-    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
-    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
-    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
-    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
-    corpo->addWidget(barra);
-    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
-    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
-    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
     connect(edtCidade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarCidade(); }); });
     connect(edtPendencia, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPendencia(); }); });
-    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
-        return EscolherNaListaAuxiliar(this, legenda, sql);
-    };
 }
 
 TfrmAlvaras::~TfrmAlvaras() = default;
@@ -148,13 +125,9 @@ QLabel *TfrmAlvaras::Painel(const QString &Nome) const
 
 void TfrmAlvaras::FormCreate()
 {
-    TFormFilho::FormCreate();
-    cbTipo->addItems({QStringLiteral("-Todos"), QStringLiteral("[J] Jurídica"), QStringLiteral("[F] Física"),
-                      QStringLiteral("[C] CEI")});
-    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                        QStringLiteral("[D] Desvinculada")});
+    TFormSituacao::FormCreate();
+    cbTipo->addItems(ItensTipoCliente());
+    cbStatus->addItems(ItensStatusCliente());
     cbResponsavel->addItems(MontaListaCombo(*DM1->FDConnection,
                                             QStringLiteral("SELECT idOperador, nomeExibicao FROM acesso_operadores "
                                                            "WHERE tipo = 'U' AND status = 0 ORDER BY nomeExibicao"),
@@ -168,19 +141,10 @@ void TfrmAlvaras::FormCreate()
     Limpar();
 }
 
-bool TfrmAlvaras::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TFormFilho::FormKeyDown(Key);
-}
-
 void TfrmAlvaras::FormClose()
 {
     zqAlvara->Carregar({}, -1, Hoje);
-    TFormFilho::FormClose();
+    TFormSituacao::FormClose();
 }
 
 void TfrmAlvaras::Limpar()

@@ -7,7 +7,7 @@
 // grid, its counters, its "Situação" filter and the benchmark share one rule.
 #pragma once
 
-#include "UFormFilho.h"
+#include "UPainelSituacao.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -125,7 +125,7 @@ private:
     int m_ordem = -1;
 };
 
-class TfrmAlvaras : public TFormFilho
+class TfrmAlvaras : public TFormSituacao
 {
     Q_OBJECT
 public:
@@ -134,7 +134,6 @@ public:
 
     QComboBox *cbTipo, *cbStatus, *cbResponsavel, *cbAlvara, *cbComunicado, *cbSituacao;
     TButtonEditEx *edtPessoa, *edtCidade, *edtPendencia;
-    QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
     QTableView *DBGridEx1;
     TModeloAlvaras *zqAlvara;
     QLabel *lblQtdeEmpresas;
@@ -144,7 +143,6 @@ public:
     QDate Hoje = QDate::currentDate();
 
     void FormCreate() override;
-    bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
     void Filtrar();
     void Limpar();
@@ -153,9 +151,6 @@ public:
     void DBGridEx1TitleClick(int Coluna);
     // The counter panel of that name ("pBombeirosSIM"), as shown.
     QLabel *Painel(const QString &Nome) const;
-
-    // Look-ups, replaceable by tests: the chosen row's columns, or nothing.
-    std::function<std::optional<QVariantMap>(const QString &Legenda, const QStringList &SQL)> ListaAuxiliar;
     void BuscarPessoa();
     void BuscarCidade();
     void BuscarPendencia();

@@ -7,7 +7,6 @@
 #include "DatasetModel.h"
 #include "MemTable.h"
 #include "Prompt.h"
-#include "UBuscasSituacao.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
@@ -28,121 +27,62 @@
 
 using namespace ufrmSituacaoObrigacoes;
 
-namespace
-{
-
-QComboBox *Combo(QWidget *dono, const QString &nome)
-{
-    auto *c = new QComboBox(dono);
-    c->setObjectName(nome);
-    return c;
-}
-
-} // namespace
-
-TfrmSituacaoObrigacoes::TfrmSituacaoObrigacoes(QWidget *parent) : TFormFilho(parent)
+TfrmSituacaoObrigacoes::TfrmSituacaoObrigacoes(QWidget *parent) : TFormSituacao(parent)
 {
     setWindowTitle(QStringLiteral("Situação das Obrigações"));
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
-        filtros->addWidget(new QLabel(texto, this), linha, coluna);
-        filtros->addWidget(w, linha, coluna + 1);
-    };
-    edtPessoa = new TButtonEditEx(this);
-    edtPessoa->setObjectName(QStringLiteral("edtPessoa"));
-    edtPessoa->setReadOnly(true);
-    edtPessoa->AddButton(QStringLiteral(". . ."));
-    dtpCompetencia = new QDateEdit(this);
-    dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
-    dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    cbStatus = Combo(this, QStringLiteral("cbStatus"));
-    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
-    cbObrigacao = Combo(this, QStringLiteral("cbObrigacao"));
-    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
-    rotulo(QStringLiteral("Empresa"), edtPessoa, 0, 0);
-    rotulo(QStringLiteral("Mês de compência"), dtpCompetencia, 0, 2);
-    rotulo(QStringLiteral("Status"), cbStatus, 0, 4);
-    rotulo(QStringLiteral("Responsável"), cbResponsavel, 1, 0);
-    rotulo(QStringLiteral("Obrigação"), cbObrigacao, 1, 2);
-    rotulo(QStringLiteral("Situação"), cbSituacao, 1, 4);
+    const TPainelMes painel = NovoPainelMes(this, filtros, QStringLiteral("cbObrigacao"), QStringLiteral("Obrigação"));
+    edtPessoa = painel.edtPessoa;
+    dtpCompetencia = painel.dtpCompetencia;
+    cbStatus = painel.cbStatus;
+    cbResponsavel = painel.cbResponsavel;
+    cbObrigacao = painel.cbEscolha;
+    cbSituacao = painel.cbSituacao;
 
-    cdsSituacao = new data::MemTable(this);
-    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
-    dsSituacao = new data::DataSource(this);
-    dsSituacao->SetDataSet(cdsSituacao);
-    DBGridEx1 = new TDBGridEx(this);
-    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
-    DBGridEx1->SetDataSource(dsSituacao);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
-    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    DBGridEx1 = NovaGradeSituacao(
+        cdsSituacao, dsSituacao, [this](int coluna, int papel) { return DadosCelula(coluna, papel); },
+        [this](int coluna) { DBGridEx1TitleClick(coluna); });
     corpo->addWidget(DBGridEx1, 1);
 
-    auto *contadores = new QHBoxLayout;
+    QList<TItemLegenda> legendas;
     for (int s = 0; s < QtdSituacoes; ++s) {
         const TCorSituacao &c = CoresSituacao[size_t(s)];
-        auto *painel = new QLabel(QStringLiteral("0"), this);
-        painel->setObjectName(QString::fromLatin1(c.Painel));
-        painel->setAlignment(Qt::AlignCenter);
-        painel->setMinimumWidth(50);
-        painel->setStyleSheet(
-            QStringLiteral("background-color: %1; color: %2;")
-                .arg(QColor(c.Celula).name(), s == siIsento ? QStringLiteral("white") : QStringLiteral("black")));
-        contadores->addWidget(new QLabel(QString::fromUtf8(c.Legenda), this));
-        contadores->addWidget(painel);
-        Contadores[size_t(s)] = painel;
+        legendas.append({QString::fromUtf8(c.Legenda), QString::fromLatin1(c.Painel), QColor(c.Celula),
+                         QColor(s == siIsento ? Qt::white : Qt::black)});
     }
+    auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
     corpo->addLayout(contadores);
 
-    QWidget *barra = nullptr, *item = nullptr;
-    QHBoxLayout *botoes = NovaBarraBotoes(barra);
-    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
-    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
-    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
-    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
-    corpo->addWidget(barra);
-    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
-    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
-    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
-    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
-        return EscolherNaListaAuxiliar(this, legenda, sql);
-    };
 }
 
 TfrmSituacaoObrigacoes::~TfrmSituacaoObrigacoes() = default;
 
 void TfrmSituacaoObrigacoes::FormCreate()
 {
-    TFormFilho::FormCreate();
-    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                        QStringLiteral("[D] Desvinculada")});
+    TFormSituacao::FormCreate();
+    cbStatus->addItems(ItensStatusCliente());
     cbStatus->setCurrentIndex(2);
     cbSituacao->addItem(QStringLiteral("Todos"));
     for (const TCorSituacao &c : CoresSituacao)
         cbSituacao->addItem(QString::fromUtf8(c.Filtro));
     cbSituacao->setEnabled(false);
     // Each item painted in its situation's colour.
-    for (int s = 0; s < QtdSituacoes; ++s) {
-        cbSituacao->setItemData(s + 1, QColor(CoresSituacao[size_t(s)].Celula), Qt::BackgroundRole);
-        cbSituacao->setItemData(s + 1, QColor(s == siIsento ? Qt::white : Qt::black), Qt::ForegroundRole);
-    }
+    for (int s = 0; s < QtdSituacoes; ++s)
+        PintarItemFiltro(cbSituacao, s + 1, QColor(CoresSituacao[size_t(s)].Celula),
+                         QColor(s == siIsento ? Qt::white : Qt::black));
 
     data::Connection &con = *DM1->FDConnection;
-    const QStringList responsaveis = MontaListaCombo(
+    cbResponsavel->addItems(MontaListaCombo(
         con,
         QStringLiteral("SELECT sp.idFuncionario, MIN(o.nomeExibicao) AS nome FROM setores_por_pessoa sp LEFT JOIN "
                        "acesso_operadores o ON o.idOperador = sp.idFuncionario WHERE o.tipo = 'U' AND o.status = 0 "
                        "GROUP BY sp.idFuncionario ORDER BY nome"),
-        QStringLiteral("idFuncionario"), QStringLiteral("nome"), QStringLiteral("Todos"), true);
-    cbResponsavel->addItems(responsaveis);
-    cbResponsavel->setCurrentIndex(std::max(0, IndiceDoCodigo(responsaveis, IdOperadorLogado, 0, true)));
+        QStringLiteral("idFuncionario"), QStringLiteral("nome"), QStringLiteral("Todos"), true));
+    SelecionarOperadorLogado(cbResponsavel);
     dtpCompetencia->setDate(QDate::currentDate());
     cbObrigacao->addItems(MontaListaCombo(con,
                                           QStringLiteral("SELECT idProcessoBase, descricao FROM processos_base WHERE "
@@ -152,15 +92,6 @@ void TfrmSituacaoObrigacoes::FormCreate()
                                           QStringLiteral("Todos")));
     cbObrigacao->setCurrentIndex(0);
     connect(cbObrigacao, &QComboBox::currentIndexChanged, this, [this] { cbObrigacaoChange(); });
-}
-
-bool TfrmSituacaoObrigacoes::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TFormFilho::FormKeyDown(Key);
 }
 
 void TfrmSituacaoObrigacoes::cbObrigacaoChange()
@@ -212,13 +143,7 @@ QVariant TfrmSituacaoObrigacoes::DadosCelula(int Coluna, int Papel) const
 
 void TfrmSituacaoObrigacoes::Filtrar()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cdsSituacao->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        cdsSituacao->EnableControls();
-        QApplication::restoreOverrideCursor();
-    });
-    try {
+    ExecutarFiltro(*cdsSituacao, "TfrmSituacaoObrigacoes.Filtrar", [this] {
         data::Connection &con = *DM1->FDConnection;
         const QString escolhido =
             cbObrigacao->currentIndex() > 0 ? ExtrairCodigo(cbObrigacao->currentText()) : QString();
@@ -250,9 +175,7 @@ void TfrmSituacaoObrigacoes::Filtrar()
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();
-    } catch (const std::exception &e) {
-        throw std::runtime_error("TfrmSituacaoObrigacoes.Filtrar:\r" + std::string(e.what()));
-    }
+    });
 }
 
 void TfrmSituacaoObrigacoes::DBGridEx1TitleClick(int Coluna)

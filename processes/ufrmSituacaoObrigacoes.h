@@ -9,7 +9,7 @@
 // the printed report all follow it.
 #pragma once
 
-#include "UFormFilho.h"
+#include "UPainelSituacao.h"
 
 #include <QColor>
 #include <QDate>
@@ -102,7 +102,7 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
 
 } // namespace ufrmSituacaoObrigacoes
 
-class TfrmSituacaoObrigacoes : public TFormFilho
+class TfrmSituacaoObrigacoes : public TFormSituacao
 {
     Q_OBJECT
 public:
@@ -112,7 +112,6 @@ public:
     TButtonEditEx *edtPessoa;
     QDateEdit *dtpCompetencia;
     QComboBox *cbStatus, *cbResponsavel, *cbObrigacao, *cbSituacao;
-    QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
     TDBGridEx *DBGridEx1;
     std::array<QLabel *, ufrmSituacaoObrigacoes::QtdSituacoes> Contadores{};
     data::MemTable *cdsSituacao;
@@ -121,16 +120,12 @@ public:
     QString sIdPessoa;
 
     void FormCreate() override;
-    bool FormKeyDown(QKeyEvent *Key) override;
     void Filtrar();
     void Limpar();
     void cbObrigacaoChange();
     void BtnPrintClick();
     void DBGridEx1TitleClick(int Coluna);
     int Contador(ufrmSituacaoObrigacoes::TSituacao s) const;
-
-    // The client look-up, replaceable by tests: the chosen row, or nothing.
-    std::function<std::optional<QVariantMap>(const QString &Legenda, const QStringList &SQL)> ListaAuxiliar;
     void BuscarPessoa();
 
 private:

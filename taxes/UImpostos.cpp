@@ -3,35 +3,14 @@
 #include "Connection.h"
 #include "UDM1.h"
 #include "UDatasImpostos.h"
-#include "UfrmGauge.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QThread>
-#include <memory>
+#include "UFuncoesBD.h"
+#include "UGeracaoLote.h"
 
 namespace
 {
 
-// Clients the batch writes for: the active statuses of legal persons and condominiums.
-const QString kAtivos = QStringLiteral("p.status IN ('E', 'A', 'I', 'S', 'P') AND p.tipo IN ('J', 'C')");
 // Clients per statement: few statements, and the progress still moves.
 constexpr int Lote = 250;
-
-QString Lista(const QList<int> &ids)
-{
-    QStringList s;
-    s.reserve(ids.size());
-    for (int id : ids)
-        s.append(QString::number(id));
-    return s.join(QLatin1Char(','));
-}
-
-QString Data(const QDate &d)
-{
-    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
-}
 
 } // namespace
 
@@ -60,8 +39,8 @@ QString TImpostos::PeriodosSql() const
             QStringLiteral(" WHEN IFNULL(i.intervaloCompetencia, 0) = %1 AND IFNULL(i.tipoCompetencia, 0) = %2 THEN ")
                 .arg(intervalo)
                 .arg(tipo);
-        ini += quando + Data(c.Inicio);
-        fim += quando + Data(c.Fim);
+        ini += quando + DataSQL(c.Inicio);
+        fim += quando + DataSQL(c.Fim);
     }
     if (ini.isEmpty())
         return {};
@@ -86,7 +65,7 @@ int TImpostos::Gerar(const QList<int> &Clientes, const QString &Periodos)
             "WHERE g.idPessoa = t.idPessoa AND g.idImposto = t.idImposto "
             "AND g.competenciaInicio = t.ini AND g.competenciaFim = t.fim) "
             "ORDER BY t.idPessoa, t.idImposto")
-            .arg(Periodos, Lista(Clientes));
+            .arg(Periodos, ListaInteiros(Clientes));
     // Another workstation generating the same clients: its rows, not yet
     // committed, hold the unique key; once it commits the statement fails
     // with a duplicate and, sent again, sees them and skips them.
@@ -119,23 +98,10 @@ void TImpostos::GerarImpostos()
 {
     if (!DtHrOperacao.isValid())
         DtHrOperacao = QDateTime::currentDateTime();
-    QList<int> clientes;
-    for (const QVariantList &l : FConexao
-                                     .Query(QStringLiteral("SELECT p.idPessoa FROM pessoas p WHERE ") + kAtivos +
-                                            QStringLiteral(" ORDER BY p.idPessoa"))
-                                     .Data)
-        clientes.append(l.value(0).toInt());
+    const QList<int> clientes = ClientesDaGeracao(FConexao);
     if (clientes.isEmpty())
         return;
-    std::unique_ptr<TfrmGauge> progresso;
-    if (!Progresso && qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-        QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        progresso = std::make_unique<TfrmGauge>();
-        progresso->setWindowTitle(QStringLiteral("Gerando Impostos"));
-        progresso->Prompt->setText(QStringLiteral("Gerando..."));
-        progresso->Gauge->setRange(0, int(clientes.size()));
-        progresso->Visualize();
-    }
+    TProgressoGeracao progresso(QStringLiteral("Gerando Impostos"), int(clientes.size()), Progresso);
     const QString periodos = PeriodosSql();
     for (qsizetype i = 0; i < clientes.size(); i += Lote) {
         const QList<int> lote = clientes.mid(i, Lote);
@@ -149,13 +115,7 @@ void TImpostos::GerarImpostos()
                 (cliente.isEmpty() ? erro : QStringLiteral("Cliente ") + cliente + QStringLiteral(":\r") + erro)
                     .toStdString());
         }
-        const int feitos = int(std::min<qsizetype>(clientes.size(), i + Lote));
-        if (Progresso)
-            Progresso(feitos, int(clientes.size()));
-        if (progresso) {
-            progresso->Gauge->setValue(feitos);
-            QCoreApplication::processEvents();
-        }
+        progresso.Avancar(int(std::min<qsizetype>(clientes.size(), i + Lote)));
     }
 }
 

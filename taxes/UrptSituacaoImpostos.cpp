@@ -5,6 +5,21 @@
 
 #include <stdexcept>
 
+TLinhaLegenda NovaLinhaLegenda(rpt::Band *aResumo, int aLinha, const QColor &aCor, const QString &aLegenda,
+                               const QString &aPainel)
+{
+    const double y = 3 + 5.0 * aLinha;
+    TLinhaLegenda l{};
+    l.Amostra = aResumo->AddLabel(0, y, 8, 4, QString());
+    l.Amostra->BackColor = aCor;
+    l.Amostra->Frame = true;
+    l.Legenda = aResumo->AddLabel(10, y, 40, 4, aLegenda);
+    l.Contador = aResumo->AddLabel(50, y, 20, 4, QStringLiteral("0"));
+    l.Contador->Name = aPainel;
+    l.Contador->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return l;
+}
+
 TrptSituacaoImpostos::TrptSituacaoImpostos(QWidget *parent) : TrptSimples(parent)
 {
     setWindowTitle(QStringLiteral("Situação do Imposto"));
@@ -35,16 +50,11 @@ TrptSituacaoImpostos::TrptSituacaoImpostos(QWidget *parent) : TrptSimples(parent
     rpt::Band *resumo = QuickRep.AddBand(rpt::BandType::Summary, 5.0 * QtdSituacoes + 3);
     for (int s = 0; s < QtdSituacoes; ++s) {
         const TCorSituacao &c = CoresSituacao[size_t(s)];
-        const double y = 3 + 5.0 * s;
-        rpt::Label *cor = resumo->AddLabel(0, y, 8, 4, QString());
-        cor->BackColor = QColor(c.Celula);
-        cor->Frame = true;
-        Amostras[size_t(s)] = cor;
-        Legendas[size_t(s)] = resumo->AddLabel(10, y, 40, 4, QString::fromUtf8(c.Legenda));
-        rpt::Label *n = resumo->AddLabel(50, y, 20, 4, QStringLiteral("0"));
-        n->Name = QString::fromLatin1(c.Painel);
-        n->Alignment = Qt::AlignRight | Qt::AlignVCenter;
-        Contadores[size_t(s)] = n;
+        const TLinhaLegenda l =
+            NovaLinhaLegenda(resumo, s, QColor(c.Celula), QString::fromUtf8(c.Legenda), QString::fromLatin1(c.Painel));
+        Amostras[size_t(s)] = l.Amostra;
+        Legendas[size_t(s)] = l.Legenda;
+        Contadores[size_t(s)] = l.Contador;
     }
 }
 

@@ -16,6 +16,14 @@ namespace data
 class DataSet;
 }
 
+// One line of a status report's legend: the colour sample, the caption and
+// the counter "0" named after its panel on the grid.
+struct TLinhaLegenda {
+    rpt::Label *Amostra, *Legenda, *Contador;
+};
+TLinhaLegenda NovaLinhaLegenda(rpt::Band *aResumo, int aLinha, const QColor &aCor, const QString &aLegenda,
+                               const QString &aPainel);
+
 class TrptSituacaoImpostos : public TrptSimples
 {
     Q_OBJECT

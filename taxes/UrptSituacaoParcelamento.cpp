@@ -1,6 +1,7 @@
 #include "UrptSituacaoParcelamento.h"
 
 #include "DataSet.h"
+#include "UrptSituacaoImpostos.h"
 
 #include <stdexcept>
 
@@ -48,15 +49,9 @@ TrptSituacaoParcelamento::TrptSituacaoParcelamento(QWidget *parent) : TrptSimple
     rpt::Band *resumo = QuickRep.AddBand(rpt::BandType::Summary, 5.0 * QtdSituacoesGuia + 3);
     for (int s = 0; s < QtdSituacoesGuia; ++s) {
         const TCorSituacaoGuia &c = CoresSituacaoGuia[size_t(s)];
-        const double y = 3 + 5.0 * s;
-        rpt::Label *cor = resumo->AddLabel(0, y, 8, 4, QString());
-        cor->BackColor = QColor(c.Fundo);
-        cor->Frame = true;
-        resumo->AddLabel(10, y, 40, 4, QString::fromUtf8(c.Contador));
-        rpt::Label *n = resumo->AddLabel(50, y, 20, 4, QStringLiteral("0"));
-        n->Name = QString::fromLatin1(c.Painel);
-        n->Alignment = Qt::AlignRight | Qt::AlignVCenter;
-        Contadores[size_t(s)] = n;
+        Contadores[size_t(s)] =
+            NovaLinhaLegenda(resumo, s, QColor(c.Fundo), QString::fromUtf8(c.Contador), QString::fromLatin1(c.Painel))
+                .Contador;
     }
 }
 

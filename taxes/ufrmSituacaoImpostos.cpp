@@ -7,12 +7,12 @@
 #include "DatasetModel.h"
 #include "MemTable.h"
 #include "RadioGroupEX.h"
-#include "UBuscasSituacao.h"
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
+#include "UPainelSituacao.h"
 #include "USituacaoGrade.h"
 #include "UString.h"
 #include "UrptSituacaoImpostos.h"
@@ -36,24 +36,18 @@ const QString ChaveSemContrato = QStringLiteral("cbSemContrato");
 
 } // namespace
 
-TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
+TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(parent)
 {
     setWindowTitle(QStringLiteral("Situação do impostos"));
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
-        filtros->addWidget(new QLabel(texto, this), linha, coluna);
-        filtros->addWidget(w, linha, coluna + 1);
-    };
     cbTipo = NovoComboFiltro(this, QStringLiteral("cbTipo"));
     cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
     edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral("..."));
     edtCidade = NovaBuscaFiltro(this, QStringLiteral("edtCidade"), QStringLiteral("..."));
     edtAtividade = NovaBuscaFiltro(this, QStringLiteral("edtAtividade"), QStringLiteral("..."));
-    dtpCompetencia = new QDateEdit(this);
-    dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
-    dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    dtpCompetencia = NovaCompetenciaFiltro(this);
     cbResponsavel = NovoComboFiltro(this, QStringLiteral("cbResponsavel"));
     cbSetor = new QCheckBox(QStringLiteral("Impostos do setor "), this);
     cbSetor->setObjectName(QStringLiteral("cbSetor"));
@@ -67,83 +61,50 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormFilho(parent)
     rgExibir->SetItemIndex(0);
     cbSemContrato = new QCheckBox(QStringLiteral("Sem Contrato"), this);
     cbSemContrato->setObjectName(QStringLiteral("cbSemContrato"));
-    rotulo(QStringLiteral("Tipo"), cbTipo, 0, 0);
-    rotulo(QStringLiteral("Status"), cbStatus, 0, 2);
-    rotulo(QStringLiteral("Mês Compet"), dtpCompetencia, 0, 4);
-    rotulo(QStringLiteral("Pessoa"), edtPessoa, 1, 0);
-    rotulo(QStringLiteral("Cidade"), edtCidade, 1, 2);
-    rotulo(QStringLiteral("CNAE"), edtAtividade, 1, 4);
-    rotulo(QStringLiteral("Responsável"), cbResponsavel, 2, 0);
+    RotuloFiltro(filtros, QStringLiteral("Tipo"), cbTipo, 0, 0);
+    RotuloFiltro(filtros, QStringLiteral("Status"), cbStatus, 0, 2);
+    RotuloFiltro(filtros, QStringLiteral("Mês Compet"), dtpCompetencia, 0, 4);
+    RotuloFiltro(filtros, QStringLiteral("Pessoa"), edtPessoa, 1, 0);
+    RotuloFiltro(filtros, QStringLiteral("Cidade"), edtCidade, 1, 2);
+    RotuloFiltro(filtros, QStringLiteral("CNAE"), edtAtividade, 1, 4);
+    RotuloFiltro(filtros, QStringLiteral("Responsável"), cbResponsavel, 2, 0);
     filtros->addWidget(cbSetor, 2, 2, 1, 2);
     filtros->addWidget(cbImposto, 2, 4, 1, 2);
-    rotulo(QStringLiteral("Situação"), cbSituacao, 3, 0);
+    RotuloFiltro(filtros, QStringLiteral("Situação"), cbSituacao, 3, 0);
     filtros->addWidget(new QLabel(QStringLiteral("Clientes"), this), 3, 2);
     filtros->addWidget(cbSemContrato, 3, 3);
     filtros->addWidget(rgExibir, 0, 6, 4, 1);
 
-    cdsSituacao = new data::MemTable(this);
-    cdsSituacao->setObjectName(QStringLiteral("cdsSituacao"));
-    dsSituacao = new data::DataSource(this);
-    dsSituacao->SetDataSet(cdsSituacao);
-    DBGridEx1 = new TDBGridEx(this);
-    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
-    DBGridEx1->SetDataSource(dsSituacao);
-    DBGridEx1->DatasetModel()->SetCellData(
-        [this](data::DataSet &, int, int coluna, int papel) { return DadosCelula(coluna, papel); });
-    connect(DBGridEx1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { Proteger([&] { DBGridEx1TitleClick(coluna); }); });
+    DBGridEx1 = NovaGradeSituacao(
+        cdsSituacao, dsSituacao, [this](int coluna, int papel) { return DadosCelula(coluna, papel); },
+        [this](int coluna) { DBGridEx1TitleClick(coluna); });
     corpo->addWidget(DBGridEx1, 1);
 
-    auto *contadores = new QHBoxLayout;
+    QList<TItemLegenda> legendas;
     for (int s = 0; s < QtdSituacoes; ++s) {
         const TCorSituacao &c = CoresSituacao[size_t(s)];
-        auto *legenda = new QLabel(QString::fromUtf8(c.Legenda), this);
-        auto *painel = new QLabel(QStringLiteral("0"), this);
-        painel->setObjectName(QString::fromLatin1(c.Painel));
-        painel->setAlignment(Qt::AlignCenter);
-        painel->setMinimumWidth(50);
         const bool claro = s == siSemImposto || s == siArquivado;
-        painel->setStyleSheet(
-            QStringLiteral("background-color: %1; color: %2;")
-                .arg(QColor(c.Celula).name(), claro ? QStringLiteral("white") : QStringLiteral("black")));
-        contadores->addWidget(legenda);
-        contadores->addWidget(painel);
-        Contadores[size_t(s)] = painel;
+        legendas.append({QString::fromUtf8(c.Legenda), QString::fromLatin1(c.Painel), QColor(c.Celula),
+                         QColor(claro ? Qt::white : Qt::black)});
     }
+    auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
     corpo->addLayout(contadores);
 
-    QWidget *barra = nullptr, *item = nullptr;
-    QHBoxLayout *botoes = NovaBarraBotoes(barra);
-    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
-    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
-    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
-    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
+    corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     BtnPrint->setEnabled(false);
-    corpo->addWidget(barra);
-    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
-    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
-    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
     connect(edtCidade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarCidade(); }); });
     connect(edtAtividade, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarAtividade(); }); });
-    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
-        return EscolherNaListaAuxiliar(this, legenda, sql);
-    };
 }
 
 TfrmSituacaoImpostos::~TfrmSituacaoImpostos() = default;
 
 void TfrmSituacaoImpostos::FormCreate()
 {
-    TFormFilho::FormCreate();
-    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                        QStringLiteral("[D] Desvinculada")});
+    TFormSituacao::FormCreate();
+    cbStatus->addItems(ItensStatusCliente());
     cbStatus->setCurrentIndex(2);
-    cbTipo->addItems({QStringLiteral("-Todos"), QStringLiteral("[J] Jurídica"), QStringLiteral("[F] Física"),
-                      QStringLiteral("[C] CEI")});
+    cbTipo->addItems(ItensTipoCliente());
     cbSituacao->addItem(QStringLiteral("Todos"));
     for (const TCorSituacao &c : CoresSituacao)
         cbSituacao->addItem(QString::fromUtf8(c.Filtro));
@@ -161,24 +122,12 @@ void TfrmSituacaoImpostos::FormCreate()
                                QStringList{l[2].toString(), l[3].toString()});
     cbSemContrato->setChecked(GetConfig(Grupo, ChaveSemContrato, false, con).toBool());
     cbSetor->setChecked(true);
-    QStringList itens;
-    for (int i = 0; i < cbResponsavel->count(); ++i)
-        itens << cbResponsavel->itemText(i);
-    cbResponsavel->setCurrentIndex(std::max(0, IndiceDoCodigo(itens, IdOperadorLogado, 0, true)));
+    SelecionarOperadorLogado(cbResponsavel);
     cbSetorClick();
     dtpCompetencia->setDate(QDate::currentDate());
     connect(cbResponsavel, &QComboBox::currentIndexChanged, this, [this] { Proteger([this] { cbSetorClick(); }); });
     connect(cbSetor, &QCheckBox::clicked, this, [this] { Proteger([this] { cbSetorClick(); }); });
     connect(cbImposto, &QComboBox::currentIndexChanged, this, [this] { cbImpostoChange(); });
-}
-
-bool TfrmSituacaoImpostos::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TFormFilho::FormKeyDown(Key);
 }
 
 void TfrmSituacaoImpostos::cbSetorClick()
@@ -336,13 +285,7 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
 
 void TfrmSituacaoImpostos::Filtrar()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cdsSituacao->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        cdsSituacao->EnableControls();
-        QApplication::restoreOverrideCursor();
-    });
-    try {
+    ExecutarFiltro(*cdsSituacao, "TfrmSituacaoImpostos.Filtrar", [this] {
         data::Connection &con = *DM1->FDConnection;
         SetConfig(Grupo, ChaveSemContrato, cbSemContrato->isChecked(), ConexaoAuxiliar(), true);
         TFiltroSituacao f;
@@ -386,9 +329,7 @@ void TfrmSituacaoImpostos::Filtrar()
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();
-    } catch (const std::exception &e) {
-        throw std::runtime_error("TfrmSituacaoImpostos.Filtrar:\r" + std::string(e.what()));
-    }
+    });
 }
 
 void TfrmSituacaoImpostos::DBGridEx1TitleClick(int Coluna)

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Currency.h"
-#include "UFormFilho.h"
+#include "UPainelSituacao.h"
 
 #include <QColor>
 #include <QDate>
@@ -113,7 +113,7 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
                                                 bool UmImposto, int Exibir, const QDate &Comp);
 
-class TfrmSituacaoImpostos : public TFormFilho
+class TfrmSituacaoImpostos : public TFormSituacao
 {
     Q_OBJECT
 public:
@@ -125,7 +125,6 @@ public:
     QDateEdit *dtpCompetencia;
     QCheckBox *cbSetor, *cbSemContrato;
     TRadioGroupEx *rgExibir;
-    QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
     TDBGridEx *DBGridEx1;
     std::array<QLabel *, QtdSituacoes> Contadores{};
     data::MemTable *cdsSituacao;
@@ -134,7 +133,6 @@ public:
     QString sIdPessoa, sCodCidade, sCnae;
 
     void FormCreate() override;
-    bool FormKeyDown(QKeyEvent *Key) override;
     void Filtrar();
     void Limpar();
     void cbSetorClick();
@@ -145,8 +143,6 @@ public:
     // The counter of a situation, as shown.
     int Contador(TSituacao s) const;
 
-    // Look-ups, replaceable by tests: the chosen row's columns, or nothing.
-    std::function<std::optional<QVariantMap>(const QString &Legenda, const QStringList &SQL)> ListaAuxiliar;
     void BuscarPessoa();
     void BuscarCidade();
     void BuscarAtividade();

@@ -1,6 +1,5 @@
 #include "ufrmSituacaoParcelamento.h"
 
-#include "UBuscasSituacao.h"
 #include "USituacaoGrade.h"
 
 #include "ButtonEditEx.h"
@@ -90,13 +89,6 @@ QString SQLSituacaoParcelamento(const TFiltroParcelamento &f)
 namespace
 {
 
-QComboBox *Combo(QWidget *dono, const QString &nome)
-{
-    auto *c = new QComboBox(dono);
-    c->setObjectName(nome);
-    return c;
-}
-
 // The grid's columns: name, title, type, size, shown.
 struct DefCampo {
     const char *Nome;
@@ -127,33 +119,20 @@ constexpr int CampoSituacao = 15;
 
 } // namespace
 
-TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormFilho(parent)
+TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormSituacao(parent)
 {
     setWindowTitle(QStringLiteral("Controle de Parcelamento"));
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
     corpo->addLayout(filtros);
-    const auto rotulo = [&](const QString &texto, QWidget *w, int linha, int coluna) {
-        filtros->addWidget(new QLabel(texto, this), linha, coluna);
-        filtros->addWidget(w, linha, coluna + 1);
-    };
-    edtPessoa = new TButtonEditEx(this);
-    edtPessoa->setObjectName(QStringLiteral("edtPessoa"));
-    edtPessoa->setReadOnly(true);
-    edtPessoa->AddButton(QStringLiteral(". . ."));
-    dtpCompetencia = new QDateEdit(this);
-    dtpCompetencia->setObjectName(QStringLiteral("dtpCompetencia"));
-    dtpCompetencia->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    cbStatus = Combo(this, QStringLiteral("cbStatus"));
-    cbResponsavel = Combo(this, QStringLiteral("cbResponsavel"));
-    cbTipoParcelamento = Combo(this, QStringLiteral("cbTipoParcelamento"));
-    cbSituacao = Combo(this, QStringLiteral("cbSituacao"));
-    rotulo(QStringLiteral("Empresa"), edtPessoa, 0, 0);
-    rotulo(QStringLiteral("Mês de compência"), dtpCompetencia, 0, 2);
-    rotulo(QStringLiteral("Status"), cbStatus, 0, 4);
-    rotulo(QStringLiteral("Responsável"), cbResponsavel, 1, 0);
-    rotulo(QStringLiteral("Tipo Parcelamento"), cbTipoParcelamento, 1, 2);
-    rotulo(QStringLiteral("Situação"), cbSituacao, 1, 4);
+    const TPainelMes painel =
+        NovoPainelMes(this, filtros, QStringLiteral("cbTipoParcelamento"), QStringLiteral("Tipo Parcelamento"));
+    edtPessoa = painel.edtPessoa;
+    dtpCompetencia = painel.dtpCompetencia;
+    cbStatus = painel.cbStatus;
+    cbResponsavel = painel.cbResponsavel;
+    cbTipoParcelamento = painel.cbEscolha;
+    cbSituacao = painel.cbSituacao;
 
     tdmtParcelamentos = new data::MemTable(this);
     tdmtParcelamentos->setObjectName(QStringLiteral("tdmtParcelamentos"));
@@ -166,37 +145,16 @@ TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormFilho
     DBGridEx1->DatasetModel()->SetCellData([this](data::DataSet &, int, int, int papel) { return DadosCelula(papel); });
     corpo->addWidget(DBGridEx1, 1);
 
-    auto *contadores = new QHBoxLayout;
-    for (int s = 0; s < QtdSituacoesGuia; ++s) {
-        const TCorSituacaoGuia &c = CoresSituacaoGuia[size_t(s)];
-        auto *painel = new QLabel(QStringLiteral("0"), this);
-        painel->setObjectName(QString::fromLatin1(c.Painel));
-        painel->setAlignment(Qt::AlignCenter);
-        painel->setMinimumWidth(50);
-        painel->setStyleSheet(
-            QStringLiteral("background-color: %1; color: %2;").arg(QColor(c.Fundo).name(), QColor(c.TextoItem).name()));
-        contadores->addWidget(new QLabel(QString::fromUtf8(c.Contador), this));
-        contadores->addWidget(painel);
-        Contadores[size_t(s)] = painel;
-    }
+    QList<TItemLegenda> legendas;
+    for (const TCorSituacaoGuia &c : CoresSituacaoGuia)
+        legendas.append(
+            {QString::fromUtf8(c.Contador), QString::fromLatin1(c.Painel), QColor(c.Fundo), QColor(c.TextoItem)});
+    auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
     contadores->addStretch(1);
     corpo->addLayout(contadores);
 
-    QWidget *barra = nullptr, *item = nullptr;
-    QHBoxLayout *botoes = NovaBarraBotoes(barra);
-    BtnFiltrar = NovoBotao(botoes, QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), {}, item);
-    BtnLimpar = NovoBotao(botoes, QStringLiteral("BtnLimpar"), QStringLiteral("Limpar"), {}, item);
-    BtnPrint = NovoBotao(botoes, QStringLiteral("BtnPrint"), QStringLiteral("Imprimir"), {}, item);
-    BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
-    corpo->addWidget(barra);
-    SetClique(BtnFiltrar, [this](QObject *) { Filtrar(); });
-    SetClique(BtnLimpar, [this](QObject *) { Limpar(); });
-    SetClique(BtnPrint, [this](QObject *) { BtnPrintClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });
-    ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {
-        return EscolherNaListaAuxiliar(this, legenda, sql);
-    };
 }
 
 TfrmSituacaoParcelamento::~TfrmSituacaoParcelamento() = default;
@@ -217,12 +175,9 @@ void TfrmSituacaoParcelamento::CriarCampos()
 
 void TfrmSituacaoParcelamento::FormCreate()
 {
-    TFormFilho::FormCreate();
+    TFormSituacao::FormCreate();
     data::Connection &con = *DM1->FDConnection;
-    cbStatus->addItems({QStringLiteral("-Todos"), QStringLiteral("[E] Em Proc. Abertura"), QStringLiteral("[A] Ativo"),
-                        QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
-                        QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
-                        QStringLiteral("[D] Desvinculada")});
+    cbStatus->addItems(ItensStatusCliente());
     cbStatus->setCurrentIndex(2);
     cbResponsavel->addItems(MontaListaCombo(
         con,
@@ -230,30 +185,17 @@ void TfrmSituacaoParcelamento::FormCreate()
                        "acesso_operadores o ON o.idOperador = sp.idFuncionario WHERE o.tipo = 'U' AND o.status = 0 "
                        "ORDER BY o.nomeExibicao"),
         QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true));
-    QStringList responsaveis;
-    for (int i = 0; i < cbResponsavel->count(); ++i)
-        responsaveis << cbResponsavel->itemText(i);
-    cbResponsavel->setCurrentIndex(std::max(0, IndiceDoCodigo(responsaveis, IdOperadorLogado, 0, true)));
+    SelecionarOperadorLogado(cbResponsavel);
     cbTipoParcelamento->addItems(MontaListaCombo(
         con, QStringLiteral("SELECT idTipoParcelamento, descricao FROM tipo_parcelamento ORDER BY descricao"),
         QStringLiteral("idTipoParcelamento"), QStringLiteral("descricao"), QStringLiteral("Todos")));
     cbSituacao->addItem(QStringLiteral("Todos"));
     for (const TCorSituacaoGuia &c : CoresSituacaoGuia) {
         cbSituacao->addItem(QString::fromUtf8(c.Filtro));
-        cbSituacao->setItemData(cbSituacao->count() - 1, QColor(c.Fundo), Qt::BackgroundRole);
-        cbSituacao->setItemData(cbSituacao->count() - 1, QColor(c.TextoItem), Qt::ForegroundRole);
+        PintarItemFiltro(cbSituacao, cbSituacao->count() - 1, QColor(c.Fundo), QColor(c.TextoItem));
     }
     edtPessoa->setText(QStringLiteral("TODOS"));
     dtpCompetencia->setDate(QDate::currentDate());
-}
-
-bool TfrmSituacaoParcelamento::FormKeyDown(QKeyEvent *Key)
-{
-    if (Key->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return TFormFilho::FormKeyDown(Key);
 }
 
 void TfrmSituacaoParcelamento::Limpar()
@@ -286,13 +228,7 @@ QVariant TfrmSituacaoParcelamento::DadosCelula(int Papel) const
 
 void TfrmSituacaoParcelamento::Filtrar()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    tdmtParcelamentos->DisableControls();
-    const auto fim = qScopeGuard([this] {
-        tdmtParcelamentos->EnableControls();
-        QApplication::restoreOverrideCursor();
-    });
-    try {
+    ExecutarFiltro(*tdmtParcelamentos, "TfrmSituacaoParcelamento.Filtrar", [this] {
         TFiltroParcelamento f;
         f.Competencia = dtpCompetencia->date();
         if (cbStatus->currentIndex() > 0)
@@ -322,9 +258,7 @@ void TfrmSituacaoParcelamento::Filtrar()
         t.First();
         for (int s = 0; s < QtdSituacoesGuia; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
-    } catch (const std::exception &e) {
-        throw std::runtime_error("TfrmSituacaoParcelamento.Filtrar:\r" + std::string(e.what()));
-    }
+    });
 }
 
 void TfrmSituacaoParcelamento::BtnPrintClick()

@@ -7,7 +7,7 @@
 // lists exactly the rows the grid shows under that status.
 #pragma once
 
-#include "UFormFilho.h"
+#include "UPainelSituacao.h"
 
 #include <QColor>
 #include <QDate>
@@ -59,7 +59,7 @@ struct TFiltroParcelamento {
 // fine, interest, due date, payment date, paid value, status.
 QString SQLSituacaoParcelamento(const TFiltroParcelamento &f);
 
-class TfrmSituacaoParcelamento : public TFormFilho
+class TfrmSituacaoParcelamento : public TFormSituacao
 {
     Q_OBJECT
 public:
@@ -69,7 +69,6 @@ public:
     TButtonEditEx *edtPessoa;
     QDateEdit *dtpCompetencia;
     QComboBox *cbStatus, *cbResponsavel, *cbTipoParcelamento, *cbSituacao;
-    QPushButton *BtnFiltrar, *BtnLimpar, *BtnPrint, *BtnSair;
     TDBGridEx *DBGridEx1;
     std::array<QLabel *, QtdSituacoesGuia> Contadores{};
     data::MemTable *tdmtParcelamentos;
@@ -78,15 +77,11 @@ public:
     QString sIdPessoa;
 
     void FormCreate() override;
-    bool FormKeyDown(QKeyEvent *Key) override;
     void Filtrar();
     void Limpar();
     void BuscarPessoa();
     void BtnPrintClick();
     int Contador(TSituacaoGuia s) const;
-
-    // The client look-up, replaceable by tests: the chosen row's columns, or nothing.
-    std::function<std::optional<QVariantMap>(const QString &Legenda, const QStringList &SQL)> ListaAuxiliar;
 
 private:
     QVariant DadosCelula(int Papel) const;

@@ -4,6 +4,7 @@
 // template at a time over every client.
 #include "Bench.h"
 #include "Connection.h"
+#include "Escritorio.h"
 #include "GeradorEscritorio.h"
 #include "UProcessos.h"
 #include "UString.h"
@@ -78,16 +79,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_obligation_generation");
     try {
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
-        data::Connection c;
-        bench::Configurar(c, banco);
-        fixture::CriarEsquema(c);
-        c.Connect();
-        fixture::Tamanho t;
-        t.Clientes = Clientes;
-        fixture::GeradorEscritorio g(c, t);
-        g.Operadores();
-        g.Clientes();
+        bench::Escritorio e(banco, Clientes);
+        data::Connection &c = e.Conexao;
+        fixture::GeradorEscritorio &g = e.Gerador;
         g.ObrigacoesDeTodos(Modelos);
         std::printf("fixture: %d clients, %d client obligations\n", Clientes,
                     c.Scalar("SELECT COUNT(*) FROM obrigacoes_por_pessoa").toInt());
@@ -129,7 +123,7 @@ int main(int argc, char **argv)
                     tRef, tNosso / tRef);
         std::printf("re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", tNovo, tRefNovo, tNovo / tRefNovo);
         c.Disconnect();
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        e.Apagar();
         bench::Resultado("obligation_generation", tNosso, tRef,
                          QStringLiteral("rerun_ratio=%1 peak_rss=%2MB")
                              .arg(tNovo / tRefNovo, 0, 'f', 2)

@@ -4,6 +4,7 @@
 // raw query reading the same month's work items.
 #include "Bench.h"
 #include "Connection.h"
+#include "Escritorio.h"
 #include "GeradorEscritorio.h"
 #include "MemTable.h"
 #include "UProcessos.h"
@@ -27,16 +28,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_obligation_grid");
     try {
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
-        data::Connection c;
-        bench::Configurar(c, banco);
-        fixture::CriarEsquema(c);
-        c.Connect();
-        fixture::Tamanho t;
-        t.Clientes = Clientes;
-        fixture::GeradorEscritorio g(c, t);
-        g.Operadores();
-        g.Clientes();
+        bench::Escritorio e(banco, Clientes);
+        data::Connection &c = e.Conexao;
+        fixture::GeradorEscritorio &g = e.Gerador;
         g.ObrigacoesDeTodos(Modelos);
         // The reference month generated, then read, concluded, verified,
         // audited and closed in part.
@@ -103,7 +97,7 @@ int main(int argc, char **argv)
                     "(target 2)\n",
                     qlonglong(linhas.Data.size()), tNosso, tConsulta, tReferencia, tNosso / tReferencia);
         c.Disconnect();
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        e.Apagar();
         bench::Resultado("obligation_grid", tNosso, tReferencia,
                          QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 // against one raw query reading the same clients with their permit rows.
 #include "Bench.h"
 #include "Connection.h"
+#include "Escritorio.h"
 #include "GeradorEscritorio.h"
 #include "ufrmAlvaras.h"
 
@@ -22,16 +23,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_permits_view");
     try {
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
-        data::Connection c;
-        bench::Configurar(c, banco);
-        fixture::CriarEsquema(c);
-        c.Connect();
-        fixture::Tamanho t;
-        t.Clientes = Clientes;
-        fixture::GeradorEscritorio g(c, t);
-        g.Operadores();
-        g.Clientes();
+        bench::Escritorio e(banco, Clientes);
+        data::Connection &c = e.Conexao;
+        fixture::GeradorEscritorio &g = e.Gerador;
         g.Alvaras();
         std::printf("fixture: %d clients, %d permits, %d pending items\n", Clientes,
                     c.Scalar(QStringLiteral("SELECT COUNT(*) FROM alvaras")).toInt(),
@@ -72,7 +66,7 @@ int main(int argc, char **argv)
                     contagem.Empresas, contagem.Sim[taBombeiro], contagem.Nao[taBombeiro], contagem.Isento[taBombeiro],
                     contagem.Sim[taPrefeitura], contagem.Nao[taPrefeitura]);
         c.Disconnect();
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        e.Apagar();
         bench::Resultado("permits_view", nosso, tReferencia,
                          QStringLiteral("query=%1s reading=%2s grid=%3s peak_rss=%4MB")
                              .arg(tConsulta, 0, 'f', 3)

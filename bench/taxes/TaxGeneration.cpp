@@ -4,6 +4,7 @@
 // protocols of every client, against their set-based form.
 #include "Bench.h"
 #include "Connection.h"
+#include "Escritorio.h"
 #include "GeradorEscritorio.h"
 #include "UDM1.h"
 #include "UGlobais.h"
@@ -43,16 +44,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_tax_generation");
     try {
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
-        data::Connection c;
-        bench::Configurar(c, banco);
-        fixture::CriarEsquema(c);
-        c.Connect();
-        fixture::Tamanho t;
-        t.Clientes = Clientes;
-        fixture::GeradorEscritorio g(c, t);
-        g.Operadores();
-        g.Clientes();
+        bench::Escritorio e(banco, Clientes);
+        data::Connection &c = e.Conexao;
+        fixture::GeradorEscritorio &g = e.Gerador;
         g.Regimes();
         const int impostos = c.Scalar("SELECT COUNT(*) FROM impostos_por_pessoa").toInt();
         std::printf("fixture: %d clients, %d client taxes\n", Clientes, impostos);
@@ -162,7 +156,7 @@ int main(int argc, char **argv)
         std::printf("protocols: %d, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", feitos, tProt, tProtRef,
                     tProt / tProtRef);
         c.Disconnect();
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        e.Apagar();
         bench::Resultado("tax_generation", tNosso, tRef,
                          QStringLiteral("rerun_ratio=%1 protocol_ratio=%2 peak_rss=%3MB")
                              .arg(tNovo / tRefNovo, 0, 'f', 2)

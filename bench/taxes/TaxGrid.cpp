@@ -4,6 +4,7 @@
 // reading the same month's generated rows; memory stated per 100,000 cells.
 #include "Bench.h"
 #include "Connection.h"
+#include "Escritorio.h"
 #include "GeradorEscritorio.h"
 #include "MemTable.h"
 #include "ufrmSituacaoImpostos.h"
@@ -31,16 +32,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_tax_grid");
     try {
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
-        data::Connection c;
-        bench::Configurar(c, banco);
-        fixture::CriarEsquema(c);
-        c.Connect();
-        fixture::Tamanho t;
-        t.Clientes = Clientes;
-        fixture::GeradorEscritorio g(c, t);
-        g.Operadores();
-        g.Clientes();
+        bench::Escritorio e(banco, Clientes);
+        data::Connection &c = e.Conexao;
+        fixture::GeradorEscritorio &g = e.Gerador;
         g.Regimes();
         g.Impostos();
         // The month before the reference one: generated, delivered and paid in part.
@@ -107,7 +101,7 @@ int main(int argc, char **argv)
         std::printf("counters: %s\n", qPrintable(porSituacao.join(' ')));
         const double porCemMil = celulas > 0 ? double(memoria) / double(celulas) * 100000.0 / (1024.0 * 1024.0) : 0;
         c.Disconnect();
-        bench::Cliente("mysql", {"-e", "DROP DATABASE IF EXISTS `" + banco + "`"});
+        e.Apagar();
         bench::Resultado("tax_grid", nosso, tReferencia,
                          QStringLiteral("query=%1s decoding=%2s fill=%3s table_per_100k_cells=%4MB peak_rss=%5MB")
                              .arg(tConsulta, 0, 'f', 3)
