@@ -147,9 +147,9 @@ struct CaminhoParcela : ::testing::Test {
     {
         auto *m = Abrir<TfrmProtocoloParcelamento>(QStringLiteral("TfrmProtocoloParcelamento"));
         m->ListaAuxiliar = [cliente](const QString &, const QStringList &) {
-            return std::optional<QVariantMap>(QVariantMap{{QStringLiteral("ID"), cliente},
-                                                          {QStringLiteral("Razão Social"),
-                                                           QStringLiteral("MERCEARIA BOA VISTA")}});
+            return std::optional<QVariantMap>(
+                QVariantMap{{QStringLiteral("ID"), cliente},
+                            {QStringLiteral("Razão Social"), QStringLiteral("MERCEARIA BOA VISTA")}});
         };
         QTest::mouseClick(m->btnPessoa, Qt::LeftButton);
         m->dtpInicio->SetDate(De);
@@ -239,8 +239,7 @@ TEST_F(CaminhoParcela, DoPlanoAoArquivo)
         int grade;
     };
     const Passo passos[] = {
-        {Conferencia1, QStringLiteral("Protocolo não aceito pra conferência!"),
-         QStringLiteral("1:") + op, sgEmitido},
+        {Conferencia1, QStringLiteral("Protocolo não aceito pra conferência!"), QStringLiteral("1:") + op, sgEmitido},
         {NaCentral, {}, QStringLiteral("1:%1,2:%1").arg(op), sgEmTransito},
         {SaiuParaEntrega, {}, QStringLiteral("1:%1,2:%1,3:%2").arg(op, desp), sgEmTransito},
         {Retorno, {}, QStringLiteral("1:%1,2:%1,3:%2,4:%1").arg(op, desp), sgEntregue},
@@ -268,7 +267,8 @@ TEST_F(CaminhoParcela, DoPlanoAoArquivo)
     formteste::Processar();
 
     // 3. Written off and archived by the parcel's own code; the other guide stays delivered.
-    const QString daParcela = QStringLiteral(" FROM parcelamentos_parcela WHERE idParcelamentoParcela = %1").arg(parcela);
+    const QString daParcela =
+        QStringLiteral(" FROM parcelamentos_parcela WHERE idParcelamentoParcela = %1").arg(parcela);
     auto *b = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
     QTest::keyClicks(b->edtImpostos, CodigoBarras(codigo::Parcela, parcela));
     QTest::keyClick(b->edtImpostos, Qt::Key_Return);
