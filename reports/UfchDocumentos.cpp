@@ -83,8 +83,6 @@ TfchDocumentos::TfchDocumentos(QWidget *parent) : TfchBase(parent)
     SetClique(BitBtn1, [this](QObject *) { BitBtn1Click(); });
     SetClique(BitBtn2, [this](QObject *) { BitBtn2Click(); });
     SetClique(btnCliente, [this](QObject *) { btnClienteClick(); });
-    for (QPushButton *b : {BitBtn1, BitBtn2, btnCliente})
-        connect(b, &QPushButton::clicked, this, [this, b] { Proteger([this, b] { Clicar(b); }); });
     ListaAuxiliar = ListaAuxiliarPadrao(this);
 }
 

@@ -72,7 +72,6 @@ TfrmAcervoLocalizacao::TfrmAcervoLocalizacao(QWidget *parent)
     const auto botao = [this](const QString &nome, const QString &texto) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(nome);
-        connect(b, &QPushButton::clicked, this, [this, b] { Proteger([&] { Clicar(b); }); });
         return b;
     };
     const auto edit = [this](const QString &nome) {

@@ -60,7 +60,6 @@ TlstDocumentos::TlstDocumentos(QWidget *parent) : TlstBase(parent)
     for (TDateEditEx *d : {dtpInicio, dtpFim})
         connect(d, &TDateEditEx::Change, this, [this] { Proteger([this] { cbTipoChange(); }); });
     SetClique(btnCliente, [this](QObject *) { btnClienteClick(); });
-    connect(btnCliente, &QPushButton::clicked, this, [this] { Proteger([this] { Clicar(btnCliente); }); });
     SetClique(BtnLocalizar, [this](QObject *) { BtnLocalizarClick(); });
     SetClique(btnEtiqueta, [this](QObject *) { btnEtiquetaClick(); });
     ListaAuxiliar = ListaAuxiliarPadrao(this);

@@ -22,7 +22,8 @@ data::FieldDef Campo(const QString &nome, data::FieldType tipo, int tamanho, con
 TrptEtiquetaParcelamento::TrptEtiquetaParcelamento(QWidget *parent)
     : TrptEtiqueta(QStringLiteral("lblParcelas"), QStringLiteral("Lista de parcelas"), parent)
 {
-    tdmtParcelas = std::make_unique<data::MemTable>();
+    // A child of the form, so the installment protocol desk finds it by name to fill it.
+    tdmtParcelas = std::make_unique<data::MemTable>(this);
     tdmtParcelas->setObjectName(QStringLiteral("tdmtParcelas"));
     tdmtParcelas->AddField(Campo(QStringLiteral("razaoSocial"), data::FieldType::String, 45, {}, false));
     tdmtParcelas->AddField(

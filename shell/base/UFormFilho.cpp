@@ -43,10 +43,23 @@ TFormFilho::~TFormFilho()
 
 void TFormFilho::SetClique(QAbstractButton *aBotao, TClique aHandler)
 {
-    if (aHandler)
+    if (aHandler) {
         FCliques.insert(aBotao, std::move(aHandler));
-    else
+        LigarClique(aBotao);
+    } else {
         FCliques.remove(aBotao);
+    }
+}
+
+void TFormFilho::LigarClique(QAbstractButton *aBotao)
+{
+    // A button made outside a bar answers the mouse as soon as it has a
+    // handler; the mark on the button keeps one click from running it twice.
+    static const char *const kLigado = "cliqueLigado";
+    if (!aBotao || aBotao->property(kLigado).value<QObject *>() == this)
+        return;
+    aBotao->setProperty(kLigado, QVariant::fromValue<QObject *>(this));
+    connect(aBotao, &QAbstractButton::clicked, this, [this, aBotao] { Proteger([&] { Clicar(aBotao); }); });
 }
 
 bool TFormFilho::TemClique(const QAbstractButton *aBotao) const
@@ -122,7 +135,7 @@ QPushButton *TFormFilho::NovoBotao(QHBoxLayout *aBarra, const QString &aNome, co
     b->setFixedSize(90, 29);
     l->addWidget(b);
     aBarra->addWidget(aItem);
-    connect(b, &QPushButton::clicked, this, [this, b] { Proteger([&] { Clicar(b); }); });
+    LigarClique(b);
     return b;
 }
 

@@ -39,7 +39,8 @@ public:
 
     // A button's click handler: Sender is the button, also when a key clicks it.
     using TClique = std::function<void(QObject *Sender)>;
-    // Replaces the button's handler; an empty one removes it.
+    // Replaces the button's handler; an empty one removes it. A mouse click on
+    // the button runs the handler wherever the button was made.
     void SetClique(QAbstractButton *aBotao, TClique aHandler);
     bool TemClique(const QAbstractButton *aBotao) const;
     // Runs the button's handler as a click does; a disabled button still runs
@@ -94,6 +95,8 @@ private:
     friend class TGradeMembros;
 
     QHash<const QAbstractButton *, TClique> FCliques;
+    // Lets the button's click run Clicar, once however often it is asked.
+    void LigarClique(QAbstractButton *aBotao);
     bool FCriado = false;
     bool FFechando = false;
 };

@@ -13,6 +13,7 @@
 #include "Visualizar.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -101,7 +102,15 @@ TEST_F(Arquivamento, OperadorNoPeriodoAtePdf)
         return std::optional<QVariantMap>(
             QVariantMap{{QStringLiteral("ID"), 9701}, {QStringLiteral("Funcionário"), QStringLiteral("Bia")}});
     };
-    f->BitBtn3Click();
+    int perguntas = 0;
+    const auto escolher = f->ListaAuxiliar;
+    f->ListaAuxiliar = [&](const QString &legenda, const QStringList &sql) {
+        ++perguntas;
+        return escolher(legenda, sql);
+    };
+    // The look-up beside the box answers the mouse, once per click.
+    QTest::mouseClick(f->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(f->edtResponsavel->text(), QStringLiteral("[9701] BIA"));
 
     QTemporaryDir pasta;
