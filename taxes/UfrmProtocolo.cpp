@@ -188,7 +188,10 @@ void TfrmProtocolo::CarregarProtocolo()
     for (data::Query *d : {detalhes, historico})
         if (!d->Active())
             d->Open();
-    grdDetalhes->SetDataSource(guia ? DM1->dsProtocolosParcelamentosGuia : DM1->dsImpostosGeradosPorProtocolo);
+    // Bound once per kind: the closed details leave it empty between scans.
+    data::DataSource *origem = guia ? DM1->dsProtocolosParcelamentosGuia : DM1->dsImpostosGeradosPorProtocolo;
+    if (grdDetalhes->DataSource() != origem)
+        grdDetalhes->SetDataSource(origem);
     lblDetalhes->setText(guia ? QStringLiteral("Guias") : QStringLiteral("Impostos"));
     MostrarHistorico();
     BtnOk->setFocus();
@@ -268,7 +271,6 @@ void TfrmProtocolo::Limpar()
     edtProtocolo->clear();
     edtCliente->clear();
     lstHistorico->clear();
-    grdDetalhes->SetDataSource(nullptr);
     // Details first: closing a master with its details open reads them again for no row.
     for (data::Query *q : {DM1->zqProtocolosHistorico, DM1->zqImpostosGeradosPorProtocolo,
                            DM1->zqProtocolosParcelamentosHistorico, DM1->zqProtocolosParcelamentosGuia})

@@ -110,17 +110,23 @@ int main(int argc, char **argv)
             std::_Exit(0);
         }
         const qint64 perguntasAntes = perguntas();
-        double pior = 0;
+        double pior = 0, carga_ = 0;
         const double nosso = bench::Medir([&] {
             for (int i = 0; i < Leituras; ++i) {
+                double c1 = 0;
                 const double t = bench::Medir([&] {
-                    f->edtProtocolo->setText(CodigoBarras(QStringLiteral("003"), prontos[i]));
-                    f->CarregarProtocolo();
+                    c1 = bench::Medir([&] {
+                        f->edtProtocolo->setText(CodigoBarras(QStringLiteral("003"), prontos[i]));
+                        f->CarregarProtocolo();
+                    });
                     f->BtnOkClick();
                 });
+                carga_ += c1;
                 pior = std::max(pior, t);
             }
         });
+        std::printf("loading %.1f ms a scan, Ok and clearing %.1f ms a scan\n", carga_ * 1000 / Leituras,
+                    (nosso - carga_) * 1000 / Leituras);
         const double porLeitura = double(perguntas() - perguntasAntes - 1) / Leituras;
         const double referencia = bench::Medir([&] {
             for (int i = Leituras; i < 2 * Leituras; ++i) {
