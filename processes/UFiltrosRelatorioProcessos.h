@@ -29,7 +29,7 @@ public:
     // Which filters the form shows.
     enum Filtro { Cliente = 1, Proprietario = 2, Criador = 4, Setor = 8, Modelo = 16 };
 
-    // Builds the controls on `painel` (the spec's component names as object names).
+    // Builds the controls on `painel`, each named as the forms and tests look it up.
     TFiltrosRelatorio(QWidget *painel, int filtros, const QString &legendaModelo = QString());
 
     QWidget *Painel() const { return m_painel; }

@@ -59,9 +59,6 @@ QStringList ConsultaClientesProtocolo()
 TfchProtocolos::TfchProtocolos(QWidget *parent) : TfchBase(parent)
 {
     setWindowTitle(QStringLiteral("Ficha de protocolos"));
-    // The protocol is saved with its first state: one transaction of this form.
-    AutoCommit = false;
-    ContinuarFicha = false;
     DBENumReg->SetDataSource(DM1->dsProtocolos);
     DBENumReg->SetDataField(QStringLiteral("idProtocolo"));
 
