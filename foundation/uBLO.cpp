@@ -138,55 +138,6 @@ bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilter
     return true;
 }
 
-std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QString &aField)
-{
-    std::vector<int> columns;
-    columns.reserve(aSample.Fields().size());
-    for (const TBaseField *field : aSample.Fields()) {
-        const TBaseField &f = *field;
-        int column = -1;
-        if (!f.FieldName().isEmpty() && f.KeyField() != TKeyField::Unknown && f.KeyField() != TKeyField::Calculated) {
-            column = aRows.ColumnIndex(f.FieldName());
-            // A joined table's column is read only when the query brings it.
-            if (column < 0 && f.KeyField() != TKeyField::ForeignField) {
-                aField = f.FieldName();
-                throw EDtoError(QStringLiteral("Campo '%1' não encontrado").arg(f.FieldName()));
-            }
-        }
-        columns.push_back(column);
-    }
-    return columns;
-}
-
-void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, const std::vector<int> &aColumns, QString &aField)
-{
-    const std::vector<TBaseField *> &fields = aRecord.Fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const int column = aColumns[i];
-        if (column < 0)
-            continue;
-        TBaseField &f = *fields[i];
-        try {
-            const QVariant v = aRows.Value(row, column);
-            if (!v.isValid() || v.isNull())
-                continue;
-            switch (f.FieldType()) {
-            case TFieldType::String:
-            case TFieldType::Boolean:
-                f.SetValueBySQL(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                           : v.toString());
-                break;
-            default:
-                f.SetValueBySQL(v);
-                break;
-            }
-        } catch (...) {
-            aField = f.FieldName();
-            throw;
-        }
-    }
-}
-
 TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
 {
     const QString table = aRecord.GetTableName();

@@ -34,13 +34,6 @@ QString Condition(const data::Connection &aConector, const QString &aFieldName, 
 // The WHERE lines of a selection by pairs; false with aError set on a refused value.
 bool WhereLines(const data::Connection &aConector, const QList<TFiltro> &aFilters, QStringList &aLines,
                 QString &aError);
-// The result's column of each published field of the class, in property order
-// (-1: not read); a column the class needs and the result lacks raises, with
-// aField naming it. Looked up once per read, not once per row.
-std::vector<int> ColumnsOf(const TDto &aSample, const data::RowSet &aRows, QString &aField);
-// Fills a new record from row `row` of a result; on failure aField names the
-// field being read.
-void ReadRow(TDto &aRecord, const data::RowSet &aRows, int row, const std::vector<int> &aColumns, QString &aField);
 // The text of an error of any kind.
 QString ErrorText(const std::exception &e);
 
@@ -91,17 +84,18 @@ public:
         result.Value = new TObjLstDto<T>(fCreateDataset, fObjectsOwnInList);
         QString field;
         try {
-            // Kept as the server's bytes: a list of thousands of records stays small.
-            const data::RowSet rows = fConector->ReadRows(aSQL.join(QLatin1Char('\n')));
-            std::vector<int> columns;
-            for (int i = 0; i < rows.Count(); ++i) {
-                std::unique_ptr<T> record(CreateDto<T>());
-                if (i == 0)
-                    columns = blo::ColumnsOf(*record, rows, field);
-                blo::ReadRow(*record, rows, i, columns, field);
-                record->MarkStored();
-                result.Value->Add(record.release());
+            // Kept as the server's bytes, each row made into its record when
+            // first asked for: a list of thousands of records stays small.
+            auto rows = std::make_unique<TDtoRows>(fConector->ReadRows(aSQL.join(QLatin1Char('\n'))));
+            const std::unique_ptr<T> scratch(CreateDto<T>());
+            try {
+                rows->Check(*scratch, field);
+            } catch (...) {
+                // The rows before the one that failed stay in the list.
+                result.Value->AddRows(std::move(rows));
+                throw;
             }
+            result.Value->AddRows(std::move(rows));
             result.HasError = false;
         } catch (const std::exception &e) {
             result.Mensage = (fObj ? fObj->GetTableName() : QString()) +

@@ -221,11 +221,37 @@ bool TObjLstDtoMirror::LocateRow(qint64 aRegId)
 
 void TObjLstDtoMirror::RemoveRow(const TDto &aRecord)
 {
-    if (!fFDM || aRecord.Published().isEmpty())
+    if (!fFDM || aRecord.Fields().empty())
+        return;
+    RemoveRow(aRecord.Fields().front()->RegId());
+}
+
+void TObjLstDtoMirror::RemoveRow(qint64 aRegId)
+{
+    if (!fFDM)
         return;
     ListaGuard guard(*this);
-    if (LocateRow(aRecord.Published().first().Field->RegId()))
+    if (LocateRow(aRegId))
         fFDM->Delete();
+}
+
+qint64 TObjLstDtoMirror::MirrorRows(const TDtoRows &aRows, int aCount, const std::function<TDto *()> &aMake)
+{
+    if (!fFDM)
+        return 0;
+    const qint64 first = fRegId + 1;
+    for (int row = 0; row < aCount; ++row) {
+        std::unique_ptr<TDto> record(aMake());
+        aRows.Fill(*record, row);
+        MirrorRecord(*record);
+    }
+    return first;
+}
+
+void TObjLstDtoMirror::BindRecord(TDto &aRecord, qint64 aRegId)
+{
+    for (TBaseField *f : aRecord.Fields())
+        BindField(*f, aRegId);
 }
 
 void TObjLstDtoMirror::EmptyTable()
@@ -313,8 +339,7 @@ void TObjLstDtoMirror::OnBeforePost(data::DataSet &ds)
         ++fRegId;
         ds.FieldByName(fIndexFieldName)->SetValue(QVariant(qlonglong(fRegId)));
         record = NewRecordInList();
-        for (const TDto::TPublished &p : record->Published())
-            BindField(*p.Field, fRegId);
+        BindRecord(*record, fRegId);
         ReadRowInto(*record, false);
     } catch (const std::exception &) {
         // The grid's post is cancelled silently and the list is as before.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "uDTO.h"
+#include "uDtoRows.h"
 #include "uObjList.h"
 
 #include "DataSet.h"
@@ -44,6 +45,13 @@ protected:
     void MirrorRecord(TDto &aRecord);
     // Removes the row of the record (when there is a table).
     void RemoveRow(const TDto &aRecord);
+    void RemoveRow(qint64 aRegId);
+    // Appends the rows of records read but not made (when there is a table),
+    // each from a record made for the moment; returns the key of the first row
+    // (the others follow it), 0 without a table.
+    qint64 MirrorRows(const TDtoRows &aRows, int aCount, const std::function<TDto *()> &aMake);
+    // Binds a record made later to its row.
+    void BindRecord(TDto &aRecord, qint64 aRegId);
     void EmptyTable();
     // The record leaves the list without being freed: it tells this list no more.
     static void Unbind(TDto &aRecord);
@@ -95,8 +103,22 @@ public:
         // Records this list does not own outlive it: they stop telling it.
         // The table goes next (the mirror's destructor), then the records.
         if (!this->fOwnsObjects)
-            for (T *r : this->fItems)
-                Unbind(*r);
+            UnbindMade();
+    }
+
+    // Appends the first aRows->Good() rows that a business object read; each
+    // becomes its record (marked stored, bound to its row) when first asked for.
+    void AddRows(std::unique_ptr<TDtoRows> aRows)
+    {
+        const int count = aRows->Good();
+        if (count == 0)
+            return;
+        // One read waits to be made at a time: the rows of an earlier one are made now.
+        for (int i = 0; fRows && i < this->Count(); ++i)
+            this->At(i);
+        fFirstRegId = MirrorRows(*aRows, count, [] { return CreateDto<T>(); });
+        fRows = std::move(aRows);
+        this->AddPending(count);
     }
 
     // The record found by the last Locate, or none.
@@ -115,7 +137,7 @@ public:
         if (Index < 0 || Index > this->Count())
             throw EArgumentOutOfRange();
         Add(Value);
-        this->fItems.move(this->Count() - 1, Index);
+        this->MoveItem(this->Count() - 1, Index);
     }
     void AddRange(const QList<T *> &Values)
     {
@@ -137,7 +159,13 @@ public:
     void Delete(int Index)
     {
         this->Check(Index);
-        T *record = this->fItems.at(Index);
+        const int row = this->PendingRowAt(Index);
+        if (row >= 0) {
+            RemoveRow(PendingRegId(row));
+            Base::Delete(Index);
+            return;
+        }
+        T *record = this->MadeAt(Index);
         RemoveRow(*record);
         if (fRegistro == record)
             fRegistro = nullptr;
@@ -161,13 +189,12 @@ public:
         Unbind(*Value);
         if (fRegistro == Value)
             fRegistro = nullptr;
-        return this->fItems.takeAt(i);
+        return this->TakeAt(i);
     }
     void Clear()
     {
         if (!this->fOwnsObjects)
-            for (T *r : this->fItems)
-                Unbind(*r);
+            UnbindMade();
         fRegistro = nullptr;
         Base::Clear();
         EmptyTable();
@@ -178,7 +205,7 @@ public:
     T *Find(const QString &PropertyName, const QVariant &value) const
     {
         const QString wanted = ValueText(value);
-        for (T *r : this->fItems) {
+        for (T *r : *this) {
             const TBaseField *f = r->FieldByProperty(PropertyName);
             if (f && ValueText(f->GetValue()) == wanted)
                 return r;
@@ -199,7 +226,7 @@ public:
         if (noCase)
             wanted = locale.toUpper(wanted);
         fRegistro = nullptr;
-        for (T *r : this->fItems) {
+        for (T *r : *this) {
             const TBaseField *f = r->FieldByProperty(KeyFields);
             if (!f)
                 continue;
@@ -246,7 +273,15 @@ public:
     // The record whose first field object carries the row key.
     T *FindByRegId(qint64 aRegId) const
     {
-        for (T *r : this->fItems) {
+        for (int i = 0; i < this->Count(); ++i) {
+            // A record not made yet carries the key of its row.
+            const int row = this->PendingRowAt(i);
+            if (row >= 0) {
+                if (PendingRegId(row) == aRegId)
+                    return this->Items(i);
+                continue;
+            }
+            T *r = this->MadeAt(i);
             if (r->Published().isEmpty())
                 throw EDtoInvalidCast(r->ClassName() + QStringLiteral(": a primeira propriedade não é um campo"));
             if (r->Published().first().Field->RegId() == aRegId)
@@ -275,6 +310,15 @@ protected:
         }
     }
     TDto *FindRecordByRegId(qint64 aRegId) const override { return FindByRegId(aRegId); }
+    T *MakeItem(int aRow) override
+    {
+        std::unique_ptr<T> record(CreateDto<T>());
+        fRows->Fill(*record, aRow);
+        if (FDMenTable())
+            BindRecord(*record, PendingRegId(aRow));
+        return record.release();
+    }
+    void NoPendingLeft() override { fRows.reset(); }
 
 private:
     // The property of the first record whose field bears the given field's name.
@@ -282,8 +326,20 @@ private:
     {
         if (!aField || this->IsEmpty())
             return QString();
-        return this->fItems.first()->PropertyOfField(aField->FieldName());
+        return this->First()->PropertyOfField(aField->FieldName());
+    }
+    // The key of the table row of a record not made yet; 0 without a table,
+    // as a record's fields carry then.
+    qint64 PendingRegId(int aRow) const { return FDMenTable() ? fFirstRegId + aRow : 0; }
+    void UnbindMade()
+    {
+        for (int i = 0; i < this->Count(); ++i)
+            if (T *r = this->MadeAt(i))
+                Unbind(*r);
     }
 
     T *fRegistro = nullptr;
+    // The rows read and not all made yet, and the table key of the first of them.
+    std::unique_ptr<TDtoRows> fRows;
+    qint64 fFirstRegId = 0;
 };

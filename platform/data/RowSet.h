@@ -29,6 +29,7 @@ public:
 
     int ColumnCount() const { return int(m_columns.size()); }
     const QStringList &Columns() const { return m_columns; }
+    ValueKind Kind(int column) const { return m_kinds[size_t(column)]; }
     int ColumnIndex(const QString &name) const; // case-insensitive, -1 when absent
     int Count() const { return m_store.Count(); }
     bool IsEmpty() const { return m_store.Count() == 0; }
