@@ -62,7 +62,7 @@ void TDtoRows::Read(TBaseField &aField, int aRow, int aColumn) const
     case TFieldType::String:
     case TFieldType::Boolean:
         aField.SetValueBySQL(v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
-                                                                          : v.toString());
+                                                                        : v.toString());
         break;
     default:
         aField.SetValueBySQL(v);

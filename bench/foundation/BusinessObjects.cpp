@@ -1,6 +1,9 @@
 // The business object's list (TBLO::GetList) of a 10-column table against the
 // dataset path (a query opened over the same rows): time, and the bytes each
-// keeps per row once the read is over, at 1,000, 10,000 and 100,000 rows.
+// keeps per row once the read is over, at 1,000, 10,000 and 100,000 rows; then
+// the same once every row was reached (every record of the list asked for and
+// one of its values read; every row of the dataset visited and one value
+// read), since the list makes its records only when they are asked for.
 #include "Bench.h"
 
 #include "Connection.h"
@@ -50,6 +53,7 @@ public:
                  {QStringLiteral("Vencimento"), fVencimento}});
     }
     static QString StaticClassName() { return QStringLiteral("TLancamentoDto"); }
+    const TStringField *Nome() const { return fNome; }
     QString ClassName() const override { return StaticClassName(); }
     QString GetTableName() const override { return QStringLiteral("lancamentos"); }
 
@@ -96,7 +100,13 @@ qint64 Heap()
 struct Medida {
     double Segundos = 0;
     double BytesPorLinha = 0;
+    // After every row was reached: the time that took, and the bytes kept then.
+    double SegundosTodas = 0;
+    double BytesPorLinhaTodas = 0;
 };
+
+// Keeps the compiler from dropping the reads.
+volatile qsizetype lidos = 0;
 
 Medida Lista(data::Connection &c, int linhas)
 {
@@ -110,6 +120,13 @@ Medida Lista(data::Connection &c, int linhas)
     if (r.HasError || r.Value->Count() != linhas)
         throw std::runtime_error(("GetList: " + r.Mensage).toStdString());
     m.BytesPorLinha = double(Heap() - antes) / linhas;
+    m.SegundosTodas = bench::Medir([&] {
+        qsizetype n = 0;
+        for (int i = 0; i < linhas; ++i)
+            n += r.Value->Items(i)->Nome()->Value().size();
+        lidos = n;
+    });
+    m.BytesPorLinhaTodas = double(Heap() - antes) / linhas;
     r.FreeAndClear();
     return m;
 }
@@ -125,6 +142,14 @@ Medida Dataset(data::Connection &c, int linhas)
     if (q->RecordCount() != linhas)
         throw std::runtime_error("dataset: wrong row count");
     m.BytesPorLinha = double(Heap() - antes) / linhas;
+    m.SegundosTodas = bench::Medir([&] {
+        qsizetype n = 0;
+        const data::Field *nome = q->FieldByName(QStringLiteral("nome"));
+        for (q->First(); !q->Eof(); q->Next())
+            n += nome->AsString().size();
+        lidos = n;
+    });
+    m.BytesPorLinhaTodas = double(Heap() - antes) / linhas;
     return m;
 }
 
@@ -142,28 +167,43 @@ int main(int argc, char **argv)
         Dataset(*c, linhas);
         Medida l, d;
         const int n = linhas >= 100000 ? 3 : 5;
-        std::vector<double> tl, td;
+        std::vector<double> tl, td, tlt, tdt;
         for (int i = 0; i < n; ++i) {
             l = Lista(*c, linhas);
             tl.push_back(l.Segundos);
+            tlt.push_back(l.Segundos + l.SegundosTodas);
             d = Dataset(*c, linhas);
             td.push_back(d.Segundos);
+            tdt.push_back(d.Segundos + d.SegundosTodas);
         }
-        std::sort(tl.begin(), tl.end());
-        std::sort(td.begin(), td.end());
+        for (auto *v : {&tl, &td, &tlt, &tdt})
+            std::sort(v->begin(), v->end());
         l.Segundos = tl[tl.size() / 2];
         d.Segundos = td[td.size() / 2];
-        std::printf("business_objects %6d rows: GetList %.3fs %.0f bytes/row kept, dataset %.3fs %.0f bytes/row "
-                    "kept, ratio %.2f\n",
+        l.SegundosTodas = tlt[tlt.size() / 2];
+        d.SegundosTodas = tdt[tdt.size() / 2];
+        std::printf("business_objects %6d rows: read: GetList %.3fs %.0f bytes/row kept, dataset %.3fs %.0f "
+                    "bytes/row kept, ratio %.2f\n",
                     linhas, l.Segundos, l.BytesPorLinha, d.Segundos, d.BytesPorLinha, l.Segundos / d.Segundos);
+        std::printf("business_objects %6d rows: every row reached: GetList %.3fs %.0f bytes/row kept, dataset "
+                    "%.3fs %.0f bytes/row kept, ratio %.2f\n",
+                    linhas, l.SegundosTodas, l.BytesPorLinhaTodas, d.SegundosTodas, d.BytesPorLinhaTodas,
+                    l.SegundosTodas / d.SegundosTodas);
         nosso = l;
         referencia = d;
     }
     c->Exec(QStringLiteral("DROP DATABASE ") + Banco);
     bench::Resultado(QStringLiteral("business_objects"), nosso.Segundos, referencia.Segundos,
-                     QStringLiteral("bytes_per_row=%1 dataset_bytes_per_row=%2 peak_rss=%3MB")
+                     QStringLiteral("bytes_per_row=%1 dataset_bytes_per_row=%2 touched_ratio=%3 touched_ours=%4s "
+                                    "touched_reference=%5s touched_bytes_per_row=%6 touched_dataset_bytes_per_row=%7 "
+                                    "peak_rss=%8MB")
                          .arg(qRound(nosso.BytesPorLinha))
                          .arg(qRound(referencia.BytesPorLinha))
+                         .arg(nosso.SegundosTodas / referencia.SegundosTodas, 0, 'f', 2)
+                         .arg(nosso.SegundosTodas, 0, 'f', 3)
+                         .arg(referencia.SegundosTodas, 0, 'f', 3)
+                         .arg(qRound(nosso.BytesPorLinhaTodas))
+                         .arg(qRound(referencia.BytesPorLinhaTodas))
                          .arg(bench::PicoMemoriaMB()));
     return 0;
 }
