@@ -4,6 +4,9 @@
 #include "URegistroClasses.h"
 #include "uBLO.h"
 
+#include "Field.h"
+#include "MemTable.h"
+
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -271,4 +274,171 @@ TEST_F(BusinessObject, SelectsReadEveryKindAndQuoteEveryValue)
     broken = blo.GetList({"SELECT * FROM nao_existe"});
     EXPECT_TRUE(broken.Mensage.startsWith("probe: ")) << broken.Mensage.toStdString();
     broken.FreeAndClear();
+}
+
+namespace
+{
+// Rows 1..n of `probe`, named after their keys, with qtd = 10 * key.
+void InsertProbes(data::Connection &c, int n)
+{
+    for (int id = 1; id <= n; ++id)
+        c.Exec(QStringLiteral("INSERT INTO probe (id, nome, qtd, dia) VALUES (%1, 'n%1', %2, '2024-01-%1')")
+                   .arg(id)
+                   .arg(id * 10));
+    c.Commit();
+}
+
+QStringList ProbeSelect(TBLO<TProbeDto> &blo)
+{
+    return blo.GetDefaultSelect() << "ORDER BY probe.id";
+}
+} // namespace
+
+TEST_F(BusinessObject, AValueThatDoesNotFitItsFieldFailsTheReadAtItsRow)
+{
+    InsertProbes(*conn, 4);
+    TBLO<TProbeDto> blo(conn.get());
+    TProbeDto held;
+    blo.SetDto(&held);
+    // Row 3 brings a value its field cannot take; the columns around it are fine.
+    const struct {
+        const char *column;
+        const char *expression;
+        const char *message;
+    } cases[] = {
+        {"qtd", "'abc'", "probe.qtd: Não foi possível converter o valor \"abc\" (QString) para inteiro."},
+        {"qtd", "3000000000", "probe.qtd: Não foi possível converter o valor \"3000000000\" (qlonglong) para inteiro."},
+        {"cor", "'x'", "probe.cor: ENUMERATOR: O valor informado não é um inteiro"},
+        {"dia", "'03/04/2023'", "probe.dia: Não foi possível converter o valor \"03/04/2023\" (QString) para data."},
+        {"valor", "'abc'", "probe.valor: Não foi possível converter o valor \"abc\" (QString) para moeda."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        QStringList sql = ProbeSelect(blo);
+        const QString column = QStringLiteral("  probe.") + c.column;
+        const qsizetype at = sql.indexOf(column) >= 0 ? sql.indexOf(column) : sql.indexOf(column + ",");
+        ASSERT_GE(at, 0);
+        sql[at].replace(QStringLiteral("probe.") + c.column,
+                        QStringLiteral("CASE WHEN probe.id = 3 THEN %1 ELSE probe.%2 END AS %2")
+                            .arg(QString::fromUtf8(c.expression), c.column));
+        TReturnObjLstDto<TProbeDto> r = blo.GetList(sql);
+        EXPECT_TRUE(r.HasError);
+        EXPECT_EQ(r.Mensage, QString::fromUtf8(c.message));
+        // The rows before it stay, whole and stored; nothing of row 3 on.
+        ASSERT_NE(r.Value, nullptr);
+        ASSERT_EQ(r.Value->Count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const TProbeDto *p = r.Value->Items(i);
+            EXPECT_EQ(p->Id->Value(), i + 1);
+            EXPECT_EQ(p->Nome->Value(), QStringLiteral("n%1").arg(i + 1));
+            EXPECT_EQ(p->Dia->RecordedValue(), QDate(2024, 1, i + 1));
+            EXPECT_EQ(p->State(), TState::Ready);
+        }
+        r.FreeAndClear();
+    }
+}
+
+TEST_F(BusinessObject, ARecordReadIsMadeOnceWhenFirstAskedFor)
+{
+    InsertProbes(*conn, 5);
+    TBLO<TProbeDto> blo(conn.get());
+    TReturnObjLstDto<TProbeDto> r = blo.GetList(ProbeSelect(blo));
+    ASSERT_FALSE(r.HasError) << r.Mensage.toStdString();
+    TObjLstDto<TProbeDto> &list = *r.Value;
+    ASSERT_EQ(list.Count(), 5);
+
+    // Made on first access, marked stored, and the same object from then on.
+    TProbeDto *third = list.Items(2);
+    EXPECT_EQ(third->State(), TState::Ready);
+    EXPECT_EQ(third->Qtd->Value(), 30);
+    EXPECT_EQ(third->Qtd->OldValue(), 30);
+    EXPECT_EQ(third->Nome->RecordedValue(), "n3");
+    EXPECT_FALSE(third->Dia->IsNull());
+    EXPECT_TRUE(third->Total->IsNull()) << "a NULL column leaves the field null";
+    EXPECT_EQ(list.Items(2), third);
+    EXPECT_EQ(list.IndexOf(third), 2);
+    QList<TProbeDto *> walked;
+    for (TProbeDto *p : list)
+        walked << p;
+    EXPECT_EQ(walked.at(2), third);
+    EXPECT_EQ(list.First(), walked.first());
+    EXPECT_EQ(list.Find("Nome", "n5"), walked.last());
+
+    // Records never asked for leave, move and stay as records always did.
+    TBLO<TProbeDto> other(conn.get());
+    TReturnObjLstDto<TProbeDto> fresh = other.GetList(ProbeSelect(other));
+    TObjLstDto<TProbeDto> &untouched = *fresh.Value;
+    untouched.Delete(1);
+    untouched.Sort("Qtd", TOrdem::Decrecente);
+    EXPECT_EQ(Ids(untouched), QList<int>({5, 4, 3, 1}));
+    TProbeDto *taken = untouched.Extract(untouched.Items(3));
+    EXPECT_EQ(taken->Id->Value(), 1);
+    EXPECT_EQ(untouched.Count(), 3);
+    delete taken;
+    untouched.Clear();
+    EXPECT_EQ(untouched.Count(), 0);
+    fresh.FreeAndClear();
+
+    // A list that does not own its records hands each one over as it is made.
+    blo.SetObjectsOwnInList(false);
+    TReturnObjLstDto<TProbeDto> loose = blo.GetList(ProbeSelect(blo));
+    std::unique_ptr<TProbeDto> kept(loose.Value->Items(4));
+    loose.Value->Delete(0); // never made: nothing to hand over
+    loose.FreeAndClear();
+    EXPECT_EQ(kept->Nome->Value(), "n5");
+    kept->Nome->SetValue("depois"); // tells the freed list nothing
+    r.FreeAndClear();
+}
+
+TEST_F(BusinessObject, RowsOfAMirroredReadBindTheirRecordsWhenMade)
+{
+    InsertProbes(*conn, 4);
+    TBLO<TProbeDto> blo(conn.get());
+    blo.SetCreateDataSet(true);
+    TReturnObjLstDto<TProbeDto> r = blo.GetList(ProbeSelect(blo));
+    ASSERT_FALSE(r.HasError) << r.Mensage.toStdString();
+    TObjLstDto<TProbeDto> &list = *r.Value;
+    data::MemTable &t = *list.FDMenTable();
+    ASSERT_EQ(t.RecordCount(), 4);
+    t.Last();
+    EXPECT_EQ(t.FieldByName("_index")->AsLargeInt(), 4);
+    EXPECT_EQ(t.FieldByName("nome")->AsString(), "n4");
+    EXPECT_EQ(t.FieldByName("dia")->AsDate(), QDate(2024, 1, 4));
+    EXPECT_EQ(t.FieldByName("cor_calc")->AsString(), "Azul");
+
+    // A record made now carries its row's key and tells its row of changes.
+    TProbeDto *third = list.Items(2);
+    EXPECT_EQ(third->Nome->RegId(), 3);
+    EXPECT_EQ(third->State(), TState::Ready);
+    third->Nome->SetValue("três");
+    ASSERT_TRUE(t.Locate("_index", QVariant(qlonglong(3))));
+    EXPECT_EQ(t.FieldByName("nome")->AsString(), "três");
+
+    // The grid edits and deletes rows whose records were never asked for.
+    ASSERT_TRUE(t.Locate("_index", QVariant(qlonglong(4))));
+    t.Edit();
+    t.FieldByName("qtd")->SetAsInteger(99);
+    t.Post();
+    EXPECT_EQ(list.Items(3)->Qtd->Value(), 99);
+    EXPECT_EQ(list.Items(3)->Qtd->RecordedValue(), 40);
+    EXPECT_EQ(list.Items(3)->State(), TState::Update);
+    ASSERT_TRUE(t.Locate("_index", QVariant(qlonglong(2))));
+    t.Delete();
+    EXPECT_EQ(Ids(list), QList<int>({1, 3, 4}));
+
+    // The list deletes a record never asked for: its row goes; keys go on.
+    TBLO<TProbeDto> other(conn.get());
+    other.SetCreateDataSet(true);
+    TReturnObjLstDto<TProbeDto> fresh = other.GetList(ProbeSelect(other));
+    data::MemTable &ft = *fresh.Value->FDMenTable();
+    fresh.Value->Delete(0);
+    EXPECT_EQ(ft.RecordCount(), 3);
+    EXPECT_FALSE(ft.Locate("_index", QVariant(qlonglong(1))));
+    fresh.Value->Add(new TProbeDto);
+    ft.Last();
+    EXPECT_EQ(ft.FieldByName("_index")->AsLargeInt(), 5);
+    ft.First();
+    EXPECT_EQ(fresh.Value->GetObject()->Id->Value(), 2);
+    fresh.FreeAndClear();
+    r.FreeAndClear();
 }

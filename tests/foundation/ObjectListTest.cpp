@@ -39,14 +39,6 @@ TProbeDto *Probe(int id, const QString &nome, int qtd)
     return r;
 }
 
-QList<int> Ids(const TObjLstDto<TProbeDto> &list)
-{
-    QList<int> ids;
-    for (const TProbeDto *r : list)
-        ids << r->Id->Value();
-    return ids;
-}
-
 } // namespace
 
 TEST(ObjectList, TableIsBuiltFromTheRecordClass)

@@ -83,3 +83,11 @@ void QueueKeys(data::Connection &c, const QList<int> &keys)
     for (int k : keys)
         c.Exec(QStringLiteral("INSERT INTO getid_fila (id) VALUES (%1)").arg(k));
 }
+
+QList<int> Ids(const TObjLstDto<TProbeDto> &list)
+{
+    QList<int> ids;
+    for (const TProbeDto *r : list)
+        ids << r->Id->Value();
+    return ids;
+}

@@ -4,6 +4,7 @@
 
 #include "TestDatabase.h"
 #include "uDTO.h"
+#include "uObjListDto.h"
 
 #include <QObject>
 
@@ -47,3 +48,5 @@ void CreateProbeSchema(data::Connection &c);
 void CreateConfigFormSchema(data::Connection &c);
 // Queues keys for getId to hand out first.
 void QueueKeys(data::Connection &c, const QList<int> &keys);
+// The keys of a list's records, in list order.
+QList<int> Ids(const TObjLstDto<TProbeDto> &list);
