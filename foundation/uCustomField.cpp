@@ -68,10 +68,9 @@ TBaseField::TBaseField(TDto *aParent) : fParent(aParent), fInfo(Blank())
 }
 
 TBaseField::TBaseField(const TBaseField &other)
-    : fParent(other.fParent), fInfo(other.fInfo), fRegId(other.fRegId),
-      fUpdateDataSetField(other.fUpdateDataSetField ? std::make_unique<TUpdateDataSetField>(*other.fUpdateDataSetField)
-                                                    : nullptr),
-      fIsNull(other.fIsNull), fRecordedIsNull(other.fRecordedIsNull)
+    : fParent(other.fParent), fInfo(other.fInfo),
+      fBinding(other.fBinding ? std::make_unique<TBinding>(*other.fBinding) : nullptr), fIsNull(other.fIsNull),
+      fRecordedIsNull(other.fRecordedIsNull)
 {
 }
 
@@ -80,15 +79,29 @@ TBaseField::~TBaseField() = default;
 const TUpdateDataSetField &TBaseField::OnUpdateDataSetField() const
 {
     static const TUpdateDataSetField none;
-    return fUpdateDataSetField ? *fUpdateDataSetField : none;
+    return fBinding ? fBinding->UpdateDataSetField : none;
 }
 
 void TBaseField::SetOnUpdateDataSetField(TUpdateDataSetField aCallback)
 {
-    if (aCallback)
-        fUpdateDataSetField = std::make_unique<TUpdateDataSetField>(std::move(aCallback));
-    else
-        fUpdateDataSetField.reset();
+    if (!aCallback && !fBinding)
+        return;
+    if (!fBinding)
+        fBinding = std::make_unique<TBinding>();
+    fBinding->UpdateDataSetField = std::move(aCallback);
+    if (fBinding->RegId == 0 && !fBinding->UpdateDataSetField)
+        fBinding.reset();
+}
+
+void TBaseField::SetRegId(qint64 aRegId)
+{
+    if (aRegId == 0 && !fBinding)
+        return;
+    if (!fBinding)
+        fBinding = std::make_unique<TBinding>();
+    fBinding->RegId = aRegId;
+    if (fBinding->RegId == 0 && !fBinding->UpdateDataSetField)
+        fBinding.reset();
 }
 
 void TBaseField::Describe(const TFieldInfo &aInfo)

@@ -74,8 +74,8 @@ public:
     TKeyField KeyField() const { return fInfo->KeyField; }
     TFieldType FieldType() const { return fInfo->FieldType; }
     qint32 MaxSize() const { return fInfo->MaxSize; }
-    qint64 RegId() const { return fRegId; }
-    void SetRegId(qint64 aRegId) { fRegId = aRegId; }
+    qint64 RegId() const { return fBinding ? fBinding->RegId : 0; }
+    void SetRegId(qint64 aRegId);
     const TUpdateDataSetField &OnUpdateDataSetField() const;
     void SetOnUpdateDataSetField(TUpdateDataSetField aCallback);
 
@@ -107,17 +107,22 @@ protected:
     void ParentChangeState() const;
     // Sets the column's description (one shared copy per distinct description).
     void Describe(const TFieldInfo &aInfo);
+    bool Listened() const { return fBinding && fBinding->UpdateDataSetField; }
     void TellChange(const QVariant &aValue, const QString &enumToString) const
     {
-        if (fUpdateDataSetField && *fUpdateDataSetField)
-            (*fUpdateDataSetField)(fRegId, fInfo->FieldName, aValue, enumToString);
+        if (Listened())
+            fBinding->UpdateDataSetField(fBinding->RegId, fInfo->FieldName, aValue, enumToString);
     }
 
     TDto *fParent = nullptr;
     const TFieldInfo *fInfo;
-    qint64 fRegId = 0;
-    // Set only on mirrored records; absent costs a pointer, not a whole function.
-    std::unique_ptr<TUpdateDataSetField> fUpdateDataSetField;
+    // The row key and the change callback of a mirrored record; only mirrored
+    // records have them, so the others pay a pointer for both.
+    struct TBinding {
+        qint64 RegId = 0;
+        TUpdateDataSetField UpdateDataSetField;
+    };
+    std::unique_ptr<TBinding> fBinding;
     bool fIsNull = true;
     bool fRecordedIsNull = true;
 };
@@ -257,7 +262,7 @@ public:
         fOldValue = fValue;
         fValue = Fit(aValue);
         fIsNull = false;
-        if (fUpdateDataSetField)
+        if (Listened())
             TellChange(GetValue(), FieldType() == TFieldType::Enum ? ToString() : QString());
         ParentChangeState();
     }

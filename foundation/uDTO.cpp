@@ -8,10 +8,19 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-TDto::TDto()
+TDto::TDto() = default;
+
+TCalcFieldEvent TDto::OnCalcFields() const
 {
+    if (fOnCalFields)
+        return *fOnCalFields;
     // Bound to the instance so that the record class's own routine runs.
-    fOnCalFields = [this](data::DataSet *DataSet) { CalcFields(DataSet); };
+    return [this](data::DataSet *DataSet) { CalcFields(DataSet); };
+}
+
+void TDto::SetOnCalcFields(TCalcFieldEvent aEvent)
+{
+    fOnCalFields = std::make_unique<TCalcFieldEvent>(std::move(aEvent));
 }
 
 TDto::~TDto()

@@ -40,8 +40,9 @@ public:
     TDto &operator=(const TDto &) = delete;
 
     TState State() const { return fState; }
-    const TCalcFieldEvent &OnCalcFields() const { return fOnCalFields; }
-    void SetOnCalcFields(TCalcFieldEvent aEvent) { fOnCalFields = std::move(aEvent); }
+    // The record class's CalcFields unless another routine was set.
+    TCalcFieldEvent OnCalcFields() const;
+    void SetOnCalcFields(TCalcFieldEvent aEvent);
 
     // Fills the calculated columns of the table that mirrors the class's records.
     virtual void CalcFields(data::DataSet *DataSet) const;
@@ -81,7 +82,8 @@ protected:
 
 private:
     TState fState = TState::New;
-    TCalcFieldEvent fOnCalFields;
+    // Set only when another routine than the class's own replaces it.
+    std::unique_ptr<TCalcFieldEvent> fOnCalFields;
     // The property names are the same for every record of a class: one shared
     // copy, beside each record's own field objects.
     QStringList fNames;

@@ -282,9 +282,9 @@ public:
                 continue;
             }
             T *r = this->MadeAt(i);
-            if (r->Published().isEmpty())
+            if (r->Fields().empty())
                 throw EDtoInvalidCast(r->ClassName() + QStringLiteral(": a primeira propriedade não é um campo"));
-            if (r->Published().first().Field->RegId() == aRegId)
+            if (r->Fields().front()->RegId() == aRegId)
                 return r;
         }
         return nullptr;
