@@ -442,3 +442,17 @@ TEST_F(BusinessObject, RowsOfAMirroredReadBindTheirRecordsWhenMade)
     fresh.FreeAndClear();
     r.FreeAndClear();
 }
+
+TEST_F(BusinessObject, RecordsReadAreMadeAfterTheSessionDied)
+{
+    InsertProbes(*conn, 3);
+    auto own = db->Connect();
+    TBLO<TProbeDto> blo(own.get());
+    TReturnObjLstDto<TProbeDto> r = blo.GetList(ProbeSelect(blo));
+    ASSERT_FALSE(r.HasError) << r.Mensage.toStdString();
+    testsupport::KillSession(own->ThreadId());
+    // What was read is kept whole: making the records asks nothing of the server.
+    EXPECT_EQ(Ids(*r.Value), QList<int>({1, 2, 3}));
+    EXPECT_EQ(r.Value->Items(2)->Nome->Value(), "n3");
+    r.FreeAndClear();
+}
