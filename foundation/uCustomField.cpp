@@ -3,6 +3,7 @@
 #include "uDTO.h"
 
 #include "Arredondamento.h"
+#include "SqlTexto.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -138,6 +139,13 @@ bool IsText(const QVariant &v)
 {
     const int id = v.metaType().id();
     return id == QMetaType::QString || id == QMetaType::QChar || id == QMetaType::QByteArray;
+}
+
+// A date or time given as text, trimmed, as bytes for the data layer's parsers
+// (a character that is no Latin-1 one reads as '?', which no pattern takes).
+QByteArray TextBytes(const QVariant &v)
+{
+    return v.toString().trimmed().toLatin1();
 }
 
 } // namespace
@@ -342,8 +350,9 @@ void FromVariant(const QVariant &in, QDate &out)
         return;
     default:
         if (IsText(in)) {
-            const QString s = in.toString().trimmed();
-            const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+            // "yyyy-MM-dd", anything after it left out.
+            const QByteArray s = TextBytes(in);
+            const QDate d = data::SqlDate(s.constData(), s.size());
             if (s.isEmpty() || d.isValid()) {
                 out = d;
                 return;
@@ -364,7 +373,9 @@ void FromVariant(const QVariant &in, QTime &out)
         return;
     default:
         if (IsText(in)) {
-            const QTime t = QTime::fromString(in.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+            // "HH:mm:ss" and nothing more.
+            const QByteArray s = TextBytes(in);
+            const QTime t = s.size() == 8 ? data::SqlTime(s.constData(), s.size()) : QTime();
             if (t.isValid()) {
                 out = t;
                 return;
@@ -385,9 +396,14 @@ void FromVariant(const QVariant &in, QDateTime &out)
         return;
     default:
         if (IsText(in)) {
-            const QDateTime t = QDateTime::fromString(in.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (t.isValid()) {
-                out = t;
+            // "yyyy-MM-dd HH:mm:ss" and nothing more.
+            const QByteArray s = TextBytes(in);
+            const bool shaped = s.size() == 19 && s[10] == ' ';
+            const QDate d = shaped ? data::SqlDate(s.constData(), 10) : QDate();
+            const QTime h = shaped ? data::SqlTime(s.constData() + 11, 8) : QTime();
+            // QDateTime would take an invalid time as midnight.
+            if (d.isValid() && h.isValid()) {
+                out = QDateTime(d, h);
                 return;
             }
         }

@@ -40,7 +40,9 @@ QDate SqlDate(const char *p, qsizetype n)
 {
     if (n < 10 || p[4] != '-' || p[7] != '-')
         return {};
-    return QDate(Digits(p, 4), Digits(p + 5, 2), Digits(p + 8, 2));
+    // A year that is no number would read as -1, a valid year to QDate.
+    const int year = Digits(p, 4);
+    return year < 0 ? QDate() : QDate(year, Digits(p + 5, 2), Digits(p + 8, 2));
 }
 
 QTime SqlTime(const char *p, qsizetype n)

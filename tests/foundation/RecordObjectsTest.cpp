@@ -206,6 +206,35 @@ TEST(RecordObjects, NullClearAndConversionErrors)
     }
     EXPECT_THROW(r.Qtd->SetValueBySQL("doze"), EDtoInvalidCast);
 
+    // Dates and times given as text: the server's forms only.
+    const struct {
+        TBaseField *field;
+        const char *text;
+        QVariant value; // invalid: refused
+    } texts[] = {
+        {r.Dia, " 2023-04-03 ", QDate(2023, 4, 3)},
+        {r.Dia, "2023-04-03 10:11:12", QDate(2023, 4, 3)},
+        {r.Dia, "abcd-04-03", QVariant()},
+        {r.Dia, "03/04/2023", QVariant()},
+        {r.Dia, "2023-4-3", QVariant()},
+        {r.Dia, "2023-02-30", QVariant()},
+        {r.Hora, "07:08:09", QTime(7, 8, 9)},
+        {r.Hora, "7:08:09", QVariant()},
+        {r.Hora, "07:08:09.5", QVariant()},
+        {r.Momento, "2023-04-03 10:11:12", QDateTime(QDate(2023, 4, 3), QTime(10, 11, 12))},
+        {r.Momento, "2023-04-03T10:11:12", QVariant()},
+        {r.Momento, "2023-04-03 25:11:12", QVariant()},
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.text);
+        if (t.value.isValid()) {
+            t.field->SetValueBySQL(QString::fromUtf8(t.text));
+            EXPECT_EQ(t.field->GetValue(), t.value);
+        } else {
+            EXPECT_THROW(t.field->SetValueBySQL(QString::fromUtf8(t.text)), EDtoInvalidCast);
+        }
+    }
+
     try {
         TCurrencyField bad(&r, "v", "", 2, Currency(0), TKeyField::PrimaryKey);
         FAIL();
