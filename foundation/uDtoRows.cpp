@@ -24,6 +24,8 @@ void TDtoRows::Check(TDto &aScratch, QString &aField)
     }
     for (; fGood < fRows.Count(); ++fGood)
         for (const size_t i : checked) {
+            if (Sure(*fields[i], fGood, fColumns[i]))
+                continue;
             try {
                 Read(*fields[i], fGood, fColumns[i]);
             } catch (...) {
@@ -50,6 +52,52 @@ bool TDtoRows::CanFail(const TBaseField &aField, int aColumn) const
         return kind != data::ValueKind::Time && kind != data::ValueKind::DateTime;
     default:
         return true;
+    }
+}
+
+namespace
+{
+
+// "-", then 1 to aWhole digits, then "." and one digit or more (or nothing).
+bool PlainDecimal(const data::Cell &c, int aWhole)
+{
+    const char *p = c.Data;
+    const char *const end = p + c.Length;
+    if (p < end && *p == '-')
+        ++p;
+    const char *const whole = p;
+    while (p < end && unsigned(*p - '0') <= 9)
+        ++p;
+    if (p == whole || p - whole > aWhole)
+        return false;
+    if (p == end)
+        return true;
+    if (*p != '.' || ++p == end)
+        return false;
+    while (p < end && unsigned(*p - '0') <= 9)
+        ++p;
+    return p == end;
+}
+
+} // namespace
+
+bool TDtoRows::Sure(const TBaseField &aField, int aRow, int aColumn) const
+{
+    const data::Cell c = fRows.At(aRow, aColumn);
+    if (c.IsNull())
+        return true;
+    const data::ValueKind kind = fRows.Kind(aColumn);
+    switch (aField.FieldType()) {
+    case TFieldType::Enum:
+    case TFieldType::Integer:
+        // Nine digits, and a sign, always fit in 32 bits.
+        return (kind == data::ValueKind::Signed || kind == data::ValueKind::Unsigned) &&
+               c.Length <= (c.Data[0] == '-' ? 10 : 9);
+    case TFieldType::Currency:
+        // Fourteen whole digits always fit the four-decimal fixed point.
+        return kind == data::ValueKind::Text && PlainDecimal(c, 14);
+    default:
+        return false;
     }
 }
 

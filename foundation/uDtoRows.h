@@ -29,6 +29,9 @@ private:
     void Read(TBaseField &aField, int aRow, int aColumn) const;
     // Whether reading the column into the field can fail at all.
     bool CanFail(const TBaseField &aField, int aColumn) const;
+    // Whether the cell's text surely converts into the field: only the rare
+    // others go through the conversion itself while the read is checked.
+    bool Sure(const TBaseField &aField, int aRow, int aColumn) const;
 
     data::RowSet fRows;
     // The result's column of each published field, in property order (-1: not read).

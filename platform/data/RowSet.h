@@ -34,6 +34,8 @@ public:
     int Count() const { return m_store.Count(); }
     bool IsEmpty() const { return m_store.Count() == 0; }
     QVariant Value(int row, int column) const;
+    // The server's text of a cell, unconverted (null for NULL).
+    Cell At(int row, int column) const { return m_store.At(row, column); }
     QVariant Value(int row, const QString &column) const;
     // Bytes held for the rows (for the benchmark's figures).
     quint64 BytesReserved() const { return m_store.BytesReserved(); }

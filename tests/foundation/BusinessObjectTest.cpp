@@ -311,6 +311,8 @@ TEST_F(BusinessObject, AValueThatDoesNotFitItsFieldFailsTheReadAtItsRow)
         {"cor", "'x'", "probe.cor: ENUMERATOR: O valor informado não é um inteiro"},
         {"dia", "'03/04/2023'", "probe.dia: Não foi possível converter o valor \"03/04/2023\" (QString) para data."},
         {"valor", "'abc'", "probe.valor: Não foi possível converter o valor \"abc\" (QString) para moeda."},
+        {"valor", "CAST(-1234567890123456.5 AS DECIMAL(20,1))",
+         "probe.valor: Não foi possível converter o valor \"-1234567890123456.5000\" (QString) para moeda."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
