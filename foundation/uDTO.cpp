@@ -70,24 +70,31 @@ void TDto::SetForDeleting()
 void TDto::Publish(std::initializer_list<TPublished> aFields)
 {
     // A derived class publishes after its bases: its own fields go first.
-    QStringList names;
-    names.reserve(qsizetype(aFields.size()) + fNames.size());
     std::vector<TBaseField *> fields;
     fields.reserve(aFields.size() + fFields.size());
-    for (const TPublished &p : aFields) {
-        names.append(p.PropertyName);
+    for (const TPublished &p : aFields)
         fields.push_back(p.Field);
-    }
-    names += fNames;
     fields.insert(fields.end(), fFields.begin(), fFields.end());
-    // Records of one class publish the same names: the last list made is shared.
+    fFields = std::move(fields);
+    // Records of one class publish the same names: the last list made is
+    // shared, and a record like the one before makes no list of its own.
     thread_local QStringList last;
+    if (fNames.isEmpty() && qsizetype(aFields.size()) == last.size() &&
+        std::equal(aFields.begin(), aFields.end(), last.cbegin(),
+                   [](const TPublished &p, const QString &name) { return p.PropertyName == name; })) {
+        fNames = last;
+        return;
+    }
+    QStringList names;
+    names.reserve(qsizetype(aFields.size()) + fNames.size());
+    for (const TPublished &p : aFields)
+        names.append(p.PropertyName);
+    names += fNames;
     if (names == last)
         names = last;
     else
         last = names;
     fNames = std::move(names);
-    fFields = std::move(fields);
 }
 
 QList<TDto::TPublished> TDto::Published() const
