@@ -1,5 +1,5 @@
-#include "Connection.h"
 #include "LocalDateTime.h"
+#include "Connection.h"
 #include "Query.h"
 #include "TestDatabase.h"
 
@@ -20,14 +20,12 @@ namespace
 // appears more than once, so that the day is learned and its later values are
 // built from it.
 const char *const Valores[] = {
-    "2018-11-03 23:59:59", "2018-11-04 00:00:00", "2018-11-04 00:30:00", "2018-11-04 00:59:59",
-    "2018-11-04 01:00:00", "2018-11-04 12:00:00", "2018-11-04 23:59:59", "2019-02-16 00:00:00",
-    "2019-02-16 22:59:59", "2019-02-16 23:00:00", "2019-02-16 23:30:00", "2019-02-16 23:59:59",
-    "2019-02-17 00:00:00", "2019-02-17 00:00:01", "1970-01-01 00:00:00", "1970-01-01 02:59:59",
-    "1970-01-01 23:59:59", "1969-12-31 21:00:00", "1969-12-31 23:59:59", "2038-01-19 03:14:07",
-    "2038-01-19 03:14:08", "2038-01-19 00:00:00", "2024-02-29 00:00:00", "2024-02-29 13:45:10",
-    "2024-02-29 23:59:59", "2024-03-01 00:00:00", "2024-03-01 08:00:00", "1900-01-01 10:00:00",
-    "1900-01-01 11:00:00",
+    "2018-11-03 23:59:59", "2018-11-04 00:00:00", "2018-11-04 00:30:00", "2018-11-04 00:59:59", "2018-11-04 01:00:00",
+    "2018-11-04 12:00:00", "2018-11-04 23:59:59", "2019-02-16 00:00:00", "2019-02-16 22:59:59", "2019-02-16 23:00:00",
+    "2019-02-16 23:30:00", "2019-02-16 23:59:59", "2019-02-17 00:00:00", "2019-02-17 00:00:01", "1970-01-01 00:00:00",
+    "1970-01-01 02:59:59", "1970-01-01 23:59:59", "1969-12-31 21:00:00", "1969-12-31 23:59:59", "2038-01-19 03:14:07",
+    "2038-01-19 03:14:08", "2038-01-19 00:00:00", "2024-02-29 00:00:00", "2024-02-29 13:45:10", "2024-02-29 23:59:59",
+    "2024-03-01 00:00:00", "2024-03-01 08:00:00", "1900-01-01 10:00:00", "1900-01-01 11:00:00",
 };
 
 // Runs a block under a zone, as a workstation set to it would, and puts the
@@ -97,7 +95,8 @@ TEST_P(LocalDateTimeZonas, SameValuesAsTheDirectConstruction)
 
 // The last zone spells the same summer time as a rule, without a zone file.
 INSTANTIATE_TEST_SUITE_P(Zonas, LocalDateTimeZonas,
-                         ::testing::Values("America/Sao_Paulo", "UTC", ":/etc/localtime", "BRT3BRST,M11.1.0/0,M2.3.0/0"));
+                         ::testing::Values("America/Sao_Paulo", "UTC", ":/etc/localtime",
+                                           "BRT3BRST,M11.1.0/0,M2.3.0/0"));
 
 // The same values read back through a dataset from a DATETIME column, twice.
 TEST(LocalDateTimeQuery, ColumnReadsAsTheDirectConstruction)
