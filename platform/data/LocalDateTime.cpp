@@ -25,7 +25,7 @@ quintptr Bits(const QDateTime &v)
 
 QDateTime FromBits(quintptr b)
 {
-    QDateTime v(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC); // short: nothing to release
+    QDateTime v; // short (checked once): nothing to release
     std::memcpy(static_cast<void *>(&v), &b, sizeof b);
     return v;
 }
@@ -38,6 +38,8 @@ quintptr Plus(quintptr start, int ms)
 bool KnownForm()
 {
     if constexpr (sizeof(QDateTime) != sizeof(quintptr) || sizeof(quintptr) < 8)
+        return false;
+    if (!(Bits(QDateTime()) & ShortData))
         return false;
     const QDate d(2024, 1, 15);
     const QDateTime start(d, QTime(0, 0));
