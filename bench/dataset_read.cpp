@@ -3,13 +3,19 @@
 // layer's thin result owner) on an open session of the same process, so that
 // neither side pays a process start or a connect. Prints the time ratio and the
 // memory the rows took per row, against the bytes of the row values themselves.
+// For scale it also times the same rows turned into typed values the plain way,
+// which is the dataset's own output.
 #include "Connection.h"
+#include "Currency.h"
 #include "Query.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -120,6 +126,45 @@ int main(int argc, char **argv)
         return t.nsecsElapsed() / 1e9;
     };
 
+    // For scale, not for the ratio: the same rows turned into the typed values
+    // the dataset hands out, the plain way (Qt's own parsers, one variant per
+    // value, nothing kept), on a stored result.
+    auto typed = [&](int linhas) {
+        QElapsedTimer t;
+        t.start();
+        data::Result res = conn.OpenResult(Select(linhas), false);
+        qint64 check = 0;
+        while (res.Next()) {
+            const char *const *row = res.Row();
+            const unsigned long *l = res.Lengths();
+            auto bytes = [&](int i) { return QByteArray::fromRawData(row[i], qsizetype(l[i])); };
+            auto text = [&](int i) {
+                return row[i] ? QVariant(QString::fromUtf8(row[i], qsizetype(l[i]))) : QVariant();
+            };
+            const QVariant values[] = {
+                bytes(0).toLongLong(),
+                bytes(1).toInt(),
+                text(2),
+                text(3),
+                text(4),
+                row[5] ? QVariant::fromValue(*Currency::Parse(QString::fromLatin1(bytes(5)))) : QVariant(),
+                row[6] ? QVariant(bytes(6).toInt()) : QVariant(),
+                row[7] ? QVariant(QDate::fromString(QString::fromLatin1(bytes(7)), Qt::ISODate)) : QVariant(),
+                row[8] ? QVariant(QDateTime(QDate::fromString(QString::fromLatin1(bytes(8).left(10)), Qt::ISODate),
+                                            QTime::fromString(QString::fromLatin1(bytes(8).mid(11)), Qt::ISODate)))
+                       : QVariant(),
+                text(9),
+            };
+            for (const QVariant &v : values)
+                check += v.isValid();
+        }
+        res.Reset();
+        if (check == 0)
+            std::exit(1);
+        return t.nsecsElapsed() / 1e9;
+    };
+
+    std::map<int, double> melhorNosso;
     long rssBefore = 0, peakDuring = 0;
     double openSecs = 1e9;
     auto ours = [&](int linhas) {
@@ -161,10 +206,21 @@ int main(int argc, char **argv)
             bestOurs = std::min(bestOurs, ours(linhas));
             memDelta = std::max(memDelta, peakDuring - rssBefore);
         }
+        melhorNosso[linhas] = bestOurs;
         std::printf("dataset_read %6d rows: ours %.4fs reference %.4fs ratio %.2f\n", linhas, bestOurs, bestRef,
                     bestOurs / bestRef);
     }
     const long datasetPeakKb = StatusKb("VmHWM:");
+    // Measured after the ratio's figures: its many small blocks would slow
+    // the reference's allocations that follow.
+    for (const int linhas : Tamanhos) {
+        typed(linhas);
+        double best = 1e9;
+        for (int i = 0; i < (linhas >= Rows ? 5 : 15); ++i)
+            best = std::min(best, typed(linhas));
+        std::printf("typed the plain way %6d rows: %.4fs (ours %.2fx of it)\n", linhas, best,
+                    melhorNosso[linhas] / best);
+    }
     // The business objects' read: every value as a variant (Connection::Query)
     // against the server's bytes in a row store (Connection::ReadRows).
     auto whole = [&](bool store, double &secs) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum class TOrdemExecucao { oeAntesDasTabelas, oeDepoisDasTabelas, oeAntesDasFK, oeDepoisDasFK, oePorUltimo };
 
@@ -21,10 +22,18 @@ public:
     QStringList SQLConsulta;
     QString CampoRetConsulta;
     QString Igualdade;
-    QList<QStringList *> SQLsExecucao;
+    mutable QList<QStringList *> SQLsExecucao;
     QStringList *SQLExecucao = nullptr;
     bool Sincronizar = false;
+    // Scripts too large to build at every start (the city seed): made by the
+    // first call of Scripts, which the engine makes only once the check passed.
+    std::function<QList<QStringList>()> GerarScripts;
 
     // Makes the given script (or a new empty one) current and appends it.
     void AddSQLExecucao(QStringList *sqlExecucao = nullptr);
+    // Every script, the generated ones included.
+    const QList<QStringList *> &Scripts() const;
+
+private:
+    mutable bool m_gerados = false;
 };

@@ -536,10 +536,11 @@ void TMysql::ExecutaExtras(const TExtras &Extras)
         if (valor != Extras.Igualdade)
             return;
         data::Transaction transacao(FConexao.get());
-        const int n = int(Extras.SQLsExecucao.size());
+        const QList<QStringList *> &scripts = Extras.Scripts();
+        const int n = int(scripts.size());
         const int largura = int(QString::number(n).size());
         for (int i = 0; i < n; ++i) {
-            const QString comando = Extras.SQLsExecucao[i]->join(CRLF);
+            const QString comando = scripts[i]->join(CRLF);
             sql = Substituir(comando);
             Status(QStringLiteral("Manutenção extra %1 de %2(%3)")
                        .arg(i + 1, largura, 10, QLatin1Char('0'))

@@ -33,6 +33,16 @@ void TExtras::AddSQLExecucao(QStringList *sqlExecucao)
     SQLsExecucao.append(SQLExecucao);
 }
 
+const QList<QStringList *> &TExtras::Scripts() const
+{
+    if (GerarScripts && !m_gerados) {
+        m_gerados = true;
+        for (const QStringList &script : GerarScripts())
+            SQLsExecucao.append(new QStringList(script));
+    }
+    return SQLsExecucao;
+}
+
 TTabela::~TTabela()
 {
     DeleteDistinct(Campos);

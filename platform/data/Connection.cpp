@@ -170,7 +170,7 @@ Result::Result(Connection *connection, st_mysql_res *res, bool streaming)
 
 Result::Result(Result &&other) noexcept
     : m_connection(std::move(other.m_connection)), m_res(std::move(other.m_res)), m_row(other.m_row),
-      m_streaming(other.m_streaming)
+      m_streaming(other.m_streaming), m_rowsRead(other.m_rowsRead)
 {
     other.m_connection = nullptr;
 }
@@ -183,6 +183,7 @@ Result &Result::operator=(Result &&other) noexcept
         m_res = std::move(other.m_res);
         m_row = other.m_row;
         m_streaming = other.m_streaming;
+        m_rowsRead = other.m_rowsRead;
         other.m_connection = nullptr;
     }
     return *this;
@@ -229,8 +230,11 @@ bool Result::Next()
         return false;
     m_row = mysql_fetch_row(m_res.get());
     if (m_row) {
-        if (m_streaming && m_connection)
-            m_connection->m_lastRead = Now(); // the time-out counts from the last row read
+        // The time-out counts from the last row read. Reading the clock at every
+        // row took a tenth of a stream of small rows; every 64th row is as good
+        // for a time-out of seconds.
+        if (m_streaming && (m_rowsRead++ & 63) == 0 && m_connection)
+            m_connection->m_lastRead = Now();
         return true;
     }
     // A buffered result was read whole already; a streamed one ends the same

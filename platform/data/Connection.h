@@ -116,6 +116,7 @@ private:
     std::unique_ptr<st_mysql_res, Free> m_res;
     char **m_row = nullptr;
     bool m_streaming = false;
+    unsigned m_rowsRead = 0; // of a stream: the clock is read every few rows
 };
 
 class Connection : public QObject

@@ -1,10 +1,12 @@
 #include "Field.h"
 #include "DataSet.h"
+#include "LocalDateTime.h"
 #include "RowSet.h"
 #include "SqlTexto.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -577,17 +579,30 @@ inline bool FastCurrency(const char *p, int n, qint64 &raw)
     return any;
 }
 
+// The server's integer text; anything else reads as QByteArray reads it.
+template <typename T> inline T Whole(const char *p, int n)
+{
+    T v = 0;
+    const auto [end, err] = std::from_chars(p, p + n, v);
+    if (err == std::errc() && end == p + n)
+        return v;
+    if constexpr (sizeof(T) > sizeof(int))
+        return QByteArray::fromRawData(p, n).toLongLong();
+    else
+        return QByteArray::fromRawData(p, n).toInt();
+}
+
 } // namespace
 
-QVariant FromCanonical(FieldType type, const char *bytes, int length)
+QVariant FromCanonical(FieldType type, const char *bytes, int length, LocalDays *days)
 {
     if (!bytes)
         return {};
     switch (type) {
     case FieldType::Integer:
-        return QByteArray::fromRawData(bytes, length).toInt();
+        return Whole<int>(bytes, length);
     case FieldType::LargeInt:
-        return QByteArray::fromRawData(bytes, length).toLongLong();
+        return Whole<qlonglong>(bytes, length);
     case FieldType::Float:
         return QByteArray::fromRawData(bytes, length).toDouble();
     case FieldType::Bcd:
@@ -613,8 +628,10 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length)
         const QDate d = SqlDate(bytes, length);
         if (!d.isValid())
             return {};
-        const QTime t = length >= 19 && bytes[10] == ' ' ? SqlTime(bytes + 11, length - 11) : QTime(0, 0);
-        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+        QTime t = length >= 19 && bytes[10] == ' ' ? SqlTime(bytes + 11, length - 11) : QTime(0, 0);
+        if (!t.isValid())
+            t = QTime(0, 0);
+        return days ? days->Make(d, t) : QDateTime(d, t);
     }
     case FieldType::Blob:
         return QByteArray(bytes, length);

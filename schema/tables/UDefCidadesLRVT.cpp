@@ -74,12 +74,13 @@ QList<QStringList> LotesCidadesSql(int porLote)
 // multi-row INSERTs (one per row costs a round trip and a statement each, several
 // times the load), all committed together by the engine at the extra's end. The
 // rows are counted rather than read from the table statistics, which are an
-// estimate that may still say 0 just after a load.
+// estimate that may still say 0 just after a load. The statements are built only
+// when the table is found empty: every start of an up-to-date program declares
+// the schema, and building them took longer than the whole check.
 TExtras *GetExtraCidadesCarga()
 {
     TExtras *e = NovoExtra(TOrdemExecucao::oeDepoisDasFK, {"SELECT COUNT(*) AS TABLE_ROWS", "FROM `:schema`.`cidades`"},
                            "TABLE_ROWS", "0");
-    for (const QStringList &lote : LotesCidadesSql(1000))
-        AddScript(e, lote);
+    e->GerarScripts = [] { return LotesCidadesSql(1000); };
     return e;
 }

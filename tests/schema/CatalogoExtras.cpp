@@ -28,7 +28,7 @@ bool ExecutarExtra(data::Connection &c, const TExtras &extra, const QString &sch
     const QString valor = r.IsEmpty() ? QString() : r.Data.first().at(col).toString();
     if (valor != extra.Igualdade)
         return false;
-    for (const QStringList *script : extra.SQLsExecucao)
+    for (const QStringList *script : extra.Scripts())
         c.Exec(ComSchema(script->join("\r\n"), schema));
     c.Commit();
     return true;

@@ -160,8 +160,8 @@ TEST(GetIdTexto, LookUpFollowsTheServersMajorVersion)
 {
     for (int versao : {1, 5, 8, 9}) {
         std::unique_ptr<TExtras> e(GetExtraConfiguracoesGetIdVersao(versao));
-        ASSERT_EQ(e->SQLsExecucao.size(), 2);
-        const QString sql = e->SQLsExecucao.first()->join("\n");
+        ASSERT_EQ(e->Scripts().size(), 2);
+        const QString sql = e->Scripts().first()->join("\n");
         EXPECT_EQ(sql.contains("INNODB_TABLESTATS"), versao >= 8) << versao;
         EXPECT_EQ(sql.contains("`TABLES`"), versao < 8) << versao;
     }

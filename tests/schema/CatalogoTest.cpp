@@ -226,11 +226,11 @@ TEST(Catalogo, ExtrasRunLateAndNameTheirSchema)
             EXPECT_TRUE(e->Sincronizar);
             EXPECT_TRUE(e->Nome.isEmpty());
             EXPECT_FALSE(e->CampoRetConsulta.isEmpty());
-            EXPECT_FALSE(e->SQLsExecucao.isEmpty()) << t->Nome.toStdString();
+            EXPECT_FALSE(e->Scripts().isEmpty()) << t->Nome.toStdString();
             EXPECT_TRUE(e->SQLConsulta.join(' ').contains(":schema")) << t->Nome.toStdString();
             // The engine's connection stands on information_schema: a table
             // named without its schema would be looked for there.
-            for (const QStringList *s : e->SQLsExecucao) {
+            for (const QStringList *s : e->Scripts()) {
                 const QString sql = s->join(' ').simplified();
                 if (sql.startsWith("ALTER TABLE") || sql.startsWith("INSERT INTO") || sql.startsWith("UPDATE")) {
                     EXPECT_TRUE(sql.contains(QRegularExpression("^(ALTER TABLE|INSERT INTO|UPDATE) `:schema`\\.`")))
