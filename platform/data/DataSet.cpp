@@ -1,6 +1,5 @@
 #include "DataSet.h"
 #include "DataSource.h"
-#include "LocalDateTime.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -141,9 +140,7 @@ QVariant DataSet::StoredValue(int row, const Field *f) const
     if (f->m_column < 0 || row < 0 || row >= m_store.Count())
         return {};
     const Cell c = m_store.At(row, f->m_column);
-    if (f->DataType() == FieldType::DateTime && !m_localDays)
-        m_localDays = std::make_unique<LocalDays>();
-    return FromCanonical(f->DataType(), c.Data, c.Length, m_localDays.get());
+    return FromCanonical(f->DataType(), c.Data, c.Length);
 }
 
 QVariant DataSet::CalcValue(int row, const Field *f) const
@@ -265,7 +262,6 @@ void DataSet::Open()
         return;
     Call(BeforeOpen, *this);
     m_calc.clear();
-    m_localDays.reset();
     m_tempKey = 0;
     auto closeOnFailure = qScopeGuard([this] { ResetClosed(); });
     DoOpen();

@@ -242,7 +242,6 @@ private:
     QList<DataSource *> m_sources;
     // Calculated fields: values per row, computed when first read.
     mutable QHash<quint32, std::vector<QVariant>> m_calc; // by row id
-    mutable std::unique_ptr<LocalDays> m_localDays;       // the open result's date-times
     mutable int m_accessRow = -1;                         // >= 0: the store row read by WithRow and calculations
     mutable bool m_inCalc = false;
     bool m_inCalcBuffer = false;

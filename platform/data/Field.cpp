@@ -1,6 +1,5 @@
 #include "Field.h"
 #include "DataSet.h"
-#include "LocalDateTime.h"
 #include "RowSet.h"
 #include "SqlTexto.h"
 
@@ -594,7 +593,7 @@ template <typename T> inline T Whole(const char *p, int n)
 
 } // namespace
 
-QVariant FromCanonical(FieldType type, const char *bytes, int length, LocalDays *days)
+QVariant FromCanonical(FieldType type, const char *bytes, int length)
 {
     if (!bytes)
         return {};
@@ -631,7 +630,7 @@ QVariant FromCanonical(FieldType type, const char *bytes, int length, LocalDays 
         QTime t = length >= 19 && bytes[10] == ' ' ? SqlTime(bytes + 11, length - 11) : QTime(0, 0);
         if (!t.isValid())
             t = QTime(0, 0);
-        return days ? days->Make(d, t) : QDateTime(d, t);
+        return QDateTime(d, t);
     }
     case FieldType::Blob:
         return QByteArray(bytes, length);

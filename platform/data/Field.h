@@ -176,9 +176,7 @@ private:
 // Text of a value as stored and as written into SQL: numbers with a point,
 // dates yyyy-MM-dd, date-times yyyy-MM-dd HH:mm:ss, booleans 1/0.
 QByteArray CanonicalText(FieldType type, const QVariant &value);
-class LocalDays;
-// The value of a stored text for a field type (NULL when bytes is null);
-// date-times are built through days, when given, as the same local values.
-QVariant FromCanonical(FieldType type, const char *bytes, int length, LocalDays *days = nullptr);
+// The value of a stored text for a field type (NULL when bytes is null).
+QVariant FromCanonical(FieldType type, const char *bytes, int length);
 
 } // namespace data
