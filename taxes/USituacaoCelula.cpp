@@ -192,11 +192,6 @@ QString SQLCelula()
         .arg(EstadoArquivado);
 }
 
-} // namespace
-
-namespace
-{
-
 // The HAVING condition that lists the cells of one situation: the decoding's
 // rules written over the cell's fields, so a filter lists what the grid shows
 // in that colour.
