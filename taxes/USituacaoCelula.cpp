@@ -156,39 +156,53 @@ namespace
 
 // Of the month's generated rows, the latest per client and tax (generation
 // date, then id) and of its protocols the latest: a key read from the index
-// alone, grouped, then split into the row's and the protocol's ids.
+// alone, grouped, then split into the row's and the protocol's ids. Beside
+// them the protocol's history in one look-up (the server keeps its answer
+// for the protocol's other taxes): the state of its greatest id, "|", and
+// the date of its greatest delivery id or eight blanks.
 QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
 {
     QStringList ids;
     for (int id : Impostos)
         ids << QString::number(id);
     return QStringLiteral(
-               "SELECT w.idPessoa, CAST(SUBSTRING(w.chave, 9, 11) AS UNSIGNED) AS idImpostoGerado, "
+               "SELECT v.idPessoa, v.idImpostoGerado, (SELECT CONCAT(SUBSTRING(MAX(CONCAT(LPAD("
+               "u.idProtocolosHistorico, 20, '0'), IFNULL(u.tipo, 0))), 21), '|', IFNULL(SUBSTRING(MAX(IF(u.tipo = "
+               "6, CONCAT(LPAD(u.idProtocolosHistorico, 20, '0'), DATE_FORMAT(u.dtHrRegistro, '%d/%m/%y')), NULL)), "
+               "21), '        ')) FROM protocolos_historico u WHERE u.idProtocolo = v.idProtocolo) AS historico "
+               "FROM (SELECT w.idPessoa, CAST(SUBSTRING(w.chave, 9, 11) AS UNSIGNED) AS idImpostoGerado, "
                "NULLIF(CAST(SUBSTRING(w.chave, 20) AS UNSIGNED), 0) AS idProtocolo FROM (SELECT k.idPessoa, "
                "MAX(CONCAT(IFNULL(DATE_FORMAT(k.dtGeracao, '%Y%m%d'), '00000000'), LPAD(k.idImpostoGerado, 11, '0'), "
                "LPAD(IFNULL(x.idProtocolo, 0), 11, '0'))) AS chave FROM impostos_gerados k "
                "LEFT JOIN impostosgerados_por_protocolo x ON x.idImpostoGerado = k.idImpostoGerado "
                "WHERE k.idImposto IN (%1) AND k.competenciaFim BETWEEN '%2' AND '%3' "
-               "GROUP BY k.idPessoa, k.idImposto) w")
+               "GROUP BY k.idPessoa, k.idImposto) w) v")
         .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
         .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// The cell of the chosen row: its protocol's latest state and latest
-// delivery are the greatest ids of its history, read from the history's
-// index with the state or the date beside them.
-QString SQLCelula()
+// The cell of the chosen row. The taxes' intervals, read with the tax list,
+// are written in as a CASE: no look-up of the catalogue per cell.
+QString SQLCelula(const TFiltroSituacao &f)
 {
+    if (f.Intervalos.size() != f.Impostos.size())
+        throw std::invalid_argument("SQLSituacao: an interval for every tax");
+    QString intervalo = QStringLiteral("0");
+    if (!f.Impostos.isEmpty()) {
+        intervalo = QStringLiteral("CASE ig.idImposto");
+        for (qsizetype n = 0; n < f.Impostos.size(); ++n)
+            intervalo += QStringLiteral(" WHEN %1 THEN %2").arg(f.Impostos[n]).arg(f.Intervalos[n]);
+        intervalo += QStringLiteral(" ELSE 0 END");
+    }
     return QStringLiteral(
-               "CONCAT(IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), IFNULL(i.intervaloCompetencia, 0), 0), '|', "
+               "CONCAT(IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), %1, 0), '|', "
                "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
-               "IF(IFNULL(ig.codAcervo, '') <> '', %1, IFNULL((SELECT SUBSTRING(MAX(CONCAT(LPAD("
-               "u.idProtocolosHistorico, 20, '0'), u.tipo)), 21) FROM protocolos_historico u WHERE u.idProtocolo = "
-               "m.idProtocolo), 0)), '|', IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
-               "IFNULL((SELECT SUBSTRING(MAX(CONCAT(LPAD(e.idProtocolosHistorico, 20, '0'), DATE_FORMAT("
-               "e.dtHrRegistro, '%d/%m/%y'))), 21) FROM protocolos_historico e WHERE e.idProtocolo = m.idProtocolo "
-               "AND e.tipo = 6), '        '), '|', IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
+               "IF(IFNULL(ig.codAcervo, '') <> '', %2, IFNULL(SUBSTRING_INDEX(m.historico, '|', 1), 0)), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
+               "IFNULL(SUBSTRING_INDEX(m.historico, '|', -1), '        '), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
                "IF(ig.idParcelamentoDebito IS NULL, '', 'P|'))")
+        .arg(intervalo)
         .arg(EstadoArquivado);
 }
 
@@ -241,7 +255,7 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                                   "o.idOperador = sp.idFuncionario WHERE sp.idPessoa = p.idPessoa AND sp.idSetor = %1 "
                                   "ORDER BY sp.idFuncionario LIMIT 1) AS c_resp")
                        .arg(f.SetorImposto);
-    colunas << QStringLiteral("ig.idImposto AS c_imposto") << SQLCelula() + QStringLiteral(" AS c_celula");
+    colunas << QStringLiteral("ig.idImposto AS c_imposto") << SQLCelula(f) + QStringLiteral(" AS c_celula");
     QStringList onde{QStringLiteral("p.tpCliente = 'S'")};
     if (!f.SemContrato)
         onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(fim));
@@ -270,8 +284,7 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
     // One row per client and generated tax (one row with no tax for a client
     // without any); the rows of a client follow each other.
     QString sql = QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa "
-                                 "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = m.idImpostoGerado "
-                                 "LEFT JOIN impostos i ON i.idImposto = ig.idImposto WHERE %3")
+                                 "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = m.idImpostoGerado WHERE %3")
                       .arg(colunas.join(QStringLiteral(", ")), SQLMaisRecentes(f.Impostos, inicio, fim),
                            onde.join(QStringLiteral(" AND ")));
     if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())

@@ -325,13 +325,17 @@ void TfrmSituacaoImpostos::Filtrar()
         if (!imposto.isEmpty())
             onde << QStringLiteral("idImposto = %1").arg(imposto.toLongLong());
         const data::Rows impostos = con.Query(
-            QStringLiteral("SELECT idImposto, nome, IFNULL(idSetor, 0) FROM impostos%1 ORDER BY nome")
+            QStringLiteral(
+                "SELECT idImposto, nome, IFNULL(idSetor, 0), IFNULL(intervaloCompetencia, 0) FROM impostos%1 "
+                "ORDER BY nome")
                 .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "))));
         dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
         FComp = dtpCompetencia->date();
         f.Competencia = FComp;
-        for (const QVariantList &l : impostos.Data)
+        for (const QVariantList &l : impostos.Data) {
             f.Impostos << l[0].toInt();
+            f.Intervalos << l[3].toInt();
+        }
         if (!imposto.isEmpty()) {
             f.ImpostoEscolhido = int(imposto.toLongLong());
             f.SetorImposto = impostos.Data.isEmpty() ? 0 : impostos.Data[0][2].toInt();

@@ -92,6 +92,7 @@ QString NomeCampoImposto(const QString &Nome);
 struct TFiltroSituacao {
     QDate Competencia;        // any day of the month
     QList<int> Impostos;      // the tax columns, in order
+    QList<int> Intervalos;    // their competence intervals, in the same order
     int ImpostoEscolhido = 0; // one tax chosen (its column is the only one); 0 for none
     int SetorImposto = 0;     // the chosen tax's sector, for "Responsável"
     bool SemContrato = false;

@@ -44,8 +44,11 @@ int main(int argc, char **argv)
         f.SemContrato = true;
         QStringList nomes;
         for (const QVariantList &l :
-             c.Query(QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY nome")).Data) {
+             c.Query(
+                  QStringLiteral("SELECT idImposto, nome, IFNULL(intervaloCompetencia, 0) FROM impostos ORDER BY nome"))
+                 .Data) {
             f.Impostos << l[0].toInt();
+            f.Intervalos << l[2].toInt();
             nomes << l[1].toString();
         }
         const QString sql = SQLSituacao(f, c);
