@@ -25,9 +25,42 @@ const std::array<TCorSituacao, QtdSituacoes> CoresSituacao = {{
 namespace
 {
 
-Currency Moeda(const QString &campo)
+// An amount as the server writes it into the cell ("1234.50", "-5.00") is
+// read digit by digit; anything else goes through the general reading, and
+// what that cannot read counts as 0.
+Currency Moeda(QStringView campo)
 {
-    return Currency::Parse(campo).value_or(Currency());
+    qsizetype i = 0;
+    const bool negativo = !campo.isEmpty() && campo[0] == QLatin1Char('-');
+    if (negativo)
+        ++i;
+    qint64 bruto = 0;
+    int digitos = 0, decimais = -1;
+    for (; i < campo.size(); ++i) {
+        const char16_t c = campo[i].unicode();
+        if (c == u'.' && decimais < 0) {
+            decimais = 0;
+        } else if (c >= u'0' && c <= u'9' && digitos < 14 && decimais < 4) {
+            bruto = bruto * 10 + (c - u'0');
+            ++digitos;
+            if (decimais >= 0)
+                ++decimais;
+        } else {
+            return Currency::Parse(campo.toString()).value_or(Currency());
+        }
+    }
+    if (digitos == 0)
+        return Currency::Parse(campo.toString()).value_or(Currency());
+    for (int d = std::max(decimais, 0); d < 4; ++d)
+        bruto *= 10;
+    return Currency::FromRaw(negativo ? -bruto : bruto);
+}
+
+// A date field: the blank one, which most cells carry, is shared.
+QString Data(QStringView campo)
+{
+    static const QString branco = QStringLiteral("        ");
+    return campo == branco ? branco : campo.toString();
 }
 
 bool Devido(int intervalo, int mes)
@@ -52,15 +85,25 @@ void GetSituacao(const QString &Value, TImposto &Imposto, const QDate &Comp)
     if (Value.size() < 14)
         return;
     try {
-        const QStringList f = Value.split(QLatin1Char('|'));
-        const int intervalo = InteiroDaCelula(f.value(0));
-        Imposto.Valor = Moeda(f.value(1));
-        Imposto.Pago = Moeda(f.value(2));
-        Imposto.Tipo = InteiroDaCelula(f.value(3));
-        Imposto.DtGeracao = f.value(4);
-        Imposto.DtEntrega = f.value(5);
-        Imposto.DtPagamento = f.value(6);
-        Imposto.Parcelado = f.value(7) == QLatin1String("P");
+        // The fields between the bars, read in place.
+        std::array<QStringView, 8> f{};
+        const QStringView texto(Value);
+        qsizetype inicio = 0;
+        for (qsizetype n = 0; n < qsizetype(f.size()) && inicio <= texto.size(); ++n) {
+            qsizetype fim = texto.indexOf(QLatin1Char('|'), inicio);
+            if (fim < 0)
+                fim = texto.size();
+            f[size_t(n)] = texto.mid(inicio, fim - inicio);
+            inicio = fim + 1;
+        }
+        const int intervalo = InteiroDaCelula(f[0]);
+        Imposto.Valor = Moeda(f[1]);
+        Imposto.Pago = Moeda(f[2]);
+        Imposto.Tipo = InteiroDaCelula(f[3]);
+        Imposto.DtGeracao = Data(f[4]);
+        Imposto.DtEntrega = Data(f[5]);
+        Imposto.DtPagamento = Data(f[6]);
+        Imposto.Parcelado = f[7] == QLatin1String("P");
         const Currency zero;
         if (!Devido(intervalo, Comp.month()))
             Imposto.Situacao = siSemImposto;
@@ -108,44 +151,60 @@ QString NomeCampoImposto(const QString &Nome)
     return RemoveAcentos(RemoveCaracteresEspeciais(Nome).trimmed().replace(QLatin1Char(' '), QLatin1Char('_')));
 }
 
-QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
+namespace
 {
-    // Each row carries before its cell a key that sorts the latest generated
-    // row, and of its protocols the latest, last: the greatest per client and
-    // tax is the cell. Grouped here, the month's rows are read once by
-    // themselves rather than merged into the walk over every client's rows;
-    // a protocol's latest row is found by its greatest id and then read by
-    // key (ordering the protocol's rows with a LIMIT had the server walk the
-    // whole history backwards for protocols without a delivery).
+
+// Of the month's generated rows, the latest per client and tax (generation
+// date, then id) and of its protocols the latest: a key read from the index
+// alone, grouped, then split into the row's and the protocol's ids. Beside
+// them the protocol's history in one look-up (the server keeps its answer
+// for the protocol's other taxes): the state of its greatest id, "|", and
+// the date of its greatest delivery id or eight blanks.
+QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
+{
     QStringList ids;
     for (int id : Impostos)
         ids << QString::number(id);
     return QStringLiteral(
-               "SELECT ig.idPessoa, ig.idImposto, MAX(CONCAT("
-               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%Y%m%d'), '00000000'), LPAD(ig.idImpostoGerado, 11, '0'), "
-               "LPAD(IFNULL(ipp.idProtocolo, 0), 11, '0'), "
-               "IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), IFNULL(i.intervaloCompetencia, 0), 0), '|', "
-               "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
-               "IF(IFNULL(ig.codAcervo, '') <> '', %4, IFNULL((SELECT h.tipo FROM protocolos_historico h WHERE "
-               "h.idProtocolosHistorico = (SELECT MAX(u.idProtocolosHistorico) FROM protocolos_historico u WHERE "
-               "u.idProtocolo = ipp.idProtocolo)), 0)), '|', "
-               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
-               "IFNULL((SELECT DATE_FORMAT(h.dtHrRegistro, '%d/%m/%y') FROM protocolos_historico h WHERE "
-               "h.idProtocolosHistorico = (SELECT MAX(e.idProtocolosHistorico) FROM protocolos_historico e WHERE "
-               "e.idProtocolo = ipp.idProtocolo AND e.tipo = 6)), '        '), '|', "
-               "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
-               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|'))) AS celula "
-               "FROM impostos_gerados ig LEFT JOIN impostos i ON i.idImposto = ig.idImposto "
-               "LEFT JOIN impostosgerados_por_protocolo ipp ON ipp.idImpostoGerado = ig.idImpostoGerado "
-               "WHERE ig.idImposto IN (%1) AND ig.competenciaFim BETWEEN '%2' AND '%3' "
-               "GROUP BY ig.idPessoa, ig.idImposto")
+               "SELECT v.idPessoa, v.idImpostoGerado, (SELECT CONCAT(SUBSTRING(MAX(CONCAT(LPAD("
+               "u.idProtocolosHistorico, 20, '0'), IFNULL(u.tipo, 0))), 21), '|', IFNULL(SUBSTRING(MAX(IF(u.tipo = "
+               "6, CONCAT(LPAD(u.idProtocolosHistorico, 20, '0'), DATE_FORMAT(u.dtHrRegistro, '%d/%m/%y')), NULL)), "
+               "21), '        ')) FROM protocolos_historico u WHERE u.idProtocolo = v.idProtocolo) AS historico "
+               "FROM (SELECT w.idPessoa, CAST(SUBSTRING(w.chave, 9, 11) AS UNSIGNED) AS idImpostoGerado, "
+               "NULLIF(CAST(SUBSTRING(w.chave, 20) AS UNSIGNED), 0) AS idProtocolo FROM (SELECT k.idPessoa, "
+               "MAX(CONCAT(IFNULL(DATE_FORMAT(k.dtGeracao, '%Y%m%d'), '00000000'), LPAD(k.idImpostoGerado, 11, '0'), "
+               "LPAD(IFNULL(x.idProtocolo, 0), 11, '0'))) AS chave FROM impostos_gerados k "
+               "LEFT JOIN impostosgerados_por_protocolo x ON x.idImpostoGerado = k.idImpostoGerado "
+               "WHERE k.idImposto IN (%1) AND k.competenciaFim BETWEEN '%2' AND '%3' "
+               "GROUP BY k.idPessoa, k.idImposto) w) v")
         .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
-        .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")))
-        .arg(EstadoArquivado);
+        .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-namespace
+// The cell of the chosen row. The taxes' intervals, read with the tax list,
+// are written in as a CASE: no look-up of the catalogue per cell.
+QString SQLCelula(const TFiltroSituacao &f)
 {
+    if (f.Intervalos.size() != f.Impostos.size())
+        throw std::invalid_argument("SQLSituacao: an interval for every tax");
+    QString intervalo = QStringLiteral("0");
+    if (!f.Impostos.isEmpty()) {
+        intervalo = QStringLiteral("CASE ig.idImposto");
+        for (qsizetype n = 0; n < f.Impostos.size(); ++n)
+            intervalo += QStringLiteral(" WHEN %1 THEN %2").arg(f.Impostos[n]).arg(f.Intervalos[n]);
+        intervalo += QStringLiteral(" ELSE 0 END");
+    }
+    return QStringLiteral(
+               "CONCAT(IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), %1, 0), '|', "
+               "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
+               "IF(IFNULL(ig.codAcervo, '') <> '', %2, IFNULL(SUBSTRING_INDEX(m.historico, '|', 1), 0)), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
+               "IFNULL(SUBSTRING_INDEX(m.historico, '|', -1), '        '), '|', "
+               "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
+               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|'))")
+        .arg(intervalo)
+        .arg(EstadoArquivado);
+}
 
 // The HAVING condition that lists the cells of one situation: the decoding's
 // rules written over the cell's fields, so a filter lists what the grid shows
@@ -196,11 +255,7 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                                   "o.idOperador = sp.idFuncionario WHERE sp.idPessoa = p.idPessoa AND sp.idSetor = %1 "
                                   "ORDER BY sp.idFuncionario LIMIT 1) AS c_resp")
                        .arg(f.SetorImposto);
-    for (qsizetype n = 0; n < f.Impostos.size(); ++n)
-        colunas << QStringLiteral("IFNULL(SUBSTRING(MAX(IF(m.idImposto = %1, m.celula, NULL)), 31), '%2') AS c%3")
-                       .arg(f.Impostos[n])
-                       .arg(QLatin1String(CelulaVazia))
-                       .arg(n);
+    colunas << QStringLiteral("ig.idImposto AS c_imposto") << SQLCelula(f) + QStringLiteral(" AS c_celula");
     QStringList onde{QStringLiteral("p.tpCliente = 'S'")};
     if (!f.SemContrato)
         onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(fim));
@@ -226,12 +281,13 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                     "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
                     .arg(f.ImpostoEscolhido)
                     .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
-    QString sql =
-        QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa WHERE %3 GROUP BY "
-                       "p.idPessoa")
-            .arg(colunas.join(QStringLiteral(", ")), SQLCelulasDoMes(f.Impostos, inicio, fim),
-                 onde.join(QStringLiteral(" AND ")));
+    // One row per client and generated tax (one row with no tax for a client
+    // without any); the rows of a client follow each other.
+    QString sql = QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa "
+                                 "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = m.idImpostoGerado WHERE %3")
+                      .arg(colunas.join(QStringLiteral(", ")), SQLMaisRecentes(f.Impostos, inicio, fim),
+                           onde.join(QStringLiteral(" AND ")));
     if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())
-        sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c0"), inicio.month());
-    return sql + QStringLiteral(" ORDER BY p.razaoSocial");
+        sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c_celula"), inicio.month());
+    return sql + QStringLiteral(" ORDER BY p.razaoSocial, p.idPessoa");
 }

@@ -22,11 +22,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace
 {
@@ -242,8 +244,9 @@ void OrdenarPelaColuna(TDBGridEx *Grade, data::MemTable *Tabela, int Coluna)
     Tabela->First();
 }
 
-std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
-                                                bool UmImposto, int Exibir, const QDate &Comp)
+std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QList<int> &Ids,
+                                                const QStringList &Impostos, bool UmImposto, int Exibir,
+                                                const QDate &Comp)
 {
     t.Close();
     t.ClearFields();
@@ -252,6 +255,7 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
     ParDeCamposSituacao(t, QStringLiteral("Razão Social"), data::FieldType::String, 45, 45);
     if (UmImposto)
         ParDeCamposSituacao(t, QStringLiteral("Responsável"), data::FieldType::String, 30, 30);
+    QHash<int, int> coluna;
     for (qsizetype n = 0; n < Impostos.size(); ++n) {
         QString nome = NomeCampoImposto(Impostos[n]);
         // Names are titles only: two taxes of one name, or a name of no
@@ -260,22 +264,46 @@ std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::R
             nome += QStringLiteral("_%1").arg(n + 1);
         // The hidden cell is kept whole: the installment mark follows its seventh field.
         ParDeCamposSituacao(t, nome, data::FieldType::String, 20, 50);
+        coluna.insert(Ids.value(n), int(n));
     }
     t.CreateDataSet();
     std::array<int, QtdSituacoes> contagem{};
     const int primeira = UmImposto ? 3 : 2;
-    for (const QVariantList &l : r.Data) {
+    // Most cells of a month are empty: decoded once, shown the same each time.
+    const QString vazia = QString::fromLatin1(CelulaVazia);
+    TImposto semImposto;
+    GetSituacao(vazia, semImposto, Comp);
+    const QString textoVazia = TextoCelula(semImposto, Exibir).left(20);
+    std::vector<const QVariant *> celulas;
+    for (qsizetype k = 0; k < r.Data.size();) {
+        const QVariantList &l = r.Data[k];
+        const int id = l[0].toInt();
+        celulas.assign(size_t(Impostos.size()), nullptr);
+        // The client's rows follow each other: one per generated tax.
+        for (; k < r.Data.size() && r.Data[k][0].toInt() == id; ++k) {
+            const QVariantList &c = r.Data[k];
+            const auto n = coluna.constFind(c[primeira].toInt());
+            if (!c[primeira].isNull() && n != coluna.cend())
+                celulas[size_t(*n)] = &c[primeira + 1];
+        }
         t.Append();
-        t.FieldAt(0)->SetAsInteger(l[0].toInt());
+        t.FieldAt(0)->SetAsInteger(id);
         t.FieldAt(2)->SetAsString(l[1].toString().left(45));
         if (UmImposto)
             t.FieldAt(4)->SetAsString(l[2].toString().left(30));
-        for (int c = primeira; c < l.size(); ++c) {
-            const QString celula = l[c].toString();
+        for (size_t n = 0; n < celulas.size(); ++n) {
+            const int campo = 2 * (primeira + int(n));
+            if (!celulas[n]) {
+                t.FieldAt(campo)->SetAsString(textoVazia);
+                t.FieldAt(campo + 1)->SetAsString(vazia);
+                ++contagem[size_t(semImposto.Situacao)];
+                continue;
+            }
+            const QString celula = celulas[n]->toString();
             TImposto i;
             GetSituacao(celula, i, Comp);
-            t.FieldAt(2 * c)->SetAsString(TextoCelula(i, Exibir).left(20));
-            t.FieldAt(2 * c + 1)->SetAsString(celula.left(50));
+            t.FieldAt(campo)->SetAsString(TextoCelula(i, Exibir).left(20));
+            t.FieldAt(campo + 1)->SetAsString(celula.left(50));
             ++contagem[size_t(i.Situacao)];
         }
         t.Post();
@@ -297,13 +325,17 @@ void TfrmSituacaoImpostos::Filtrar()
         if (!imposto.isEmpty())
             onde << QStringLiteral("idImposto = %1").arg(imposto.toLongLong());
         const data::Rows impostos = con.Query(
-            QStringLiteral("SELECT idImposto, nome, IFNULL(idSetor, 0) FROM impostos%1 ORDER BY nome")
+            QStringLiteral(
+                "SELECT idImposto, nome, IFNULL(idSetor, 0), IFNULL(intervaloCompetencia, 0) FROM impostos%1 "
+                "ORDER BY nome")
                 .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "))));
         dtpCompetencia->setDate(QDate(dtpCompetencia->date().year(), dtpCompetencia->date().month(), 1));
         FComp = dtpCompetencia->date();
         f.Competencia = FComp;
-        for (const QVariantList &l : impostos.Data)
+        for (const QVariantList &l : impostos.Data) {
             f.Impostos << l[0].toInt();
+            f.Intervalos << l[3].toInt();
+        }
         if (!imposto.isEmpty()) {
             f.ImpostoEscolhido = int(imposto.toLongLong());
             f.SetorImposto = impostos.Data.isEmpty() ? 0 : impostos.Data[0][2].toInt();
@@ -325,7 +357,7 @@ void TfrmSituacaoImpostos::Filtrar()
         for (const QVariantList &l : impostos.Data)
             nomes << l[1].toString();
         const std::array<int, QtdSituacoes> contagem =
-            PreencherSituacao(*cdsSituacao, r, nomes, FUmImposto, rgExibir->ItemIndex(), FComp);
+            PreencherSituacao(*cdsSituacao, r, f.Impostos, nomes, FUmImposto, rgExibir->ItemIndex(), FComp);
         for (int s = 0; s < QtdSituacoes; ++s)
             Contadores[size_t(s)]->setText(QString::number(contagem[size_t(s)]));
         cdsSituacao->First();

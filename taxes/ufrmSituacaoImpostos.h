@@ -92,6 +92,7 @@ QString NomeCampoImposto(const QString &Nome);
 struct TFiltroSituacao {
     QDate Competencia;        // any day of the month
     QList<int> Impostos;      // the tax columns, in order
+    QList<int> Intervalos;    // their competence intervals, in the same order
     int ImpostoEscolhido = 0; // one tax chosen (its column is the only one); 0 for none
     int SetorImposto = 0;     // the chosen tax's sector, for "Responsável"
     bool SemContrato = false;
@@ -101,17 +102,18 @@ struct TFiltroSituacao {
     int Responsavel = 0; // employee code; 0 for all
     int Situacao = -1;   // situation filter (one tax chosen); -1 for all
 };
-// The month's generated rows of the taxes, each with its cell text behind a
-// sort key of 30 characters.
-QString SQLCelulasDoMes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim);
-// The whole statement: columns id, name, [responsible,] one cell per tax.
+// The whole statement: columns id, name, [responsible,] tax id and cell, one
+// row per client and generated tax of the month (a client without any has one
+// row with no tax), a client's rows one after the other.
 QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 
-// Rebuilds the grid's table from the statement's rows (the tax names in
-// column order), each cell decoded for Comp and shown by the "Exibir" choice;
-// answers the number of cells in each situation.
-std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QStringList &Impostos,
-                                                bool UmImposto, int Exibir, const QDate &Comp);
+// Rebuilds the grid's table from the statement's rows, one grid row per
+// client and one column per tax (ids and names in column order; a tax with no
+// row gets the empty cell), each cell decoded for Comp and shown by the
+// "Exibir" choice; answers the number of cells in each situation.
+std::array<int, QtdSituacoes> PreencherSituacao(data::MemTable &t, const data::Rows &r, const QList<int> &Ids,
+                                                const QStringList &Impostos, bool UmImposto, int Exibir,
+                                                const QDate &Comp);
 
 class TfrmSituacaoImpostos : public TFormSituacao
 {

@@ -10,6 +10,7 @@
 #include "ufrmSituacaoImpostos.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <cstdio>
 #include <malloc.h>
 
@@ -43,8 +44,11 @@ int main(int argc, char **argv)
         f.SemContrato = true;
         QStringList nomes;
         for (const QVariantList &l :
-             c.Query(QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY nome")).Data) {
+             c.Query(
+                  QStringLiteral("SELECT idImposto, nome, IFNULL(intervaloCompetencia, 0) FROM impostos ORDER BY nome"))
+                 .Data) {
             f.Impostos << l[0].toInt();
+            f.Intervalos << l[2].toInt();
             nomes << l[1].toString();
         }
         const QString sql = SQLSituacao(f, c);
@@ -65,16 +69,19 @@ int main(int argc, char **argv)
         c.Commit();
         const double tReferencia = bench::Mediana(3, [&] { (void)c.Query(referencia); });
         c.Commit();
-        qint64 celulas = 0;
+        // The decoding the fill does: each generated tax's cell, and the
+        // empty cell once for all the taxes a client has no row of.
+        const QString vazia = QString::fromLatin1(CelulaVazia);
         const double tDecodificar = bench::Mediana(3, [&] {
-            celulas = 0;
             for (const QVariantList &l : linhas.Data)
-                for (int k = 2; k < l.size(); ++k) {
+                if (!l[2].isNull()) {
                     TImposto i;
-                    GetSituacao(l[k].toString(), i, inicio);
+                    GetSituacao(l[3].toString(), i, inicio);
                     (void)TextoCelula(i, 0);
-                    ++celulas;
                 }
+            TImposto i;
+            GetSituacao(vazia, i, inicio);
+            (void)TextoCelula(i, 0);
         });
         // Memory: what one filled table holds, measured on its first fill.
         std::array<int, QtdSituacoes> contagem{};
@@ -82,15 +89,24 @@ int main(int argc, char **argv)
         {
             const qint64 antes = EmUso();
             data::MemTable primeira;
-            contagem = PreencherSituacao(primeira, linhas, nomes, false, 0, inicio);
+            contagem = PreencherSituacao(primeira, linhas, f.Impostos, nomes, false, 0, inicio);
             memoria = EmUso() - antes;
         }
         data::MemTable tabela;
-        const double tPreencher =
-            bench::Mediana(3, [&] { contagem = PreencherSituacao(tabela, linhas, nomes, false, 0, inicio); });
+        const double tPreencher = bench::Mediana(
+            3, [&] { contagem = PreencherSituacao(tabela, linhas, f.Impostos, nomes, false, 0, inicio); });
         const double tPreenchimento = std::max(0.0, tPreencher - tDecodificar);
         const double nosso = tConsulta + tPreencher;
-        std::printf("rows %lld, cells %lld\n", qlonglong(linhas.Data.size()), celulas);
+        // What the grid holds, shown and hidden fields of every row: equal
+        // sums mean the grid did not change.
+        QCryptographicHash soma(QCryptographicHash::Sha1);
+        int linhasGrade = 0;
+        for (tabela.First(); !tabela.Eof(); tabela.Next(), ++linhasGrade)
+            for (int k = 0; k < tabela.FieldCount(); ++k)
+                soma.addData(tabela.FieldAt(k)->AsString().toUtf8().append('\t'));
+        const qint64 celulas = qint64(linhasGrade) * f.Impostos.size();
+        std::printf("grid rows %d, cells %lld, checksum %s\n", linhasGrade, celulas,
+                    soma.result().toHex().left(16).constData());
         std::printf("query %.3fs, decoding %.3fs, table fill %.3fs, all %.3fs (target 1s); reference query %.3fs\n",
                     tConsulta, tDecodificar, tPreenchimento, nosso, tReferencia);
         QStringList porSituacao;

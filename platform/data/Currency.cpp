@@ -1,5 +1,6 @@
 #include "Currency.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -153,16 +154,32 @@ QString Currency::ToSql() const
 
 QString Currency::ToDisplay(int decimals) const
 {
-    QString s = ToString(decimals, QLatin1Char(','));
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    if (neg)
-        s.remove(0, 1);
-    int end = s.indexOf(QLatin1Char(','));
-    if (end < 0)
-        end = s.size();
-    for (int p = end - 3; p > 0; p -= 3)
-        s.insert(p, QLatin1Char('.'));
-    return neg ? QLatin1Char('-') + s : s;
+    // Written from the right into a buffer: grids show thousands of amounts.
+    decimals = std::clamp(decimals, 0, 4);
+    quint64 div = 1;
+    for (int i = decimals; i < 4; ++i)
+        div *= 10;
+    // Round half away from zero to the shown decimals.
+    quint64 a = m_raw < 0 ? 0 - quint64(m_raw) : quint64(m_raw);
+    a = (a + div / 2) / div;
+    const bool negative = m_raw < 0 && a != 0;
+    char buffer[40];
+    int p = int(sizeof buffer);
+    for (int i = 0; i < decimals; ++i, a /= 10)
+        buffer[--p] = char('0' + a % 10);
+    if (decimals > 0)
+        buffer[--p] = ',';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--p] = '.';
+        buffer[--p] = char('0' + a % 10);
+        a /= 10;
+        ++digits;
+    } while (a > 0);
+    if (negative)
+        buffer[--p] = '-';
+    return QString::fromLatin1(buffer + p, qsizetype(sizeof buffer) - p);
 }
 
 Currency Currency::operator*(Currency o) const

@@ -5,7 +5,7 @@
 
 TTabela *GetTabelaImpostosGerados()
 {
-    auto *t = new TTabela(3);
+    auto *t = new TTabela(4);
     t->Nome = "impostos_gerados";
     t->AddCampo("idImpostoGerado", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
@@ -40,6 +40,15 @@ TTabela *GetTabelaImpostosGerados()
     for (const char *campo : {"idPessoa", "idImposto", "competenciaInicio", "competenciaFim"})
         unico->AddCampo(campo);
     t->Indices.append(unico);
+    // The status grid reads one month's rows of every client: by the month
+    // first, with what picks the latest row of a client and tax, so the
+    // month is read alone rather than every client's year.
+    auto *mes = new TIndice;
+    mes->Nome = QStringLiteral("ix_impostosGerados_competenciaFim");
+    mes->Tabela = t->Nome;
+    for (const char *campo : {"competenciaFim", "idPessoa", "idImposto", "dtGeracao"})
+        mes->AddCampo(campo);
+    t->Indices.append(mes);
     t->ChavesEstrangeiras.append(GetChaveFk1PessoaImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1ImpostosImpostosGerados());
     t->ChavesEstrangeiras.append(GetChaveFk1FuncionarioImpostosGerados());

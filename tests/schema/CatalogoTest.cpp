@@ -63,7 +63,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"faturamento_mensal", 1},
                                                  {"feriados", 1},
                                                  {"impostos", 2},
-                                                 {"impostos_gerados", 3},
+                                                 {"impostos_gerados", 4},
                                                  {"impostosgerados_por_protocolo", 1},
                                                  {"impostos_por_pessoa", 1},
                                                  {"impostos_por_regime", 1},
@@ -84,7 +84,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"processos_historico", 2},
                                                  {"processos_itens", 1},
                                                  {"protocolos", 1},
-                                                 {"protocolos_historico", 1},
+                                                 {"protocolos_historico", 2},
                                                  {"protocolos_parcelamentos_historico", 1},
                                                  {"protocolos_parcelamentos", 1},
                                                  {"protocolos_parcelamentos_guia", 1},
@@ -107,7 +107,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 7);
+    EXPECT_EQ(soma, 79 + 9);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -119,10 +119,11 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
         EXPECT_FALSE(tabelas.contains(t->Nome.toLower())) << "repeated table " << t->Nome.toStdString();
         tabelas.insert(t->Nome.toLower());
         // Indexes of our own: the work items' states are read from one, the
-        // clients' work items from another, and the third keeps one generated
-        // tax per client, tax and period.
+        // clients' work items from another; the generated taxes keep one row
+        // per client, tax and period and are read by month; the protocols'
+        // states are read from their history's.
         if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("processos") &&
-            t->Nome != QLatin1String("impostos_gerados")) {
+            t->Nome != QLatin1String("impostos_gerados") && t->Nome != QLatin1String("protocolos_historico")) {
             EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
         }
 

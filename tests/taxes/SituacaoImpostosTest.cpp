@@ -156,6 +156,8 @@ struct Grade : ::testing::Test {
         protocolo(86201, 86102, {1, 2, 3});
         gerado(86103, 86003, "100", "0");
         protocolo(86202, 86103, {1, 2, 3, 4});
+        // An older protocol of the same tax, delivered, whose history is written later.
+        protocolo(86200, 86103, {1, 2, 3, 4, 5, 6});
         gerado(86104, 86004, "100", "0");
         protocolo(86203, 86104, {1, 2, 3, 4, 5, 6});
         gerado(86105, 86005, "100", "100");
@@ -246,6 +248,9 @@ TEST_F(Grade, MesDoSetorComContadoresECores)
     // The latest of two rows of a month; amounts as the office writes them.
     ASSERT_TRUE(t->Locate(QStringLiteral("ID"), 86010));
     EXPECT_EQ(t->FieldAt(6)->AsString(), QStringLiteral("50,00         "));
+    ASSERT_TRUE(t->Locate(QStringLiteral("ID"), 86003));
+    EXPECT_EQ(t->FieldAt(7)->AsString(), QStringLiteral("1|100.00|0.00|4|05/03/26|        |        |"))
+        << "state and delivery of the tax's latest protocol only";
     ASSERT_TRUE(t->Locate(QStringLiteral("ID"), 86004));
     EXPECT_EQ(t->FieldAt(7)->AsString(), QStringLiteral("1|100.00|0.00|6|05/03/26|06/04/26|        |"));
     // The cell's colours in the grid.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 TEST(Currency, ParsesBothDecimalMarksAndFormats)
 {
@@ -24,7 +25,13 @@ TEST(Currency, ParsesBothDecimalMarksAndFormats)
             EXPECT_EQ(v ? v->Raw() : -999, c.raw) << c.text;
     }
     EXPECT_EQ(Currency::FromString("1234.5").ToString(2, ','), "1234,50");
-    EXPECT_EQ(Currency::FromString("-1234567.891").ToDisplay(2), "-1.234.567,89");
+    const std::pair<const char *, const char *> vistos[] = {{"-1234567.891", "-1.234.567,89"}, {"0", "0,00"},
+                                                            {"999.995", "1.000,00"},           {"-0.004", "0,00"},
+                                                            {"123456", "123.456,00"},          {"-100", "-100,00"}};
+    for (const auto &[valor, visto] : vistos)
+        EXPECT_EQ(Currency::FromString(valor).ToDisplay(2), visto) << valor;
+    EXPECT_EQ(Currency::FromString("1234.5678").ToDisplay(4), "1.234,5678");
+    EXPECT_EQ(Currency::FromString("1234.5").ToDisplay(0), "1.235");
     EXPECT_EQ(Currency::FromString("3.10").ToSql(), "3.1");
     EXPECT_EQ(Currency::FromString("-0.004").ToString(2), "0,00");
 }
