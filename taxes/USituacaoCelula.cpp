@@ -156,7 +156,9 @@ namespace
 
 // Of the month's generated rows, the latest per client and tax (generation
 // date, then id) and of its protocols the latest: a key read from the index
-// alone, grouped, then split into the row's and the protocol's ids. Beside
+// alone, grouped, then split into the row's and the protocol's ids. The key
+// is a number (day, then 11 digits of each id): built as text it cost more
+// than the grouping itself. Beside
 // them the protocol's history in one look-up (the server keeps its answer
 // for the protocol's other taxes): the state of its greatest id, "|", and
 // the date of its greatest delivery id or eight blanks.
@@ -170,10 +172,10 @@ QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const Q
                "u.idProtocolosHistorico, 20, '0'), IFNULL(u.tipo, 0))), 21), '|', IFNULL(SUBSTRING(MAX(IF(u.tipo = "
                "6, CONCAT(LPAD(u.idProtocolosHistorico, 20, '0'), DATE_FORMAT(u.dtHrRegistro, '%d/%m/%y')), NULL)), "
                "21), '        ')) FROM protocolos_historico u WHERE u.idProtocolo = v.idProtocolo) AS historico "
-               "FROM (SELECT w.idPessoa, CAST(SUBSTRING(w.chave, 9, 11) AS UNSIGNED) AS idImpostoGerado, "
-               "NULLIF(CAST(SUBSTRING(w.chave, 20) AS UNSIGNED), 0) AS idProtocolo FROM (SELECT k.idPessoa, "
-               "MAX(CONCAT(IFNULL(DATE_FORMAT(k.dtGeracao, '%Y%m%d'), '00000000'), LPAD(k.idImpostoGerado, 11, '0'), "
-               "LPAD(IFNULL(x.idProtocolo, 0), 11, '0'))) AS chave FROM impostos_gerados k "
+               "FROM (SELECT w.idPessoa, w.chave DIV 100000000000 MOD 100000000000 AS idImpostoGerado, "
+               "NULLIF(w.chave MOD 100000000000, 0) AS idProtocolo FROM (SELECT k.idPessoa, "
+               "MAX(IFNULL(TO_DAYS(k.dtGeracao), 0) * 10000000000000000000000 + k.idImpostoGerado * 100000000000 + "
+               "IFNULL(x.idProtocolo, 0)) AS chave FROM impostos_gerados k "
                "LEFT JOIN impostosgerados_por_protocolo x ON x.idImpostoGerado = k.idImpostoGerado "
                "WHERE k.idImposto IN (%1) AND k.competenciaFim BETWEEN '%2' AND '%3' "
                "GROUP BY k.idPessoa, k.idImposto) w) v")

@@ -17,8 +17,12 @@ fixture::Tamanho ComClientes(int clientes)
 
 } // namespace
 
-Escritorio::Escritorio(const QString &banco, int clientes)
-    : Banco(banco), Tamanho(ComClientes(clientes)), Gerador(Conexao, Tamanho)
+Escritorio::Escritorio(const QString &banco, int clientes) : Escritorio(banco, ComClientes(clientes))
+{
+}
+
+Escritorio::Escritorio(const QString &banco, const fixture::Tamanho &tamanho)
+    : Banco(banco), Tamanho(tamanho), Gerador(Conexao, Tamanho)
 {
     Apagar();
     Configurar(Conexao, Banco);

@@ -15,6 +15,7 @@ class Escritorio
 {
 public:
     Escritorio(const QString &banco, int clientes);
+    Escritorio(const QString &banco, const fixture::Tamanho &tamanho);
     Escritorio(const Escritorio &) = delete;
     Escritorio &operator=(const Escritorio &) = delete;
 

@@ -1,4 +1,4 @@
-// The tax status grid over the office fixture (10,000 clients, a year of
+// The tax status grid over the office fixture (10,000 clients, 40 taxes, a year of
 // generated taxes, protocols and histories): the one statement of every
 // cell, the decoding and the table fill timed apart, against one raw query
 // reading the same month's generated rows; memory stated per 100,000 cells.
@@ -18,6 +18,8 @@ namespace
 {
 
 constexpr int Clientes = 10000;
+// An office with a long catalogue: forty taxes, each a column of the grid.
+constexpr int Impostos = 40;
 
 // Bytes the allocator has handed out and not taken back: freed memory kept
 // by the allocator would hide a table from the resident size.
@@ -33,7 +35,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_tax_grid");
     try {
-        bench::Escritorio e(banco, Clientes);
+        fixture::Tamanho tamanho;
+        tamanho.Clientes = Clientes;
+        tamanho.Impostos = Impostos;
+        bench::Escritorio e(banco, tamanho);
         data::Connection &c = e.Conexao;
         fixture::GeradorEscritorio &g = e.Gerador;
         g.Regimes();

@@ -31,6 +31,9 @@ struct Tamanho {
     int Meses = 12;
     // Processes per client and month, on average.
     int ProcessosPorClienteMes = 1;
+    // Taxes in the catalogue: the usual fourteen, then, for an office that
+    // keeps a longer one, more taxes of each sphere in turn.
+    int Impostos = 14;
 };
 
 // Creates (or upgrades) the office schema in the database the connection's

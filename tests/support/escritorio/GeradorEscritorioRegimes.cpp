@@ -98,16 +98,21 @@ void GeradorEscritorio::Regimes()
     };
 
     const int ultimoImposto = c.Scalar("SELECT COALESCE(MAX(idImposto), 0) FROM impostos").toInt();
-    QList<QVariantList> linhas;
+    // The catalogue's taxes: name, sphere and interval.
+    struct Linha {
+        QString Nome;
+        char Tipo;
+        int Intervalo;
+    };
+    std::vector<Linha> catalogo;
     for (const Imposto &i : Catalogo)
-        linhas << QVariantList{QString::fromLatin1(i.Nome),
-                               QString::fromLatin1(i.Tipo),
-                               5 + sorte(20),
-                               1,
-                               i.Intervalo,
-                               setor(i.Tipo[0] == 'P' ? 1 : 0),
-                               0,
-                               0};
+        catalogo.push_back({QString::fromLatin1(i.Nome), i.Tipo[0], i.Intervalo});
+    for (int n = 1; int(catalogo.size()) < m_t.Impostos; ++n)
+        catalogo.push_back({QStringLiteral("TAXA %1").arg(n), Tipos[size_t(n % 4)], n % 5 == 0 ? 3 : 1});
+    QList<QVariantList> linhas;
+    for (const Linha &i : catalogo)
+        linhas << QVariantList{
+            i.Nome, QString(QLatin1Char(i.Tipo)), 5 + sorte(20), 1, i.Intervalo, setor(i.Tipo == 'P' ? 1 : 0), 0, 0};
     Inserir("impostos",
             {"nome", "tipo", "diaBase", "tipoCompetencia", "intervaloCompetencia", "idSetor", "anexo",
              "protocoloAutomatico"},
@@ -148,8 +153,8 @@ void GeradorEscritorio::Regimes()
         const char tipo = RegimesPadrao[size_t(r)].Tipo[0];
         const int esfera = int(std::find(std::begin(Tipos), std::end(Tipos), tipo) - std::begin(Tipos));
         regimesDaEsfera[esfera] << IdsRegimes[r];
-        for (int i = 0; i < int(Catalogo.size()); ++i)
-            if (Catalogo[size_t(i)].Tipo[0] == tipo && (sorte(4) != 0 || porRegime.isEmpty()))
+        for (int i = 0; i < int(catalogo.size()); ++i)
+            if (catalogo[size_t(i)].Tipo == tipo && (sorte(4) != 0 || porRegime.isEmpty()))
                 porRegime << QVariantList{IdsImpostos[i], IdsRegimes[r]};
         for (int o = 0; o < IdsObrigacoes.size(); ++o)
             if (sorte(3) == 0)
