@@ -1,6 +1,7 @@
 #include "UProcessos.h"
 
 #include "Connection.h"
+#include "ListaSql.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGeracaoLote.h"
@@ -90,7 +91,7 @@ QList<TProcessos::Modelo> TProcessos::Modelos()
                            "0), IFNULL(b.mesCompetencia, 0), IFNULL(b.idSetor, 0), IFNULL((SELECT o.idOperador FROM "
                            "acesso_operadores o WHERE o.idOperador = b.idOperador), 0) FROM processos_base b WHERE "
                            "b.idProcessoBase IN (%1) ORDER BY b.idProcessoBase FOR UPDATE")
-                .arg(ListaInteiros(lista)));
+                .arg(data::ListaNumeros(lista)));
     } catch (const data::DbError &e) {
         if (e.Code() == LockWaitTimeout || e.Code() == Deadlock)
             throw std::runtime_error("Outra estação está gerando estas obrigações agora.\rTente novamente quando ela "
@@ -191,7 +192,7 @@ int TProcessos::GerarModelo(const QString &Clientes, const Modelo &m, int Criado
 
 void TProcessos::Gerar(const QList<int> &Clientes, const QList<Modelo> &Modelos, int Criador)
 {
-    const QString lista = ListaInteiros(Clientes);
+    const QString lista = data::ListaNumeros(Clientes);
     for (const Modelo &m : Modelos)
         ProcessosGerados += GerarModelo(lista, m, Criador);
 }

@@ -124,14 +124,12 @@ QVariant TfrmSituacaoObrigacoes::DadosCelula(int Coluna, int Papel) const
 {
     if (Papel == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (Papel != Qt::BackgroundRole && Papel != Qt::ForegroundRole)
-        return {};
-    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-    if (!f || f->Index() / 2 < (FUmModelo ? 3 : 2))
+    const data::Field *s = CampoSituacaoDaCelula(DBGridEx1, *cdsSituacao, Coluna, Papel, FUmModelo ? 3 : 2);
+    if (!s)
         return {};
     try {
         TObrigacao o;
-        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), o, FComp, FHoje);
+        GetSituacao(s->AsString(), o, FComp, FHoje);
         const TCorSituacao &c = CoresSituacao[size_t(o.Situacao)];
         if (Papel == Qt::BackgroundRole || c.TextoOculto)
             return QColor(c.Celula);

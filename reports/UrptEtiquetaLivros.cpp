@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ImpressoraEtiqueta.h"
+#include "ListaSql.h"
 #include "Query.h"
 #include "SpinEditEx.h"
 #include "UCodigoBarras.h"
@@ -118,9 +119,9 @@ void TrptEtiquetaLivros::ImprimirLista(dev::ImpressoraEtiqueta &Etq, const TConf
 {
     const data::Rows r =
         Conexao.Query(QStringLiteral("SELECT p.razaoSocial, d.dtCadastro, d.idDocumento FROM documentos d LEFT JOIN "
-                                     "pessoas p ON p.idPessoa = d.idEmpresa WHERE d.idDocumento IN %1 ORDER BY "
+                                     "pessoas p ON p.idPessoa = d.idEmpresa WHERE d.idDocumento IN (%1) ORDER BY "
                                      "d.idDocumento")
-                          .arg(ListaIds(Ids())));
+                          .arg(data::ListaNumeros(Ids())));
     // The commands' numbers are millimetres on PPLA and tenths of one elsewhere.
     const double mm = Cfg.Modelo() == dev::ModeloEtiqueta::Ppla ? 1.0 : 0.1;
     for (const QVariantList &l : r.Data) {

@@ -25,15 +25,6 @@ QList<int> ClientesDaGeracao(data::Connection &aConexao)
     return clientes;
 }
 
-QString ListaInteiros(const QList<int> &aIds)
-{
-    QStringList s;
-    s.reserve(aIds.size());
-    for (int id : aIds)
-        s.append(QString::number(id));
-    return s.join(QLatin1Char(','));
-}
-
 TProgressoGeracao::TProgressoGeracao(const QString &aTitulo, int aTotal, std::function<void(int, int)> aAviso)
     : FAviso(std::move(aAviso)), FTotal(aTotal)
 {

@@ -19,8 +19,6 @@ class Connection;
 QString CondicaoClientesGeracao(const QString &aAlias = QString());
 // Their ids, in order.
 QList<int> ClientesDaGeracao(data::Connection &aConexao);
-// "1,2,3": ids for an IN list.
-QString ListaInteiros(const QList<int> &aIds);
 
 // The run's progress: the caller's report when it gives one, else a gauge
 // window while on the GUI thread of a widget program.

@@ -1,6 +1,7 @@
 #include "UImpostos.h"
 
 #include "Connection.h"
+#include "ListaSql.h"
 #include "UDM1.h"
 #include "UDatasImpostos.h"
 #include "UFuncoesBD.h"
@@ -65,7 +66,7 @@ int TImpostos::Gerar(const QList<int> &Clientes, const QString &Periodos)
             "WHERE g.idPessoa = t.idPessoa AND g.idImposto = t.idImposto "
             "AND g.competenciaInicio = t.ini AND g.competenciaFim = t.fim) "
             "ORDER BY t.idPessoa, t.idImposto")
-            .arg(Periodos, ListaInteiros(Clientes));
+            .arg(Periodos, data::ListaNumeros(Clientes));
     // Another workstation generating the same clients: its rows, not yet
     // committed, hold the unique key; once it commits the statement fails
     // with a duplicate and, sent again, sees them and skips them.

@@ -125,6 +125,17 @@ void SelecionarOperadorLogado(QComboBox *aCombo)
     aCombo->setCurrentIndex(std::max(0, IndiceDoCodigo(itens, IdOperadorLogado, 0, true)));
 }
 
+data::Field *CampoSituacaoDaCelula(TDBGridEx *aGrade, data::DataSet &aTabela, int aColuna, int aPapel, int aPrimeira)
+{
+    if (aPapel != Qt::BackgroundRole && aPapel != Qt::ForegroundRole)
+        return nullptr;
+    // Each column is a pair: the shown field, then the hidden one.
+    const data::Field *f = aGrade->DatasetModel()->FieldOfColumn(aColuna);
+    if (!f || f->Index() / 2 < aPrimeira)
+        return nullptr;
+    return aTabela.FieldAt(f->Index() + 1);
+}
+
 TFormSituacao::TFormSituacao(QWidget *parent) : TFormFilho(parent)
 {
     ListaAuxiliar = [this](const QString &legenda, const QStringList &sql) {

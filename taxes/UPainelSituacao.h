@@ -25,6 +25,7 @@ namespace data
 {
 class DataSet;
 class DataSource;
+class Field;
 class MemTable;
 } // namespace data
 
@@ -64,6 +65,10 @@ QHBoxLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aI
 void PintarItemFiltro(QComboBox *aCombo, int aItem, const QColor &aFundo, const QColor &aTexto);
 // The item whose bracketed code ends it and is the logged operator's; the first when absent.
 void SelecionarOperadorLogado(QComboBox *aCombo);
+// For the colouring roles of a cell of a month grid: the hidden field beside
+// the cell's column that keeps its situation text; none for other roles and
+// for the columns before aPrimeira (the client's and the responsible's).
+data::Field *CampoSituacaoDaCelula(TDBGridEx *aGrade, data::DataSet &aTabela, int aColuna, int aPapel, int aPrimeira);
 
 class TFormSituacao : public TFormFilho
 {

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSet.h"
+#include "ListaSql.h"
 #include "Transaction.h"
 #include "UDM1.h"
 #include "UrptProtocoloParcelamento.h"
@@ -46,9 +47,6 @@ TProtocolosParcelamentos::TProtocolosParcelamentos(data::Connection &Conexao) : 
 
 qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QList<qint64> &Parcelas)
 {
-    QStringList ids;
-    for (qint64 p : Parcelas)
-        ids << QString::number(p);
     // The parcels are locked first: a second workstation generating for the
     // same parcels waits here and then finds them on this protocol.
     const data::Rows livres = FConexao.Query(
@@ -56,7 +54,7 @@ qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QList<qint6
                        "pp.idParcelamentoParcela IN (%1) AND NOT EXISTS (SELECT 1 FROM protocolos_parcelamentos_guia g "
                        "WHERE g.idParcelamentoParcela = pp.idParcelamentoParcela) ORDER BY pp.idParcelamentoParcela "
                        "FOR UPDATE")
-            .arg(ids.join(QLatin1Char(','))));
+            .arg(data::ListaNumeros(Parcelas)));
     if (livres.IsEmpty())
         return 0;
     FConexao.Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, %2)")

@@ -1,6 +1,7 @@
 // The tax status cell: its decoding, its colours, its display text and the
 // statement that builds every cell of the grid at once.
 #include "Connection.h"
+#include "ListaSql.h"
 #include "UFuncoesBD.h"
 #include "USituacaoGrade.h"
 #include "UString.h"
@@ -164,9 +165,6 @@ namespace
 // the date of its greatest delivery id or eight blanks.
 QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
 {
-    QStringList ids;
-    for (int id : Impostos)
-        ids << QString::number(id);
     return QStringLiteral(
                "SELECT v.idPessoa, v.idImpostoGerado, (SELECT CONCAT(SUBSTRING(MAX(CONCAT(LPAD("
                "u.idProtocolosHistorico, 20, '0'), IFNULL(u.tipo, 0))), 21), '|', IFNULL(SUBSTRING(MAX(IF(u.tipo = "
@@ -179,7 +177,7 @@ QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const Q
                "LEFT JOIN impostosgerados_por_protocolo x ON x.idImpostoGerado = k.idImpostoGerado "
                "WHERE k.idImposto IN (%1) AND k.competenciaFim BETWEEN '%2' AND '%3' "
                "GROUP BY k.idPessoa, k.idImposto) w) v")
-        .arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(QLatin1Char(',')))
+        .arg(Impostos.isEmpty() ? QStringLiteral("NULL") : data::ListaNumeros(Impostos))
         .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")));
 }
 

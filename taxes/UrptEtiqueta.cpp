@@ -167,14 +167,6 @@ void TrptEtiqueta::ImprimirLista(dev::ImpressoraEtiqueta &Etq, const TConfigEtiq
     ImprimirEtiquetas(Etq, Cfg, Linhas(Ids(), Conexao), int(seCopias->Value()), BarrasPpla());
 }
 
-QString ListaIds(const QList<qint64> &Ids)
-{
-    QStringList t;
-    for (const qint64 id : Ids)
-        t << QString::number(id);
-    return QLatin1Char('(') + t.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
 QString MesAno(const QVariant &Data)
 {
     return Data.toDate().toString(QStringLiteral("MM/yyyy"));

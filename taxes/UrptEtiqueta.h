@@ -63,7 +63,5 @@ private:
     void Adicionar(const QString &Item);
 };
 
-// "(1,2,3)" for an IN list.
-QString ListaIds(const QList<qint64> &Ids);
 // The month/year of a date value.
 QString MesAno(const QVariant &Data);

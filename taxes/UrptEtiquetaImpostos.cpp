@@ -1,6 +1,7 @@
 #include "UrptEtiquetaImpostos.h"
 
 #include "Connection.h"
+#include "ListaSql.h"
 #include "Query.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
@@ -31,9 +32,9 @@ QList<TLinhaEtiqueta> TrptEtiquetaImpostos::Linhas(const QList<qint64> &Ids, dat
     const data::Rows r = Conexao.Query(
         QStringLiteral("SELECT p.razaoSocial, i.nome, ig.competenciaInicio, ig.competenciaFim, ig.idImpostoGerado "
                        "FROM impostos_gerados ig JOIN impostos i ON i.idImposto = ig.idImposto "
-                       "JOIN pessoas p ON p.idPessoa = ig.idPessoa WHERE ig.idImpostoGerado IN %1 "
+                       "JOIN pessoas p ON p.idPessoa = ig.idPessoa WHERE ig.idImpostoGerado IN (%1) "
                        "ORDER BY ig.idImpostoGerado")
-            .arg(ListaIds(Ids)));
+            .arg(data::ListaNumeros(Ids)));
     QList<TLinhaEtiqueta> linhas;
     for (const QVariantList &l : r.Data)
         linhas << TLinhaEtiqueta{l[0].toString(), l[1].toString(), MesAno(l[2]) + QStringLiteral(" - ") + MesAno(l[3]),

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSource.h"
+#include "ListaSql.h"
 #include "MemTable.h"
 #include "UCodigoBarras.h"
 #include "UGradeDados.h"
@@ -65,9 +66,9 @@ QList<TLinhaEtiqueta> TrptEtiquetaParcelamento::Linhas(const QList<qint64> &Ids,
                        "JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
                        "JOIN impostos i ON i.idImposto = pi.idImposto "
                        "JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
-                       "JOIN pessoas p ON p.idPessoa = pa.idPessoa WHERE pp.idParcelamentoParcela IN %1 "
+                       "JOIN pessoas p ON p.idPessoa = pa.idPessoa WHERE pp.idParcelamentoParcela IN (%1) "
                        "ORDER BY pp.idParcelamentoParcela")
-            .arg(ListaIds(Ids)));
+            .arg(data::ListaNumeros(Ids)));
     QList<TLinhaEtiqueta> linhas;
     for (const QVariantList &l : r.Data)
         linhas << TLinhaEtiqueta{l[0].toString(), l[1].toString(), MesAno(l[2]),

@@ -1,6 +1,7 @@
 #include "UrptProtocolo.h"
 
 #include "Connection.h"
+#include "ListaSql.h"
 #include "MemTable.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -74,12 +75,9 @@ bool TRecibosProtocolo::Montar(const QList<qint64> &Ids, bool NaoImpressos)
     if (NaoImpressos) {
         condicao = QStringLiteral("pr.impresso = 'N' AND pr.tipo = '%1'").arg(FPessoal ? 'P' : 'F');
     } else {
-        QStringList ids;
-        for (qint64 id : Ids)
-            ids << QString::number(id);
-        if (ids.isEmpty())
+        if (Ids.isEmpty())
             return false;
-        condicao = QStringLiteral("pr.idProtocolo IN (%1)").arg(ids.join(','));
+        condicao = QStringLiteral("pr.idProtocolo IN (%1)").arg(data::ListaNumeros(Ids));
     }
     if (FPessoal)
         LerPessoal(condicao);
@@ -232,16 +230,13 @@ void TRecibosProtocolo::LerPessoal(const QString &Condicao)
 
 void TRecibosProtocolo::LerImpostos()
 {
-    QStringList ids;
-    for (qint64 id : FProtocolos)
-        ids << QString::number(id);
     const data::Rows r = FConexao.Query(
         QStringLiteral("SELECT ipp.idProtocolo, i.nome, ig.competenciaInicio, ig.competenciaFim, ig.valor, "
                        "ig.dtVencimento, ig.obs FROM impostosgerados_por_protocolo ipp "
                        "JOIN impostos_gerados ig ON ig.idImpostoGerado = ipp.idImpostoGerado "
                        "LEFT JOIN impostos i ON i.idImposto = ig.idImposto WHERE ipp.idProtocolo IN (%1) "
                        "ORDER BY ipp.idProtocolo, i.nome, ig.idImpostoGerado")
-            .arg(ids.join(',')));
+            .arg(data::ListaNumeros(FProtocolos)));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (const QVariantList &l : r.Data) {
         FImpostos->Append();
@@ -401,14 +396,11 @@ void TRecibosProtocolo::MontarPessoal()
 
 void TRecibosProtocolo::MarcarImpressos()
 {
-    QStringList ids;
-    for (qint64 id : FProtocolos)
-        ids << QString::number(id);
-    if (ids.isEmpty())
+    if (FProtocolos.isEmpty())
         return;
     try {
-        FConexao.Exec(
-            QStringLiteral("UPDATE protocolos SET impresso = 'S' WHERE idProtocolo IN (%1)").arg(ids.join(',')));
+        FConexao.Exec(QStringLiteral("UPDATE protocolos SET impresso = 'S' WHERE idProtocolo IN (%1)")
+                          .arg(data::ListaNumeros(FProtocolos)));
         FConexao.Commit();
     } catch (...) {
         FConexao.Rollback();

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Currency.h"
+#include "ListaSql.h"
 #include "MemTable.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -69,10 +70,7 @@ TrptProtocoloParcelamento::~TrptProtocoloParcelamento() = default;
 
 bool TrptProtocoloParcelamento::Montar(const QList<qint64> &Protocolos)
 {
-    QStringList ids;
-    for (qint64 id : Protocolos)
-        ids << QString::number(id);
-    if (ids.isEmpty())
+    if (Protocolos.isEmpty())
         return false;
     // One section per plan: its guides come together whatever their ids.
     const data::Rows r = FConexao.Query(
@@ -87,7 +85,7 @@ bool TrptProtocoloParcelamento::Montar(const QList<qint64> &Protocolos)
                        "LEFT JOIN tipo_parcelamento t ON t.idTipoParcelamento = pa.idTipoParcelamento "
                        "LEFT JOIN impostos i ON i.idImposto = pi.idImposto WHERE g.idProtocoloParcelamento IN (%1) "
                        "ORDER BY g.idProtocoloParcelamento, pa.idParcelamento, pp.idParcelamentoParcela")
-            .arg(ids.join(QLatin1Char(','))));
+            .arg(data::ListaNumeros(Protocolos)));
     qint64 protocolo = -1, plano = -1;
     TSomas doPlano, geral;
     const auto linha = [this](qint64 prot, const QString &titulo, const QStringList &colunas) {

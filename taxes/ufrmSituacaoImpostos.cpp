@@ -209,14 +209,12 @@ QVariant TfrmSituacaoImpostos::DadosCelula(int Coluna, int Papel) const
 {
     if (Papel == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (Papel != Qt::BackgroundRole && Papel != Qt::ForegroundRole)
-        return {};
-    data::Field *f = DBGridEx1->DatasetModel()->FieldOfColumn(Coluna);
-    if (!f || f->Index() / 2 < PrimeiraColunaImposto())
+    const data::Field *s = CampoSituacaoDaCelula(DBGridEx1, *cdsSituacao, Coluna, Papel, PrimeiraColunaImposto());
+    if (!s)
         return {};
     try {
         TImposto imposto;
-        GetSituacao(cdsSituacao->FieldAt(f->Index() + 1)->AsString(), imposto, FComp);
+        GetSituacao(s->AsString(), imposto, FComp);
         const TCorSituacao &c = CoresSituacao[size_t(imposto.Situacao)];
         return QColor(Papel == Qt::BackgroundRole ? c.Celula : c.TextoGrade);
     } catch (const std::exception &e) {
