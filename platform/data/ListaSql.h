@@ -11,8 +11,7 @@ namespace data
 
 // "3,7,12" for {3, 7, 12}; the empty text for no keys.
 template <class Lista>
-    requires std::integral<typename Lista::value_type>
-QString ListaNumeros(const Lista &aNumeros)
+requires std::integral<typename Lista::value_type> QString ListaNumeros(const Lista &aNumeros)
 {
     QStringList t;
     t.reserve(qsizetype(aNumeros.size()));
