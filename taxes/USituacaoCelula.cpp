@@ -7,9 +7,18 @@
 #include "UString.h"
 #include "ufrmSituacaoImpostos.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 const std::array<TCorSituacao, QtdSituacoes> CoresSituacao = {{
     {"Sem imposto", "pSemImposto", "Sem imposto(s)", 0x2A2A2A, 0x2A2A2A, 0},
@@ -155,110 +164,104 @@ QString NomeCampoImposto(const QString &Nome)
 namespace
 {
 
-// Of the month's generated rows, the latest per client and tax (generation
-// date, then id) and of its protocols the latest: a key read from the index
-// alone, grouped, then split into the row's and the protocol's ids. The key
-// is a number (day, then 11 digits of each id): built as text it cost more
-// than the grouping itself. Beside
-// them the protocol's history in one look-up (the server keeps its answer
-// for the protocol's other taxes): the state of its greatest id, "|", and
-// the date of its greatest delivery id or eight blanks.
-QString SQLMaisRecentes(const QList<int> &Impostos, const QDate &Inicio, const QDate &Fim)
+// Values as the server writes them, read in place.
+quint64 Numero(const char *c, unsigned long n)
 {
-    return QStringLiteral(
-               "SELECT v.idPessoa, v.idImpostoGerado, (SELECT CONCAT(SUBSTRING(MAX(CONCAT(LPAD("
-               "u.idProtocolosHistorico, 20, '0'), IFNULL(u.tipo, 0))), 21), '|', IFNULL(SUBSTRING(MAX(IF(u.tipo = "
-               "6, CONCAT(LPAD(u.idProtocolosHistorico, 20, '0'), DATE_FORMAT(u.dtHrRegistro, '%d/%m/%y')), NULL)), "
-               "21), '        ')) FROM protocolos_historico u WHERE u.idProtocolo = v.idProtocolo) AS historico "
-               "FROM (SELECT w.idPessoa, w.chave DIV 100000000000 MOD 100000000000 AS idImpostoGerado, "
-               "NULLIF(w.chave MOD 100000000000, 0) AS idProtocolo FROM (SELECT k.idPessoa, "
-               "MAX(IFNULL(TO_DAYS(k.dtGeracao), 0) * 10000000000000000000000 + k.idImpostoGerado * 100000000000 + "
-               "IFNULL(x.idProtocolo, 0)) AS chave FROM impostos_gerados k "
-               "LEFT JOIN impostosgerados_por_protocolo x ON x.idImpostoGerado = k.idImpostoGerado "
-               "WHERE k.idImposto IN (%1) AND k.competenciaFim BETWEEN '%2' AND '%3' "
-               "GROUP BY k.idPessoa, k.idImposto) w) v")
-        .arg(Impostos.isEmpty() ? QStringLiteral("NULL") : data::ListaNumeros(Impostos))
-        .arg(Inicio.toString(QStringLiteral("yyyy-MM-dd")), Fim.toString(QStringLiteral("yyyy-MM-dd")));
+    quint64 v = 0;
+    if (c)
+        std::from_chars(c, c + n, v);
+    return v;
 }
 
-// The cell of the chosen row. The taxes' intervals, read with the tax list,
-// are written in as a CASE: no look-up of the catalogue per cell.
-QString SQLCelula(const TFiltroSituacao &f)
+// "2026-11-05…" as 20261105 (0 for NULL): orders as the dates do.
+int Dia(const char *c, unsigned long n)
 {
-    if (f.Intervalos.size() != f.Impostos.size())
-        throw std::invalid_argument("SQLSituacao: an interval for every tax");
-    QString intervalo = QStringLiteral("0");
-    if (!f.Impostos.isEmpty()) {
-        intervalo = QStringLiteral("CASE ig.idImposto");
-        for (qsizetype n = 0; n < f.Impostos.size(); ++n)
-            intervalo += QStringLiteral(" WHEN %1 THEN %2").arg(f.Impostos[n]).arg(f.Intervalos[n]);
-        intervalo += QStringLiteral(" ELSE 0 END");
+    if (!c || n < 10)
+        return 0;
+    int d = 0;
+    for (const int k : {0, 1, 2, 3, 5, 6, 8, 9})
+        d = d * 10 + (c[k] >= '0' && c[k] <= '9' ? c[k] - '0' : 0);
+    return d;
+}
+
+// A short field of a cell, kept as the bytes it is written with.
+struct Campo {
+    std::array<char, 15> c{};
+    quint8 n = 0;
+    void Texto(const char *t, unsigned long tamanho)
+    {
+        n = quint8(std::min<unsigned long>(tamanho, c.size()));
+        std::memcpy(c.data(), t, n);
     }
-    return QStringLiteral(
-               "CONCAT(IF(IFNULL(ig.ocorrencia, '') IN ('S', ''), %1, 0), '|', "
-               "CAST(IFNULL(ig.valor, 0) AS DECIMAL(17,2)), '|', CAST(IFNULL(ig.vPago, 0) AS DECIMAL(17,2)), '|', "
-               "IF(IFNULL(ig.codAcervo, '') <> '', %2, IFNULL(SUBSTRING_INDEX(m.historico, '|', 1), 0)), '|', "
-               "IFNULL(DATE_FORMAT(ig.dtGeracao, '%d/%m/%y'), '        '), '|', "
-               "IFNULL(SUBSTRING_INDEX(m.historico, '|', -1), '        '), '|', "
-               "IFNULL(DATE_FORMAT(ig.dtPagamento, '%d/%m/%y'), '        '), '|', "
-               "IF(ig.idParcelamentoDebito IS NULL, '', 'P|'))")
-        .arg(intervalo)
-        .arg(EstadoArquivado);
-}
-
-// The HAVING condition that lists the cells of one situation: the decoding's
-// rules written over the cell's fields, so a filter lists what the grid shows
-// in that colour.
-QString CondicaoSituacao(int Situacao, const QString &c, int Mes)
-{
-    const QString campo = QStringLiteral("SUBSTRING_INDEX(SUBSTRING_INDEX(%1, '|', %2), '|', -1)");
-    const QString intervalo = campo.arg(c).arg(1) + QStringLiteral(" + 0");
-    const QString valor = QStringLiteral("CAST(%1 AS DECIMAL(17,2))").arg(campo.arg(c).arg(2));
-    const QString pago = QStringLiteral("CAST(%1 AS DECIMAL(17,2))").arg(campo.arg(c).arg(3));
-    const QString estado = campo.arg(c).arg(4) + QStringLiteral(" + 0");
-    const QString parcelado = campo.arg(c).arg(8) + QStringLiteral(" = 'P'");
-    const QString devido = QStringLiteral("(%1 > 0 AND %2 MOD (%1) = 0)").arg(intervalo).arg(Mes);
-    const QString arquivado = QStringLiteral("(%1 > 0 AND %2 = %3)").arg(pago, estado).arg(EstadoArquivado);
-    const QString aberto = QStringLiteral("%1 AND NOT %2 > 0").arg(devido, pago);
-    const QString semParcela = QStringLiteral("%1 AND NOT %2").arg(aberto, parcelado);
-    switch (Situacao) {
-    case siSemImposto:
-        return QStringLiteral("NOT ") + devido;
-    case siArquivado:
-        return devido + QStringLiteral(" AND ") + arquivado;
-    case siPagoAtrasado:
-        return QStringLiteral("%1 AND NOT %2 AND %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
-    case siPagoPraso:
-        return QStringLiteral("%1 AND NOT %2 AND NOT %3 > %4 AND %3 > 0").arg(devido, arquivado, pago, valor);
-    case siParcelado:
-        return aberto + QStringLiteral(" AND ") + parcelado;
-    case siEntregue:
-        return QStringLiteral("%1 AND %2 = 6").arg(semParcela, estado);
-    case siAEntregar:
-        return QStringLiteral("%1 AND %2 IN (4, 5)").arg(semParcela, estado);
-    case siGerado:
-        return QStringLiteral("%1 AND %2 NOT IN (4, 5, 6) AND %3 > 0").arg(semParcela, estado, valor);
-    default:
-        return QStringLiteral("%1 AND %2 NOT IN (4, 5, 6) AND NOT %3 > 0").arg(semParcela, estado, valor);
+    // "2026-11-05…" as "05/11/26"; eight blanks for NULL.
+    void Data(const char *t, unsigned long tamanho)
+    {
+        if (!t || tamanho < 10)
+            Texto("        ", 8);
+        else
+            Texto(std::array<char, 8>{t[8], t[9], '/', t[5], t[6], '/', t[2], t[3]}.data(), 8);
     }
+    // An amount: two decimals as the server writes them, 0.00 for NULL.
+    void Valor(const char *t, unsigned long tamanho)
+    {
+        if (t)
+            Texto(t, tamanho);
+        else
+            Texto("0.00", 4);
+    }
+};
+
+// A text column's value is blank: NULL, empty or only spaces (the server
+// compares texts with trailing spaces ignored).
+bool Branco(const char *c, unsigned long n)
+{
+    for (unsigned long k = 0; c && k < n; ++k)
+        if (c[k] != ' ')
+            return false;
+    return true;
 }
 
-} // namespace
+// Of the month's generated rows, the latest of a client and tax.
+struct Escolhido {
+    quint32 Id = 0;
+    quint32 Pessoa = 0;
+    quint32 Imposto = 0;
+    int Geracao = 0;
+    quint32 Protocolo = 0; // the greatest of the row's protocols; 0 for none
+    bool Lido = false;     // its whole row was read
+    int Intervalo = 0;
+    Campo Valor, Pago, DtGeracao, DtPagamento;
+    bool Arquivado = false, Parcelado = false;
+};
 
-QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
+// A protocol's state (of its latest history row) and delivery date (of its
+// latest delivery).
+struct Historico {
+    quint64 Ultimo = 0, UltimaEntrega = 0;
+    int Tipo = 0;
+    Campo DtEntrega;
+    Historico() { DtEntrega.Data(nullptr, 0); }
+};
+
+template <class T> auto Achar(std::vector<std::pair<quint32, T>> &v, quint32 chave)
 {
-    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
-    const QDate fim = inicio.addMonths(1).addDays(-1);
+    const auto i = std::lower_bound(v.begin(), v.end(), chave, [](const auto &a, quint32 b) { return a.first < b; });
+    return i != v.end() && i->first == chave ? i : v.end();
+}
+
+// The grid's clients, in the grid's order: id, name and, with one tax
+// chosen, the employee of its sector.
+QString SQLClientes(const TFiltroSituacao &f, const QDate &Inicio, const QDate &Fim, data::Connection &Conexao)
+{
     QStringList colunas{QStringLiteral("p.idPessoa AS c_id"), QStringLiteral("p.razaoSocial AS c_nome")};
     if (f.ImpostoEscolhido > 0)
         colunas << QStringLiteral("(SELECT o.nomeExibicao FROM setores_por_pessoa sp JOIN acesso_operadores o ON "
                                   "o.idOperador = sp.idFuncionario WHERE sp.idPessoa = p.idPessoa AND sp.idSetor = %1 "
                                   "ORDER BY sp.idFuncionario LIMIT 1) AS c_resp")
                        .arg(f.SetorImposto);
-    colunas << QStringLiteral("ig.idImposto AS c_imposto") << SQLCelula(f) + QStringLiteral(" AS c_celula");
     QStringList onde{QStringLiteral("p.tpCliente = 'S'")};
     if (!f.SemContrato)
-        onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(fim));
+        onde << QStringLiteral("p.contratoData <= %1").arg(DataSQL(Fim));
     if (!f.Status.isEmpty())
         onde << QStringLiteral("p.status = %1").arg(Conexao.Quote(f.Status));
     if (!f.Tipo.isEmpty())
@@ -278,16 +281,220 @@ QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
     if (f.ImpostoEscolhido > 0)
         onde << QStringLiteral(
                     "EXISTS (SELECT 1 FROM impostos_gerados g WHERE g.idPessoa = p.idPessoa AND g.idImposto = "
-                    "%1 AND g.competenciaFim BETWEEN '%2' AND '%3')")
+                    "%1 AND g.competenciaFim BETWEEN %2 AND %3)")
                     .arg(f.ImpostoEscolhido)
-                    .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")), fim.toString(QStringLiteral("yyyy-MM-dd")));
-    // One row per client and generated tax (one row with no tax for a client
-    // without any); the rows of a client follow each other.
-    QString sql = QStringLiteral("SELECT %1 FROM pessoas p LEFT JOIN (%2) m ON m.idPessoa = p.idPessoa "
-                                 "LEFT JOIN impostos_gerados ig ON ig.idImpostoGerado = m.idImpostoGerado WHERE %3")
-                      .arg(colunas.join(QStringLiteral(", ")), SQLMaisRecentes(f.Impostos, inicio, fim),
-                           onde.join(QStringLiteral(" AND ")));
-    if (f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty())
-        sql += QStringLiteral(" HAVING ") + CondicaoSituacao(f.Situacao, QStringLiteral("c_celula"), inicio.month());
-    return sql + QStringLiteral(" ORDER BY p.razaoSocial, p.idPessoa");
+                    .arg(DataSQL(Inicio), DataSQL(Fim));
+    return QStringLiteral("SELECT %1 FROM pessoas p WHERE %2 ORDER BY p.razaoSocial, p.idPessoa")
+        .arg(colunas.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND ")));
+}
+
+// Each row of a statement, its cells as the server wrote them, for each of the
+// conditions. A read sent again after a lost session hands its rows again:
+// what a row does must hold when done twice.
+using Linha = std::function<void(const char *const *c, const unsigned long *n)>;
+void LerLinhas(data::Connection &Conexao, const QString &Sql, const QStringList &Condicoes, const Linha &linha)
+{
+    for (const QString &condicao : Condicoes)
+        Conexao.Read(Sql + condicao, true, [&](data::Result &res) {
+            while (res.Next())
+                linha(res.Row(), res.Lengths());
+        });
+}
+
+// Rows between the keys wanted are read too; past this gap a new run starts.
+constexpr quint32 Folga = 16;
+// Up to this many clients are named in the month's read; more read the month whole.
+constexpr qsizetype ClientesNomeados = 1000;
+
+} // namespace
+
+data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
+{
+    if (f.Intervalos.size() != f.Impostos.size())
+        throw std::invalid_argument("LerSituacao: an interval for every tax");
+    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    data::Rows r = Conexao.Query(SQLClientes(f, inicio, fim, Conexao));
+    const int nomes = int(r.Columns.size());
+    r.Columns << QStringLiteral("c_imposto") << QStringLiteral("c_celula");
+
+    // The month's rows from the competence index alone: the latest of each
+    // client and tax (generation date, then id).
+    QHash<int, int> intervalos;
+    for (qsizetype n = 0; n < f.Impostos.size(); ++n)
+        intervalos.insert(f.Impostos[n], f.Intervalos[n]);
+    std::vector<quint32> clientes;
+    clientes.reserve(size_t(r.Data.size()));
+    for (const QVariantList &l : r.Data)
+        clientes.push_back(l[0].toUInt());
+    std::sort(clientes.begin(), clientes.end());
+    std::vector<Escolhido> escolhidos;
+    if (!f.Impostos.isEmpty() && !clientes.empty()) {
+        QString sql = QStringLiteral("SELECT idPessoa, idImposto, dtGeracao, idImpostoGerado FROM impostos_gerados "
+                                     "WHERE competenciaFim BETWEEN %1 AND %2 AND idImposto IN (%3)")
+                          .arg(DataSQL(inicio), DataSQL(fim), data::ListaNumeros(f.Impostos));
+        if (qsizetype(clientes.size()) <= ClientesNomeados)
+            sql += QStringLiteral(" AND idPessoa IN (%1)").arg(data::ListaNumeros(clientes));
+        std::unordered_map<quint64, size_t> porChave;
+        porChave.reserve(clientes.size() * size_t(f.Impostos.size()) / 2);
+        LerLinhas(Conexao, sql, {QString()}, [&](const char *const *c, const unsigned long *n) {
+            Escolhido e;
+            e.Pessoa = quint32(Numero(c[0], n[0]));
+            e.Imposto = quint32(Numero(c[1], n[1]));
+            e.Geracao = Dia(c[2], n[2]);
+            e.Id = quint32(Numero(c[3], n[3]));
+            if (!std::binary_search(clientes.begin(), clientes.end(), e.Pessoa))
+                return;
+            const auto [i, novo] = porChave.try_emplace((quint64(e.Pessoa) << 32) | e.Imposto, escolhidos.size());
+            if (novo) {
+                escolhidos.push_back(std::move(e));
+            } else {
+                Escolhido &atual = escolhidos[i->second];
+                if (std::tie(e.Geracao, e.Id) > std::tie(atual.Geracao, atual.Id))
+                    atual = std::move(e);
+            }
+        });
+    }
+
+    // The chosen rows whole, and their protocols, read by runs of keys.
+    std::vector<std::pair<quint32, size_t>> porId;
+    porId.reserve(escolhidos.size());
+    for (size_t k = 0; k < escolhidos.size(); ++k)
+        porId.emplace_back(escolhidos[k].Id, k);
+    std::sort(porId.begin(), porId.end());
+    std::vector<quint32> ids;
+    ids.reserve(porId.size());
+    for (const auto &[id, k] : porId)
+        ids.push_back(id);
+    const QStringList faixas = data::FaixasNumeros(QStringLiteral("idImpostoGerado"), ids, Folga);
+    LerLinhas(Conexao,
+              QStringLiteral("SELECT idImpostoGerado, ocorrencia, valor, vPago, codAcervo, dtGeracao, dtPagamento, "
+                             "idParcelamentoDebito FROM impostos_gerados WHERE "),
+              faixas, [&](const char *const *c, const unsigned long *n) {
+                  const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
+                  if (i == porId.end())
+                      return;
+                  Escolhido &e = escolhidos[i->second];
+                  const bool ocorre = Branco(c[1], n[1]) || (n[1] == 1 && (c[1][0] | 0x20) == 's');
+                  e.Intervalo = ocorre ? intervalos.value(int(e.Imposto)) : 0;
+                  e.Valor.Valor(c[2], n[2]);
+                  e.Pago.Valor(c[3], n[3]);
+                  e.Arquivado = !Branco(c[4], n[4]);
+                  e.DtGeracao.Data(c[5], n[5]);
+                  e.DtPagamento.Data(c[6], n[6]);
+                  e.Parcelado = c[7] != nullptr;
+                  e.Lido = true;
+              });
+    LerLinhas(Conexao, QStringLiteral("SELECT idImpostoGerado, idProtocolo FROM impostosgerados_por_protocolo WHERE "),
+              faixas, [&](const char *const *c, const unsigned long *n) {
+                  const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
+                  if (i != porId.end())
+                      escolhidos[i->second].Protocolo =
+                          std::max(escolhidos[i->second].Protocolo, quint32(Numero(c[1], n[1])));
+              });
+
+    // The protocols' histories: the state of the latest row, the date of the
+    // latest delivery.
+    std::vector<std::pair<quint32, Historico>> historicos;
+    for (const Escolhido &e : escolhidos)
+        if (e.Protocolo)
+            historicos.emplace_back(e.Protocolo, Historico());
+    std::sort(historicos.begin(), historicos.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    historicos.erase(std::unique(historicos.begin(), historicos.end(),
+                                 [](const auto &a, const auto &b) { return a.first == b.first; }),
+                     historicos.end());
+    std::vector<quint32> protocolos;
+    protocolos.reserve(historicos.size());
+    for (const auto &[id, h] : historicos)
+        protocolos.push_back(id);
+    LerLinhas(Conexao,
+              QStringLiteral("SELECT idProtocolo, idProtocolosHistorico, tipo, dtHrRegistro FROM protocolos_historico "
+                             "WHERE "),
+              data::FaixasNumeros(QStringLiteral("idProtocolo"), protocolos, Folga),
+              [&](const char *const *c, const unsigned long *n) {
+                  const auto i = Achar(historicos, quint32(Numero(c[0], n[0])));
+                  if (i == historicos.end())
+                      return;
+                  Historico &h = i->second;
+                  const quint64 id = Numero(c[1], n[1]);
+                  const int tipo = int(Numero(c[2], n[2]));
+                  if (id > h.Ultimo) {
+                      h.Ultimo = id;
+                      h.Tipo = tipo;
+                  }
+                  if (c[2] && tipo == 6 && c[3] && id > h.UltimaEntrega) {
+                      h.UltimaEntrega = id;
+                      h.DtEntrega.Data(c[3], n[3]);
+                  }
+              });
+
+    // One row per client and chosen tax, a client's rows together; a client
+    // without any has one row with no tax. With one tax chosen, the
+    // situation filter keeps the rows the grid shows in that colour.
+    std::vector<std::pair<quint32, size_t>> porPessoa;
+    porPessoa.reserve(escolhidos.size());
+    for (size_t k = 0; k < escolhidos.size(); ++k)
+        if (escolhidos[k].Lido)
+            porPessoa.emplace_back(escolhidos[k].Pessoa, k);
+    std::sort(porPessoa.begin(), porPessoa.end());
+    const bool filtrar = f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty();
+    const QString vazia = QString::fromLatin1(CelulaVazia);
+    const auto mantem = [&](const QString &celula) {
+        if (!filtrar)
+            return true;
+        TImposto i;
+        GetSituacao(celula, i, inicio);
+        return int(i.Situacao) == f.Situacao;
+    };
+    const Historico semProtocolo;
+    QList<QVariantList> linhas;
+    linhas.reserve(qsizetype(porPessoa.size()) + r.Data.size());
+    for (QVariantList &cliente : r.Data) {
+        const quint32 pessoa = cliente[0].toUInt();
+        auto i = std::lower_bound(porPessoa.begin(), porPessoa.end(), std::pair<quint32, size_t>(pessoa, 0));
+        if (i == porPessoa.end() || i->first != pessoa) {
+            if (!mantem(vazia))
+                continue;
+            QVariantList l = std::move(cliente);
+            l << QVariant() << QVariant();
+            linhas.append(std::move(l));
+            continue;
+        }
+        for (; i != porPessoa.end() && i->first == pessoa; ++i) {
+            const Escolhido &e = escolhidos[i->second];
+            const auto h = e.Protocolo ? Achar(historicos, e.Protocolo) : historicos.end();
+            const int tipo = e.Arquivado ? EstadoArquivado : h != historicos.end() ? h->second.Tipo : 0;
+            const Campo &entrega = h != historicos.end() ? h->second.DtEntrega : semProtocolo.DtEntrega;
+            // "interval|value|paid|state|generated|delivered|payment|[P|]"
+            std::array<char, 112> b;
+            char *p = b.data();
+            const auto numero = [&](int v) { p = std::to_chars(p, b.data() + b.size(), v).ptr; };
+            const auto campo = [&](const Campo &c) {
+                p = std::copy_n(c.c.data(), c.n, p);
+                *p++ = '|';
+            };
+            numero(e.Intervalo);
+            *p++ = '|';
+            campo(e.Valor);
+            campo(e.Pago);
+            numero(tipo);
+            *p++ = '|';
+            campo(e.DtGeracao);
+            campo(entrega);
+            campo(e.DtPagamento);
+            if (e.Parcelado)
+                p = std::copy_n("P|", 2, p);
+            const QString celula = QString::fromLatin1(b.data(), p - b.data());
+            if (!mantem(celula))
+                continue;
+            QVariantList l;
+            l.reserve(nomes + 2);
+            for (int k = 0; k < nomes; ++k)
+                l << cliente[k];
+            l << QVariant(int(e.Imposto)) << QVariant(celula);
+            linhas.append(std::move(l));
+        }
+    }
+    r.Data = std::move(linhas);
+    return r;
 }

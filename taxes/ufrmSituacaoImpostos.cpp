@@ -347,7 +347,7 @@ void TfrmSituacaoImpostos::Filtrar()
         f.Cnae = sCnae;
         f.Responsavel =
             cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
-        const data::Rows r = con.Query(SQLSituacao(f, con));
+        const data::Rows r = LerSituacao(f, con);
         FUmImposto = f.ImpostoEscolhido > 0;
         BtnPrint->setEnabled(FUmImposto);
 

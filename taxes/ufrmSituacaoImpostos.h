@@ -4,8 +4,9 @@
 // counters per situation, filters and the print of one tax's column.
 //
 // A cell is the text "interval|value|paid|state|generated|delivered|payment|"
-// built by the server in one statement for the whole grid; the decoding and
-// the colours live here so the grid and its printed report agree.
+// built from the month's rows, their protocols and the protocols' histories;
+// the decoding and the colours live here so the grid and its printed report
+// agree.
 #pragma once
 
 #include "Currency.h"
@@ -87,8 +88,8 @@ QString TextoCelula(const TImposto &Imposto, int Exibir);
 // blanks turned into "_".
 QString NomeCampoImposto(const QString &Nome);
 
-// The grid's statement and its parts, kept apart from the form so that the
-// benchmark and the tests run exactly what the form runs.
+// The grid's read, kept apart from the form so that the benchmark and the
+// tests run exactly what the form runs.
 struct TFiltroSituacao {
     QDate Competencia;        // any day of the month
     QList<int> Impostos;      // the tax columns, in order
@@ -102,10 +103,12 @@ struct TFiltroSituacao {
     int Responsavel = 0; // employee code; 0 for all
     int Situacao = -1;   // situation filter (one tax chosen); -1 for all
 };
-// The whole statement: columns id, name, [responsible,] tax id and cell, one
-// row per client and generated tax of the month (a client without any has one
-// row with no tax), a client's rows one after the other.
-QString SQLSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
+// Reads the grid's rows: columns id, name, [responsible,] tax id and cell,
+// one row per client and generated tax of the month (a client without any
+// has one row with no tax), a client's rows one after the other in the
+// grid's order. The month's rows are found by the competence index and read
+// by runs of keys, so no row costs a look-up of its own.
+data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 
 // Rebuilds the grid's table from the statement's rows, one grid row per
 // client and one column per tax (ids and names in column order; a tax with no

@@ -1,7 +1,7 @@
 // The tax status grid over the office fixture (10,000 clients, 40 taxes, a year of
-// generated taxes, protocols and histories): the one statement of every
-// cell, the decoding and the table fill timed apart, against one raw query
-// reading the same month's generated rows; memory stated per 100,000 cells.
+// generated taxes, protocols and histories): the read of every cell, the
+// decoding and the table fill timed apart, against one raw query reading the
+// same month's generated rows; memory stated per 100,000 cells.
 #include "Bench.h"
 #include "Connection.h"
 #include "Escritorio.h"
@@ -56,12 +56,12 @@ int main(int argc, char **argv)
             f.Intervalos << l[2].toInt();
             nomes << l[1].toString();
         }
-        const QString sql = SQLSituacao(f, c);
         const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+        // The month's rows with their clients' names, in the grid's order.
         const QString referencia =
             QStringLiteral("SELECT p.idPessoa, p.razaoSocial, ig.idImposto, ig.valor, ig.vPago, ig.codAcervo, "
-                           "ig.dtGeracao, ig.dtPagamento FROM pessoas p LEFT JOIN impostos_gerados ig ON ig.idPessoa = "
-                           "p.idPessoa AND ig.competenciaFim BETWEEN '%1' AND '%2' WHERE p.tpCliente = 'S' ORDER BY "
+                           "ig.dtGeracao, ig.dtPagamento FROM impostos_gerados ig JOIN pessoas p ON p.idPessoa = "
+                           "ig.idPessoa WHERE ig.competenciaFim BETWEEN '%1' AND '%2' AND p.tpCliente = 'S' ORDER BY "
                            "p.razaoSocial")
                 .arg(inicio.toString(QStringLiteral("yyyy-MM-dd")),
                      inicio.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
                     qlonglong(f.Impostos.size()), gerados);
 
         data::Rows linhas;
-        const double tConsulta = bench::Mediana(3, [&] { linhas = c.Query(sql); });
+        const double tConsulta = bench::Mediana(3, [&] { linhas = LerSituacao(f, c); });
         c.Commit();
         const double tReferencia = bench::Mediana(3, [&] { (void)c.Query(referencia); });
         c.Commit();

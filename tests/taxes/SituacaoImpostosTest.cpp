@@ -165,7 +165,12 @@ struct Grade : ::testing::Test {
         gerado(86107, 86007, "100", "100", "'G-01'");
         gerado(86108, 86008, "100", "100");
         protocolo(86204, 86108, {1, 7});
-        // 86009: nothing generated.
+        // 86009: nothing generated in March; its February row, delivered,
+        // lies among the month's rows and must not be taken for one.
+        sql << QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, ocorrencia, "
+                              "competenciaInicio, competenciaFim, dtGeracao, valor, vPago) VALUES (86109, 86009, 862, "
+                              "'S', '2026-02-01', '2026-02-28', '2026-02-05', 100, 0)");
+        protocolo(86205, 86109, {1, 2, 3, 4, 5, 6});
         gerado(86110, 86010, "70", "70", "NULL", "'S'", "2026-03-01", "2026-03-02");
         gerado(86111, 86010, "50", "0", "NULL", "'S'", "2026-03-15", "2026-03-20");
         gerado(86112, 86011, "100", "0");

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "ListaSql.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +72,38 @@ TEST(Connection, RowStoreReadGivesTheSameValues)
         }
     EXPECT_EQ(set.Value(0, "S").toString(), "ação");
     EXPECT_FALSE(set.Value(1, "n").isValid());
+}
+
+// Keys read by runs: every key wanted comes back, rows between close keys
+// come too, and no condition holds more runs than asked.
+TEST(Connection, KeysReadByRuns)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE t (id INT UNSIGNED PRIMARY KEY) ENGINE=InnoDB");
+    c->Exec("INSERT INTO t SELECT seq FROM seq_1_to_100");
+    struct Caso {
+        std::vector<quint32> chaves;
+        quint32 folga;
+        int maxFaixas;
+        QStringList condicoes;
+        std::vector<quint32> lidas;
+    };
+    const Caso casos[] = {
+        {{}, 4, 10, {}, {}},
+        {{7}, 4, 10, {"(id = 7)"}, {7}},
+        {{3, 5, 9, 20}, 4, 10, {"(id BETWEEN 3 AND 9 OR id = 20)"}, {3, 4, 5, 6, 7, 8, 9, 20}},
+        {{1, 10, 20, 21}, 0, 2, {"(id = 1 OR id = 10)", "(id = 20 OR id = 21)"}, {1, 10, 20, 21}},
+        {{1, 10, 20, 21, 99}, 1, 2, {"(id = 1 OR id = 10)", "(id BETWEEN 20 AND 21 OR id = 99)"}, {1, 10, 20, 21, 99}},
+    };
+    for (const Caso &caso : casos) {
+        const QStringList condicoes =
+            data::FaixasNumeros(QStringLiteral("id"), caso.chaves, caso.folga, caso.maxFaixas);
+        EXPECT_EQ(condicoes, caso.condicoes);
+        std::vector<quint32> lidas;
+        for (const QString &condicao : condicoes)
+            for (const QVariantList &l : c->Query("SELECT id FROM t WHERE " + condicao + " ORDER BY id").Data)
+                lidas.push_back(l[0].toUInt());
+        EXPECT_EQ(lidas, caso.lidas) << condicoes.join(' ').toStdString();
+    }
 }
