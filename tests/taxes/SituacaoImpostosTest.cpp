@@ -1,6 +1,7 @@
-// The tax status grid: the decoding of a cell by its rules, and the grid over
-// a seeded month (counters, colours, filters by situation, sort, print) read
-// through the form as the operator sees it.
+// The tax status grid: the decoding of a cell by its rules, the grid over a
+// seeded month (counters, colours, filters by situation, sort, print) read
+// through the form as the operator sees it, and its read over an office's
+// month when the session is lost midway.
 #include "UrptSituacaoImpostos.h"
 #include "ufrmSituacaoImpostos.h"
 
@@ -9,8 +10,10 @@
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
+#include "GeradorEscritorio.h"
 #include "MemTable.h"
 #include "RadioGroupEX.h"
+#include "TestDatabase.h"
 #include "UGlobais.h"
 #include "UMDI.h"
 #include "Visualizar.h"
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 using formteste::Rodar;
 using formteste::Valor;
@@ -326,6 +330,57 @@ TEST_F(Grade, FiltroPorSituacaoListaOQueACelulaMostra)
     EXPECT_TRUE(texto.contains(f->cdsSituacao->FieldAt(6)->FieldName()));
     for (const char *nome : {"ALFA COMERCIO", "JOTA COMERCIO", "Pago(s) no prazo", "Arquivado(s)", "100,00 10/04/26"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(nome))) << nome;
+}
+
+// The grid's read over an office's month, as the office's own account: the
+// session killed at points all through the read (the server restarted, a
+// workstation's session ended) still gives the same rows, never fewer.
+TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
+{
+    testsupport::TestDatabase banco(QStringLiteral("fxsit"));
+    auto c = std::make_unique<data::Connection>();
+    banco.Configure(*c);
+    fixture::CriarEsquema(*c);
+    c->Connect();
+    fixture::Tamanho t;
+    t.Clientes = 60;
+    fixture::GeradorEscritorio g(*c, t);
+    g.Operadores();
+    g.Clientes();
+    g.Regimes();
+    g.Impostos();
+    c->Commit();
+    TFiltroSituacao f;
+    f.Competencia = g.MesReferencia.addMonths(-1);
+    f.SemContrato = true;
+    for (const QVariantList &l :
+         c->Query(QStringLiteral("SELECT idImposto, IFNULL(intervaloCompetencia, 0) FROM impostos ORDER BY nome"))
+             .Data) {
+        f.Impostos << l[0].toInt();
+        f.Intervalos << l[1].toInt();
+    }
+    const data::Rows esperado = LerSituacao(f, *c);
+    ASSERT_GT(esperado.Data.size(), 2 * t.Clientes) << "several taxes a client";
+
+    testsupport::ContaDoEscritorio conta(*c, QStringLiteral("situacao_op"));
+    EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data);
+    // The kill from a session already open, so that it lands when asked:
+    // from before the first statement to past the last.
+    auto servidor = testsupport::TestDatabase::ConnectServer();
+    for (int us = 0; us <= 6000; us += 250) {
+        (void)c->Scalar(QStringLiteral("SELECT 1")); // a live session to start from
+        std::thread matador([&, id = c->ThreadId()] {
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            try {
+                servidor->Exec(QStringLiteral("KILL %1").arg(id));
+            } catch (const data::DbError &) {
+                // The session ended already: the read finds that out by itself.
+            }
+        });
+        const data::Rows r = LerSituacao(f, *c);
+        matador.join();
+        EXPECT_EQ(r.Data, esperado.Data) << "killed after " << us << " us";
+    }
 }
 
 } // namespace
