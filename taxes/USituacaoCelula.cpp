@@ -243,7 +243,8 @@ struct Historico {
     Historico() { DtEntrega.Data(nullptr, 0); }
 };
 
-template <class T> auto Achar(std::vector<std::pair<quint32, T>> &v, quint32 chave)
+// The pair of a key in a vector sorted by key; end() when absent.
+template <class Pares> auto Achar(Pares &v, quint32 chave)
 {
     const auto i = std::lower_bound(v.begin(), v.end(), chave, [](const auto &a, quint32 b) { return a.first < b; });
     return i != v.end() && i->first == chave ? i : v.end();
@@ -306,61 +307,52 @@ constexpr quint32 Folga = 16;
 // Up to this many clients are named in the month's read; more read the month whole.
 constexpr qsizetype ClientesNomeados = 1000;
 
-} // namespace
-
-data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
+// The month's rows from the competence index alone: of each client (of the
+// sorted list) and tax, the latest by generation date, then id.
+std::vector<Escolhido> MaisRecentes(const TFiltroSituacao &f, const QDate &Inicio, const QDate &Fim,
+                                    const std::vector<quint32> &Clientes, data::Connection &Conexao)
 {
-    if (f.Intervalos.size() != f.Impostos.size())
-        throw std::invalid_argument("LerSituacao: an interval for every tax");
-    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
-    const QDate fim = inicio.addMonths(1).addDays(-1);
-    data::Rows r = Conexao.Query(SQLClientes(f, inicio, fim, Conexao));
-    const int nomes = int(r.Columns.size());
-    r.Columns << QStringLiteral("c_imposto") << QStringLiteral("c_celula");
+    std::vector<Escolhido> escolhidos;
+    if (f.Impostos.isEmpty() || Clientes.empty())
+        return escolhidos;
+    QString sql = QStringLiteral("SELECT idPessoa, idImposto, dtGeracao, idImpostoGerado FROM impostos_gerados "
+                                 "WHERE competenciaFim BETWEEN %1 AND %2 AND idImposto IN (%3)")
+                      .arg(DataSQL(Inicio), DataSQL(Fim), data::ListaNumeros(f.Impostos));
+    if (qsizetype(Clientes.size()) <= ClientesNomeados)
+        sql += QStringLiteral(" AND idPessoa IN (%1)").arg(data::ListaNumeros(Clientes));
+    std::unordered_map<quint64, size_t> porChave;
+    porChave.reserve(Clientes.size() * size_t(f.Impostos.size()) / 2);
+    LerLinhas(Conexao, sql, {QString()}, [&](const char *const *c, const unsigned long *n) {
+        Escolhido e;
+        e.Pessoa = quint32(Numero(c[0], n[0]));
+        e.Imposto = quint32(Numero(c[1], n[1]));
+        e.Geracao = Dia(c[2], n[2]);
+        e.Id = quint32(Numero(c[3], n[3]));
+        if (!std::binary_search(Clientes.begin(), Clientes.end(), e.Pessoa))
+            return;
+        const auto [i, novo] = porChave.try_emplace((quint64(e.Pessoa) << 32) | e.Imposto, escolhidos.size());
+        if (novo) {
+            escolhidos.push_back(std::move(e));
+        } else {
+            Escolhido &atual = escolhidos[i->second];
+            if (std::tie(e.Geracao, e.Id) > std::tie(atual.Geracao, atual.Id))
+                atual = std::move(e);
+        }
+    });
+    return escolhidos;
+}
 
-    // The month's rows from the competence index alone: the latest of each
-    // client and tax (generation date, then id).
+// The chosen rows whole and their greatest protocol, read by runs of keys. A
+// row gone meanwhile stays unread.
+void LerGerados(std::vector<Escolhido> &Escolhidos, const TFiltroSituacao &f, data::Connection &Conexao)
+{
     QHash<int, int> intervalos;
     for (qsizetype n = 0; n < f.Impostos.size(); ++n)
         intervalos.insert(f.Impostos[n], f.Intervalos[n]);
-    std::vector<quint32> clientes;
-    clientes.reserve(size_t(r.Data.size()));
-    for (const QVariantList &l : r.Data)
-        clientes.push_back(l[0].toUInt());
-    std::sort(clientes.begin(), clientes.end());
-    std::vector<Escolhido> escolhidos;
-    if (!f.Impostos.isEmpty() && !clientes.empty()) {
-        QString sql = QStringLiteral("SELECT idPessoa, idImposto, dtGeracao, idImpostoGerado FROM impostos_gerados "
-                                     "WHERE competenciaFim BETWEEN %1 AND %2 AND idImposto IN (%3)")
-                          .arg(DataSQL(inicio), DataSQL(fim), data::ListaNumeros(f.Impostos));
-        if (qsizetype(clientes.size()) <= ClientesNomeados)
-            sql += QStringLiteral(" AND idPessoa IN (%1)").arg(data::ListaNumeros(clientes));
-        std::unordered_map<quint64, size_t> porChave;
-        porChave.reserve(clientes.size() * size_t(f.Impostos.size()) / 2);
-        LerLinhas(Conexao, sql, {QString()}, [&](const char *const *c, const unsigned long *n) {
-            Escolhido e;
-            e.Pessoa = quint32(Numero(c[0], n[0]));
-            e.Imposto = quint32(Numero(c[1], n[1]));
-            e.Geracao = Dia(c[2], n[2]);
-            e.Id = quint32(Numero(c[3], n[3]));
-            if (!std::binary_search(clientes.begin(), clientes.end(), e.Pessoa))
-                return;
-            const auto [i, novo] = porChave.try_emplace((quint64(e.Pessoa) << 32) | e.Imposto, escolhidos.size());
-            if (novo) {
-                escolhidos.push_back(std::move(e));
-            } else {
-                Escolhido &atual = escolhidos[i->second];
-                if (std::tie(e.Geracao, e.Id) > std::tie(atual.Geracao, atual.Id))
-                    atual = std::move(e);
-            }
-        });
-    }
-
-    // The chosen rows whole, and their protocols, read by runs of keys.
     std::vector<std::pair<quint32, size_t>> porId;
-    porId.reserve(escolhidos.size());
-    for (size_t k = 0; k < escolhidos.size(); ++k)
-        porId.emplace_back(escolhidos[k].Id, k);
+    porId.reserve(Escolhidos.size());
+    for (size_t k = 0; k < Escolhidos.size(); ++k)
+        porId.emplace_back(Escolhidos[k].Id, k);
     std::sort(porId.begin(), porId.end());
     std::vector<quint32> ids;
     ids.reserve(porId.size());
@@ -374,7 +366,7 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                   const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
                   if (i == porId.end())
                       return;
-                  Escolhido &e = escolhidos[i->second];
+                  Escolhido &e = Escolhidos[i->second];
                   const bool ocorre = Branco(c[1], n[1]) || (n[1] == 1 && (c[1][0] | 0x20) == 's');
                   e.Intervalo = ocorre ? intervalos.value(int(e.Imposto)) : 0;
                   e.Valor.Valor(c[2], n[2]);
@@ -389,14 +381,17 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
               faixas, [&](const char *const *c, const unsigned long *n) {
                   const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
                   if (i != porId.end())
-                      escolhidos[i->second].Protocolo =
-                          std::max(escolhidos[i->second].Protocolo, quint32(Numero(c[1], n[1])));
+                      Escolhidos[i->second].Protocolo =
+                          std::max(Escolhidos[i->second].Protocolo, quint32(Numero(c[1], n[1])));
               });
+}
 
-    // The protocols' histories: the state of the latest row, the date of the
-    // latest delivery.
+// The histories of the chosen rows' protocols, by protocol id.
+std::vector<std::pair<quint32, Historico>> LerHistoricos(const std::vector<Escolhido> &Escolhidos,
+                                                         data::Connection &Conexao)
+{
     std::vector<std::pair<quint32, Historico>> historicos;
-    for (const Escolhido &e : escolhidos)
+    for (const Escolhido &e : Escolhidos)
         if (e.Protocolo)
             historicos.emplace_back(e.Protocolo, Historico());
     std::sort(historicos.begin(), historicos.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -427,6 +422,56 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
                       h.DtEntrega.Data(c[3], n[3]);
                   }
               });
+    return historicos;
+}
+
+// The cell of a chosen row: "interval|value|paid|state|generated|delivered|
+// payment|", then "P|" for a tax in an installment plan. An archived tax
+// carries its own state; a row without protocol, state 0 and no delivery.
+QString Celula(const Escolhido &e, const Historico &h)
+{
+    std::array<char, 112> b;
+    char *p = b.data();
+    const auto numero = [&](int v) {
+        p = std::to_chars(p, b.data() + b.size(), v).ptr;
+        *p++ = '|';
+    };
+    const auto campo = [&](const Campo &c) {
+        p = std::copy_n(c.c.data(), c.n, p);
+        *p++ = '|';
+    };
+    numero(e.Intervalo);
+    campo(e.Valor);
+    campo(e.Pago);
+    numero(e.Arquivado ? EstadoArquivado : h.Tipo);
+    campo(e.DtGeracao);
+    campo(h.DtEntrega);
+    campo(e.DtPagamento);
+    if (e.Parcelado)
+        p = std::copy_n("P|", 2, p);
+    return QString::fromLatin1(b.data(), p - b.data());
+}
+
+} // namespace
+
+data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
+{
+    if (f.Intervalos.size() != f.Impostos.size())
+        throw std::invalid_argument("LerSituacao: an interval for every tax");
+    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    data::Rows r = Conexao.Query(SQLClientes(f, inicio, fim, Conexao));
+    const int nomes = int(r.Columns.size());
+    r.Columns << QStringLiteral("c_imposto") << QStringLiteral("c_celula");
+    std::vector<quint32> clientes;
+    clientes.reserve(size_t(r.Data.size()));
+    for (const QVariantList &l : r.Data)
+        clientes.push_back(l[0].toUInt());
+    std::sort(clientes.begin(), clientes.end());
+
+    std::vector<Escolhido> escolhidos = MaisRecentes(f, inicio, fim, clientes, Conexao);
+    LerGerados(escolhidos, f, Conexao);
+    const std::vector<std::pair<quint32, Historico>> historicos = LerHistoricos(escolhidos, Conexao);
 
     // One row per client and chosen tax, a client's rows together; a client
     // without any has one row with no tax. With one tax chosen, the
@@ -438,7 +483,6 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
             porPessoa.emplace_back(escolhidos[k].Pessoa, k);
     std::sort(porPessoa.begin(), porPessoa.end());
     const bool filtrar = f.ImpostoEscolhido > 0 && f.Situacao >= 0 && !f.Impostos.isEmpty();
-    const QString vazia = QString::fromLatin1(CelulaVazia);
     const auto mantem = [&](const QString &celula) {
         if (!filtrar)
             return true;
@@ -453,7 +497,7 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
         const quint32 pessoa = cliente[0].toUInt();
         auto i = std::lower_bound(porPessoa.begin(), porPessoa.end(), std::pair<quint32, size_t>(pessoa, 0));
         if (i == porPessoa.end() || i->first != pessoa) {
-            if (!mantem(vazia))
+            if (!mantem(QString::fromLatin1(CelulaVazia)))
                 continue;
             QVariantList l = std::move(cliente);
             l << QVariant() << QVariant();
@@ -463,28 +507,7 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
         for (; i != porPessoa.end() && i->first == pessoa; ++i) {
             const Escolhido &e = escolhidos[i->second];
             const auto h = e.Protocolo ? Achar(historicos, e.Protocolo) : historicos.end();
-            const int tipo = e.Arquivado ? EstadoArquivado : h != historicos.end() ? h->second.Tipo : 0;
-            const Campo &entrega = h != historicos.end() ? h->second.DtEntrega : semProtocolo.DtEntrega;
-            // "interval|value|paid|state|generated|delivered|payment|[P|]"
-            std::array<char, 112> b;
-            char *p = b.data();
-            const auto numero = [&](int v) { p = std::to_chars(p, b.data() + b.size(), v).ptr; };
-            const auto campo = [&](const Campo &c) {
-                p = std::copy_n(c.c.data(), c.n, p);
-                *p++ = '|';
-            };
-            numero(e.Intervalo);
-            *p++ = '|';
-            campo(e.Valor);
-            campo(e.Pago);
-            numero(tipo);
-            *p++ = '|';
-            campo(e.DtGeracao);
-            campo(entrega);
-            campo(e.DtPagamento);
-            if (e.Parcelado)
-                p = std::copy_n("P|", 2, p);
-            const QString celula = QString::fromLatin1(b.data(), p - b.data());
+            const QString celula = Celula(e, h != historicos.end() ? h->second : semProtocolo);
             if (!mantem(celula))
                 continue;
             QVariantList l;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QStringEncoder>
 #include <algorithm>
 #include <numeric>
 
@@ -709,6 +710,19 @@ void DataSet::Post()
     Call(AfterPost, *this);
 }
 
+namespace
+{
+
+// A text field's value kept as a text: its stored bytes are its UTF-8.
+const QString *TextoDoCampo(const Field &f, const QVariant &v)
+{
+    const FieldType t = f.DataType();
+    const bool texto = t == FieldType::String || t == FieldType::Memo || t == FieldType::Unknown;
+    return texto && v.metaType().id() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
+}
+
+} // namespace
+
 void DataSet::WriteBufferToStore(bool inserted)
 {
     const int columns = m_store.Columns();
@@ -717,18 +731,48 @@ void DataSet::WriteBufferToStore(bool inserted)
     if (!inserted && m_cur >= 0)
         for (int c = 0; c < columns; ++c)
             cells[size_t(c)] = m_store.At(m_cur, c);
+    // The row's texts are encoded side by side into one buffer: one
+    // allocation a row, not one a field.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype espaco = 0;
+    for (const auto &f : m_fields)
+        if (f->m_column >= 0)
+            if (const QString *t = TextoDoCampo(*f, m_buffer[size_t(f->Index())]))
+                espaco += utf8.requiredSpace(t->size());
+    QByteArray textos(espaco, Qt::Uninitialized);
+    char *fim = textos.data();
+    std::vector<std::pair<qsizetype, qsizetype>> trechos(static_cast<size_t>(columns), {-1, 0});
     for (const auto &f : m_fields) {
         if (f->m_column < 0)
             continue;
         const QVariant &v = m_buffer[size_t(f->Index())];
         if (!v.isValid()) {
             cells[size_t(f->m_column)] = {};
-            continue;
+        } else if (const QString *t = TextoDoCampo(*f, v)) {
+            char *inicio = fim;
+            fim = utf8.appendToBuffer(fim, *t);
+            trechos[size_t(f->m_column)] = {inicio - textos.data(), fim - inicio};
+        } else {
+            holders[size_t(f->m_column)] = CanonicalText(f->DataType(), v);
+            const QByteArray &b = holders[size_t(f->m_column)];
+            // A non-null empty text still needs a non-null pointer.
+            cells[size_t(f->m_column)] = {b.isNull() ? "" : b.constData(), int(b.size())};
         }
-        holders[size_t(f->m_column)] = CanonicalText(f->DataType(), v);
-        const QByteArray &b = holders[size_t(f->m_column)];
-        // A non-null empty text still needs a non-null pointer.
-        cells[size_t(f->m_column)] = {b.isNull() ? "" : b.constData(), int(b.size())};
+    }
+    // A text no UTF-8 can hold (a lone surrogate) is stored as everywhere
+    // else: through the canonical text.
+    const bool comoSempre = utf8.hasError();
+    for (const auto &f : m_fields) {
+        const int c = f->m_column;
+        if (c < 0 || trechos[size_t(c)].first < 0)
+            continue;
+        if (comoSempre) {
+            holders[size_t(c)] = CanonicalText(f->DataType(), m_buffer[size_t(f->Index())]);
+            cells[size_t(c)] = {holders[size_t(c)].isNull() ? "" : holders[size_t(c)].constData(),
+                                int(holders[size_t(c)].size())};
+        } else {
+            cells[size_t(c)] = {textos.constData() + trechos[size_t(c)].first, int(trechos[size_t(c)].second)};
+        }
     }
     if (inserted) {
         m_store.InsertAt(m_insertAt, cells);

@@ -89,6 +89,28 @@ TEST(MemTable, KeepsRowsWithTheDatasetInterface)
     EXPECT_TRUE(t->Active());
 }
 
+// Texts of every kind stored beside other values in one row, and read back
+// as they were set; a text no UTF-8 holds reads back as the canonical text
+// stores it.
+TEST(MemTable, TextsOfARowKeepTheirValues)
+{
+    auto t = Table();
+    const QString solto = QStringLiteral("a") + QChar(0xD800);
+    const QString casos[] = {QStringLiteral("ação 😀"), QString(), QStringLiteral(""), QStringLiteral("x"), solto};
+    qint64 idx = 0;
+    for (const QString &nome : casos)
+        AddRow(*t, ++idx, nome, 2, QStringLiteral("1,5"));
+    idx = 0;
+    for (const QString &nome : casos) {
+        ASSERT_TRUE(t->Locate("_index", QString::number(++idx)));
+        EXPECT_EQ(t->FieldByName("nome")->AsString(), QString::fromUtf8(nome.toUtf8())) << idx;
+        EXPECT_EQ(t->FieldByName("tipo_calc")->AsString(), "Jurídica");
+        EXPECT_EQ(t->FieldByName("valor")->DisplayText(), "1,50");
+    }
+    EXPECT_TRUE(t->Locate("nome", QStringLiteral("ação 😀")));
+    EXPECT_EQ(t->FieldByName("_index")->AsInteger(), 1);
+}
+
 TEST(MemTable, HandlersSeeEveryWriteAndCanRefuseIt)
 {
     auto t = Table();
