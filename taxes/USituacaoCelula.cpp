@@ -9,13 +9,16 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -342,29 +345,41 @@ std::vector<Escolhido> MaisRecentes(const TFiltroSituacao &f, const QDate &Inici
     return escolhidos;
 }
 
-// The chosen rows whole and their greatest protocol, read by runs of keys. A
-// row gone meanwhile stays unread.
-void LerGerados(std::vector<Escolhido> &Escolhidos, const TFiltroSituacao &f, data::Connection &Conexao)
+// The chosen rows' keys in order, each with its place, and the runs that
+// read them.
+struct Chaves {
+    std::vector<std::pair<quint32, size_t>> PorId;
+    QStringList Faixas;
+};
+
+Chaves ChavesDe(const std::vector<Escolhido> &Escolhidos)
+{
+    Chaves c;
+    c.PorId.reserve(Escolhidos.size());
+    for (size_t k = 0; k < Escolhidos.size(); ++k)
+        c.PorId.emplace_back(Escolhidos[k].Id, k);
+    std::sort(c.PorId.begin(), c.PorId.end());
+    std::vector<quint32> ids;
+    ids.reserve(c.PorId.size());
+    for (const auto &[id, k] : c.PorId)
+        ids.push_back(id);
+    c.Faixas = data::FaixasNumeros(QStringLiteral("idImpostoGerado"), ids, Folga);
+    return c;
+}
+
+// The chosen rows whole. A row gone meanwhile stays unread.
+void LerGerados(std::vector<Escolhido> &Escolhidos, const Chaves &Chaves, const TFiltroSituacao &f,
+                data::Connection &Conexao)
 {
     QHash<int, int> intervalos;
     for (qsizetype n = 0; n < f.Impostos.size(); ++n)
         intervalos.insert(f.Impostos[n], f.Intervalos[n]);
-    std::vector<std::pair<quint32, size_t>> porId;
-    porId.reserve(Escolhidos.size());
-    for (size_t k = 0; k < Escolhidos.size(); ++k)
-        porId.emplace_back(Escolhidos[k].Id, k);
-    std::sort(porId.begin(), porId.end());
-    std::vector<quint32> ids;
-    ids.reserve(porId.size());
-    for (const auto &[id, k] : porId)
-        ids.push_back(id);
-    const QStringList faixas = data::FaixasNumeros(QStringLiteral("idImpostoGerado"), ids, Folga);
     LerLinhas(Conexao,
               QStringLiteral("SELECT idImpostoGerado, ocorrencia, valor, vPago, codAcervo, dtGeracao, dtPagamento, "
                              "idParcelamentoDebito FROM impostos_gerados WHERE "),
-              faixas, [&](const char *const *c, const unsigned long *n) {
-                  const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
-                  if (i == porId.end())
+              Chaves.Faixas, [&](const char *const *c, const unsigned long *n) {
+                  const auto i = Achar(Chaves.PorId, quint32(Numero(c[0], n[0])));
+                  if (i == Chaves.PorId.end())
                       return;
                   Escolhido &e = Escolhidos[i->second];
                   const bool ocorre = Branco(c[1], n[1]) || (n[1] == 1 && (c[1][0] | 0x20) == 's');
@@ -377,10 +392,15 @@ void LerGerados(std::vector<Escolhido> &Escolhidos, const TFiltroSituacao &f, da
                   e.Parcelado = c[7] != nullptr;
                   e.Lido = true;
               });
+}
+
+// The greatest protocol of each chosen row.
+void LerProtocolos(std::vector<Escolhido> &Escolhidos, const Chaves &Chaves, data::Connection &Conexao)
+{
     LerLinhas(Conexao, QStringLiteral("SELECT idImpostoGerado, idProtocolo FROM impostosgerados_por_protocolo WHERE "),
-              faixas, [&](const char *const *c, const unsigned long *n) {
-                  const auto i = Achar(porId, quint32(Numero(c[0], n[0])));
-                  if (i != porId.end())
+              Chaves.Faixas, [&](const char *const *c, const unsigned long *n) {
+                  const auto i = Achar(Chaves.PorId, quint32(Numero(c[0], n[0])));
+                  if (i != Chaves.PorId.end())
                       Escolhidos[i->second].Protocolo =
                           std::max(Escolhidos[i->second].Protocolo, quint32(Numero(c[1], n[1])));
               });
@@ -454,6 +474,8 @@ QString Celula(const Escolhido &e, const Historico &h)
 
 } // namespace
 
+qsizetype SituacaoEmParalelo = 20000;
+
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
 {
     if (f.Intervalos.size() != f.Impostos.size())
@@ -470,8 +492,36 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
     std::sort(clientes.begin(), clientes.end());
 
     std::vector<Escolhido> escolhidos = MaisRecentes(f, inicio, fim, clientes, Conexao);
-    LerGerados(escolhidos, f, Conexao);
-    const std::vector<std::pair<quint32, Historico>> historicos = LerHistoricos(escolhidos, Conexao);
+    const Chaves chaves = ChavesDe(escolhidos);
+    std::vector<std::pair<quint32, Historico>> historicos;
+    // A session holding writes of its own reads alone: another would not see them.
+    if (qsizetype(chaves.PorId.size()) < SituacaoEmParalelo || Conexao.InTransaction()) {
+        LerGerados(escolhidos, chaves, f, Conexao);
+        LerProtocolos(escolhidos, chaves, Conexao);
+        historicos = LerHistoricos(escolhidos, Conexao);
+    } else {
+        // A large month: the protocols and their histories on a session of
+        // their own while this one reads the rows (each side writes fields
+        // of its own).
+        std::exception_ptr falha;
+        std::thread protocolos([&] {
+            try {
+                data::Connection outra;
+                outra.Params() = Conexao.Params();
+                outra.Connect();
+                LerProtocolos(escolhidos, chaves, outra);
+                historicos = LerHistoricos(escolhidos, outra);
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        });
+        {
+            const auto esperar = qScopeGuard([&] { protocolos.join(); });
+            LerGerados(escolhidos, chaves, f, Conexao);
+        }
+        if (falha)
+            std::rethrow_exception(falha);
+    }
 
     // One row per client and chosen tax, a client's rows together; a client
     // without any has one row with no tax. With one tax chosen, the

@@ -109,6 +109,10 @@ struct TFiltroSituacao {
 // grid's order. The month's rows are found by the competence index and read
 // by runs of keys, so no row costs a look-up of its own.
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
+// From this many generated taxes in the month on, LerSituacao reads the
+// rows and, on a session of its own, their protocols side by side (unless
+// the session holds writes not yet committed).
+extern qsizetype SituacaoEmParalelo;
 
 // Rebuilds the grid's table from the statement's rows, one grid row per
 // client and one column per tax (ids and names in column order; a tax with no

@@ -14,6 +14,7 @@
 #include "MemTable.h"
 #include "RadioGroupEX.h"
 #include "TestDatabase.h"
+#include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UMDI.h"
 #include "Visualizar.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -367,20 +369,71 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     // The kill from a session already open, so that it lands when asked:
     // from before the first statement to past the last.
     auto servidor = testsupport::TestDatabase::ConnectServer();
-    for (int us = 0; us <= 6000; us += 250) {
-        (void)c->Scalar(QStringLiteral("SELECT 1")); // a live session to start from
-        std::thread matador([&, id = c->ThreadId()] {
+    const auto matar = [&](int us, const QString &sessoes) {
+        return std::thread([&, us, sessoes] {
             std::this_thread::sleep_for(std::chrono::microseconds(us));
             try {
-                servidor->Exec(QStringLiteral("KILL %1").arg(id));
+                for (const QVariantList &l : servidor->Query(sessoes).Data)
+                    servidor->Exec(QStringLiteral("KILL %1").arg(l[0].toULongLong()));
             } catch (const data::DbError &) {
                 // The session ended already: the read finds that out by itself.
             }
         });
+    };
+    for (int us = 0; us <= 6000; us += 250) {
+        (void)c->Scalar(QStringLiteral("SELECT 1")); // a live session to start from
+        std::thread matador = matar(us, QStringLiteral("SELECT %1").arg(c->ThreadId()));
         const data::Rows r = LerSituacao(f, *c);
         matador.join();
         EXPECT_EQ(r.Data, esperado.Data) << "killed after " << us << " us";
     }
+
+    // A large month reads the protocols on a second session beside the
+    // rows: the same rows; with both sessions killed, the same rows or the
+    // loss raised, never other rows.
+    const qsizetype antes = SituacaoEmParalelo;
+    const auto restaurar = qScopeGuard([&] { SituacaoEmParalelo = antes; });
+    SituacaoEmParalelo = 0;
+    EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data);
+    int lidas = 0;
+    for (int us = 0; us <= 8000; us += 250) {
+        (void)c->Scalar(QStringLiteral("SELECT 1"));
+        std::thread matador =
+            matar(us, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'situacao_op'"));
+        try {
+            const data::Rows r = LerSituacao(f, *c);
+            ++lidas;
+            EXPECT_EQ(r.Data, esperado.Data) << "killed after " << us << " us";
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code())) << e.Code() << " " << e.what();
+        }
+        matador.join();
+    }
+    EXPECT_GT(lidas, 0);
+
+    // A session holding writes of its own reads them: it reads alone.
+    (void)c->Scalar(QStringLiteral("SELECT 1"));
+    const data::Rows semEntrega = c->Query(
+        QStringLiteral("SELECT ig.idPessoa, ig.idImposto, x.idProtocolo FROM impostos_gerados ig JOIN "
+                       "impostosgerados_por_protocolo x USING (idImpostoGerado) WHERE ig.competenciaFim BETWEEN %1 AND "
+                       "LAST_DAY(%1) AND IFNULL(ig.codAcervo, '') = '' AND NOT EXISTS (SELECT 1 FROM "
+                       "protocolos_historico h WHERE h.idProtocolo = x.idProtocolo AND h.tipo = 6) LIMIT 1")
+            .arg(DataSQL(f.Competencia.addDays(1 - f.Competencia.day()))));
+    ASSERT_EQ(semEntrega.Data.size(), 1);
+    const QVariantList &alvo = semEntrega.Data[0];
+    c->Exec(
+        QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo) SELECT %1, MIN(idOperador), "
+                       "6 FROM acesso_operadores")
+            .arg(alvo[2].toLongLong()));
+    const auto estado = [&](const data::Rows &r) {
+        for (const QVariantList &l : r.Data)
+            if (l[0] == alvo[0] && l[2] == alvo[1])
+                return l[3].toString().section(QLatin1Char('|'), 3, 3);
+        return QString();
+    };
+    EXPECT_EQ(estado(LerSituacao(f, *c)), QStringLiteral("6"));
+    c->Rollback();
+    EXPECT_NE(estado(LerSituacao(f, *c)), QStringLiteral("6"));
 }
 
 } // namespace
