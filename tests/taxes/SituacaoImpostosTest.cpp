@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QScopeGuard>
@@ -364,7 +365,9 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     const data::Rows esperado = LerSituacao(f, *c);
     ASSERT_GT(esperado.Data.size(), 2 * t.Clientes) << "several taxes a client";
 
-    testsupport::ContaDoEscritorio conta(*c, QStringLiteral("situacao_op"));
+    // An account of this run's own: its sessions are the ones killed below.
+    const QString usuario = QStringLiteral("situacao_%1").arg(QCoreApplication::applicationPid());
+    testsupport::ContaDoEscritorio conta(*c, usuario);
     EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data);
     // The kill from a session already open, so that it lands when asked:
     // from before the first statement to past the last.
@@ -383,9 +386,8 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     for (int us = 0; us <= 6000; us += 250) {
         (void)c->Scalar(QStringLiteral("SELECT 1")); // a live session to start from
         std::thread matador = matar(us, QStringLiteral("SELECT %1").arg(c->ThreadId()));
-        const data::Rows r = LerSituacao(f, *c);
-        matador.join();
-        EXPECT_EQ(r.Data, esperado.Data) << "killed after " << us << " us";
+        const auto esperar = qScopeGuard([&] { matador.join(); });
+        EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data) << "killed after " << us << " us";
     }
 
     // A large month reads the protocols on a second session beside the
@@ -399,7 +401,8 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     for (int us = 0; us <= 8000; us += 250) {
         (void)c->Scalar(QStringLiteral("SELECT 1"));
         std::thread matador =
-            matar(us, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'situacao_op'"));
+            matar(us, QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '%1'").arg(usuario));
+        const auto esperar = qScopeGuard([&] { matador.join(); });
         try {
             const data::Rows r = LerSituacao(f, *c);
             ++lidas;
@@ -407,7 +410,6 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
         } catch (const data::DbError &e) {
             EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code())) << e.Code() << " " << e.what();
         }
-        matador.join();
     }
     EXPECT_GT(lidas, 0);
 
