@@ -504,10 +504,11 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
         // their own while this one reads the rows (each side writes fields
         // of its own).
         std::exception_ptr falha;
+        const QMap<QString, QString> parametros = Conexao.Params();
         std::thread protocolos([&] {
             try {
                 data::Connection outra;
-                outra.Params() = Conexao.Params();
+                outra.Params() = parametros;
                 outra.Connect();
                 LerProtocolos(escolhidos, chaves, outra);
                 historicos = LerHistoricos(escolhidos, outra);
