@@ -2,13 +2,13 @@
 // statement that builds every cell of the grid at once.
 #include "Connection.h"
 #include "ListaSql.h"
+#include "SqlTexto.h"
 #include "UFuncoesBD.h"
 #include "USituacaoGrade.h"
 #include "UString.h"
 #include "ufrmSituacaoImpostos.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
@@ -176,15 +176,11 @@ quint64 Numero(const char *c, unsigned long n)
     return v;
 }
 
-// "2026-11-05…" as 20261105 (0 for NULL): orders as the dates do.
-int Dia(const char *c, unsigned long n)
+// A date as a day number (0 for NULL or no date): orders as the dates do.
+qint64 Dia(const char *c, unsigned long n)
 {
-    if (!c || n < 10)
-        return 0;
-    int d = 0;
-    for (const int k : {0, 1, 2, 3, 5, 6, 8, 9})
-        d = d * 10 + (c[k] >= '0' && c[k] <= '9' ? c[k] - '0' : 0);
-    return d;
+    const QDate d = c ? data::SqlDate(c, qsizetype(n)) : QDate();
+    return d.isValid() ? d.toJulianDay() : 0;
 }
 
 // A short field of a cell, kept as the bytes it is written with.
@@ -229,7 +225,7 @@ struct Escolhido {
     quint32 Id = 0;
     quint32 Pessoa = 0;
     quint32 Imposto = 0;
-    int Geracao = 0;
+    qint64 Geracao = 0;
     quint32 Protocolo = 0; // the greatest of the row's protocols; 0 for none
     bool Lido = false;     // its whole row was read
     int Intervalo = 0;

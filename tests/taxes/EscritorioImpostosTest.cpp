@@ -2,9 +2,7 @@
 // generated taxes, protocols holding only their client's taxes to pay, and
 // histories that run from creation; the batch then finds the seeded months
 // complete; installment plans with parcels that add up and their protocols.
-#include "Connection.h"
-#include "GeradorEscritorio.h"
-#include "TestDatabase.h"
+#include "EscritorioComImpostos.h"
 #include "UImpostos.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +12,10 @@ namespace
 
 TEST(EscritorioImpostos, AnoDeImpostosEProtocolos)
 {
-    testsupport::TestDatabase banco(QStringLiteral("fximp"));
-    auto c = std::make_unique<data::Connection>();
-    banco.Configure(*c);
-    fixture::CriarEsquema(*c);
-    c->Connect();
-    fixture::Tamanho t;
-    t.Clientes = 30;
-    fixture::GeradorEscritorio g(*c, t);
-    g.Operadores();
-    g.Clientes();
-    g.Regimes();
-    g.Impostos();
+    EscritorioComImpostos e(QStringLiteral("fximp"), 30);
+    const std::unique_ptr<data::Connection> &c = e.Conexao;
+    const fixture::Tamanho &t = e.Tamanho;
+    fixture::GeradorEscritorio &g = e.Gerador;
     const auto n = [&](const QString &sql) { return c->Scalar(sql).toInt(); };
     EXPECT_GE(n(QStringLiteral("SELECT COUNT(*) FROM feriados WHERE tipo = 'N'")), 8);
     ASSERT_GT(n(QStringLiteral("SELECT COUNT(*) FROM impostos_por_pessoa")), 0);

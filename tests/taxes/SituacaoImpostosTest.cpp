@@ -7,10 +7,10 @@
 
 #include "DBGridEx.h"
 #include "DatasetModel.h"
+#include "EscritorioComImpostos.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
-#include "GeradorEscritorio.h"
 #include "MemTable.h"
 #include "RadioGroupEX.h"
 #include "TestDatabase.h"
@@ -340,18 +340,10 @@ TEST_F(Grade, FiltroPorSituacaoListaOQueACelulaMostra)
 // workstation's session ended) still gives the same rows, never fewer.
 TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
 {
-    testsupport::TestDatabase banco(QStringLiteral("fxsit"));
-    auto c = std::make_unique<data::Connection>();
-    banco.Configure(*c);
-    fixture::CriarEsquema(*c);
-    c->Connect();
-    fixture::Tamanho t;
-    t.Clientes = 60;
-    fixture::GeradorEscritorio g(*c, t);
-    g.Operadores();
-    g.Clientes();
-    g.Regimes();
-    g.Impostos();
+    EscritorioComImpostos e(QStringLiteral("fxsit"), 60);
+    const std::unique_ptr<data::Connection> &c = e.Conexao;
+    const fixture::Tamanho &t = e.Tamanho;
+    const fixture::GeradorEscritorio &g = e.Gerador;
     c->Commit();
     TFiltroSituacao f;
     f.Competencia = g.MesReferencia.addMonths(-1);
