@@ -2,6 +2,7 @@
 
 #include "CodigoBarras.h"
 #include "DataSet.h"
+#include "Fontes.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -57,7 +58,7 @@ QStringList Quebrar(const QString &texto, const QFont &fonte, double largura)
 
 QFont FonteEmUnidades(const QFont &pontos)
 {
-    QFont f(pontos);
+    QFont f(ui::FonteInstalada(pontos));
     double pt = pontos.pointSizeF();
     if (pt <= 0)
         pt = pontos.pixelSize() * 72.0 / 96.0;

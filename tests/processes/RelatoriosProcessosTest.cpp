@@ -241,7 +241,7 @@ TEST(RelatorioProcessos, PdfPorDonoComContadoresEUmaVezPorSetor)
     for (const QString &s :
          {QStringLiteral("Itens em aberto: 3 Itens fechados: 4 Itens total: 7"),
           QStringLiteral("Processos em aberto: 5 Processos fechados: 1 Processos total: 6"),
-          QStringLiteral("Situação:Encerrado"), QStringLiteral("Situação:Lido"), QStringLiteral("Dias: 0 Dia"),
+          QStringLiteral("Situação: Encerrado"), QStringLiteral("Situação: Lido"), QStringLiteral("Dias: 0 Dia"),
           QStringLiteral("Relatório de Processos"), QStringLiteral("Periodo de:")})
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
     // The other owner: its two work items, one opened years ago.

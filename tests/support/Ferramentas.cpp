@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace rpttest
 {
@@ -23,12 +25,74 @@ QString Rodar(const QString &programa, const QStringList &argumentos)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+namespace
+{
+
+struct Palavra {
+    double x0, y0, x1, y1;
+    QString texto;
+    double Centro() const { return (y0 + y1) / 2; }
+    double Altura() const { return y1 - y0; }
+};
+
+QString Desescapar(QString t)
+{
+    t.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    t.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    t.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    t.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    t.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    return t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// A page's words as a reader takes them: lines from top to bottom, each
+// line's words from left to right, one space between words.
+QString LerPagina(std::vector<Palavra> palavras)
+{
+    std::stable_sort(palavras.begin(), palavras.end(),
+                     [](const Palavra &a, const Palavra &b) { return a.Centro() < b.Centro(); });
+    QStringList linhas;
+    for (size_t i = 0; i < palavras.size();) {
+        // Words of one line share their baseline: their middles lie within half a word's height.
+        size_t fim = i + 1;
+        while (fim < palavras.size() && palavras[fim].Centro() - palavras[i].Centro() <
+                                            std::min(palavras[fim].Altura(), palavras[i].Altura()) / 2)
+            ++fim;
+        std::stable_sort(palavras.begin() + i, palavras.begin() + fim,
+                         [](const Palavra &a, const Palavra &b) { return a.x0 < b.x0; });
+        QStringList linha;
+        for (size_t k = i; k < fim; ++k)
+            linha << palavras[k].texto;
+        linhas << linha.join(u' ');
+        i = fim;
+    }
+    return linhas.join(u'\n');
+}
+
+} // namespace
+
 QString TextoPdf(const QString &pdf, bool layout)
 {
-    QStringList args;
     if (layout)
-        args << QStringLiteral("-layout");
-    return Rodar(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+        return Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // pdftotext's own reading order follows the gaps between pieces of text,
+    // which move with the font's widths; the words' boxes do not mislead.
+    static const QRegularExpression kPalavra(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QString texto;
+    for (const QString &pagina : html.split(QStringLiteral("</page>"))) {
+        if (!pagina.contains(QLatin1String("<page")))
+            continue;
+        std::vector<Palavra> palavras;
+        for (auto it = kPalavra.globalMatch(pagina); it.hasNext();) {
+            const auto m = it.next();
+            palavras.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                m.captured(4).toDouble(), Desescapar(m.captured(5))});
+        }
+        texto += LerPagina(std::move(palavras)) + QLatin1String("\n\f");
+    }
+    return texto;
 }
 
 int PaginasPdf(const QString &pdf)

@@ -11,6 +11,9 @@ namespace rpttest
 // Runs a program and answers its standard output; fails the test when it
 // cannot run or exits with an error.
 QString Rodar(const QString &programa, const QStringList &argumentos);
+// The PDF's text as a reader takes it: each page's lines from top to bottom,
+// words from left to right, one space between them, pages ended by a form
+// feed; with `layout`, pdftotext's own layout mode.
 QString TextoPdf(const QString &pdf, bool layout = false);
 int PaginasPdf(const QString &pdf);
 // Every bar code zbarimg finds in the PDF's first page, one per line.

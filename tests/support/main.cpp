@@ -1,7 +1,31 @@
 // Test entry: an offscreen QApplication for real widgets, then GoogleTest.
+#include "Fontes.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+namespace
+{
+
+// A font family the program draws with must stand for an installed font, or
+// its pages would break differently from machine to machine: the test that
+// first asked for one fails.
+class FamiliasDeFontes : public ::testing::EmptyTestEventListener
+{
+    qsizetype m_vistas = 0;
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        const QStringList faltando = ui::FamiliasSemCorrespondencia();
+        for (qsizetype i = m_vistas; i < faltando.size(); ++i)
+            ADD_FAILURE() << "A família de fonte \"" << faltando.at(i).toStdString()
+                          << "\" não corresponde a nenhuma fonte instalada.";
+        m_vistas = faltando.size();
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -10,5 +34,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FamiliasDeFontes);
     return RUN_ALL_TESTS();
 }

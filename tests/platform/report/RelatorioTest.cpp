@@ -1,5 +1,6 @@
 #include "Exportar.h"
 #include "Ferramentas.h"
+#include "Fontes.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "Report.h"
@@ -334,4 +335,33 @@ TEST(Relatorio, TextoNoLugarENoTamanhoDoLayout)
     EXPECT_LT(a.height(), 14);
     EXPECT_NEAR(b.height() / a.height(), 2.0, 0.15);
     EXPECT_NEAR((b.width() / 11) / (a.width() / 9), 2.0, 0.3);
+}
+
+// The families the reports name are drawn with the installed fonts of the same
+// widths, whatever else fontconfig could substitute: the PDF embeds those.
+TEST(Relatorio, FamiliasNomeadasUsamFontesInstaladasDeMesmaLargura)
+{
+    const struct {
+        const char *familia, *embutida;
+    } casos[] = {{"Arial", "LiberationSans"},
+                 {"Courier New", "LiberationMono"},
+                 {"Times New Roman", "LiberationSerif"},
+                 {"Tahoma", "DejaVuSans"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.familia);
+        Report r;
+        Band *t = r.AddBand(BandType::Title, 30);
+        Label *l = t->AddLabel(20, 5, 120, 8, "QUANTIDADE: 0001");
+        l->Font = QFont(QString::fromLatin1(c.familia), 10);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("fontes.pdf");
+        Exportar(r, Formato::Pdf, pdf);
+        const QStringList linhas = Rodar("pdffonts", {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_EQ(linhas.size(), 1) << Rodar("pdffonts", {pdf}).toStdString();
+        // "[ABCDEF+]LiberationSans[-Bold]": a subset's prefix, the font, its style.
+        const QString nome = linhas[0].section(u' ', 0, 0);
+        EXPECT_EQ(nome.mid(nome.indexOf(u'+') + 1).section(u'-', 0, 0), QLatin1String(c.embutida))
+            << nome.toStdString();
+    }
+    EXPECT_TRUE(ui::FamiliasSemCorrespondencia().isEmpty());
 }
