@@ -31,7 +31,7 @@ QString ServidorFalso::Endereco() const
 
 void ServidorFalso::Responder(const QString &prefixo, int status, const QByteArray &corpo, const QByteArray &tipo)
 {
-    m_rotas.prepend({prefixo, {status, corpo, tipo}});
+    m_rotas.prepend({prefixo, {status, corpo, tipo, {}, Modo::Responde}});
 }
 
 void ServidorFalso::Calar(const QString &prefixo)
