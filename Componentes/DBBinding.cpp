@@ -79,12 +79,16 @@ QVariant ValorDoTexto(const data::Field *campo, const QString &texto, bool *ok)
     case data::FieldType::LargeInt:
         r = t.toLongLong(&lido);
         break;
-    case data::FieldType::Float:
-        r = QLocale().toDouble(t, &lido);
+    case data::FieldType::Float: {
+        // Every typed amount is read one way (LerValorDigitado).
+        const std::optional<QString> n = LerValorDigitado(t);
+        r = n ? n->toDouble(&lido) : 0.0;
+        lido = n.has_value() && lido;
         break;
+    }
     case data::FieldType::Bcd:
     case data::FieldType::Currency: {
-        const std::optional<Currency> c = Currency::Parse(t);
+        const std::optional<Currency> c = Currency::Parse(t, campo->Precision() > 0 ? campo->Precision() : 4);
         lido = c.has_value();
         if (lido)
             r = QVariant::fromValue(*c);

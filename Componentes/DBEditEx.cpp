@@ -1,6 +1,8 @@
 #include "DBEditEx.h"
 
 #include "BalloonHint.h"
+#include "Currency.h"
+#include "DBBinding.h"
 #include "DBEditLink.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -34,7 +36,7 @@ double Truncar(double v, int n)
     const int p = int(t.indexOf(QLatin1Char(',')));
     if (p >= 0)
         t = n > 0 ? t.left(p + 1 + n) : t.left(p);
-    return QLocale().toDouble(t);
+    return LerValorDigitado(t).value_or(QStringLiteral("0")).toDouble();
 }
 
 } // namespace
@@ -139,10 +141,8 @@ bool TDBEditEx::CheckLimits()
     const QString t = text();
     if (!((!t.isEmpty() && m_maxValue != 0) || m_minValue != 0))
         return true;
-    bool ok = false;
-    double v = QLocale().toDouble(t.trimmed(), &ok);
-    if (!ok)
-        v = 0; // no number counts as 0
+    // No number counts as 0 here: the field's own reading refuses it on leaving.
+    const double v = LerValorDigitado(t).value_or(QStringLiteral("0")).toDouble();
     if (m_maxValue != 0 && v > m_maxValue) {
         setText(SemGrupos(m_maxValue, m_decimais));
         m_bind->Link()->Edit();
@@ -166,7 +166,8 @@ void TDBEditEx::DoExit()
     if (!CheckLimits())
         return;
     if (!m_bind->TextValid()) {
-        StayHere(QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text()));
+        StayHere(CampoNumerico(Field()) ? MensagemValorDigitado(Field()->DisplayLabel())
+                                        : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text()));
         return;
     }
     m_bind->Commit();

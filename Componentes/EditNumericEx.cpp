@@ -1,5 +1,7 @@
 #include "EditNumericEx.h"
 
+#include "Currency.h"
+
 #include <QDoubleValidator>
 #include <QLocale>
 
@@ -14,9 +16,9 @@ TEditNumericEx::TEditNumericEx(QWidget *parent) : TCustomEditEx(parent)
 
 double TEditNumericEx::Value() const
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(text().trimmed(), &ok);
-    return ok ? v : 0.0;
+    // Read as every typed amount is (LerValorDigitado).
+    const std::optional<QString> n = LerValorDigitado(text());
+    return n ? n->toDouble() : 0.0;
 }
 
 void TEditNumericEx::SetValue(double v)

@@ -21,7 +21,7 @@ struct TConsultasConfig {
     QString Cep;        // the postal-code service
     QString CepUsuario; // its account
     QString CepSenha;
-    int TempoLimite = 30; // seconds a look-up waits for an answer
+    int TempoLimite = 30; // seconds a whole look-up may take
 
     static TConsultasConfig Ler(data::Connection &c);
     // Writes the account enciphered (and the rest in clear); commits.

@@ -214,6 +214,8 @@ void TfchPessoas::DBEditEx10Exit()
 void TfchPessoas::ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos)
 {
     bool preencheu = false;
+    // One message for all of them: a long answer must not open a box per address.
+    QStringList desconhecidas;
     for (const br::EnderecoCep &e : aEnderecos) {
         if (e.CodigoIBGE.isEmpty())
             continue;
@@ -229,9 +231,7 @@ void TfchPessoas::ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos
             conhecida = q.RecordCount() > 0;
         }
         if (!conhecida) {
-            ExibirMensagem(QStringLiteral("O código de cidade %1 (%2 - %3) do CEP não está cadastrado nas cidades.")
-                               .arg(e.CodigoIBGE, e.Municipio, e.UF),
-                           Caption(), ui::MbIconWarning);
+            desconhecidas << QStringLiteral("%1 (%2 - %3)").arg(e.CodigoIBGE, e.Municipio, e.UF);
             continue;
         }
         if (!FDQMestre->Editing())
@@ -242,6 +242,18 @@ void TfchPessoas::ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos
         PreencherConsultado(QStringLiteral("logradouro"), e.Logradouro.toUpper());
         PreencherConsultado(QStringLiteral("bairro"), e.Bairro.toUpper());
         preencheu = true;
+    }
+    desconhecidas.removeDuplicates();
+    if (!desconhecidas.isEmpty()) {
+        constexpr int mostradas = 10;
+        QString lista = QStringList(desconhecidas.mid(0, mostradas)).join(QStringLiteral(", "));
+        if (desconhecidas.size() > mostradas)
+            lista += QStringLiteral(" e mais %1").arg(desconhecidas.size() - mostradas);
+        ExibirMensagem((desconhecidas.size() == 1
+                            ? QStringLiteral("O código de cidade do CEP não está cadastrado nas cidades: ")
+                            : QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: ")) +
+                           lista + QLatin1Char('.'),
+                       Caption(), ui::MbIconWarning);
     }
     if (!preencheu)
         return;

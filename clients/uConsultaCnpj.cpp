@@ -65,7 +65,16 @@ public:
             m_d.NaoRecebidos.append(QStringLiteral("CapitalSocial"));
             return;
         }
-        m_d.CapitalSocial = Currency::Parse(v.toString()).value_or(Currency());
+        // Grouped with commas ("1,500,000.50") it is the other way round.
+        std::optional<Currency> c = Currency::Parse(v.toString());
+        if (!c) {
+            QString trocado = v.toString();
+            for (QChar &ch : trocado)
+                if (ch == QLatin1Char('.') || ch == QLatin1Char(','))
+                    ch = ch == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+            c = Currency::Parse(trocado);
+        }
+        m_d.CapitalSocial = c.value_or(Currency());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "Field.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace
 {
@@ -168,15 +169,34 @@ QString TextoMalaDireta(const data::Field &aCampo)
 
 QString MesclarMalaDireta(const QString &aModelo, const QList<std::pair<QString, QString>> &aValores)
 {
-    QString texto = aModelo;
-    for (const auto &[nome, valor] : aValores) {
-        const QString marca = QStringLiteral("<<") + nome + QStringLiteral(">>");
-        // replace from the left, never looking again inside what was put in
-        for (qsizetype i = texto.indexOf(marca, 0, Qt::CaseInsensitive); i >= 0;
-             i = texto.indexOf(marca, i + valor.size(), Qt::CaseInsensitive))
-            texto.replace(i, marca.size(), valor);
+    // One pass over the template: what a client's data holds is printed as it
+    // is, even when it looks like a placeholder.
+    const QLatin1String abre("<<"), fecha(">>");
+    QString carta;
+    carta.reserve(aModelo.size());
+    qsizetype i = 0;
+    while (i < aModelo.size()) {
+        const qsizetype inicio = aModelo.indexOf(abre, i);
+        if (inicio < 0)
+            break;
+        carta += QStringView(aModelo).mid(i, inicio - i);
+        const qsizetype fim = aModelo.indexOf(fecha, inicio + abre.size());
+        const QStringView nome =
+            fim < 0 ? QStringView() : QStringView(aModelo).mid(inicio + abre.size(), fim - inicio - abre.size());
+        const auto valor = std::find_if(aValores.cbegin(), aValores.cend(), [&](const auto &par) {
+            return !nome.isEmpty() && nome.compare(par.first, Qt::CaseInsensitive) == 0;
+        });
+        if (valor == aValores.cend()) {
+            // Not a merge field: its first '<' stays, and the rest is read again.
+            carta += aModelo[inicio];
+            i = inicio + 1;
+            continue;
+        }
+        carta += valor->second;
+        i = fim + fecha.size();
     }
-    return texto;
+    carta += QStringView(aModelo).mid(std::min(i, aModelo.size()));
+    return carta;
 }
 
 QStringList LinhasMalaDireta(const QString &aTexto)

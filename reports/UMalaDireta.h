@@ -29,9 +29,10 @@ QStringList SQLMalaDireta(bool aListasVazias);
 // numbers without grouping and with a decimal comma, empty for null.
 QString TextoMalaDireta(const data::Field &aCampo);
 
-// The template with every "<<" + name + ">>" replaced by its value, the
-// pairs taken in order (a value may hold a placeholder that a later pair
-// replaces); anything else between "<<" and ">>" stays as typed.
+// The template with every "<<" + name + ">>" replaced by its value (the
+// first pair of that name, letter case ignored), in one pass over the
+// template: a value is put in as it is, placeholders and all; anything else
+// between "<<" and ">>" stays as typed.
 QString MesclarMalaDireta(const QString &aModelo, const QList<std::pair<QString, QString>> &aValores);
 
 // The letter's lines: the text split at its line breaks and each line cut

@@ -86,7 +86,12 @@ TfrmRecalcularContratos::TfrmRecalcularContratos(QWidget *parent) : QDialog(pare
 
 void TfrmRecalcularContratos::BtnEditClick()
 {
-    const Currency salario = Currency::Parse(edtSalario->text()).value_or(Currency());
+    const std::optional<Currency> lido = Currency::Parse(edtSalario->text(), 2);
+    if (!lido) {
+        ExibirMensagem(MensagemValorDigitado(QStringLiteral("Salário Mínimo")), Legenda, ui::MbIconError);
+        return;
+    }
+    const Currency salario = *lido;
     if (salario <= Currency()) {
         ExibirMensagem(QStringLiteral("O Salário Mínimo não pode ser igual ou menor a Zero!"), Legenda,
                        ui::MbIconError);

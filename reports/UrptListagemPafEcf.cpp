@@ -267,7 +267,7 @@ void TrptListagemPafEcf::BtnPrintClick()
         ExibirMensagem(QStringLiteral("Informe o ano com quatro dígitos."), windowTitle(), ui::MbIconWarning);
         return;
     }
-    const std::optional<Currency> faturamento = Currency::Parse(edtFaturamento->text());
+    const std::optional<Currency> faturamento = Currency::Parse(edtFaturamento->text(), 2);
     if (!faturamento) {
         ExibirMensagem(QStringLiteral("Informe o faturamento como um valor, por exemplo 1.500,00."), windowTitle(),
                        ui::MbIconWarning);

@@ -1,7 +1,6 @@
 #include "UEstacaoGuia.h"
 
 #include "Connection.h"
-#include "Currency.h"
 #include "EditEx.h"
 #include "Prompt.h"
 #include "UCodigoBarras.h"
@@ -12,22 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
-
-QString ValorSql(const QString &Texto, bool *Ok)
-{
-    const QString t = Texto.trimmed();
-    if (Ok)
-        *Ok = true;
-    if (t.isEmpty())
-        return QStringLiteral("0");
-    try {
-        return Currency::FromString(t).ToString(2, QLatin1Char('.'));
-    } catch (const std::exception &) {
-        if (Ok)
-            *Ok = false;
-        return QStringLiteral("0");
-    }
-}
 
 QStringList SqlListaAcervo()
 {

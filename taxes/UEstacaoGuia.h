@@ -51,5 +51,3 @@ private:
 
 // The look-up of the active archive places ("Lista auxiliar do Acervo").
 QStringList SqlListaAcervo();
-// A money amount typed by the operator ("1.234,56" or "1234.56"); 0 when empty.
-QString ValorSql(const QString &Texto, bool *Ok = nullptr);

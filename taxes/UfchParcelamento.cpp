@@ -455,19 +455,21 @@ void TfchParcelamentoDebitos::BtnOkClick(QObject *)
     debito.Inicio = CompetenciaDoTexto(edtInicio->text());
     debito.Fim = CompetenciaDoTexto(edtFim->text());
     debito.IdImpostoGerado = FIdImpostoGerado;
-    const std::pair<TEditEx *, Currency *> valores[] = {{edtValor, &debito.Valor},
-                                                        {edtMulta, &debito.Multa},
-                                                        {edtJuros, &debito.Juros},
-                                                        {edtEncargos, &debito.Encargos}};
-    for (const auto &[edit, valor] : valores) {
-        const QString t = edit->text().trimmed();
-        const std::optional<Currency> v = t.isEmpty() ? Currency() : Currency::Parse(t);
-        if (!v) {
-            ExibirMensagem(QStringLiteral("Valor inválido: %1").arg(t), windowTitle(), ui::MbIconError);
-            TControleHelper::SetFocusSeguro(edit);
+    struct Valor {
+        TEditEx *Edit;
+        Currency *Destino;
+        const char *Rotulo;
+    };
+    for (const Valor &v : {Valor{edtValor, &debito.Valor, "Valor"}, Valor{edtMulta, &debito.Multa, "Multa"},
+                           Valor{edtJuros, &debito.Juros, "Juros"}, Valor{edtEncargos, &debito.Encargos, "Encargos"}}) {
+        const QString t = v.Edit->text().trimmed();
+        const std::optional<Currency> lido = t.isEmpty() ? Currency() : Currency::Parse(t, 2);
+        if (!lido) {
+            ExibirMensagem(MensagemValorDigitado(QString::fromUtf8(v.Rotulo)), windowTitle(), ui::MbIconError);
+            TControleHelper::SetFocusSeguro(v.Edit);
             return;
         }
-        *valor = *v;
+        *v.Destino = *lido;
     }
     QString recusa;
     const qint64 id = SalvarDebito(*d->GetConnection(), debito, recusa);

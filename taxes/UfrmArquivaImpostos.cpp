@@ -79,9 +79,8 @@ void TfrmArquivaImpostos::BtnOkClick()
             }
             data::Connection &c = *DM1->FDConnection;
             try {
-                c.Exec(QStringLiteral("UPDATE %1 SET codAcervo = %2 WHERE %3 = %4")
-                           .arg(Tabela(), c.Quote(codigo), Chave())
-                           .arg(fId));
+                c.Exec(QStringLiteral("UPDATE %1 SET codAcervo = :codigo WHERE %2 = :id").arg(Tabela(), Chave()),
+                       {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), fId}});
                 c.Commit();
             } catch (...) {
                 c.Rollback();

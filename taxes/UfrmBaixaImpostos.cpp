@@ -1,6 +1,7 @@
 #include "UfrmBaixaImpostos.h"
 
 #include "Connection.h"
+#include "Currency.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "Prompt.h"
@@ -110,31 +111,50 @@ void TfrmBaixaImpostos::BtnOkClick()
             edtDtPagamento->setFocus();
             return;
         }
-        bool ok[4];
-        const QString pago = ValorSql(edtPago->text(), &ok[0]), multa = ValorSql(edtMulta->text(), &ok[1]),
-                      juros = ValorSql(edtJuros->text(), &ok[2]), encargos = ValorSql(edtEncargos->text(), &ok[3]);
-        if (!ok[0] || !ok[1] || !ok[2] || !ok[3]) {
-            ExibirMensagem(QStringLiteral("Informe os valores com números, como 1.234,56."), legenda, ui::MbIconError);
-            return;
+        // Each amount read as Brazilians type it; one that cannot be read
+        // for sure, or a negative payment, is refused where it was typed.
+        QVariantMap valores;
+        struct Valor {
+            TEditEx *Edit;
+            const char *Coluna, *Rotulo;
+        };
+        for (const Valor &v : {Valor{edtMulta, "vMulta", "Multa"}, Valor{edtJuros, "vJuros", "Juros"},
+                               Valor{edtEncargos, "vEncargos", "Encargos"}, Valor{edtPago, "vPago", "Valor Pago"}}) {
+            if (v.Edit == edtEncargos && !EhImposto())
+                continue;
+            const QString texto = v.Edit->text().trimmed();
+            const std::optional<Currency> lido = texto.isEmpty() ? Currency() : Currency::Parse(texto, 2);
+            const QString rotulo = QString::fromUtf8(v.Rotulo);
+            if (!lido || *lido < Currency()) {
+                ExibirMensagem(lido ? QStringLiteral("O valor de \"%1\" não pode ser negativo.").arg(rotulo)
+                                    : MensagemValorDigitado(rotulo),
+                               legenda, ui::MbIconError);
+                v.Edit->setFocus();
+                v.Edit->selectAll();
+                return;
+            }
+            valores.insert(QString::fromLatin1(v.Coluna), QVariant::fromValue(*lido));
         }
-        if (Guia.value(QStringLiteral("valor")).toDouble() > 0 && pago.toDouble() == 0) {
+        if (Guia.value(QStringLiteral("valor")).toDouble() > 0 &&
+            valores.value(QStringLiteral("vPago")).value<Currency>() == Currency()) {
             ExibirMensagem(QStringLiteral("Informe o valor pago."), legenda, ui::MbIconError);
             edtPago->setFocus();
             return;
         }
+        valores.insert(QStringLiteral("dtPagamento"), pagamento);
+        valores.insert(QStringLiteral("idOperadorBaixa"), IdOperadorLogado.toInt());
+        valores.insert(QStringLiteral("id"), fId);
         data::Connection &c = *DM1->FDConnection;
         quint64 gravadas = 0;
         try {
             // Only a guide still unpaid: a second station that wrote it off
             // meanwhile keeps its write-off.
-            gravadas =
-                c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = '%2', vPago = %3, vMulta = %4, vJuros = %5%6, "
-                                      "idOperadorBaixa = %7, dtBaixa = NOW() WHERE %8 = %9 AND dtPagamento IS NULL")
-                           .arg(Tabela(), pagamento.toString(Qt::ISODate), pago, multa, juros,
-                                EhImposto() ? QStringLiteral(", vEncargos = ") + encargos : QString())
-                           .arg(IdOperadorLogado.toInt())
-                           .arg(Chave())
-                           .arg(fId));
+            gravadas = c.Exec(
+                QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
+                               "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
+                               "WHERE %3 = :id AND dtPagamento IS NULL")
+                    .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave()),
+                valores);
             c.Commit();
         } catch (...) {
             c.Rollback();

@@ -128,9 +128,11 @@ bool TUserControl::CriarUsuarioInicial()
         return false;
     data::Transaction transacao(c);
     c.Exec(QStringLiteral("INSERT INTO acesso_operadores (nomeExibicao, login, senha, email, operadorMaster, tipo, "
-                          "idGrupoOperadores, status, userExpired) VALUES (%1, %2, %3, %4, 1, 'U', 0, 0, 0)")
-               .arg(c.Quote(InitialLogin.trimmed()), c.Quote(InitialLogin.trimmed()),
-                    c.Quote(HashSenha(InitialPassword)), c.Quote(InitialEmail.trimmed())));
+                          "idGrupoOperadores, status, userExpired) VALUES (:login, :login, :senha, :email, 1, 'U', 0, "
+                          "0, 0)"),
+           {{QStringLiteral("login"), InitialLogin.trimmed()},
+            {QStringLiteral("senha"), HashSenha(InitialPassword)},
+            {QStringLiteral("email"), InitialEmail.trimmed()}});
     transacao.Commit();
     return true;
 }
@@ -171,9 +173,9 @@ QWidget *TUserControl::JanelaLogin() const
 TResultadoLogin TUserControl::Login(const QString &login, const QString &senha)
 {
     data::Connection &c = Conexao();
-    const data::Rows r =
-        c.Query(QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = %2")
-                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
+    const data::Rows r = c.Query(
+        QStringLiteral("SELECT %1, senha FROM acesso_operadores WHERE tipo = 'U' AND login = :login").arg(kColunas),
+        {{QStringLiteral("login"), data::TextoDeBusca(login.trimmed())}});
     c.Rollback(); // nothing of a read stays open
     int achado = -1;
     for (int i = 0; i < r.Data.size(); ++i)
@@ -334,8 +336,9 @@ bool TUserControl::LembrarSenha(const QString &login, QString *erro)
         return falha(QStringLiteral("O envio de e-mail não está configurado."));
     data::Connection &c = Conexao();
     const data::Rows r =
-        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = %2")
-                    .arg(kColunas, c.Quote(data::TextoDeBusca(login.trimmed()))));
+        c.Query(QStringLiteral("SELECT %1 FROM acesso_operadores WHERE tipo = 'U' AND status = 0 AND login = :login")
+                    .arg(kColunas),
+                {{QStringLiteral("login"), data::TextoDeBusca(login.trimmed())}});
     c.Rollback();
     if (r.IsEmpty())
         return falha(QStringLiteral("Usuário não encontrado."));
@@ -388,22 +391,27 @@ int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
     data::Connection &c = Conexao();
     const bool novo = u.Id <= 0;
     data::Transaction transacao(c);
-    const QString campos =
-        QStringLiteral("nomeExibicao = %1, login = %2, email = %3, operadorMaster = %4, tipo = %5, "
-                       "idGrupoOperadores = %6, status = %7")
-            .arg(c.Quote(u.Nome.trimmed()), c.Quote(u.Login.trimmed()), c.Quote(u.Email.trimmed()),
-                 QString::number(u.Master ? 1 : 0), c.Quote(u.Perfil ? QStringLiteral("P") : QStringLiteral("U")),
-                 QString::number(u.Perfil ? 0 : std::max(0, u.IdPerfil)), QString::number(u.Ativo ? 0 : 1));
+    // What the operator typed goes in as bound values, never into the statement's text.
+    const QString campos = QStringLiteral("nomeExibicao = :nome, login = :login, email = :email, operadorMaster = "
+                                          ":master, tipo = :tipo, idGrupoOperadores = :perfil, status = :status");
+    const QVariantMap valores = {{QStringLiteral("nome"), u.Nome.trimmed()},
+                                 {QStringLiteral("login"), u.Login.trimmed()},
+                                 {QStringLiteral("email"), u.Email.trimmed()},
+                                 {QStringLiteral("master"), u.Master ? 1 : 0},
+                                 {QStringLiteral("tipo"), u.Perfil ? QStringLiteral("P") : QStringLiteral("U")},
+                                 {QStringLiteral("perfil"), u.Perfil ? 0 : std::max(0, u.IdPerfil)},
+                                 {QStringLiteral("status"), u.Ativo ? 0 : 1},
+                                 {QStringLiteral("id"), u.Id}};
     if (novo) {
-        c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos);
+        c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos, valores);
         u.Id = int(c.LastInsertId());
     } else {
-        c.Exec(QStringLiteral("UPDATE acesso_operadores SET %1 WHERE idOperador = %2").arg(campos).arg(u.Id));
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET ") + campos + QStringLiteral(" WHERE idOperador = :id"),
+               valores);
     }
     if (!senhaTemporaria.isEmpty() && !u.Perfil)
-        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 1 WHERE idOperador = %2")
-                   .arg(c.Quote(HashSenha(senhaTemporaria)))
-                   .arg(u.Id));
+        c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = :senha, userExpired = 1 WHERE idOperador = :id"),
+               {{QStringLiteral("senha"), HashSenha(senhaTemporaria)}, {QStringLiteral("id"), u.Id}});
     transacao.Commit();
     if (!u.Perfil)
         EnviarCorreio(novo ? TTipoCorreio::InclusaoUsuario : TTipoCorreio::AlteracaoUsuario, u, senhaTemporaria);
@@ -479,10 +487,14 @@ void TUserControl::Log(const QString &mensagem, int nivel, int idUsuario)
         data::Connection &c = Conexao();
         data::Transaction transacao(c);
         // One row per application and user: the latest event replaces the previous one.
-        c.Exec(QStringLiteral("INSERT INTO logs (APPLICATIONID, IDUSER, MSG, DATA, NIVEL) VALUES (%1, %2, %3, %4, %5) "
-                              "ON DUPLICATE KEY UPDATE MSG = VALUES(MSG), DATA = VALUES(DATA), NIVEL = VALUES(NIVEL)")
-                   .arg(c.Quote(ApplicationID), QString::number(id), c.Quote(mensagem.left(250)), c.Quote(Agora()),
-                        QString::number(nivel)));
+        c.Exec(QStringLiteral("INSERT INTO logs (APPLICATIONID, IDUSER, MSG, DATA, NIVEL) VALUES (:app, :id, :msg, "
+                              ":data, :nivel) ON DUPLICATE KEY UPDATE MSG = VALUES(MSG), DATA = VALUES(DATA), "
+                              "NIVEL = VALUES(NIVEL)"),
+               {{QStringLiteral("app"), ApplicationID},
+                {QStringLiteral("id"), id},
+                {QStringLiteral("msg"), mensagem.left(250)},
+                {QStringLiteral("data"), Agora()},
+                {QStringLiteral("nivel"), nivel}});
         transacao.Commit();
     } catch (const std::exception &) {
         // The audit must never stop the operator's work.

@@ -1,10 +1,13 @@
 #include "ClienteHttp.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace br
 {
@@ -26,6 +29,17 @@ bool SemRota(QNetworkReply::NetworkError e)
         return false;
     }
 }
+
+// The same scheme, host and port: where an account may be sent.
+bool MesmaOrigem(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+constexpr int MaximoRedirecionamentos = 5;
 
 } // namespace
 
@@ -50,52 +64,124 @@ ClienteHttp::~ClienteHttp()
 
 void ClienteHttp::Cancelar()
 {
-    if (!m_resposta)
-        return;
+    // Also between two requests of one look-up (a redirect): the next one ends at once.
     m_cancelado = true;
-    m_resposta->abort();
+    if (m_resposta)
+        m_resposta->abort();
 }
 
-RespostaHttp ClienteHttp::Get(const QUrl &url, const CabecalhosHttp &cabecalhos)
+RespostaHttp ClienteHttp::Get(const QUrl &url, const CabecalhosHttp &cabecalhos, const CabecalhosHttp &credenciais)
 {
-    RespostaHttp r;
     if (m_resposta) {
+        RespostaHttp r;
         r.Erro = QStringLiteral("Já existe uma consulta em andamento.");
         return r;
     }
-    QNetworkRequest pedido(url);
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    pedido.setTransferTimeout(m_tempoLimite);
-    for (const auto &[nome, valor] : cabecalhos)
-        pedido.setRawHeader(nome, valor);
+    m_cancelado = m_esgotado = m_grande = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    QUrl destino = url;
+    Q_EMIT Iniciou();
+    RespostaHttp r;
+    for (int saltos = 0;; ++saltos) {
+        QNetworkRequest pedido(destino);
+        pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto &[nome, valor] : cabecalhos)
+            pedido.setRawHeader(nome, valor);
+        if (MesmaOrigem(destino, url))
+            for (const auto &[nome, valor] : credenciais)
+                pedido.setRawHeader(nome, valor);
+        r = Pedir(pedido, m_tempoLimite - relogio.elapsed());
+        const QUrl proximo = r.Resultado == ResultadoHttp::Respondeu && r.Status >= 300 && r.Status < 400
+                                 ? destino.resolved(QUrl::fromEncoded(r.Local))
+                                 : QUrl();
+        if (!proximo.isValid() || r.Local.isEmpty())
+            break;
+        // An https service is never left for plain http; a loop ends.
+        const bool seguro = destino.scheme() != QLatin1String("https") || proximo.scheme() == QLatin1String("https");
+        if (saltos >= MaximoRedirecionamentos || !seguro ||
+            (proximo.scheme() != QLatin1String("http") && proximo.scheme() != QLatin1String("https"))) {
+            r = {};
+            r.Erro = QStringLiteral("O serviço redirecionou a consulta para um endereço não aceito.");
+            break;
+        }
+        destino = proximo;
+    }
+    Q_EMIT Terminou();
+    return r;
+}
 
-    m_cancelado = false;
+RespostaHttp ClienteHttp::Pedir(const QNetworkRequest &pedido, qint64 prazo)
+{
+    RespostaHttp r;
     QNetworkReply *resposta = m_rede->get(pedido);
     m_resposta = resposta;
     QEventLoop laco;
+    QTimer relogio;
+    relogio.setSingleShot(true);
+    connect(&relogio, &QTimer::timeout, resposta, [this, resposta] {
+        m_esgotado = true;
+        resposta->abort();
+    });
+    // Read as it comes, so that an endless answer is stopped at the limit
+    // rather than gathered in memory.
+    const auto recusarGrande = [this, resposta, &r] {
+        m_grande = true;
+        r.Corpo.clear();
+        resposta->abort();
+    };
+    connect(resposta, &QNetworkReply::metaDataChanged, &laco, [resposta, recusarGrande] {
+        if (resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong() > TamanhoMaximo)
+            recusarGrande();
+    });
+    connect(resposta, &QNetworkReply::readyRead, &laco, [resposta, &r, recusarGrande] {
+        r.Corpo += resposta->read(TamanhoMaximo + 1 - r.Corpo.size());
+        if (r.Corpo.size() > TamanhoMaximo)
+            recusarGrande();
+    });
     connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
-    Q_EMIT Iniciou();
+    if (m_cancelado) {
+        resposta->abort();
+    } else if (prazo <= 0) {
+        m_esgotado = true;
+        resposta->abort();
+    } else {
+        relogio.start(int(std::min<qint64>(prazo, std::numeric_limits<int>::max())));
+    }
     if (!resposta->isFinished())
         laco.exec();
-    Q_EMIT Terminou();
+    relogio.stop();
     m_resposta.clear();
 
     const auto erro = resposta->error();
     r.Status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (resposta->isOpen())
-        r.Corpo = resposta->readAll();
+    if (!m_grande && resposta->isOpen())
+        r.Corpo += resposta->read(TamanhoMaximo + 1 - r.Corpo.size());
+    if (r.Corpo.size() > TamanhoMaximo) {
+        m_grande = true;
+        r.Corpo.clear();
+    }
     r.TipoConteudo = resposta->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    r.Local = resposta->rawHeader("Location");
     r.Erro = resposta->errorString();
-    if (m_cancelado)
+    if (m_cancelado) {
         r.Resultado = ResultadoHttp::Cancelado;
-    else if (erro == QNetworkReply::OperationCanceledError || erro == QNetworkReply::TimeoutError)
-        r.Resultado = ResultadoHttp::TempoEsgotado; // the transfer time-out aborts the reply
-    else if (r.Status != 0)
-        r.Resultado = ResultadoHttp::Respondeu; // an HTTP error status is an answer too
-    else if (SemRota(erro))
-        r.Resultado = ResultadoHttp::SemConexao;
-    else
+    } else if (m_esgotado) {
+        r.Resultado = ResultadoHttp::TempoEsgotado;
+        r.Corpo.clear();
+        r.Erro = QStringLiteral("O serviço não respondeu em %1 segundos.").arg((m_tempoLimite + 999) / 1000);
+    } else if (m_grande) {
         r.Resultado = ResultadoHttp::Falhou;
+        r.Status = 0;
+        r.Erro =
+            QStringLiteral("A resposta do serviço passou de %1 MB e foi recusada.").arg(TamanhoMaximo / (1024 * 1024));
+    } else if (r.Status != 0) {
+        r.Resultado = ResultadoHttp::Respondeu; // an HTTP error status is an answer too
+    } else if (SemRota(erro)) {
+        r.Resultado = ResultadoHttp::SemConexao;
+    } else {
+        r.Resultado = ResultadoHttp::Falhou;
+    }
     resposta->deleteLater();
     return r;
 }

@@ -1,6 +1,9 @@
 // One HTTP GET at a time for the registry and postal look-ups. The caller
 // waits for the answer, but the wait runs the event loop, so the window keeps
-// painting and the operator can cancel; a time-out ends a silent server.
+// painting and the operator can cancel. The time limit is a deadline for the
+// whole look-up (redirects included), so a server that drips its answer ends
+// too; an answer larger than any real one is refused; redirects are followed
+// here, and an account's headers go only to the address asked for.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace br
 {
@@ -30,6 +34,7 @@ struct RespostaHttp {
     int Status = 0;
     QByteArray Corpo;
     QByteArray TipoConteudo;
+    QByteArray Local; // where a redirect points
     QString Erro;
 };
 
@@ -42,15 +47,20 @@ public:
     explicit ClienteHttp(QObject *parent = nullptr);
     ~ClienteHttp() override;
 
-    // Milliseconds without an answer before the request is given up.
+    // Milliseconds the whole request may take before it is given up.
     void SetTempoLimite(int ms) { m_tempoLimite = ms; }
     int TempoLimite() const { return m_tempoLimite; }
 
-    RespostaHttp Get(const QUrl &url, const CabecalhosHttp &cabecalhos = {});
+    // The largest answer taken; a larger one ends the request as Falhou.
+    static constexpr qint64 TamanhoMaximo = 2 * 1024 * 1024;
+
+    // `credenciais` (an Authorization header) are sent only to the scheme,
+    // host and port of `url`: a redirect elsewhere goes without them.
+    RespostaHttp Get(const QUrl &url, const CabecalhosHttp &cabecalhos = {}, const CabecalhosHttp &credenciais = {});
     bool Esperando() const { return !m_resposta.isNull(); }
 
 public Q_SLOTS:
-    // Ends the waiting request as cancelled; nothing when none waits.
+    // Ends the look-up under way as cancelled; nothing when none is.
     void Cancelar();
 
 Q_SIGNALS:
@@ -59,10 +69,15 @@ Q_SIGNALS:
     void Terminou();
 
 private:
+    // One transfer, no redirect followed, ended by `prazo` at the latest.
+    RespostaHttp Pedir(const QNetworkRequest &pedido, qint64 prazo);
+
     QNetworkAccessManager *m_rede;
     QPointer<QNetworkReply> m_resposta;
     int m_tempoLimite = 30000;
     bool m_cancelado = false;
+    bool m_esgotado = false;
+    bool m_grande = false;
 };
 
 // The headers the company-registration API is asked with.

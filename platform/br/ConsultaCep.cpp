@@ -29,14 +29,14 @@ ResultadoCep ConsultaCep::BuscarPorCEP(const QString &cep)
         r.Mensagem = QStringLiteral("CEP inválido.");
         return r;
     }
-    CabecalhosHttp cabecalhos = {{"Accept", "application/json"}};
+    CabecalhosHttp conta;
     if (!m_usuario.isEmpty())
-        cabecalhos.append({"Authorization", "Basic " + (m_usuario + QLatin1Char(':') + m_senha).toUtf8().toBase64()});
+        conta.append({"Authorization", "Basic " + (m_usuario + QLatin1Char(':') + m_senha).toUtf8().toBase64()});
     QString base = m_base;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const RespostaHttp h =
-        m_http.Get(QUrl(base + QStringLiteral("/ws/") + digitos + QStringLiteral("/json/")), cabecalhos);
+    const RespostaHttp h = m_http.Get(QUrl(base + QStringLiteral("/ws/") + digitos + QStringLiteral("/json/")),
+                                      {{"Accept", "application/json"}}, conta);
     r.Transferencia = h.Resultado;
     if (h.Resultado != ResultadoHttp::Respondeu) {
         r.Mensagem = h.Erro;

@@ -554,6 +554,21 @@ Result Connection::OpenResult(const QString &sql, bool streaming)
     return out;
 }
 
+quint64 Connection::Exec(const QString &sql, const QVariantMap &params)
+{
+    return Exec(BindParams(*this, sql, params));
+}
+
+Rows Connection::Query(const QString &sql, const QVariantMap &params)
+{
+    return Query(BindParams(*this, sql, params));
+}
+
+QVariant Connection::Scalar(const QString &sql, const QVariantMap &params)
+{
+    return Scalar(BindParams(*this, sql, params));
+}
+
 Rows Connection::Query(const QString &sql)
 {
     Rows rows;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -154,6 +155,11 @@ public:
     quint64 ExecBytes(const QByteArray &sql);
     // Runs a statement that returns rows and reads them all.
     Rows Query(const QString &sql);
+    // The same three with ":name" parameters bound (BindParams below): the
+    // way to give a statement what an operator typed.
+    quint64 Exec(const QString &sql, const QVariantMap &params);
+    Rows Query(const QString &sql, const QVariantMap &params);
+    QVariant Scalar(const QString &sql, const QVariantMap &params);
     // The same, kept as the server's bytes (a fraction of the memory of Rows).
     RowSet ReadRows(const QString &sql);
     // The first column of the first row, or an invalid value when no row.
@@ -251,5 +257,11 @@ private:
     unsigned m_readTimeout = DefaultReadTimeout;
     qint64 m_lastRead = 0; // ms, monotonic: the last statement sent or row streamed
 };
+
+// The statement with each ":name" (outside quotes and comments) replaced by
+// the literal of params[name] through the connection's quoting, in one pass
+// over the statement: nothing a value holds ("%1", a quote, ":x") is ever read
+// as part of it. A name without a value throws.
+QString BindParams(const Connection &c, const QString &sql, const QVariantMap &params);
 
 } // namespace data

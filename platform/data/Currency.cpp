@@ -1,5 +1,7 @@
 #include "Currency.h"
 
+#include <QList>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -42,74 +44,105 @@ Currency Currency::FromDouble(double value)
     return FromRaw(qint64(std::llround(raw)));
 }
 
-std::optional<Currency> Currency::Parse(const QString &input)
+std::optional<QString> LerValorDigitado(const QString &input)
 {
-    const QString text = input.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    int i = 0;
-    bool negative = false;
-    if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
-        negative = text[0] == QLatin1Char('-');
-        ++i;
+    QString text = input.trimmed();
+    QString sign;
+    const auto takeSign = [&] {
+        if (sign.isEmpty() && (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))) {
+            if (text[0] == QLatin1Char('-'))
+                sign = QStringLiteral("-");
+            else
+                sign = QStringLiteral("+");
+            text = text.mid(1).trimmed();
+        }
+    };
+    takeSign();
+    if (text.startsWith(QLatin1String("R$"), Qt::CaseInsensitive)) {
+        text = text.mid(2).trimmed();
+        takeSign();
     }
-    const QString body = text.mid(i).trimmed();
-    if (body.isEmpty())
-        return std::nullopt;
-    const int lastDot = body.lastIndexOf(QLatin1Char('.'));
-    const int lastComma = body.lastIndexOf(QLatin1Char(','));
-    QChar decimal;
-    if (lastDot >= 0 && lastComma >= 0) {
-        decimal = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
-    } else if (lastDot >= 0 || lastComma >= 0) {
-        const QChar sep = lastDot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-        const int pos = std::max(lastDot, lastComma);
-        // "1.234.567" groups thousands; "1,5" and "1.25" are decimals.
-        const bool repeated = body.count(sep) > 1;
-        decimal = (repeated && body.size() - pos - 1 == 3) ? QChar() : sep;
-        if (repeated && !decimal.isNull())
+    const auto digits = [](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    // Thousands in groups of three after a first group of one to three
+    // digits that does not begin with 0 ("0.500" is no grouping).
+    const auto grouped = [&](QStringView s) {
+        const QList<QStringView> groups = s.split(QLatin1Char('.'));
+        if (groups.size() < 2 || groups[0].isEmpty() || groups[0].size() > 3 || groups[0][0] == QLatin1Char('0'))
+            return false;
+        for (qsizetype i = 0; i < groups.size(); ++i)
+            if (!digits(groups[i]) || (i > 0 && groups[i].size() != 3))
+                return false;
+        return true;
+    };
+    QString whole, fraction;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        const QStringView left = QStringView(text).left(comma), right = QStringView(text).mid(comma + 1);
+        if (right.isEmpty() || !digits(right) || !(digits(left) || grouped(left)))
             return std::nullopt;
+        whole = left.toString().remove(QLatin1Char('.'));
+        fraction = right.toString();
+    } else if (digits(text)) {
+        whole = text;
+    } else if (grouped(text)) {
+        whole = text.remove(QLatin1Char('.'));
+    } else {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        const QStringView left = QStringView(text).left(dot), right = QStringView(text).mid(dot + 1);
+        if (dot < 0 || right.isEmpty() || right.size() == 3 || !digits(left) || !digits(right))
+            return std::nullopt;
+        whole = left.toString();
+        fraction = right.toString();
     }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString plain = (sign == QLatin1String("-") ? sign : QString()) + whole;
+    if (!fraction.isEmpty())
+        plain += QLatin1Char('.') + fraction;
+    return plain;
+}
+
+QString MensagemValorDigitado(const QString &campo)
+{
+    return QStringLiteral("O valor de \"%1\" não pôde ser lido. Digite-o como 1.500,00 (ponto separa os milhares, "
+                          "vírgula os centavos).")
+        .arg(campo);
+}
+
+std::optional<Currency> Currency::Parse(const QString &input, int maxDecimals)
+{
+    const std::optional<QString> plain = LerValorDigitado(input);
+    if (!plain)
+        return std::nullopt;
+    const QString &text = *plain;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    QStringView whole = QStringView(text).mid(negative ? 1 : 0), fraction;
+    if (dot >= 0) {
+        whole = QStringView(text).mid(negative ? 1 : 0, dot - (negative ? 1 : 0));
+        fraction = QStringView(text).mid(dot + 1);
+    }
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (maxDecimals >= 0 && fraction.size() > std::min(maxDecimals, 4))
+        return std::nullopt;
     __int128 units = 0;
-    qint64 frac = 0;
-    int fracDigits = 0;
-    int roundDigit = -1;
-    bool inFrac = false, any = false;
-    for (QChar c : body) {
-        if (!decimal.isNull() && c == decimal) {
-            if (inFrac)
-                return std::nullopt;
-            inFrac = true;
-            continue;
-        }
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            if (inFrac)
-                return std::nullopt;
-            continue; // thousands separator
-        }
-        if (!c.isDigit() || c.unicode() > '9')
+    for (QChar c : whole) {
+        units = units * 10 + (c.unicode() - '0');
+        if (units > std::numeric_limits<qint64>::max() / Scale)
             return std::nullopt;
-        any = true;
-        const int d = c.unicode() - '0';
-        if (!inFrac) {
-            units = units * 10 + d;
-            if (units > std::numeric_limits<qint64>::max() / Scale)
-                return std::nullopt;
-        } else if (fracDigits < 4) {
-            frac = frac * 10 + d;
-            ++fracDigits;
-        } else if (roundDigit < 0) {
-            roundDigit = d;
-        }
     }
-    if (!any)
-        return std::nullopt;
-    while (fracDigits < 4) {
-        frac *= 10;
-        ++fracDigits;
-    }
+    qint64 frac = 0;
+    for (int i = 0; i < 4; ++i)
+        frac = frac * 10 + (i < fraction.size() ? fraction[i].unicode() - '0' : 0);
     qint64 raw = qint64(units) * Scale + frac;
-    if (roundDigit >= 5)
+    if (fraction.size() > 4 && fraction[4].unicode() >= '5')
         ++raw;
     return FromRaw(negative ? -raw : raw);
 }

@@ -24,11 +24,15 @@ public:
         c.m_raw = raw;
         return c;
     }
-    // Reads "1234.5", "1234,5", "1.234,56", "1,234.56", "-3", " 7 ": the last
-    // '.' or ',' is the decimal mark when more than one kind appears; a lone
-    // separator is decimal unless it is followed by exactly three digits and
-    // repeated. Digits past the fourth decimal are rounded half away from zero.
-    static std::optional<Currency> Parse(const QString &text);
+    // The one reader of amounts, typed ones above all (LerValorDigitado below):
+    // "1.500" is 1500, "1.500,5" 1500,50, "R$ -1.234,56" and " 7 " as they
+    // read; a point is a decimal mark only where it cannot group thousands
+    // ("1500.25", the program's own texts). A text that cannot be read one way
+    // for sure gives nothing. With maxDecimals >= 0, a value with more
+    // decimals than that (trailing zeros aside) gives nothing too, so that it
+    // is never stored rounded; with -1, digits past the fourth decimal are
+    // rounded half away from zero.
+    static std::optional<Currency> Parse(const QString &text, int maxDecimals = -1);
     // Like Parse; an unreadable text throws std::invalid_argument.
     static Currency FromString(const QString &text);
 
@@ -73,3 +77,15 @@ private:
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// The one reading of a number an operator typed, as Brazilians type it: ","
+// is the decimal mark and "." groups thousands, in groups of three ("1.500"
+// is 1500; "1.234.567,8"); a sign, "R$" and blanks around are allowed. A
+// lone point followed by other than three digits ("1500.25") can only be a
+// decimal mark and is read as one. Anything else - "1,234.56", "0.500",
+// "12.34.5", "1e3", "1 500" - cannot be read one way for sure and gives
+// nothing. The result is the number in plain form: "-1500.5", "0.001".
+std::optional<QString> LerValorDigitado(const QString &text);
+
+// What an operator is told when an amount typed for `campo` cannot be read.
+QString MensagemValorDigitado(const QString &campo);

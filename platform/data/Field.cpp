@@ -49,20 +49,24 @@ QDateTime ParseDateTime(const QString &t)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
+// Typed numbers are read as every typed amount is (LerValorDigitado).
 bool ParseDouble(const QString &t, double &out)
 {
-    QString s = t.trimmed();
+    const std::optional<QString> plain = LerValorDigitado(t);
     bool ok = false;
-    out = s.toDouble(&ok);
-    if (ok)
-        return true;
-    out = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(s, &ok);
-    return ok;
+    out = plain ? plain->toDouble(&ok) : 0;
+    return ok && std::isfinite(out);
 }
 
 [[noreturn]] void Invalid(const QString &text, const char *what)
 {
     throw DataError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+}
+
+// A number the field could not read: said in the operator's words, naming the field.
+[[noreturn]] void InvalidNumber(const QString &field)
+{
+    throw DataError(MensagemValorDigitado(field));
 }
 
 // A value on its way into a field: what kind it is, and its text when it is one.
@@ -113,14 +117,14 @@ QVariant ToInteger(const Incoming &in, bool narrow)
     return n;
 }
 
-QVariant ToFloat(const Incoming &in)
+QVariant ToFloat(const Incoming &in, const QString &label)
 {
     if (in.Blank())
         return {};
     if (in.isText) {
         double d = 0;
         if (!ParseDouble(in.text, d))
-            Invalid(in.text, "floating point value");
+            InvalidNumber(label);
         return d;
     }
     if (in.isCurrency)
@@ -128,16 +132,17 @@ QVariant ToFloat(const Incoming &in)
     return in.value.toDouble();
 }
 
-QVariant ToMoney(const Incoming &in)
+// decimals: what the column keeps; a text with more is refused, never rounded.
+QVariant ToMoney(const Incoming &in, const QString &label, int decimals)
 {
     if (in.isCurrency)
         return in.value;
     if (in.Blank())
         return {};
     if (in.isText) {
-        const auto c = Currency::Parse(in.text);
+        const auto c = Currency::Parse(in.text, decimals > 0 ? decimals : 4);
         if (!c)
-            Invalid(in.text, "floating point value");
+            InvalidNumber(label);
         return QVariant::fromValue(*c);
     }
     if (in.id == QMetaType::Double || in.id == QMetaType::Float)
@@ -318,10 +323,10 @@ QVariant Field::Coerce(const QVariant &value) const
     case FieldType::LargeInt:
         return ToInteger(in, m_def.Type == FieldType::Integer);
     case FieldType::Float:
-        return ToFloat(in);
+        return ToFloat(in, DisplayLabel());
     case FieldType::Bcd:
     case FieldType::Currency:
-        return ToMoney(in);
+        return ToMoney(in, DisplayLabel(), m_def.Precision);
     case FieldType::Boolean:
         return ToBoolean(in);
     case FieldType::Date:
@@ -405,7 +410,7 @@ double Field::AsFloat() const
     if (v.metaType().id() == QMetaType::QString) {
         double d = 0;
         if (!ParseDouble(v.toString(), d))
-            Invalid(v.toString(), "floating point value");
+            InvalidNumber(DisplayLabel());
         return d;
     }
     return v.toDouble();
@@ -423,7 +428,7 @@ Currency Field::AsCurrency() const
     if (v.metaType().id() == QMetaType::QString) {
         const auto c = Currency::Parse(v.toString());
         if (!c)
-            Invalid(v.toString(), "floating point value");
+            InvalidNumber(DisplayLabel());
         return *c;
     }
     return Currency(v.toLongLong());

@@ -265,6 +265,16 @@ static QString ValueLiteral(const Connection &c, const QVariant &v)
     }
 }
 
+QString BindParams(const Connection &c, const QString &sql, const QVariantMap &params)
+{
+    return ScanParams(sql, [&](const QString &name) {
+        const auto v = params.constFind(name);
+        if (v == params.cend())
+            throw DataError(QStringLiteral("Parameter '%1' not found").arg(name));
+        return ValueLiteral(c, *v);
+    });
+}
+
 QString Query::BoundSQL() const
 {
     const Connection &c = Conn();

@@ -442,12 +442,18 @@ TEST(ConsultaCep, PreencheEnderecoEAvisaCidadeDesconhecida)
                               {"ibge":"2304400","localidade":"Fortaleza","uf":"CE","logradouro":"Rua Major Facundo",
                                "bairro":"Centro"},
                               {"ibge":"9999999","localidade":"Lugar Nenhum","uf":"CE","logradouro":"Rua Q",
+                               "bairro":"B"},
+                              {"ibge":"9999998","localidade":"Outro Lugar","uf":"CE","logradouro":"Rua R",
+                               "bairro":"B"},
+                              {"ibge":"9999997","localidade":"Mais Um","uf":"CE","logradouro":"Rua S",
                                "bairro":"B"}])")
                               .toUtf8());
     TfchPessoas *f = fichateste::Abrir(0);
     Campo("tipo")->SetValue(QStringLiteral("F"));
     Campo("cep")->SetValue(QStringLiteral("60000-000"));
-    prompts.ExpectMessage(QStringLiteral("O código de cidade 9999999 (Lugar Nenhum - CE)"));
+    // Three unknown cities, one message (the prompts fail on a second box).
+    prompts.ExpectMessage(QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: 9999999 "
+                                         "(Lugar Nenhum - CE), 9999998 (Outro Lugar - CE), 9999997 (Mais Um - CE)."));
     f->Button1->click();
     formteste::Processar();
     EXPECT_EQ(sv.Servidor.Pedidos().last().Cabecalhos.value("authorization"),

@@ -109,7 +109,7 @@ TEST(RecordObjects, StoredValuesAreCutAndRoundedOnWriteOnly)
     // ABNT NBR 5891: exactly one half goes to the even digit; the sign is kept.
     const struct {
         const char *in, *out;
-    } amounts[] = {{"2.345", "2.34"}, {"2.355", "2.36"}, {"2.3451", "2.35"}, {"-2.355", "-2.36"}, {"2.3449", "2.34"}};
+    } amounts[] = {{"2,345", "2.34"}, {"2,355", "2.36"}, {"2.3451", "2.35"}, {"-2,355", "-2.36"}, {"2.3449", "2.34"}};
     for (const auto &a : amounts) {
         r.Valor->SetValue(Currency::FromString(a.in));
         EXPECT_EQ(r.Valor->GetValueToSQL(), a.out) << a.in;

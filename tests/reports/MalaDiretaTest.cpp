@@ -44,8 +44,11 @@ TEST(MesclaMalaDireta, PlaceholdersSemCaixaNaOrdemDosCampos)
     };
     for (const Caso &c : QList<Caso>{
              {"<<razao_social>> e <<RAZAO_SOCIAL>>", "ALFA e ALFA"},
-             // a later field's placeholder in a value is replaced, an earlier one stays
-             {"<<OBS_1>>", "ver 8533330001 e <<Bairro>>"},
+             // what a value holds is put in as it is, whatever field it names
+             {"<<OBS_1>>", "ver <<Telefone_1>> e <<Bairro>>"},
+             {"Rua <<Bairro>>, <<bairro>>", "Rua CENTRO, CENTRO"},
+             {"<<<Bairro>> <<Bairro <<Bairro>>>", "<CENTRO <<Bairro CENTRO>"},
+             {"<<Bairro", "<<Bairro"},
              {"<<Nada>> <<Razao Social>> <Razao_Social>", "<<Nada>> <<Razao Social>> <Razao_Social>"},
              {"", ""},
          })
@@ -164,11 +167,12 @@ TEST_F(MalaDireta, CartasDosMarcados)
     EXPECT_EQ(t.count("CARTA PARA"), 2);
     // the letter's lines are cut at 88 characters: read them joined
     const QString juntas = QString(t).remove('\n');
-    EXPECT_TRUE(juntas.contains("CARTA PARA ALFA COMERCIO LTDA (ATIVIDADE A REL, ATIVIDADE B REL) "
-                                "[12345678909-BETA MARIA, -GAMA FORNECEDOR, -EPSILON OBRAS] 12345,5 liga 8533330001"))
+    EXPECT_TRUE(
+        juntas.contains("CARTA PARA ALFA COMERCIO LTDA (ATIVIDADE A REL, ATIVIDADE B REL) "
+                        "[12345678909-BETA MARIA, -GAMA FORNECEDOR, -EPSILON OBRAS] 12345,5 liga <<Telefone_1>>"))
         << t.toStdString();
-    EXPECT_TRUE(t.contains(QRegularExpression("CARTA PARA GAMA FORNECEDOR \\(\\) \\[\\] +liga\\n")))
-        << "no activity, no partner, no phone";
+    EXPECT_TRUE(t.contains(QRegularExpression("CARTA PARA GAMA FORNECEDOR \\(\\) \\[\\] +liga <<Telefone_1>>\\n")))
+        << "no activity, no partner; the client's text printed as it is";
     EXPECT_EQ(rpttest::PaginasPdf(preview.pdf), 1) << "short letters share a page";
 
     f->btnMarcarClick();
@@ -184,6 +188,19 @@ TEST_F(MalaDireta, CartasDosMarcados)
     p.ExpectMessage("Não existe dados para exibir.");
     f->BtnPrintClick();
     EXPECT_EQ(preview.vezes, 2);
+}
+
+TEST_F(MalaDireta, DadoDoClienteSaiComoEsta)
+{
+    formteste::Rodar({"UPDATE pessoas SET logradouro = 'Rua <<Bairro>>', bairro = 'CENTRO REL' WHERE idPessoa = 95001",
+                      "INSERT INTO mala_direta (idMalaDireta, descricao, texto) VALUES (9603, 'CARTA ENDERECO', "
+                      "'ENDERECO: <<Logradouro>> / <<Bairro>>')"});
+    f->ListaModelos = Escolher("CARTA ENDERECO", "ID", 9603);
+    f->btnMalaDiretaClick();
+    MarcarLinha(0);
+    PreviewEmPdf preview;
+    f->BtnPrintClick();
+    EXPECT_TRUE(preview.Texto().contains("ENDERECO: Rua <<Bairro>> / CENTRO REL")) << preview.Texto().toStdString();
 }
 
 TEST_F(MalaDireta, SemModeloNaoImprime)

@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testsupport
 {
@@ -30,12 +31,48 @@ QString ServidorFalso::Endereco() const
 
 void ServidorFalso::Responder(const QString &prefixo, int status, const QByteArray &corpo, const QByteArray &tipo)
 {
-    m_rotas.prepend({prefixo, {status, corpo, tipo}});
+    m_rotas.prepend({prefixo, {status, corpo, tipo, {}, Modo::Responde}});
 }
 
 void ServidorFalso::Calar(const QString &prefixo)
 {
-    m_rotas.prepend({prefixo, {}});
+    m_rotas.prepend({prefixo, {0, {}, {}, {}, Modo::Cala}});
+}
+
+void ServidorFalso::Gotejar(const QString &prefixo)
+{
+    m_rotas.prepend({prefixo, {200, {}, {}, {}, Modo::Goteja}});
+}
+
+void ServidorFalso::SemFim(const QString &prefixo)
+{
+    m_rotas.prepend({prefixo, {200, {}, {}, {}, Modo::SemFim}});
+}
+
+void ServidorFalso::Redirecionar(const QString &prefixo, const QString &destino)
+{
+    m_rotas.prepend({prefixo, {302, {}, "text/plain", destino.toUtf8(), Modo::Responde}});
+}
+
+void ServidorFalso::Pingar(QTcpSocket *s)
+{
+    auto *t = new QTimer(s);
+    connect(t, &QTimer::timeout, s, [s] { s->write("{"); });
+    t->start(500);
+}
+
+void ServidorFalso::Jorrar(QTcpSocket *s)
+{
+    // Another 64 KB each time the last ones left, until the client hangs up.
+    const QByteArray bloco(64 * 1024, 'x');
+    connect(s, &QTcpSocket::bytesWritten, s, [this, s, bloco] {
+        if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() == 0) {
+            s->write(bloco);
+            m_enviados += bloco.size();
+        }
+    });
+    s->write(bloco);
+    m_enviados += bloco.size();
 }
 
 void ServidorFalso::Ler(QTcpSocket *s)
@@ -58,9 +95,22 @@ void ServidorFalso::Ler(QTcpSocket *s)
     for (const auto &[prefixo, r] : m_rotas) {
         if (!p.Caminho.startsWith(prefixo))
             continue;
-        if (r.Status == 0)
+        switch (r.Como) {
+        case Modo::Cala:
             return; // keeps the connection open and silent
-        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo + "\r\nContent-Length: " +
+        case Modo::Goteja:
+        case Modo::SemFim:
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+            if (r.Como == Modo::Goteja)
+                Pingar(s);
+            else
+                Jorrar(s);
+            return;
+        case Modo::Responde:
+            break;
+        }
+        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo +
+                 (r.Local.isEmpty() ? QByteArray() : "\r\nLocation: " + r.Local) + "\r\nContent-Length: " +
                  QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.Corpo);
         s->disconnectFromHost();
         return;

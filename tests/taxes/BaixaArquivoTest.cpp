@@ -138,4 +138,95 @@ TEST_F(Guias, ArquivaSoOQueFoiBaixado)
     formteste::Processar();
 }
 
+// The amounts a Brazilian operator types: the value meant is stored, or the
+// payment is refused with a message naming the field; nothing is a thousand
+// times off.
+TEST_F(Guias, ValoresDigitadosComoNoBrasil)
+{
+    const QString ilegivel = QStringLiteral("O valor de \"Valor Pago\" não pôde ser lido. Digite-o como 1.500,00");
+    const QString negativo = QStringLiteral("O valor de \"Valor Pago\" não pode ser negativo.");
+    struct Caso {
+        QString Digitado, Gravado, Recusa; // Gravado empty: refused with Recusa
+    } casos[] = {
+        {QStringLiteral("1.500"), QStringLiteral("1500.00"), {}},
+        {QStringLiteral("12.345"), QStringLiteral("12345.00"), {}},
+        {QStringLiteral("1.234.567"), QStringLiteral("1234567.00"), {}},
+        {QStringLiteral("1.500,00"), QStringLiteral("1500.00"), {}},
+        {QStringLiteral("1.500,5"), QStringLiteral("1500.50"), {}},
+        {QStringLiteral("1500"), QStringLiteral("1500.00"), {}},
+        {QStringLiteral("R$ 1.500,00"), QStringLiteral("1500.00"), {}},
+        {QStringLiteral(" 1.500 "), QStringLiteral("1500.00"), {}},
+        {QStringLiteral("150.25"), QStringLiteral("150.25"), {}},
+        {QStringLiteral("0,001"), {}, ilegivel},
+        {QStringLiteral("1e308"), {}, ilegivel},
+        {QStringLiteral("1,234.56"), {}, ilegivel},
+        {QStringLiteral("0.500"), {}, ilegivel},
+        {QStringLiteral("-1.500,00"), {}, negativo},
+    };
+    auto *f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Digitado.toStdString());
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET dtPagamento = NULL, vPago = NULL, dtBaixa = NULL WHERE "
+                              "idImpostoGerado = 840001")});
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        f->edtDtPagamento->SetDate(QDate(2026, 6, 18));
+        f->edtPago->setText(c.Digitado);
+        ScriptedPrompts prompts;
+        if (!c.Recusa.isEmpty())
+            prompts.ExpectMessage(c.Recusa);
+        f->Clicar(f->BtnOk);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT IFNULL(vPago, '-') FROM impostos_gerados WHERE idImpostoGerado = "
+                                       "840001"))
+                      .toString(),
+                  c.Gravado.isEmpty() ? QStringLiteral("-") : c.Gravado);
+    }
+    // The message names the field that could not be read.
+    Rodar({QStringLiteral("UPDATE impostos_gerados SET dtPagamento = NULL WHERE idImpostoGerado = 840001")});
+    Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+    f->edtDtPagamento->SetDate(QDate(2026, 6, 18));
+    f->edtPago->setText(QStringLiteral("150,00"));
+    f->edtJuros->setText(QStringLiteral("2.5.0"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("O valor de \"Juros\" não pôde ser lido."));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_FALSE(
+        Valor(QStringLiteral("SELECT dtPagamento FROM impostos_gerados WHERE idImpostoGerado = 840001")).isValid());
+    f->close();
+    formteste::Processar();
+}
+
+// An archive code holding what QString::arg reads as its markers is stored as
+// it is, read back on another session.
+TEST_F(Guias, CodigoDoAcervoComoEsta)
+{
+    Rodar({QStringLiteral("UPDATE impostos_gerados SET dtPagamento = '2026-06-18', vPago = 150 WHERE idImpostoGerado "
+                          "= 840001")});
+    auto *f = Abrir<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"));
+    for (const QString &cod :
+         {QStringLiteral("CX%4"), QStringLiteral("%1"), QStringLiteral("%L1"), QStringLiteral("%6"),
+          QStringLiteral("%99"), QStringLiteral("%%"), QStringLiteral("A'%1\\")}) {
+        SCOPED_TRACE(cod.toStdString());
+        {
+            auto c = formteste::Conectar();
+            c->Exec(QStringLiteral("INSERT IGNORE INTO acervo (codAcervo, descricao, ativo, tipo) VALUES (:codigo, "
+                                   "'TESTE', 'S', 'A')"),
+                    {{QStringLiteral("codigo"), cod}});
+            c->Commit();
+        }
+        f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+            return QVariantMap{{QStringLiteral("Cod. Acervo"), cod}};
+        };
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        f->Clicar(f->btnAcervo);
+        f->Clicar(f->BtnOk);
+        EXPECT_EQ(
+            Valor(QStringLiteral("SELECT codAcervo FROM impostos_gerados WHERE idImpostoGerado = 840001")).toString(),
+            cod);
+    }
+    f->close();
+    formteste::Processar();
+}
+
 } // namespace

@@ -86,8 +86,8 @@ TEST(Calculo, Quantidade)
 {
     const Currency dez = Currency::FromString("10"), tres = Currency::FromString("3");
     // 3.333 x 3 = 9.999: rounds to 10.00 but cuts to 9.99, one step up then.
-    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcArredondamento, 3, 2), Currency::FromString("3.333"));
-    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcTruncamento, 3, 2), Currency::FromString("3.334"));
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcArredondamento, 3, 2), Currency::FromString("3,333"));
+    EXPECT_EQ(TCalculo::CalcularQtde(dez, tres, tcTruncamento, 3, 2), Currency::FromString("3,334"));
     EXPECT_EQ(TCalculo::CalcularQtde(Currency::FromString("7.5"), Currency::FromString("2.5"), tcArredondamento, 0, 2),
               tres);
     EXPECT_THROW(TCalculo::CalcularQtde(dez, Currency(), tcArredondamento, 3, 2), std::domain_error);

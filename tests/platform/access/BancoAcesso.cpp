@@ -46,6 +46,12 @@ data::Connection &Banco()
     return *e.conexao;
 }
 
+std::unique_ptr<data::Connection> OutraSessao()
+{
+    Banco();
+    return Global().banco->Connect();
+}
+
 void Limpar()
 {
     data::Connection &c = Banco();

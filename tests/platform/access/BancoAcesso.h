@@ -12,6 +12,8 @@ namespace acessoteste
 
 // The database (created on first use) and a connection of the test's own.
 data::Connection &Banco();
+// Another session on the same database, to read back what was committed.
+std::unique_ptr<data::Connection> OutraSessao();
 // Empties the access tables.
 void Limpar();
 // Inserts a user (or profile) with the password; returns its id.

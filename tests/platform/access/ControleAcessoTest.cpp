@@ -394,3 +394,36 @@ TEST_F(ControleAcesso, EsqueciASenhaEnviaUmaSenhaTemporaria)
 }
 
 } // namespace
+
+namespace
+{
+
+// What QString::arg would read as its own markers, in an operator's name,
+// login and e-mail: stored as typed, read back on another session.
+TEST_F(ControleAcesso, TextoComPorcentoGravadoComoDigitado)
+{
+    Janela j;
+    for (const QString &t : {QStringLiteral("Ana %1"), QStringLiteral("Bia %L1"), QStringLiteral("Caio %6"),
+                             QStringLiteral("Dora %99"), QStringLiteral("Eva %% e '%2'")}) {
+        SCOPED_TRACE(t.toStdString());
+        acesso::TUsuario u;
+        u.Nome = t + QStringLiteral(" nome");
+        u.Login = t;
+        u.Email = t + QStringLiteral("@escritorio");
+        u.Id = j.uc.GravarUsuario(u, QString());
+        const auto lido = [&] {
+            return OutraSessao()
+                ->Query(QStringLiteral("SELECT nomeExibicao, login, email FROM acesso_operadores WHERE "
+                                       "idOperador = :id"),
+                        {{QStringLiteral("id"), u.Id}})
+                .Data.value(0);
+        };
+        EXPECT_EQ(lido(), (QVariantList{u.Nome, u.Login, u.Email}));
+        // Saved again, now an existing operator: the same.
+        u.Nome += QStringLiteral(" %3");
+        j.uc.GravarUsuario(u, QString());
+        EXPECT_EQ(lido(), (QVariantList{u.Nome, u.Login, u.Email}));
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "ConsultaCep.h"
 #include "ServidorFalso.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -41,6 +42,71 @@ TEST(ClienteHttp, CadaFimDaRequisicaoTemSeuTipo)
         EXPECT_FALSE(http.Esperando());
     }
     EXPECT_EQ(s.Pedidos().first().Cabecalhos.value("accept-charset"), QByteArray("UTF-8, *;q=0.8"));
+}
+
+// A server that drips or never ends its answer: the look-up ends by its time
+// limit (the whole request, not a pause between bytes) or at the size limit,
+// with a message and nothing of the answer kept.
+TEST(ClienteHttp, PrazoETamanhoDaRespostaInteira)
+{
+    testsupport::ServidorFalso s;
+    s.Gotejar(QStringLiteral("/gotas"));
+    s.SemFim(QStringLiteral("/infinita"));
+    struct Caso {
+        QString Caminho;
+        int Limite;
+        ResultadoHttp Resultado;
+        QString Mensagem;
+    } casos[] = {
+        {QStringLiteral("/gotas"), 1500, ResultadoHttp::TempoEsgotado, QStringLiteral("não respondeu em 2 segundos")},
+        {QStringLiteral("/infinita"), 20000, ResultadoHttp::Falhou, QStringLiteral("passou de 2 MB")},
+    };
+    br::ClienteHttp http;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Caminho.toStdString());
+        http.SetTempoLimite(c.Limite);
+        QElapsedTimer relogio;
+        relogio.start();
+        const br::RespostaHttp r = http.Get(QUrl(s.Endereco() + c.Caminho));
+        EXPECT_LT(relogio.elapsed(), c.Limite + 1000);
+        EXPECT_EQ(r.Resultado, c.Resultado);
+        EXPECT_TRUE(r.Erro.contains(c.Mensagem)) << r.Erro.toStdString();
+        EXPECT_TRUE(r.Corpo.isEmpty()) << r.Corpo.size();
+        EXPECT_FALSE(http.Esperando());
+    }
+    EXPECT_GT(s.Enviados(), br::ClienteHttp::TamanhoMaximo) << "the endless answer was read up to the limit";
+}
+
+// The postal account goes to the service's own address only: a redirect to
+// another port is followed without it, one to the same address keeps it.
+TEST(ConsultaCep, ContaNuncaVaiAOutroEndereco)
+{
+    testsupport::ServidorFalso servico, outro;
+    const QByteArray resposta = R"({"ibge":"2304400","localidade":"Fortaleza","uf":"CE","logradouro":"Rua A",
+                                    "bairro":"Centro"})";
+    outro.Responder(QStringLiteral("/ws/60000000/json/"), 200, resposta);
+    servico.Redirecionar(QStringLiteral("/ws/60000000/json/"), outro.Endereco() + QStringLiteral("/ws/60000000/json/"));
+    servico.Responder(QStringLiteral("/novo/60000001"), 200, resposta);
+    servico.Redirecionar(QStringLiteral("/ws/60000001/json/"), QStringLiteral("/novo/60000001"));
+    br::ClienteHttp http;
+    http.SetTempoLimite(5000);
+    br::ConsultaCep cep(http);
+    cep.SetEndereco(servico.Endereco());
+    cep.SetConta(QStringLiteral("escritorio"), QStringLiteral("s3nh@"));
+    const QByteArray conta = "Basic " + QByteArray("escritorio:s3nh@").toBase64();
+
+    br::ResultadoCep r = cep.BuscarPorCEP(QStringLiteral("60000-000"));
+    ASSERT_TRUE(r.Ok) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.Enderecos.value(0).Municipio, QStringLiteral("Fortaleza"));
+    ASSERT_EQ(outro.Pedidos().size(), 1);
+    EXPECT_FALSE(outro.Pedidos()[0].Cabecalhos.contains("authorization"));
+    EXPECT_EQ(servico.Pedidos().last().Cabecalhos.value("authorization"), conta);
+
+    r = cep.BuscarPorCEP(QStringLiteral("60000-001"));
+    ASSERT_TRUE(r.Ok) << r.Mensagem.toStdString();
+    EXPECT_EQ(servico.Pedidos().last().Caminho, QStringLiteral("/novo/60000001"));
+    EXPECT_EQ(servico.Pedidos().last().Cabecalhos.value("authorization"), conta);
+    EXPECT_EQ(outro.Pedidos().size(), 1);
 }
 
 TEST(ConsultaCep, FormasDaResposta)

@@ -4,18 +4,47 @@
 #include <limits>
 #include <utility>
 
-TEST(Currency, ParsesBothDecimalMarksAndFormats)
+TEST(Currency, ReadsAmountsAsBrazilians)
 {
     struct Case {
         const char *text;
         qint64 raw; // ten-thousandths; INT64_MIN: unreadable
     };
+    // "," is the decimal mark, "." groups thousands; a point is decimal only
+    // where it cannot group (not followed by exactly three digits).
     const Case cases[] = {
-        {"12", 120000},         {"12,5", 125000},       {"12.5", 125000},
-        {"1.234,56", 12345600}, {"1,234.56", 12345600}, {"1.234.567", 12345670000},
-        {"-0,0001", -1},        {" 7 ", 70000},         {"0.00005", 1},
-        {"0.00004", 0},         {"", INT64_MIN},        {"abc", INT64_MIN},
-        {"1,2,3", INT64_MIN},   {"-", INT64_MIN},
+        {"12", 120000},
+        {"12,5", 125000},
+        {"12.5", 125000},
+        {"1.234,56", 12345600},
+        {"1.500", 15000000},
+        {"12.345", 123450000},
+        {"1.234.567", 12345670000},
+        {"1.500,5", 15005000},
+        {"R$ 1.500,00", 15000000},
+        {"-R$ 2,5", -25000},
+        {"R$ -2,5", -25000},
+        {" 1.500 ", 15000000},
+        {"-0,0001", -1},
+        {" 7 ", 70000},
+        {"0.00005", 1},
+        {"0.00004", 0},
+        {",5", 5000},
+        {"0,001", 10},
+        {"1500.25", 15002500},
+        {"", INT64_MIN},
+        {"abc", INT64_MIN},
+        {"1,2,3", INT64_MIN},
+        {"-", INT64_MIN},
+        {"1,234.56", INT64_MIN},
+        {"0.500", INT64_MIN},
+        {"12.34.567", INT64_MIN},
+        {"1.5000.000", INT64_MIN},
+        {"1e308", INT64_MIN},
+        {"1.500,", INT64_MIN},
+        {"1 500", INT64_MIN},
+        {"R$", INT64_MIN},
+        {"١٢", INT64_MIN},
     };
     for (const Case &c : cases) {
         const auto v = Currency::Parse(QString::fromUtf8(c.text));
@@ -24,16 +53,20 @@ TEST(Currency, ParsesBothDecimalMarksAndFormats)
         else
             EXPECT_EQ(v ? v->Raw() : -999, c.raw) << c.text;
     }
+    // Typed into a column of two decimals: more is refused, never rounded.
+    EXPECT_FALSE(Currency::Parse("0,001", 2).has_value());
+    EXPECT_EQ(Currency::Parse("0,0100", 2), Currency::FromString("0,01"));
+    EXPECT_FALSE(Currency::Parse("99999999999999999999").has_value()) << "past the 64-bit range";
     EXPECT_EQ(Currency::FromString("1234.5").ToString(2, ','), "1234,50");
-    const std::pair<const char *, const char *> vistos[] = {{"-1234567.891", "-1.234.567,89"}, {"0", "0,00"},
-                                                            {"999.995", "1.000,00"},           {"-0.004", "0,00"},
+    const std::pair<const char *, const char *> vistos[] = {{"-1234567,891", "-1.234.567,89"}, {"0", "0,00"},
+                                                            {"999,995", "1.000,00"},           {"-0,004", "0,00"},
                                                             {"123456", "123.456,00"},          {"-100", "-100,00"}};
     for (const auto &[valor, visto] : vistos)
         EXPECT_EQ(Currency::FromString(valor).ToDisplay(2), visto) << valor;
     EXPECT_EQ(Currency::FromString("1234.5678").ToDisplay(4), "1.234,5678");
     EXPECT_EQ(Currency::FromString("1234.5").ToDisplay(0), "1.235");
     EXPECT_EQ(Currency::FromString("3.10").ToSql(), "3.1");
-    EXPECT_EQ(Currency::FromString("-0.004").ToString(2), "0,00");
+    EXPECT_EQ(Currency::FromString("-0,004").ToString(2), "0,00");
 }
 
 TEST(Currency, ArithmeticIsExact)

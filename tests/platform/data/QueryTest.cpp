@@ -503,3 +503,73 @@ TEST_F(QueryFixture, RefreshStaysOnTheSameRecord)
 }
 
 } // namespace
+
+namespace
+{
+
+// An amount typed as a Brazilian types it, into a money column of two
+// decimals: the value meant, or a refusal that names the field.
+TEST_F(QueryFixture, TypedAmountsAreReadTheBrazilianWay)
+{
+    struct Caso {
+        const char *Digitado;
+        const char *Gravado; // nullptr: refused
+    } casos[] = {
+        {"1.500", "1500.00"},        {"1.500,5", "1500.50"},  {"1500", "1500.00"},       {"12.345", "12345.00"},
+        {"1.234.567", "1234567.00"}, {"1.500,00", "1500.00"}, {"-1.500,00", "-1500.00"}, {"R$ 1.500,00", "1500.00"},
+        {" 1.500 ", "1500.00"},      {"1500.25", "1500.25"},  {"0,001", nullptr},        {"1e308", nullptr},
+        {"1,234.56", nullptr},       {"0.500", nullptr},      {"12.34.567", nullptr},    {"1.500,", nullptr},
+        {"1 500", nullptr},
+    };
+    auto q = Setores();
+    q->Open();
+    ASSERT_TRUE(q->Locate("idSetor", 3));
+    q->FieldByName("valor")->SetDisplayLabel("Valor do contrato");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        q->Edit();
+        if (!c.Gravado) {
+            try {
+                q->FieldByName("valor")->SetAsString(QString::fromUtf8(c.Digitado));
+                ADD_FAILURE() << "read";
+            } catch (const DataError &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains("\"Valor do contrato\"")) << e.what();
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains("1.500,00")) << e.what();
+            }
+            q->Cancel();
+            continue;
+        }
+        q->FieldByName("valor")->SetAsString(QString::fromUtf8(c.Digitado));
+        q->Post();
+        conn->Commit();
+        EXPECT_EQ(Db("SELECT valor FROM setores WHERE idSetor = 3").toString(), QString::fromLatin1(c.Gravado));
+    }
+}
+
+// Free text with what QString::arg would read as its markers, given to a
+// statement as a bound value and to a dataset's post: stored byte for byte.
+TEST_F(QueryFixture, BoundTextStaysAsTyped)
+{
+    const QStringList textos = {"Desconto de 50%6 na guia", "Pagar %1 do valor", "%L1 e %99", "100%% pago",
+                                "aspas ' \" e \\ barra",    ":nome e :id",       "CX%4"};
+    for (const QString &t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        conn->Exec("UPDATE setores SET obs = :obs, nome = :nome WHERE idSetor = :id",
+                   {{"obs", t}, {"nome", t.left(30)}, {"id", 2}});
+        conn->Commit();
+        EXPECT_EQ(Db("SELECT obs FROM setores WHERE idSetor = 2").toString(), t);
+        EXPECT_EQ(db.Connect()->Scalar("SELECT COUNT(*) FROM setores WHERE obs = :obs", {{"obs", t}}).toInt(), 1);
+
+        auto q = Setores();
+        q->Open();
+        ASSERT_TRUE(q->Locate("idSetor", 1));
+        q->Edit();
+        q->FieldByName("obs")->SetAsString(t);
+        q->Post();
+        conn->Commit();
+        EXPECT_EQ(Db("SELECT obs FROM setores WHERE idSetor = 1").toString(), t);
+    }
+    EXPECT_THROW(conn->Exec("UPDATE setores SET obs = :obs", {}), DataError) << "a parameter without a value";
+}
+
+} // namespace
