@@ -242,23 +242,20 @@ qint64 TAcoesProcesso::InserirHistorico(qint64 idProcesso, const QString &texto,
 
 namespace
 {
-QString Expurgaveis(int tipoProcesso)
-{
-    return QStringLiteral("FROM processos WHERE tipoProcesso = %1 AND idProcesso IN (SELECT h.idProcesso FROM "
-                          "processos_historico h WHERE h.status = 3 AND CAST(h.dtHrRegistro AS DATE) < "
-                          "ADDDATE(CURDATE(), INTERVAL -5 YEAR))")
-        .arg(tipoProcesso);
-}
+// Every kind: processes, pending items and obligations closed alike.
+const QString Expurgaveis =
+    QStringLiteral("FROM processos WHERE idProcesso IN (SELECT h.idProcesso FROM processos_historico h WHERE "
+                   "h.status = 3 AND CAST(h.dtHrRegistro AS DATE) < ADDDATE(CURDATE(), INTERVAL -5 YEAR))");
 } // namespace
 
-int TAcoesProcesso::ContarExpurgo(int tipoProcesso) const
+int TAcoesProcesso::ContarExpurgo() const
 {
-    return m_c.Scalar(QStringLiteral("SELECT COUNT(*) ") + Expurgaveis(tipoProcesso)).toInt();
+    return m_c.Scalar(QStringLiteral("SELECT COUNT(*) ") + Expurgaveis).toInt();
 }
 
-int TAcoesProcesso::Expurgar(int tipoProcesso)
+int TAcoesProcesso::Expurgar()
 {
-    return Acao([&] { return int(m_c.Exec(QStringLiteral("DELETE ") + Expurgaveis(tipoProcesso))); });
+    return Acao([&] { return int(m_c.Exec(QStringLiteral("DELETE ") + Expurgaveis)); });
 }
 
 } // namespace processos

@@ -58,10 +58,11 @@ public:
     // answers the new history row's id.
     qint64 InserirHistorico(qint64 idProcesso, const QString &texto, const QString &caminho = QString());
 
-    // Work items of the kind closed more than five years ago.
-    int ContarExpurgo(int tipoProcesso) const;
-    // Deletes them with their items, history and files; answers how many.
-    int Expurgar(int tipoProcesso);
+    // Work items of every kind closed more than five years ago.
+    int ContarExpurgo() const;
+    // Deletes them with their items, history and files, committed as one
+    // action; answers how many.
+    int Expurgar();
 
     // Locks the work item's row for this transaction; false when it is gone.
     bool Travar(qint64 idProcesso);

@@ -299,16 +299,16 @@ void TfrmManutencaoProcessos::Execute()
 void TfrmManutencaoProcessos::ApagarProcessos()
 {
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
-    const int n = acoes.ContarExpurgo(TipoAtual());
+    const int n = acoes.ContarExpurgo();
     DM1->FDConnection->Rollback(); // the count leaves nothing open
     if (n == 0)
         return;
-    if (ExibirMensagem(QStringLiteral("Existem %1 processos encerrados há mais de cinco anos.\r"
-                                      "Deseja apagá-los com seus itens, histórico e arquivos?")
+    if (ExibirMensagem(QStringLiteral("Existem %1 processos, pendências e obrigações encerrados há mais de cinco "
+                                      "anos.\rDeseja apagá-los com seus itens, histórico e arquivos?")
                            .arg(n),
                        Legenda(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
-    acoes.Expurgar(TipoAtual());
+    acoes.Expurgar();
 }
 
 TEstadoProcesso TfrmManutencaoProcessos::Estado() const

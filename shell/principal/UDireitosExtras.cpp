@@ -105,5 +105,8 @@ QList<acesso::TDireitoExtra> DireitosExtras()
          {"btnParcelamentosDelete", "Apagar Parcelamentos"},
          {"btnGerar", "Gerar Impostos"}});
     add("fchDocumentos", "Documentos", {{"BtnOk", "Salvar Documento"}});
+    // The document labels: printing and the printer's settings.
+    add("rptEtiquetaLivros", "Impressão de Etiquetas",
+        {{"btnImprimir", "Imprimir Etiquetas"}, {"BitBtn1", "Configurar Etiqueta"}});
     return l;
 }

@@ -1,5 +1,5 @@
 // What an operator does to one work item: preconditions, the history rows
-// written (always with the acting operator), attachments and the purge.
+// written (always with the acting operator) and attachments.
 #include "ProcessosTeste.h"
 #include "Prompt.h"
 #include "ScriptedPrompts.h"
@@ -148,27 +148,4 @@ TEST(AcoesProcesso, ArquivoMaiorQueOServidorAceitaRecusadoComSeuTamanho)
     const QString nomeLongo = pasta.filePath(QString(51, QLatin1Char('a')));
     QFile(nomeLongo).open(QIODevice::WriteOnly);
     EXPECT_TRUE(acoes.VerificarArquivo(nomeLongo).contains(QStringLiteral("51 caracteres")));
-}
-
-TEST(AcoesProcesso, ExpurgoApenasDoTipoVerificado)
-{
-    formteste::Preparar();
-    const Equipe eq = NovaEquipe(1);
-    const int op = eq.Operadores[0];
-    const qint64 antigo = NovoProcesso(op, {1, 3}, {}, 0);
-    const qint64 antigoObrigacao = NovoProcesso(op, {1, 3}, {}, 2);
-    const qint64 recente = NovoProcesso(op, {1, 3}, {}, 0);
-    formteste::Rodar({QStringLiteral("UPDATE processos_historico SET dtHrRegistro = NOW() - INTERVAL 6 YEAR WHERE "
-                                     "idProcesso IN (%1, %2)")
-                          .arg(antigo)
-                          .arg(antigoObrigacao)});
-    auto c = formteste::Conectar();
-    TAcoesProcesso acoes(*c, op);
-    EXPECT_GE(acoes.ContarExpurgo(0), 1);
-    acoes.Expurgar(0);
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(antigo)), 0);
-    EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("idProcesso = %1").arg(antigo)), 0);
-    EXPECT_EQ(
-        Contar(QStringLiteral("processos"), QStringLiteral("idProcesso IN (%1, %2)").arg(antigoObrigacao).arg(recente)),
-        2);
 }

@@ -118,6 +118,54 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
 }
 
+// Opening "Conferência de Processos" purges, once the operator agrees, the
+// work items of every kind closed more than five years ago, in one commit.
+TEST_F(Formularios, ConferenciaDeProcessosExpurgaTodosOsTiposAposAPergunta)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int op = eq.Operadores[0];
+    const qint64 obrigacaoAntiga = NovoProcesso(op, {1, 3}, {}, 2);
+    const qint64 pendenciaAntiga = NovoProcesso(op, {1, 3}, {}, 1);
+    const qint64 obrigacaoRecente = NovoProcesso(op, {1, 3}, {}, 2);
+    const auto encerradoHa = [](qint64 id, int anos) {
+        return QStringLiteral("UPDATE processos_historico SET dtHrRegistro = NOW() - INTERVAL %1 YEAR WHERE "
+                              "idProcesso = %2")
+            .arg(anos)
+            .arg(id);
+    };
+    formteste::Rodar(
+        {encerradoHa(obrigacaoAntiga, 6), encerradoHa(pendenciaAntiga, 6), encerradoHa(obrigacaoRecente, 4)});
+    const auto existem = [&] {
+        return Contar(QStringLiteral("processos"), QStringLiteral("idProcesso IN (%1, %2, %3)")
+                                                       .arg(obrigacaoAntiga)
+                                                       .arg(pendenciaAntiga)
+                                                       .arg(obrigacaoRecente));
+    };
+    Entrar(op);
+    TipoProcessoAtual = 0;
+    for (const ui::PromptButton resposta : {ui::IdNo, ui::IdYes}) {
+        SCOPED_TRACE(int(resposta));
+        QPointer<TfrmManutencaoProcessos> f = Abrir<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
+        ASSERT_TRUE(f);
+        f->setProperty("TipoManutencaoProcesso", int(tmpConferencia));
+        {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("encerrados há mais de cinco anos"), resposta);
+            f->Execute();
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "nothing left pending";
+        EXPECT_EQ(existem(), resposta == ui::IdNo ? 3 : 1);
+        f->close();
+        formteste::Processar();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(obrigacaoRecente)), 1)
+        << "closed four years ago: kept";
+    EXPECT_EQ(Contar(QStringLiteral("processos_historico"),
+                     QStringLiteral("idProcesso IN (%1, %2)").arg(obrigacaoAntiga).arg(pendenciaAntiga)),
+              0)
+        << "with their history";
+}
+
 TEST_F(Formularios, ConferenciaDeObrigacoesConfereEExigeAuditoriaParaEncerrar)
 {
     const Equipe eq = NovaEquipe(2);
