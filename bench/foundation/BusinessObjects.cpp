@@ -162,6 +162,7 @@ int main(int argc, char **argv)
     CriarDados(Tamanhos[2]);
     auto c = bench::Conectar(Banco);
     Medida nosso, referencia;
+    QString porTamanho;
     for (int linhas : Tamanhos) {
         Lista(*c, linhas); // warm-up: the server's cache, the allocator
         Dataset(*c, linhas);
@@ -186,9 +187,14 @@ int main(int argc, char **argv)
                     "bytes/row kept, ratio %.2f\n",
                     linhas, l.Segundos, l.BytesPorLinha, d.Segundos, d.BytesPorLinha, l.Segundos / d.Segundos);
         std::printf("business_objects %6d rows: every row reached: GetList %.3fs %.0f bytes/row kept, dataset "
-                    "%.3fs %.0f bytes/row kept, ratio %.2f\n",
+                    "%.3fs %.0f bytes/row kept, ratio %.2f; %.1f ms per 10,000 rows\n",
                     linhas, l.SegundosTodas, l.BytesPorLinhaTodas, d.SegundosTodas, d.BytesPorLinhaTodas,
-                    l.SegundosTodas / d.SegundosTodas);
+                    l.SegundosTodas / d.SegundosTodas, l.SegundosTodas * 1000 * 10000 / linhas);
+        std::fflush(stdout);
+        porTamanho += QStringLiteral(" ratio_%1=%2 touched_ratio_%1=%3")
+                          .arg(linhas)
+                          .arg(l.Segundos / d.Segundos, 0, 'f', 2)
+                          .arg(l.SegundosTodas / d.SegundosTodas, 0, 'f', 2);
         nosso = l;
         referencia = d;
     }
@@ -196,7 +202,7 @@ int main(int argc, char **argv)
     bench::Resultado(QStringLiteral("business_objects"), nosso.Segundos, referencia.Segundos,
                      QStringLiteral("bytes_per_row=%1 dataset_bytes_per_row=%2 touched_ratio=%3 touched_ours=%4s "
                                     "touched_reference=%5s touched_bytes_per_row=%6 touched_dataset_bytes_per_row=%7 "
-                                    "peak_rss=%8MB")
+                                    "touched_ms_per_10000_rows=%8%9 peak_rss=%10MB")
                          .arg(qRound(nosso.BytesPorLinha))
                          .arg(qRound(referencia.BytesPorLinha))
                          .arg(nosso.SegundosTodas / referencia.SegundosTodas, 0, 'f', 2)
@@ -204,6 +210,8 @@ int main(int argc, char **argv)
                          .arg(referencia.SegundosTodas, 0, 'f', 3)
                          .arg(qRound(nosso.BytesPorLinhaTodas))
                          .arg(qRound(referencia.BytesPorLinhaTodas))
+                         .arg(nosso.SegundosTodas * 1000 * 10000 / Tamanhos[2], 0, 'f', 1)
+                         .arg(porTamanho)
                          .arg(bench::PicoMemoriaMB()));
     return 0;
 }

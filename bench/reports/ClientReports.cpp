@@ -1,21 +1,28 @@
 // The telephone book (one band per client) and the articles of association
-// (each company with its partners, read in one statement) printed to PDF
-// over 25,000 and 100,000 clients, against the same rows read through the
-// C API and written by QPdfWriter in one plain loop. The memory figures are
-// what the print adds once the report's rows are in memory: the engine keeps
-// one page at a time, so they do not grow with the number of pages.
+// (each company with its partners, read in one statement) printed to PDF over
+// 1,000, 10,000 and 100,000 clients, each timed from its statement to the
+// closed file; against a plain QPdfWriter/QPainter loop that runs the same
+// statements and draws the same texts (the page header with "Página n" and
+// "de N", the column titles, every field and label of a row) into the same
+// number of pages, counting the pages first as the engine does. The memory
+// figures are what the print adds once the report's rows are in memory: the
+// engine keeps one page at a time, so they do not grow with the pages.
 #include "Bench.h"
 #include "ComboBoxEx2.h"
 #include "Exportar.h"
+#include "FolhaPdf.h"
 #include "Query.h"
+#include "RowSet.h"
 #include "ShellBench.h"
 #include "UDM1.h"
+#include "UDetalheRelatorio.h"
+#include "UGlobais.h"
+#include "UrptCabecalho.h"
 #include "UrptClientesTelefone.h"
 #include "UrptContraSocialNIRC.h"
+#include "Visualizar.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -26,49 +33,181 @@ namespace
 struct Medida {
     double Segundos = 0;
     long AcrescimoMB = 0;
-    int Paginas = 0;
+    int Paginas = 0, Linhas = 0;
 };
 
+// From the statement to the closed file, as the print button does it.
 Medida Imprimir(TrptFiltroClientes &f, const QString &arquivo)
 {
     f.cbStatus->SetItemIndex(0);
-    f.MontarConsulta();
-    f.zqMestre->Open();
-    f.QuickRepBeforePrint();
-    const long antes = bench::PicoMemoriaMB();
     Medida m;
-    m.Segundos = bench::Medir([&] { rpt::Exportar(f.QuickRep, rpt::Formato::Pdf, arquivo); });
+    long antes = 0;
+    m.Segundos = bench::Medir([&] {
+        f.zqMestre->Close();
+        f.MontarConsulta();
+        f.zqMestre->Open();
+        antes = bench::PicoMemoriaMB();
+        f.QuickRepBeforePrint();
+        rpt::SetVisualizador([&](rpt::Report &r) { rpt::Exportar(r, rpt::Formato::Pdf, arquivo); });
+        f.Visualizar(&f);
+        rpt::SetVisualizador({});
+    });
     m.AcrescimoMB = bench::PicoMemoriaMB() - antes;
     m.Paginas = f.QuickRep.PageCount();
+    m.Linhas = f.zqMestre->RecordCount();
     return m;
 }
 
-// The master rows read whole and written one line each.
-double Referencia(const QString &sql, const QString &arquivo)
+// What both plain reports share: the landscape page and the rows' texts in Arial 8.
+class Plana : public bench::RelatorioPlano
 {
-    return bench::Medir([&] {
-        data::Query q;
-        q.SetConnection(DM1->FDConnection);
-        q.SetSQLText(sql);
-        q.Open();
-        QPdfWriter pdf(arquivo);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        QPainter p(&pdf);
-        p.setFont(QFont(QStringLiteral("Arial"), 8));
-        const double mm = pdf.logicalDpiX() / 25.4;
-        double y = 40;
-        for (q.First(); !q.Eof(); q.Next()) {
-            if (y > 280) {
-                pdf.newPage();
-                y = 40;
-            }
-            p.drawText(QRectF(10 * mm, y * mm, 20 * mm, 4.5 * mm), Qt::AlignVCenter,
-                       q.FieldByName(QStringLiteral("Codigo"))->AsString());
-            p.drawText(QRectF(32 * mm, y * mm, 90 * mm, 4.5 * mm), Qt::AlignVCenter,
-                       q.FieldByName(QStringLiteral("razaoSocial"))->AsString());
-            y += 4.5;
+public:
+    Plana(const QString &titulo, const QString &filtro) : RelatorioPlano(true, LinhasEmpresa(Empresa), titulo, filtro)
+    {
+    }
+
+protected:
+    void Txt(double x, double y, double w, const QString &t, bool negrito = false)
+    {
+        Folha().Texto(X + x, Y() + y, w, 4.5, t, negrito ? m_negrito : m_normal);
+    }
+
+private:
+    const QFont m_normal{QStringLiteral("Arial"), 8};
+    const QFont m_negrito{QStringLiteral("Arial"), 8, QFont::Bold};
+};
+
+class Telefones : public Plana
+{
+public:
+    Telefones(const data::RowSet &r, const QString &titulo, const QString &filtro) : Plana(titulo, filtro), m_r(r)
+    {
+        for (const char *c : {"Codigo", "razaoSocial", "tel", "tel2", "cel"})
+            m_c << r.ColumnIndex(QLatin1String(c));
+    }
+
+private:
+    void Colunas() override
+    {
+        Fixa(6, [this] {
+            const QList<std::pair<double, QString>> t = {{0, QStringLiteral("Cód. Cliente")},
+                                                         {22, QStringLiteral("Razão Social")},
+                                                         {115, QStringLiteral("Fone 1")},
+                                                         {140, QStringLiteral("Fone 2")},
+                                                         {165, QStringLiteral("Celular")}};
+            for (const auto &[x, titulo] : t)
+                Txt(x, 0.5, 25, titulo, true);
+        });
+    }
+    void Corpo() override
+    {
+        for (int i = 0; i < m_r.Count(); ++i)
+            Banda(4.5, [&] {
+                Txt(0, 0, 17, Texto(m_r, i, m_c[0]));
+                Txt(17, 0, 3, QStringLiteral("-"));
+                Txt(22, 0, 92, Texto(m_r, i, m_c[1]));
+                Txt(115, 0, 24, Texto(m_r, i, m_c[2]));
+                Txt(140, 0, 24, Texto(m_r, i, m_c[3]));
+                Txt(165, 0, 25, Texto(m_r, i, m_c[4]));
+            });
+    }
+
+    const data::RowSet &m_r;
+    QList<int> m_c;
+};
+
+class Socios : public Plana
+{
+public:
+    // The companies, and their partners ordered by company.
+    Socios(const data::RowSet &empresas, const data::RowSet &socios, const QString &titulo, const QString &filtro)
+        : Plana(titulo, filtro), m_e(empresas), m_s(socios)
+    {
+        for (const char *c : {"idPessoa", "Codigo", "razaoSocial", "cpfCnpj", "nirc", "nircData", "capital"})
+            m_ce << empresas.ColumnIndex(QLatin1String(c));
+        for (const char *c : {"idEmpresa", "Codigo", "razaoSocial", "Status", "cpfCnpj", "dtNascimento", "vCapital",
+                              "pCapital", "Administrador"})
+            m_cs << socios.ColumnIndex(QLatin1String(c));
+        for (int i = 0; i < socios.Count();) {
+            const QString chave = Texto(socios, i, m_cs[0]);
+            int j = i + 1;
+            while (j < socios.Count() && Texto(socios, j, m_cs[0]) == chave)
+                ++j;
+            m_indice.insert(chave, {i, j});
+            i = j;
+        }
+    }
+
+private:
+    void Corpo() override
+    {
+        for (int i = 0; i < m_e.Count(); ++i) {
+            Banda(6, [&] {
+                Txt(0, 1, 18, QStringLiteral("EMPRESA:"), true);
+                Txt(18, 1, 17, Texto(m_e, i, m_ce[1]), true);
+                Txt(35, 1, 3, QStringLiteral("-"), true);
+                Txt(38, 1, 90, Texto(m_e, i, m_ce[2]), true);
+                Txt(130, 1, 11, QStringLiteral("CNPJ:"), true);
+                Txt(141, 1, 30, Texto(m_e, i, m_ce[3]));
+                Txt(173, 1, 10, QStringLiteral("NIRC:"), true);
+                Txt(183, 1, 28, Texto(m_e, i, m_ce[4]));
+                Txt(212, 1, 14, QStringLiteral("Dt Nirc:"), true);
+                Txt(226, 1, 18, Data(m_e, i, m_ce[5]));
+                Txt(245, 1, 13, QStringLiteral("Capital:"), true);
+                Txt(258, 1, 19, Dinheiro(m_e, i, m_ce[6]));
+            });
+            Banda(5, [&] {
+                const QList<std::pair<double, QString>> t = {
+                    {5, QStringLiteral("Sócios")},         {110, QStringLiteral("Status")},
+                    {130, QStringLiteral("CPF/CNPJ")},     {165, QStringLiteral("Dt. Nascimento")},
+                    {195, QStringLiteral("Val. Capital")}, {225, QStringLiteral("% Capital")},
+                    {245, QStringLiteral("Administrador")}};
+                for (const auto &[x, titulo] : t)
+                    Txt(x, 0.5, 32, titulo, true);
+            });
+            const auto faixa = m_indice.value(Texto(m_e, i, m_ce[0]), {0, 0});
+            for (int s = faixa.first; s < faixa.second; ++s)
+                Banda(4.5, [&] {
+                    Txt(5, 0, 17, Texto(m_s, s, m_cs[1]));
+                    Txt(22, 0, 3, QStringLiteral("-"));
+                    Txt(25, 0, 84, Texto(m_s, s, m_cs[2]));
+                    Txt(110, 0, 19, Texto(m_s, s, m_cs[3]));
+                    Txt(130, 0, 34, Texto(m_s, s, m_cs[4]));
+                    Txt(165, 0, 28, Data(m_s, s, m_cs[5]));
+                    Txt(195, 0, 28, Dinheiro(m_s, s, m_cs[6]));
+                    Txt(225, 0, 18, Texto(m_s, s, m_cs[7]));
+                    Txt(245, 0, 25, Texto(m_s, s, m_cs[8]));
+                });
+            Banda(4, [] {});
+        }
+    }
+
+    const data::RowSet &m_e, &m_s;
+    QList<int> m_ce, m_cs;
+    QHash<QString, std::pair<int, int>> m_indice;
+};
+
+// The plain loop of the report: its statements run, the rows kept, the PDF written.
+Medida Referencia(TrptFiltroClientes &f, const QString &arquivo)
+{
+    const QString sql = f.zqMestre->BoundSQL();
+    const QString titulo = f.QRLTitulo->Caption, filtro = f.QRLabelFiltro->Caption;
+    auto *socios = dynamic_cast<TrptContratoSocialNIRC *>(&f);
+    const QString sqlSocios =
+        socios ? socios->zqSocios->SQL.join(u'\n').arg(QStringLiteral("SELECT m.idPessoa FROM (%1) AS m").arg(sql))
+               : QString();
+    Medida m;
+    m.Segundos = bench::Medir([&] {
+        const data::RowSet linhas = shellbench::LerLinhas(sql);
+        m.Linhas = linhas.Count();
+        if (socios) {
+            const data::RowSet s = shellbench::LerLinhas(sqlSocios);
+            m.Paginas = Socios(linhas, s, titulo, filtro).Escrever(arquivo);
+        } else {
+            m.Paginas = Telefones(linhas, titulo, filtro).Escrever(arquivo);
         }
     });
+    return m;
 }
 
 } // namespace
@@ -80,7 +219,8 @@ int main(int argc, char **argv)
     shellbench::Preparar(QStringLiteral("bench_client_reports"));
     QString extra;
     double nosso = 0, referencia = 0;
-    for (const int n : {25000, 100000}) {
+    bool certo = true;
+    for (const int n : shellbench::Tamanhos) {
         shellbench::Crescer(n);
         // companies have two partners among the registry's people
         DM1->FDConnection->Exec(QStringLiteral(
@@ -95,24 +235,43 @@ int main(int argc, char **argv)
                 f = std::make_unique<TrptClienteTelefone>();
             else
                 f = std::make_unique<TrptContratoSocialNIRC>();
-            const Medida m = Imprimir(*f, pasta.filePath(QStringLiteral("nosso.pdf")));
-            const double ref = Referencia(f->zqMestre->BoundSQL(), pasta.filePath(QStringLiteral("ref.pdf")));
-            const int linhas = f->zqMestre->RecordCount();
-            std::printf("client_reports %-22s %6d clients: %6d rows %5d pages ours %.2fs reference %.2fs ratio "
-                        "%.2f, memory added while printing %ld MB\n",
-                        qPrintable(f->windowTitle()), n, linhas, m.Paginas, m.Segundos, ref, m.Segundos / ref,
-                        m.AcrescimoMB);
+            // Best of two, taken in turns, below the largest size.
+            Medida m, ref;
+            m.Segundos = ref.Segundos = 1e9;
+            for (int i = 0; i < (n >= 100000 ? 1 : 2); ++i) {
+                const Medida a = Imprimir(*f, pasta.filePath(QStringLiteral("nosso.pdf")));
+                if (a.Segundos < m.Segundos)
+                    m = a;
+                const Medida b = Referencia(*f, pasta.filePath(QStringLiteral("ref.pdf")));
+                if (b.Segundos < ref.Segundos)
+                    ref = b;
+            }
+            certo = certo && m.Paginas == ref.Paginas && m.Linhas == ref.Linhas;
+            std::printf("client_reports %-22s %6d clients: %6d rows %5d pages ours %.2fs; reference %6d rows %5d "
+                        "pages %.2fs; ratio %.2f, memory added while printing %ld MB\n",
+                        qPrintable(f->windowTitle()), n, m.Linhas, m.Paginas, m.Segundos, ref.Linhas, ref.Paginas,
+                        ref.Segundos, m.Segundos / ref.Segundos, m.AcrescimoMB);
             std::fflush(stdout);
-            extra +=
-                QStringLiteral(" added_rss_%1_%2=%3MB").arg(r == 0 ? "phones" : "partners").arg(n).arg(m.AcrescimoMB);
+            const char *nome = r == 0 ? "phones" : "partners";
+            extra += QStringLiteral(" ratio_%1_%2=%3")
+                         .arg(QLatin1String(nome))
+                         .arg(n)
+                         .arg(m.Segundos / ref.Segundos, 0, 'f', 2);
+            if (n == 100000)
+                extra += QStringLiteral(" added_rss_%1_%2=%3MB").arg(QLatin1String(nome)).arg(n).arg(m.AcrescimoMB);
             if (n == 100000 && r == 0) {
                 nosso = m.Segundos;
-                referencia = ref;
+                referencia = ref.Segundos;
             }
         }
     }
     shellbench::Encerrar();
+    if (!certo) {
+        std::fprintf(stderr, "client_reports: ours and the plain loop did not print the same rows on the same pages\n");
+        return 1;
+    }
     bench::Resultado(QStringLiteral("client_reports"), nosso, referencia,
-                     QStringLiteral("peak_rss=%1MB").arg(bench::PicoMemoriaMB()) + extra);
+                     QStringLiteral("clients=100000") + extra +
+                         QStringLiteral(" peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     return 0;
 }

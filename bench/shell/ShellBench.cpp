@@ -3,6 +3,7 @@
 #include "Bench.h"
 #include "Connection.h"
 #include "ProgramFolder.h"
+#include "RowSet.h"
 #include "UDM1.h"
 #include "UDefLarvanto.h"
 #include "UMDI.h"
@@ -98,7 +99,11 @@ void FecharForm()
     QApplication::processEvents();
 }
 
-int LerTudo(const QString &sql)
+namespace
+{
+
+// The reference's own session, made on first use.
+data::Connection &Leitura()
 {
     std::unique_ptr<data::Connection> &leitura = Global().leitura;
     if (!leitura) {
@@ -106,7 +111,21 @@ int LerTudo(const QString &sql)
         bench::Configurar(*leitura, Global().banco);
         leitura->Connect();
     }
-    data::Connection &c = *leitura;
+    return *leitura;
+}
+
+} // namespace
+
+data::RowSet LerLinhas(const QString &sql)
+{
+    data::RowSet r = Leitura().ReadRows(sql);
+    Leitura().Commit();
+    return r;
+}
+
+int LerTudo(const QString &sql)
+{
+    data::Connection &c = Leitura();
     data::Result res = c.OpenResult(sql, true);
     int linhas = 0;
     const unsigned colunas = res.ColumnCount();

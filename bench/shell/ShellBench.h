@@ -10,7 +10,8 @@
 namespace data
 {
 class Connection;
-}
+class RowSet;
+} // namespace data
 
 namespace shellbench
 {
@@ -29,6 +30,8 @@ void Encerrar();
 void FecharForm();
 // Runs the statement through the C API and reads every row; answers the row count.
 int LerTudo(const QString &sql);
+// Runs the statement on the same session and keeps its rows as the server sent them.
+data::RowSet LerLinhas(const QString &sql);
 // The best of n timed runs of ours and of the reference, taken in turns so
 // that both meet the same load of the machine; `depois` runs untimed after each
 // of ours.

@@ -1,5 +1,6 @@
-// The tax status grid over the office fixture (10,000 clients, 40 taxes, a year of
-// generated taxes, protocols and histories): the read of every cell, the
+// The tax status grid over the office fixture (1,000, 10,000 and 100,000
+// clients, 40 taxes, a year of generated taxes, protocols and histories; the
+// largest office only the months up to the one the grid shows): the read of every cell, the
 // decoding and the table fill timed apart, against one raw query reading the
 // same month's generated rows; memory stated per 100,000 cells.
 #include "Bench.h"
@@ -17,7 +18,8 @@
 namespace
 {
 
-constexpr int Clientes = 10000;
+constexpr int Tamanhos[] = {1000, 10000, 100000};
+constexpr int Alvo = 10000;
 // An office with a long catalogue: forty taxes, each a column of the grid.
 constexpr int Impostos = 40;
 
@@ -28,16 +30,19 @@ qint64 EmUso()
     return qint64(mallinfo2().uordblks);
 }
 
-} // namespace
+struct Medida {
+    double Nosso = 0, Referencia = 0, Consulta = 0;
+    QString Extra;
+};
 
-int main(int argc, char **argv)
+Medida Medir(int Clientes)
 {
-    QApplication app(argc, argv);
     const QString banco = QStringLiteral("bench_tax_grid");
-    try {
+    {
         fixture::Tamanho tamanho;
         tamanho.Clientes = Clientes;
         tamanho.Impostos = Impostos;
+        tamanho.Meses = Clientes >= 100000 ? 2 : 12;
         bench::Escritorio e(banco, tamanho);
         data::Connection &c = e.Conexao;
         fixture::GeradorEscritorio &g = e.Gerador;
@@ -123,13 +128,42 @@ int main(int argc, char **argv)
         const double porCemMil = celulas > 0 ? double(memoria) / double(celulas) * 100000.0 / (1024.0 * 1024.0) : 0;
         c.Disconnect();
         e.Apagar();
-        bench::Resultado("tax_grid", nosso, tReferencia,
-                         QStringLiteral("query=%1s decoding=%2s fill=%3s table_per_100k_cells=%4MB peak_rss=%5MB")
-                             .arg(tConsulta, 0, 'f', 3)
-                             .arg(tDecodificar, 0, 'f', 3)
-                             .arg(tPreenchimento, 0, 'f', 3)
-                             .arg(porCemMil, 0, 'f', 1)
-                             .arg(bench::PicoMemoriaMB()));
+        std::printf("tax_grid %6d clients: ours %.3fs reference %.3fs ratio %.2f\n", Clientes, nosso, tReferencia,
+                    nosso / tReferencia);
+        std::fflush(stdout);
+        Medida m;
+        m.Nosso = nosso;
+        m.Referencia = tReferencia;
+        m.Consulta = tConsulta;
+        m.Extra = QStringLiteral("query=%1s decoding=%2s fill=%3s table_per_100k_cells=%4MB")
+                      .arg(tConsulta, 0, 'f', 3)
+                      .arg(tDecodificar, 0, 'f', 3)
+                      .arg(tPreenchimento, 0, 'f', 3)
+                      .arg(porCemMil, 0, 'f', 1);
+        return m;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    try {
+        Medida alvo;
+        QString extra;
+        for (const int n : Tamanhos) {
+            const Medida m = Medir(n);
+            extra += QStringLiteral(" ratio_%1=%2 query_%1=%3s")
+                         .arg(n)
+                         .arg(m.Nosso / m.Referencia, 0, 'f', 2)
+                         .arg(m.Consulta, 0, 'f', 3);
+            if (n == Alvo)
+                alvo = m;
+        }
+        bench::Resultado("tax_grid", alvo.Nosso, alvo.Referencia,
+                         QStringLiteral("clients=%1 ").arg(Alvo) + alvo.Extra + extra +
+                             QStringLiteral(" peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tax_grid: %s\n", e.what());
         return 1;

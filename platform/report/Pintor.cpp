@@ -3,8 +3,34 @@
 #include <QPagedPaintDevice>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rpt
 {
+
+namespace
+{
+
+// Qt's PDF writer builds each page's content in a buffer of some hundred
+// kilobytes and frees it when the page is done. With the allocator's own
+// thresholds the heap grew for every page and was given back after it, a page
+// fault for each new page of memory: more than half of a long report's time
+// went there. The heap now keeps that memory for the next page.
+void ReutilizarMemoriaDasPaginas()
+{
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)feito;
+#endif
+}
+
+} // namespace
 
 void Configurar(QPagedPaintDevice &device, const PageSetup &page)
 {
@@ -15,6 +41,7 @@ void Configurar(QPagedPaintDevice &device, const PageSetup &page)
 
 Pintor::Pintor(QPagedPaintDevice *device) : m_device(device)
 {
+    ReutilizarMemoriaDasPaginas();
 }
 
 void Pintor::Page(const Report &report, const PageContent &page)
