@@ -1,4 +1,7 @@
-// Test entry: an offscreen QApplication for real widgets, then GoogleTest.
+// Test entry: an offscreen QApplication for real widgets, then GoogleTest,
+// with every wait for the operator watched for uncommitted writes.
+#include "EsperaVigiada.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,5 +13,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::FalharAoEsperarComEscrita();
     return RUN_ALL_TESTS();
 }
