@@ -176,10 +176,14 @@ private:
     void AvisarPreenchimento(const QStringList &aNaoRecebidos);
     QStringList FCortados;
     bool FConsultando = false; // a look-up waits: no second one meanwhile
-    // Leaving without a save: a new person stored by a sub-record's add is
-    // removed with what this record added; for an existing person, what was
-    // committed meanwhile (sub-records) still reaches the notices.
+    // Leaving without a save, whichever way the window is left: a new person
+    // stored by a sub-record's add stays stored unless the operator, asked
+    // once, chooses to remove it with what was stored with it (in one
+    // transaction); for an existing person, what was committed meanwhile
+    // (sub-records) still reaches the notices.
     void AbandonarEdicao();
+    // The question that names what is stored; true to remove it.
+    bool PerguntarRemocao();
     void DescartarNovoCliente();
     QString Caption() const;
 

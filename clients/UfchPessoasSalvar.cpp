@@ -6,6 +6,7 @@
 #include "DBEditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UMensagem.h"
@@ -55,7 +56,9 @@ void TfchPessoas::BtnOkClick(QObject *Sender)
 
 void TfchPessoas::BtnCancelClick(QObject *)
 {
-    if (FDQMestre && FDQMestre->State() != data::DataSetState::Insert &&
+    // A new person already stored by its sub-records gets one question, on the way out.
+    const bool gravadoPorSubRegistro = FNovo && FGravadoAntes;
+    if (FDQMestre && FDQMestre->State() != data::DataSetState::Insert && !gravadoPorSubRegistro &&
         ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), Caption(),
                        ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
@@ -256,7 +259,10 @@ void TfchPessoas::AbandonarEdicao()
     if (!FDQMestre || State == data::DataSetState::Browse)
         return;
     if (FNovo && FGravadoAntes) {
-        DescartarNovoCliente();
+        if (FDQMestre->Editing())
+            FDQMestre->Cancel();
+        if (PerguntarRemocao())
+            DescartarNovoCliente();
     } else if (!FNovo) {
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
@@ -279,37 +285,87 @@ void TfchPessoas::AbandonarEdicao()
     ComunicadoBLL->ClearMensagem();
 }
 
+namespace
+{
+
+// What a new person's sub-record saves store, with the column that names the
+// person and how the question calls its rows (one, several).
+struct TSubRegistroGravado {
+    const char *Tabela;
+    const char *Coluna;
+    const char *Um;
+    const char *Varios;
+};
+
+const TSubRegistroGravado SubRegistrosGravados[] = {
+    {"socios", "idEmpresa", "sócio", "sócios"},
+    {"socios_lucros", "idEmpresa", "divisão de lucro", "divisões de lucro"},
+    {"cnaes_por_pessoa", "idPessoa", "CNAE", "CNAEs"},
+    {"ecfs", "idPessoa", "impressora fiscal", "impressoras fiscais"},
+    {"laudo_paf_ecfs", "idPessoa", "laudo de impressora fiscal", "laudos de impressora fiscal"},
+    {"senhas", "idPessoa", "senha", "senhas"},
+    {"setores_por_pessoa", "idPessoa", "setor", "setores"},
+    {"aditivos", "idEmpresa", "aditivo", "aditivos"},
+    {"impostos_por_pessoa", "idPessoa", "imposto", "impostos"},
+    {"obrigacoes_por_pessoa", "idPessoa", "obrigação", "obrigações"},
+    {"documentos", "idEmpresa", "documento", "documentos"},
+    {"alvaras", "idPessoa", "alvará", "alvarás"},
+};
+
+// "a", "a e b", "a, b e c".
+QString Enumerar(const QStringList &aItens)
+{
+    if (aItens.size() < 2)
+        return aItens.join(QString());
+    return aItens.mid(0, aItens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + aItens.last();
+}
+
+} // namespace
+
+bool TfchPessoas::PerguntarRemocao()
+{
+    const qint64 id = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
+    data::Connection &c = *DM1->FDConnection;
+    QStringList gravados;
+    for (const TSubRegistroGravado &s : SubRegistrosGravados) {
+        const qint64 n = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                      .arg(QLatin1String(s.Tabela), QLatin1String(s.Coluna))
+                                      .arg(id))
+                             .toLongLong();
+        if (n > 0)
+            gravados << QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? s.Um : s.Varios);
+    }
+    QString texto = QStringLiteral("O cadastro de \"%1\" (código %2) já está gravado")
+                        .arg(FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString())
+                        .arg(id);
+    if (!gravados.isEmpty())
+        texto += QStringLiteral(", com o que foi salvo nesta ficha: ") + Enumerar(gravados);
+    texto += QStringLiteral(".\rDeseja remover o cadastro e tudo o que foi gravado com ele?\r"
+                            "Escolha \"Não\" para mantê-lo gravado.");
+    return ExibirMensagem(texto, Caption(), ui::MbYesNo | ui::MbIconQuestion | ui::MbDefButton2) == ui::IdYes;
+}
+
 void TfchPessoas::DescartarNovoCliente()
 {
     const qint64 id = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
     if (FDQMestre->Editing())
         FDQMestre->Cancel();
     data::Connection &c = *DM1->FDConnection;
-    const std::pair<const char *, const char *> filhos[] = {{"socios", "idEmpresa"},
-                                                            {"socios_lucros", "idEmpresa"},
-                                                            {"cnaes_por_pessoa", "idPessoa"},
-                                                            {"ecfs", "idPessoa"},
-                                                            {"laudo_paf_ecfs", "idPessoa"},
-                                                            {"senhas", "idPessoa"},
-                                                            {"setores_por_pessoa", "idPessoa"},
-                                                            {"aditivos", "idEmpresa"},
-                                                            {"impostos_por_pessoa", "idPessoa"},
-                                                            {"obrigacoes_por_pessoa", "idPessoa"},
-                                                            {"documentos", "idEmpresa"},
-                                                            {"alvaras", "idPessoa"}};
     try {
+        data::Transaction transacao(c);
         c.Exec(QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
                               "WHERE a.idPessoa = %1")
                    .arg(id));
-        for (const auto &[tabela, coluna] : filhos)
+        for (const TSubRegistroGravado &s : SubRegistrosGravados)
             c.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-                       .arg(QLatin1String(tabela), QLatin1String(coluna))
+                       .arg(QLatin1String(s.Tabela), QLatin1String(s.Coluna))
                        .arg(id));
         c.Exec(QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id));
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
+        transacao.Commit();
+    } catch (const std::exception &e) {
+        throw std::runtime_error(
+            (QStringLiteral("O cadastro não foi removido; nada do que foi gravado mudou.\r") + MensagemErro(e))
+                .toStdString());
     }
     FDQMestre->Refresh();
 }

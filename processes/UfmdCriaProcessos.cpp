@@ -4,6 +4,7 @@
 #include "DBEditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UDM1.h"
 #include "UDistribuicaoProcessos.h"
@@ -204,7 +205,7 @@ bool TfmdCriaProcessos::DistribuirProcesso()
 void TfmdCriaProcessos::HistoricoCriacao()
 {
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
-    acoes.Commit = false; // stored with the work item when the form saves
+    acoes.Commit = false; // inside the caller's transaction, with the work item
     if (acoes.ContarHistorico(IdProcesso(), shCriacao) == 0)
         acoes.Historico(IdProcesso(), shCriacao, QString());
 }
@@ -231,20 +232,20 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
             return;
         }
         TControleHelper::SetFocusSeguro(BtnOk);
+        // The work item, its owner and its creation row: one action. The
+        // automatic owner is chosen before anything is written, so a refusal
+        // leaves nothing pending; the candidates it locks stay locked until
+        // the commit that stores the work item.
+        data::Transaction transacao(DM1->FDConnection);
+        if (dono && cbProprietario->ItemIndex() <= 0 && !DistribuirProcesso()) {
+            transacao.Rollback();
+            ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
+            return;
+        }
         if (q->Editing() && !sttSalvar(*q))
             return;
-        // The automatic owner last, once the work item is stored: the
-        // candidates stay locked only until the commit that follows.
-        if (dono && cbProprietario->ItemIndex() <= 0) {
-            if (!DistribuirProcesso()) {
-                ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
-                return;
-            }
-            if (!sttSalvar(*q))
-                return;
-        }
         HistoricoCriacao();
-        TfmdMestreDetalhe::BtnOkClick(Sender);
+        TfmdMestreDetalhe::BtnOkClick(Sender); // commits and closes
     } catch (...) {
         Relancar(QStringLiteral("TfmdCriaProcessos.BtnOkClick"));
     }
@@ -306,13 +307,49 @@ void TfmdCriaProcessos::btnInserirHistoricoClick()
 {
     data::Query *q = DM1->zqProcessos;
     GravarControles(q);
-    if (q->Editing() && !sttSalvar(*q))
-        return;
-    HistoricoCriacao();
-    TfrmInserirNoHistorico dlg(this, *DM1->FDConnection, IdProcesso(), false);
-    dlg.exec();
-    DM1->zqProcessosHistorico->Refresh();
+    // The note is asked for before anything is written; saving it stores the
+    // work item (when it is not stored yet), its creation row and the note
+    // in one commit. A work item with a saved note stays, saved or not.
+    TfrmInserirNoHistorico dlg(this, *DM1->FDConnection, IdProcesso());
+    const data::DataSetState estado = q->State();
+    QHash<QString, QVariant> digitado;
+    for (const auto &f : q->Fields())
+        digitado.insert(f->FieldName(), f->Value());
+    dlg.AntesDaNota = [this, q]() -> qint64 {
+        if (q->Editing() && !sttSalvar(*q))
+            return 0;
+        HistoricoCriacao();
+        return IdProcesso();
+    };
+    dlg.NotaDesfeita = [this, estado, digitado] { RestaurarMestre(estado, digitado); };
+    if (dlg.exec() == QDialog::Accepted) {
+        ManterMestre();
+        DM1->zqProcessosHistorico->Refresh();
+    }
     Editar();
+}
+
+void TfmdCriaProcessos::RestaurarMestre(data::DataSetState estado, const QHash<QString, QVariant> &digitado)
+{
+    data::Query *q = DM1->zqProcessos;
+    if (q->Editing())
+        return; // the post itself failed: what was typed is still there
+    const QVariant id = digitado.value(QStringLiteral("idProcesso"));
+    try {
+        q->Refresh();
+    } catch (const std::exception &) {
+        // Read again later; what was typed is what matters now.
+    }
+    if (estado == data::DataSetState::Insert) {
+        q->Append();
+    } else {
+        q->Locate(QStringLiteral("idProcesso"), id);
+        q->Edit();
+    }
+    for (const auto &f : q->Fields())
+        if (!f->Calculated() && !f->InKey() && !f->ReadOnly() && digitado.contains(f->FieldName()) &&
+            digitado.value(f->FieldName()) != f->Value())
+            f->SetValue(digitado.value(f->FieldName()));
 }
 
 void TfmdCriaProcessos::dbtArquivoClick()

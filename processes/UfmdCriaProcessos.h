@@ -1,12 +1,18 @@
 // "Ficha de Criação de Processos" (and of pending items and obligations):
 // one work item for a client with its items and history; the owner is
 // chosen, or given by the automatic distribution on saving. Saving stores
-// the work item, its items and its creation row together; leaving without
-// saving keeps none of them.
+// the work item, its owner and its creation row in one commit. A history
+// note is committed when the operator saves it, with the work item and its
+// creation row when they are not stored yet; a work item with a saved note
+// stays. Leaving without saving otherwise keeps nothing (items included).
 #pragma once
 
+#include "DataSet.h"
 #include "UListasProcessos.h"
 #include "UfchMestreDetalhe.h"
+
+#include <QHash>
+#include <QVariant>
 
 class TComboBoxEx2;
 class TDBEditEx;
@@ -50,6 +56,9 @@ public:
 private:
     qint64 IdProcesso() const;
     void Editar();
+    // After a note whose transaction was undone: the work item shown again as
+    // the database holds it, with what was typed, in the state it was in.
+    void RestaurarMestre(data::DataSetState estado, const QHash<QString, QVariant> &digitado);
 
     // Opened on a new work item: only then do kind and owner follow the form.
     bool FNovo = false;

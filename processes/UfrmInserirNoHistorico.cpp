@@ -2,6 +2,7 @@
 
 #include "EditEx.h"
 #include "Prompt.h"
+#include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UGlobais.h"
 #include "UMensagem.h"
@@ -13,8 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmInserirNoHistorico::TfrmInserirNoHistorico(QWidget *parent, data::Connection &c, qint64 idProcesso, bool commit)
-    : QDialog(parent), m_c(c), m_idProcesso(idProcesso), m_commit(commit)
+TfrmInserirNoHistorico::TfrmInserirNoHistorico(QWidget *parent, data::Connection &c, qint64 idProcesso)
+    : QDialog(parent), m_c(c), m_idProcesso(idProcesso)
 {
     setObjectName(QStringLiteral("frmInserirNoHistorico"));
     setWindowTitle(QStringLiteral("Inserir no Histórico"));
@@ -82,13 +83,31 @@ void TfrmInserirNoHistorico::BitBtn1Click()
 void TfrmInserirNoHistorico::BtnOkClick()
 {
     processos::TAcoesProcesso acoes(m_c, IdOperadorLogado.toInt());
-    acoes.Commit = m_commit;
     // A file the server would refuse is named with its size before anything is written.
     const QString recusa = acoes.VerificarArquivo(edtArquivo->text());
     if (!recusa.isEmpty()) {
         ExibirMensagem(recusa, windowTitle(), ui::MbIconError);
         return;
     }
-    acoes.InserirHistorico(m_idProcesso, Memo->toPlainText(), edtArquivo->text());
+    // What the note needs and the note: one action, committed or undone whole.
+    data::Transaction transacao(m_c);
+    try {
+        const qint64 id = AntesDaNota ? AntesDaNota() : m_idProcesso;
+        if (id == 0)
+            return;
+        acoes.Commit = false;
+        acoes.InserirHistorico(id, Memo->toPlainText(), edtArquivo->text());
+        transacao.Commit();
+        m_idProcesso = id;
+    } catch (...) {
+        try {
+            transacao.Rollback();
+        } catch (const std::exception &) {
+            // The session is gone, and the server dropped the transaction with it.
+        }
+        if (NotaDesfeita)
+            NotaDesfeita();
+        throw;
+    }
     accept();
 }

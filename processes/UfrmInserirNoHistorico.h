@@ -1,8 +1,10 @@
 // The dialog "Inserir no Histórico": a free text and an optional file added
-// to a work item's history as an update row of the logged-in operator.
+// to a work item's history as an update row of the logged-in operator. The
+// row is written only once the operator saves it, and committed at once.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -16,8 +18,15 @@ class TfrmInserirNoHistorico : public QDialog
 {
     Q_OBJECT
 public:
-    // `commit` off when the caller's own save commits the row with its work.
-    TfrmInserirNoHistorico(QWidget *parent, data::Connection &c, qint64 idProcesso, bool commit = true);
+    TfrmInserirNoHistorico(QWidget *parent, data::Connection &c, qint64 idProcesso);
+
+    // When set, writes what the note needs (a work item being created) in the
+    // note's own transaction and answers the work item's id; 0 when it
+    // refused (its message shown): nothing is written and the dialog stays.
+    std::function<qint64()> AntesDaNota;
+    // When set, told that the note's transaction was undone after
+    // AntesDaNota ran (what it stored is gone with the note).
+    std::function<void()> NotaDesfeita;
 
     QPlainTextEdit *Memo;
     TEditEx *edtArquivo;
@@ -33,5 +42,4 @@ protected:
 private:
     data::Connection &m_c;
     qint64 m_idProcesso;
-    bool m_commit;
 };

@@ -1,5 +1,7 @@
 #include "UDM1.h"
 
+#include "EsperaOperador.h"
+#include "PendingWrites.h"
 #include "UAtualizacao.h"
 #include "UCatalogo.h"
 #include "UDM1Calculos.h"
@@ -135,6 +137,16 @@ QString CampoChave(const QString &tabela, const Catalogo &cat)
     return chaves == 1 ? unica : QString();
 }
 
+// What the data module's connection holds uncommitted, for the watch over
+// the program's waits for the operator.
+ui::EscritaPendente EscritasDoDM1()
+{
+    if (!DM1 || !DM1->FDConnection)
+        return {};
+    const data::PendingWrites p = data::Pending(*DM1->FDConnection);
+    return {p.First, p.Last, p.Count, p.Serial};
+}
+
 } // namespace
 
 TDM1::TDM1(QObject *parent) : QObject(parent)
@@ -154,6 +166,8 @@ TDM1::TDM1(QObject *parent) : QObject(parent)
     connect(FDConnection, &data::Connection::AfterConnect, this, &TDM1::FDConnectionAfterConnect);
     connect(FDConnection, &data::Connection::ConnectionLost, this, &TDM1::FDConnectionLost);
     CriarConsultas();
+    // Nothing of this connection may wait uncommitted for the operator.
+    ui::VigiarEscritas(EscritasDoDM1);
 }
 
 TDM1::~TDM1()

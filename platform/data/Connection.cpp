@@ -1,10 +1,13 @@
 #include "Connection.h"
+#include "PendingWrites.h"
 
 #include <errmsg.h>
 #include <mysql.h>
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -258,9 +261,27 @@ Connection::Connection(QObject *parent) : QObject(parent)
 {
 }
 
+namespace
+{
+
+// The writes of each connection since its last commit or rollback, valid
+// while the connection says it holds some (sessions of other threads too).
+struct Escritas {
+    QByteArray First, Last;
+    int Count = 0;
+    quint64 Serial = 0;
+};
+QMutex g_escritasMutex;
+QHash<const Connection *, Escritas> g_escritas;
+quint64 g_transacoes = 0;
+
+} // namespace
+
 Connection::~Connection()
 {
     Disconnect();
+    QMutexLocker lock(&g_escritasMutex);
+    g_escritas.remove(this);
 }
 
 void Connection::Fail() const
@@ -385,8 +406,28 @@ bool Connection::IsConnectionLost(unsigned code)
 
 void Connection::MarkWrite(const QByteArray &sql)
 {
-    if (!IsReadOnly(sql))
-        m_dirty = true;
+    if (IsReadOnly(sql))
+        return;
+    // Enough of a statement to know it again; a file's bytes are not kept.
+    constexpr qsizetype Kept = 300;
+    {
+        QMutexLocker lock(&g_escritasMutex);
+        Escritas &e = g_escritas[this];
+        if (!m_dirty)
+            e = {sql.left(Kept), QByteArray(), 0, ++g_transacoes};
+        e.Last = sql.left(Kept);
+        ++e.Count;
+    }
+    m_dirty = true;
+}
+
+PendingWrites Pending(const Connection &c)
+{
+    if (!c.InTransaction())
+        return {};
+    QMutexLocker lock(&g_escritasMutex);
+    const Escritas e = g_escritas.value(&c);
+    return {QString::fromUtf8(e.First).simplified(), QString::fromUtf8(e.Last).simplified(), e.Count, e.Serial};
 }
 
 void Connection::RunLossHandlers()

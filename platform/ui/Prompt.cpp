@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include "EsperaOperador.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -13,10 +15,35 @@ namespace ui
 
 static PromptService *g_service = nullptr;
 
+static QString DescreverEspera(const PromptRequest &r)
+{
+    switch (r.Kind) {
+    case PromptKind::Message:
+    case PromptKind::TimedMessage:
+        return QStringLiteral("caixa de mensagem \"") + r.Text + QLatin1Char('"');
+    case PromptKind::Input:
+        return QStringLiteral("caixa de entrada \"") + r.Text + QLatin1Char('"');
+    default:
+        return QStringLiteral("diálogo \"") + r.Caption + QLatin1Char('"');
+    }
+}
+
+// Every prompt is a wait for the operator: it is looked at before the service in force answers.
+class VigiaPerguntas : public PromptService
+{
+public:
+    PromptAnswer Ask(const PromptRequest &request) override
+    {
+        static QtPromptService qtService;
+        VerificarEspera(DescreverEspera(request));
+        return (g_service ? *g_service : qtService).Ask(request);
+    }
+};
+
 PromptService &Prompts()
 {
-    static QtPromptService qtService;
-    return g_service ? *g_service : qtService;
+    static VigiaPerguntas vigia;
+    return vigia;
 }
 
 void SetPrompts(PromptService *service)

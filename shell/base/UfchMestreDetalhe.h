@@ -82,6 +82,9 @@ protected:
     // detail's Add), after its post and before the commit: rows that must
     // never exist without the master, nor the master without them.
     virtual void MestreGravado() {}
+    // The new master now holds work the operator saved for itself (committed
+    // by the descendant): leaving without Salvar no longer removes it.
+    void ManterMestre() { FMestreNovo = false; }
 
 private:
     // Posts and commits the master before a detail refers to it.

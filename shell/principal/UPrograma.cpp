@@ -6,6 +6,7 @@
 #include "URegistroRelatorios.h"
 #include "URegistroShell.h"
 
+#include "EsperaOperador.h"
 #include "Traducoes.h"
 #include "UAbertura.h"
 #include "UDM1.h"
@@ -42,12 +43,25 @@ void SairAposLogin(TfrmPrincipal *principal)
 
 } // namespace
 
+// A write left uncommitted while the program waits for the operator is a
+// fault of the form that left it: one line in the log for support, and
+// nothing else changes (whatever commits or rolls back next still decides).
+void RegistrarEsperaComEscrita(const ui::EsperaComEscrita &e)
+{
+    try {
+        GravarLog(e.Texto());
+    } catch (const std::exception &) {
+        // Without a log folder there is nowhere to tell it; the program goes on.
+    }
+}
+
 int ExecutarPrograma(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::CarregarTraducoesQt(app);
     QApplication::setQuitOnLastWindowClosed(true);
+    ui::AoEsperarComEscrita(RegistrarEsperaComEscrita);
 
     // Registered here so that the static link can drop none of them.
     RegistrarClassesDeRegistro();

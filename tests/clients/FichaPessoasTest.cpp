@@ -12,9 +12,11 @@
 #include "UAlvaraPessoa.h"
 #include "UDM1.h"
 #include "UListaMembros.h"
+#include "UfchSocios.h"
 
 #include <QTabWidget>
 
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -298,7 +300,75 @@ public:
     }
 };
 
-TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroEAbandonadaSomeInteira)
+// A partner's sub-record form as the sub-record forms are: bound to the
+// client's detail dataset, saved by the base record form.
+class TfchSociosTeste : public TfchBase
+{
+public:
+    explicit TfchSociosTeste(QWidget *parent = nullptr) : TfchBase(parent)
+    {
+        DBENumReg->SetDataSource(DM1->dsSocios);
+        DBENumReg->SetDataField(QStringLiteral("idEmpresa"));
+    }
+};
+
+// A new company stored by a partner's save stays stored: the window's close
+// button asks once, naming what was stored, with "Não" (keep) the default;
+// only "Sim" removes the company and its partner, read from another session.
+TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRemover)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    RegistrarFormulario(TFormClass::Of<TfchSociosTeste>(QStringLiteral("TfchSocios")));
+    const std::pair<ui::PromptButton, QString> casos[] = {{ui::IdNo, QStringLiteral("SOCIEDADE MANTIDA")},
+                                                          {ui::IdYes, QStringLiteral("SOCIEDADE REMOVIDA")}};
+    for (const auto &[resposta, nome] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        TfchPessoas *f = fichateste::Abrir(0);
+        ASSERT_TRUE(f);
+        Campo("razaoSocial")->SetValue(nome);
+        Campo("tipo")->SetValue(QStringLiteral("J"));
+        Campo("cpfCnpj")->SetValue(QStringLiteral("45723174000110"));
+        f->PageControl->setCurrentWidget(f->tsEmpresa);
+        f->lmSocios->BtnAdd->click();
+        formteste::Processar();
+        const qint64 id = Campo("idPessoa")->AsLargeInt();
+        ASSERT_GT(id, 0);
+        auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
+        ASSERT_TRUE(membro);
+        data::Query &socios = *DM1->zqSocios;
+        socios.FieldByName(QStringLiteral("idEmpresa"))->SetValue(id);
+        socios.FieldByName(QStringLiteral("idSocio"))->SetValue(e.IdsClientes[1]);
+        prompts.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        membro->BtnOk->click();
+        formteste::Processar();
+        const QString socio = QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(id);
+        ASSERT_EQ(formteste::Valor(socio).toInt(), 1);
+
+        prompts.ExpectMessage(QStringLiteral("O cadastro de \"%1\" (código %2) já está gravado, com o que foi "
+                                             "salvo nesta ficha: 1 sócio.\rDeseja remover")
+                                  .arg(nome)
+                                  .arg(id),
+                              resposta);
+        auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        ASSERT_TRUE(janela);
+        janela->close();
+        ASSERT_TRUE(fichateste::Fechada());
+        const ui::PromptRequest &pergunta = prompts.Shown().last();
+        EXPECT_EQ(pergunta.Flags.Buttons(), ui::MbYesNo);
+        EXPECT_EQ(pergunta.Flags.DefaultButton(), 1) << "\"Não\" is the default";
+        const bool mantido = resposta == ui::IdNo;
+        EXPECT_EQ(Coluna(id, "razaoSocial").toString(), mantido ? nome : QString());
+        EXPECT_EQ(formteste::Valor(socio).toInt(), mantido ? 1 : 0);
+        if (mantido)
+            formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),
+                              QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
+    }
+    RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios")));
+}
+
+TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroECanceladaSaiInteiraSeOOperadorPedir)
 {
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
@@ -335,9 +405,11 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroEAbandonadaSomeInteira)
     EXPECT_EQ(
         formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
         1);
-    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    // One question, naming what was stored; removing is the operator's choice.
+    prompts.ExpectMessage(QStringLiteral("com o que foi salvo nesta ficha: 1 setor.\rDeseja remover"), ui::IdYes);
     f->BtnCancel->click();
     ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(prompts.Shown().size(), 3);
     EXPECT_FALSE(Coluna(id, "idPessoa").isValid());
     EXPECT_EQ(
         formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),

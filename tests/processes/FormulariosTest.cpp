@@ -17,15 +17,19 @@
 #include "UfchCriaProcessos.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
+#include "UfrmInserirNoHistorico.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
 #include "UlstProcessosBase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace processosteste;
@@ -300,6 +304,91 @@ TEST_F(Formularios, CriacaoSemCandidatoRecusaESairNaoGuardaNada)
     }
     EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
     EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 0);
+}
+
+// A history note is saved at once, with the work item and its creation row
+// it needs, in one commit; Cancel then keeps what was saved, whichever of
+// item or note came first, and nothing else is left for another window's
+// rollback or commit to decide. A note not saved leaves nothing.
+TEST_F(Formularios, NotaDaCriacaoGravaComOProcessoECancelarMantemSoOQueFoiSalvo)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int modelo = NovoModelo(0, QStringLiteral("ANOTAR"));
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    // Answers the note dialog once it is on screen.
+    auto nota = [](const QString &texto) {
+        QTimer::singleShot(0, [texto] {
+            auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            if (texto.isEmpty()) {
+                d->BtnCancel->click();
+                return;
+            }
+            d->Memo->setPlainText(texto);
+            d->BtnOk->click();
+        });
+    };
+    struct Caso {
+        const char *Nome;
+        bool ItemPrimeiro;
+        const char *Nota; // empty: the note dialog is cancelled
+        bool Mantido;
+    };
+    for (const Caso &caso :
+         {Caso{"NOTA ANTES DO ITEM", false, "LIGAR PARA O CLIENTE", true},
+          Caso{"ITEM ANTES DA NOTA", true, "CLIENTE AVISADO", true}, Caso{"NOTA DESISTIDA", false, "", false}}) {
+        SCOPED_TRACE(caso.Nome);
+        const QString descricao = QString::fromUtf8(caso.Nome);
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+        DM1->zqProcessos->Append();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        DM1->zqProcessos->FieldByName("descricao")->SetAsString(descricao);
+        auto item = [&] {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+            f->BtnAdd->click();
+            auto *ficha = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+            ASSERT_NE(ficha, nullptr);
+            DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+            ficha->BtnOk->click();
+            formteste::Processar();
+        };
+        if (caso.ItemPrimeiro)
+            item();
+        {
+            ScriptedPrompts p;
+            nota(QString::fromUtf8(caso.Nota));
+            f->btnInserirHistorico->click();
+            formteste::Processar();
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "the note's action ends committed";
+        if (caso.Mantido && !caso.ItemPrimeiro)
+            item();
+        const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
+        {
+            ScriptedPrompts p;
+            if (DM1->zqProcessos->State() != data::DataSetState::Insert)
+                p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+            f->BtnCancel->click();
+            formteste::Processar();
+        }
+        EXPECT_TRUE(f.isNull());
+        // Another window's refresh rolls back, another's save commits: neither changes anything.
+        DM1->FDConnection->Rollback();
+        DM1->FDConnection->Commit();
+        const QString doCaso = QStringLiteral("descricao = '%1'").arg(descricao);
+        EXPECT_EQ(Contar(QStringLiteral("processos"), doCaso), caso.Mantido ? 1 : 0);
+        if (!caso.Mantido)
+            continue;
+        EXPECT_EQ(Contar(QStringLiteral("processos"), doCaso + QStringLiteral(" AND idProcesso = %1").arg(id)), 1);
+        EXPECT_EQ(Hist(id, 1), 1) << "the creation row, once";
+        EXPECT_EQ(Contar(QStringLiteral("processos_historico"),
+                         QStringLiteral("idProcesso = %1 AND status = 4 AND descricao = '%2'").arg(id).arg(caso.Nota)),
+                  1);
+        EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 1);
+    }
 }
 
 TEST_F(Formularios, TransferenciaPareiaUmaVezETransfereComHistorico)

@@ -3,6 +3,7 @@
 #include "ButtonEditEx.h"
 #include "ConfiguracoesTeste.h"
 #include "EditEx.h"
+#include "EsperaVigiada.h"
 #include "FormTeste.h"
 #include "ScriptedPrompts.h"
 #include "UCripto.h"
@@ -55,6 +56,7 @@ TEST_F(ConfiguracoesLivres, SemLinhasMostraAContaPadraoESalvarGravaTudo)
     f->edtSenha->setText("minúscula-e-Maiúscula");
     // Another window's write in progress on the shared connection is neither
     // committed nor rolled back by this save.
+    testsupport::EscritaDeOutraJanela outraJanela;
     DM1->FDConnection->Exec("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('OutraJanela', 'k', '1')");
     f->BtnOk->click();
     EXPECT_EQ(Valor("EMAIL", "PORTAEMAIL"), "587");

@@ -1,5 +1,6 @@
 #include "UfrmConfiguracoes.h"
 
+#include "EsperaVigiada.h"
 #include "UPaginaAjusteBD.h"
 #include "UPaginaBalanca.h"
 #include "UPaginaConexao.h"
@@ -374,6 +375,7 @@ TEST_F(Configuracoes, SessaoDerrubadaNoMeioDoSalvarNaoGravaMetade)
 TEST_F(Configuracoes, SalvarNaoConfirmaNemDesfazOQueOutraTelaDeixouNaConexaoPrincipal)
 {
     // Another form's unsaved write on the shared connection.
+    testsupport::EscritaDeOutraJanela outraJanela;
     DM1->FDConnection->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'PENDENTE', 'x')");
     ScriptedPrompts prompts;
     QPointer<TfrmConfiguracoes> f = Abrir().release();

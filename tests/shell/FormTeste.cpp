@@ -1,5 +1,6 @@
 #include "FormTeste.h"
 
+#include "EsperaOperador.h"
 #include "ProgramFolder.h"
 #include "TestDatabase.h"
 #include "UDM1.h"
@@ -110,6 +111,9 @@ void Processar()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Here the program's event loop would wait for the operator's next step:
+    // a write left pending fails the test.
+    ui::VerificarEspera(QStringLiteral("o programa aguarda o operador (laço de eventos, depois da ação)"));
 }
 
 void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)

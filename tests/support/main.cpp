@@ -1,4 +1,6 @@
-// Test entry: an offscreen QApplication for real widgets, then GoogleTest.
+// Test entry: an offscreen QApplication for real widgets, then GoogleTest,
+// with every wait for the operator watched for uncommitted writes.
+#include "EsperaVigiada.h"
 #include "Fontes.h"
 
 #include <QApplication>
@@ -35,5 +37,6 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FamiliasDeFontes);
+    testsupport::FalharAoEsperarComEscrita();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "PrincipalTeste.h"
 
+#include "EsperaVigiada.h"
 #include "ProgramFolder.h"
 #include "ScriptedPrompts.h"
 #include "UChecaVersao.h"
@@ -201,6 +202,7 @@ TEST_F(Entradas, SuporteGravaONumeroPadraoSemTocarNaTransacaoDaConexaoPrincipal)
         qunsetenv("ESCRITORIO_SUPORTE_WHATSAPP");
     });
     // Another form's unsaved work on the shared connection.
+    testsupport::EscritaDeOutraJanela outraJanela;
     DM1->FDConnection->Exec("INSERT INTO configuracoes VALUES ('INFOGERAL', 'PENDENTE', 'x')");
 
     w->imgWhats->click();

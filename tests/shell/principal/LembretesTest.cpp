@@ -1,6 +1,7 @@
 #include "PrincipalTeste.h"
 
 #include "Connection.h"
+#include "EsperaVigiada.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UGlobais.h"
@@ -193,6 +194,7 @@ TEST_F(Lembretes, LembreteNaoDecideOTrabalhoDeOutraJanela)
     data::Connection &comum = *DM1->FDConnection;
     comum.Exec(QStringLiteral("DELETE FROM configuracoes WHERE grupo = 'TesteLembrete'"));
     comum.Commit();
+    testsupport::EscritaDeOutraJanela outraJanela;
     comum.Exec(QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('TesteLembrete', 'k', '1')"));
     testsupport::Expectation e;
     e.Kind = ui::PromptKind::TimedMessage;
