@@ -4,9 +4,13 @@
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "Field.h"
+#include "Prompt.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
 {
@@ -123,4 +127,132 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         // A cell that cannot be drawn stays as far as it got; the grid goes on.
         painter->restore();
     }
+}
+
+namespace
+{
+
+data::Field *CampoDaCelula(const TDBGridEx *grid, const QModelIndex &index)
+{
+    return grid->DatasetModel() && index.model() == grid->DatasetModel()
+               ? grid->DatasetModel()->FieldOfColumn(index.column())
+               : nullptr;
+}
+
+} // namespace
+
+QWidget *TDBGridExDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    const data::Field *f = CampoDaCelula(m_grid, index);
+    if (!f)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (f->DataType() == data::FieldType::Boolean || f->DataType() == data::FieldType::Blob ||
+        !m_grid->CampoEditavel(f->FieldName()))
+        return nullptr;
+    auto *e = new QLineEdit(parent);
+    e->setFrame(false);
+    if (f->DataType() == data::FieldType::String && f->Size() > 0)
+        e->setMaxLength(f->Size());
+    return e;
+}
+
+void TDBGridExDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *e = qobject_cast<QLineEdit *>(editor);
+    const data::Field *f = CampoDaCelula(m_grid, index);
+    if (!e || !f) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    if (e->isModified())
+        return; // what the operator is typing stays
+    const QVariant v = index.data(data::DatasetModel::ValueRole);
+    QString texto;
+    if (!v.isValid() || v.isNull())
+        texto.clear();
+    else if (f->DataType() == data::FieldType::Date)
+        texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    else if (v.metaType() == QMetaType::fromType<Currency>())
+        texto = v.value<Currency>().ToString(2, QLatin1Char(','));
+    else
+        texto = index.data(Qt::DisplayRole).toString();
+    e->setText(texto);
+}
+
+QString TDBGridExDelegate::Recusa(const QModelIndex &index, const QString &texto) const
+{
+    const data::Field *f = CampoDaCelula(m_grid, index);
+    if (!f)
+        return {};
+    try {
+        f->Coerce(texto);
+        return {};
+    } catch (const data::DataError &) {
+        const QString valor = QLatin1Char('\'') + texto.trimmed() + QLatin1Char('\'');
+        const data::FieldType t = f->DataType();
+        QString motivo;
+        if (t == data::FieldType::Date || t == data::FieldType::DateTime)
+            motivo = QStringLiteral(" não é uma data válida.");
+        else if (t == data::FieldType::Time)
+            motivo = QStringLiteral(" não é uma hora válida.");
+        else if (data::IsNumeric(t))
+            motivo = QStringLiteral(" não é um valor válido.");
+        else
+            motivo = QStringLiteral(" não pode ser gravado neste campo.");
+        return f->DisplayLabel() + QStringLiteral(": ") + valor + motivo;
+    }
+}
+
+void TDBGridExDelegate::Avisar(const QString &texto) const
+{
+    ui::PromptRequest aviso;
+    aviso.Text = texto;
+    aviso.Caption = m_grid->window()->windowTitle();
+    aviso.Flags = ui::MbIconError;
+    ui::Prompts().Ask(aviso);
+}
+
+void TDBGridExDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *e = qobject_cast<QLineEdit *>(editor);
+    if (!e || !CampoDaCelula(m_grid, index)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (!e->isModified())
+        return;
+    // Left by the mouse with a text the field cannot take: said, and the old value stays.
+    const QString recusa = Recusa(index, e->text());
+    if (!recusa.isEmpty()) {
+        Avisar(recusa);
+        return;
+    }
+    try {
+        model->setData(index, e->text(), Qt::EditRole);
+    } catch (const std::exception &erro) {
+        Avisar(QString::fromUtf8(erro.what()));
+    }
+}
+
+bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *e = qobject_cast<QLineEdit *>(object);
+    if (e && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        const bool sai =
+            tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab;
+        if (sai && e->isModified()) {
+            // Refused in the cell: the editor stays open on what was typed.
+            const QString recusa = Recusa(m_grid->currentIndex(), e->text());
+            if (!recusa.isEmpty()) {
+                QPointer<QLineEdit> editor(e);
+                Avisar(recusa);
+                if (editor)
+                    editor->setFocus();
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -35,20 +35,44 @@ public:
     QString CellText(const QModelIndex &index) const;
     bool MemoColumn(int column) const;
 
+    // The fields the operator may type into, where the grid edits (empty:
+    // every field that is not read-only).
+    void SetCamposEditaveis(const QStringList &campos) { m_editaveis = campos; }
+    bool CampoEditavel(const QString &campo) const
+    {
+        return m_editaveis.isEmpty() || m_editaveis.contains(campo, Qt::CaseInsensitive);
+    }
+
 private:
+    QStringList m_editaveis;
     int m_corZebrado = clInfoBk;
     data::DatasetModel *m_model = nullptr;
     bool m_syncing = false;
 };
 
-// Paints the cells of a TDBGridEx.
+// Paints the cells of a TDBGridEx and, where the grid edits, edits them as
+// text: what is typed reaches the field through its own setter (amounts read
+// as Brazilians type them, dates as dd/mm/yyyy), and a text the field cannot
+// take is refused in the cell with a message, the old value kept. Boolean
+// cells are flipped by their forms, never typed.
 class TDBGridExDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     explicit TDBGridExDelegate(TDBGridEx *grid);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+    // Why the field of the cell cannot take the text; empty when it can.
+    QString Recusa(const QModelIndex &index, const QString &texto) const;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void Avisar(const QString &texto) const;
+
     TDBGridEx *m_grid;
 };

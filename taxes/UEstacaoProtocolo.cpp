@@ -9,9 +9,8 @@
 namespace
 {
 
-constexpr int ppCriacao = eppEmitido, ppNaCentral = eppNaCentral, ppSaiuParaEntrega = eppSaiuParaEntrega,
-              ppEntregue = eppEntregue, ppRecusado = eppRecusado, ppFechado = eppFechado,
-              ppNaoEncontrado = eppNaoEncontrado;
+constexpr int ppNaCentral = eppNaCentral, ppSaiuParaEntrega = eppSaiuParaEntrega, ppEntregue = eppEntregue,
+              ppRecusado = eppRecusado, ppFechado = eppFechado, ppNaoEncontrado = eppNaoEncontrado;
 
 const QString kEnvio = QStringLiteral("Somente protocolos com status: NaCentral, Recusado, Fechado, Não Encontrado, "
                                       "podem ser enviados para entrega");
@@ -32,8 +31,8 @@ QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado)
                    ? QString()
                    : QStringLiteral("A 2ª conferência só é possivel emediatamente apos a 1ª.");
     case NaCentral:
-        // An installment protocol has no conferences: it enters the central once, from its creation.
-        if (guia ? Estado == ppCriacao : (Estado == int(epConferencia1) || Estado == int(epConferencia2)))
+        // An installment protocol has no conferences: the central takes it in whatever its state.
+        if (guia || Estado == int(epConferencia1) || Estado == int(epConferencia2))
             return {};
         return QStringLiteral("É necessário pelo menos uma conferência para que o protocolo entre na central.");
     case SaiuParaEntrega:

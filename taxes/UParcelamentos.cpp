@@ -49,16 +49,12 @@ QStringList ItensSituacaoParcelamento()
             QStringLiteral("[C] Cancelado")};
 }
 
-QDate PrimeiroVencimento(const QDateTime &DtParcelamento, const TCalendario *Calendario, const QString &CodCidade)
+QDate PrimeiroVencimento(const QDateTime &DtParcelamento)
 {
     const QDate dia = DtParcelamento.date();
     const QDateTime fimDoMes(QDate(dia.year(), dia.month(), dia.daysInMonth()), QTime(23, 59, 59, 999));
     const qint64 diasInteiros = DtParcelamento.msecsTo(fimDoMes) / (24LL * 3600 * 1000);
-    QDate vencimento = diasInteiros >= 2 ? DtParcelamento.addSecs(48 * 3600).date() : dia;
-    if (Calendario)
-        while (!Calendario->EhDiaUtil(vencimento, CodCidade))
-            vencimento = vencimento.addDays(1);
-    return vencimento;
+    return diasInteiros >= 2 ? DtParcelamento.addSecs(48 * 3600).date() : dia;
 }
 
 QDate ProximoVencimento(const QDate &Vencimento)
@@ -67,8 +63,7 @@ QDate ProximoVencimento(const QDate &Vencimento)
     return QDate(seguinte.year(), seguinte.month(), seguinte.daysInMonth());
 }
 
-QList<TParcelaPlano> CalcularParcelas(Currency Valor, int Qtde, const QDateTime &DtParcelamento, QString &Recusa,
-                                      const TCalendario *Calendario, const QString &CodCidade)
+QList<TParcelaPlano> CalcularParcelas(Currency Valor, int Qtde, const QDateTime &DtParcelamento, QString &Recusa)
 {
     Recusa.clear();
     if (Qtde <= 0) {
@@ -89,21 +84,10 @@ QList<TParcelaPlano> CalcularParcelas(Currency Valor, int Qtde, const QDateTime 
         return {};
     }
     QList<TParcelaPlano> r;
-    // Later due dates follow the month of the unmoved first one: moving it over
-    // a weekend into the next month must not skip that month.
-    QDate base = PrimeiroVencimento(DtParcelamento);
+    QDate vencimento = PrimeiroVencimento(DtParcelamento);
     for (int i = 1; i <= Qtde; ++i) {
-        TParcelaPlano p;
-        p.Parcela = i;
-        p.Vencimento = i == 1 ? PrimeiroVencimento(DtParcelamento, Calendario, CodCidade) : base;
-        p.Valor = i < Qtde ? parcela : Valor - parcela * qint64(Qtde - 1);
-        r << p;
-        base = ProximoVencimento(base);
-    }
-    // Rounded parcels of a few cents may leave nothing (or less) for the last one.
-    if (r.back().Valor.Raw() <= 0) {
-        Recusa = QStringLiteral("O valor parcelado não cobre %1 parcelas.").arg(Qtde);
-        return {};
+        r << TParcelaPlano{i, vencimento, parcela};
+        vencimento = ProximoVencimento(vencimento);
     }
     return r;
 }
@@ -114,9 +98,9 @@ int GerarParcelas(data::Connection &Conexao, qint64 IdParcelamentoImposto, QStri
     data::Transaction t(Conexao);
     // Locked: a second window generating the same plan tax waits and then finds the parcels.
     const data::Rows pi = Conexao.Query(
-        QStringLiteral("SELECT pi.qtdeParcelas, pi.valorParcelado, pa.dtParcelamento, pe.codCidade "
+        QStringLiteral("SELECT pi.qtdeParcelas, pi.valorParcelado, pa.dtParcelamento "
                        "FROM parcelamentos_impostos pi JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
-                       "JOIN pessoas pe ON pe.idPessoa = pa.idPessoa WHERE pi.idParcelamentoImposto = %1 FOR UPDATE")
+                       "WHERE pi.idParcelamentoImposto = %1 FOR UPDATE")
             .arg(IdParcelamentoImposto));
     if (pi.IsEmpty()) {
         Recusa = QStringLiteral("Salve o imposto do parcelamento antes de gerar as parcelas.");
@@ -128,10 +112,8 @@ int GerarParcelas(data::Connection &Conexao, qint64 IdParcelamentoImposto, QStri
             .toInt() > 0)
         return 0;
     const QVariantList &l = pi.Data[0];
-    const TCalendario calendario = TCalendario::Ler(Conexao);
-    const QList<TParcelaPlano> parcelas =
-        CalcularParcelas(Currency::FromString(l[1].toString()), l[0].isValid() ? l[0].toInt() : 0, l[2].toDateTime(),
-                         Recusa, &calendario, l[3].toString().trimmed());
+    const QList<TParcelaPlano> parcelas = CalcularParcelas(
+        Currency::FromString(l[1].toString()), l[0].isValid() ? l[0].toInt() : 0, l[2].toDateTime(), Recusa);
     if (parcelas.isEmpty())
         return 0;
     QStringList linhas;

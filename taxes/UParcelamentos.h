@@ -16,7 +16,6 @@ namespace data
 {
 class Connection;
 }
-class TCalendario;
 
 // The look-up of the installment types: ID and "Descrição", searched on both.
 QStringList SqlListaTipoParcelamento();
@@ -27,10 +26,8 @@ QStringList ItensSituacaoParcelamento();
 
 // The first due date of a plan's parcels: the plan date plus two days when it
 // lies two or more whole days before the end of its month, else the plan date.
-// With a calendar, a weekend or holiday of the city moves it on to the next
-// working day (a guide cannot fall due on a day the banks are shut).
-QDate PrimeiroVencimento(const QDateTime &DtParcelamento, const TCalendario *Calendario = nullptr,
-                         const QString &CodCidade = QString());
+// It is not moved over weekends: the authority's guides carry it as it is.
+QDate PrimeiroVencimento(const QDateTime &DtParcelamento);
 // The last day of the month after the date's month.
 QDate ProximoVencimento(const QDate &Vencimento);
 
@@ -39,12 +36,12 @@ struct TParcelaPlano {
     QDate Vencimento;
     Currency Valor;
 };
-// The parcels of an amount: each the amount divided by their number, rounded
-// by ABNT to the cent, the last one taking the remainder so that they add up
-// to the amount. Refuses (empty list and the message) 0 parcels or an amount
-// that is not above 0.
-QList<TParcelaPlano> CalcularParcelas(Currency Valor, int Qtde, const QDateTime &DtParcelamento, QString &Recusa,
-                                      const TCalendario *Calendario = nullptr, const QString &CodCidade = QString());
+// The parcels of an amount: every one the amount divided by their number,
+// rounded by ABNT to the cent, as the authority's guides carry it (so they may
+// add up to a few cents more or less than the amount). Refuses (empty list
+// and the message) 0 parcels, an amount that is not above 0 and parcels that
+// would round to nothing.
+QList<TParcelaPlano> CalcularParcelas(Currency Valor, int Qtde, const QDateTime &DtParcelamento, QString &Recusa);
 
 // Writes the parcels of the plan tax from its stored quantity and amount,
 // committed; nothing when it has parcels already (0). A refusal writes nothing

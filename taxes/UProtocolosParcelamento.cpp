@@ -45,17 +45,25 @@ TProtocolosParcelamentos::TProtocolosParcelamentos(data::Connection &Conexao) : 
     };
 }
 
-qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QList<qint64> &Parcelas)
+qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QMap<qint64, qint64> &Parcelas)
 {
     // The parcels are locked first: a second workstation generating for the
-    // same parcels waits here and then finds them on this protocol.
-    const data::Rows livres = FConexao.Query(
-        QStringLiteral("SELECT pp.idParcelamentoParcela FROM parcelamentos_parcela pp WHERE "
-                       "pp.idParcelamentoParcela IN (%1) AND NOT EXISTS (SELECT 1 FROM protocolos_parcelamentos_guia g "
-                       "WHERE g.idParcelamentoParcela = pp.idParcelamentoParcela) ORDER BY pp.idParcelamentoParcela "
-                       "FOR UPDATE")
-            .arg(data::ListaNumeros(Parcelas)));
-    if (livres.IsEmpty())
+    // same parcels waits here, and then leaves out those that went on a
+    // protocol after its grid read them (a later generation, with the grid
+    // read again, may put them on a further one).
+    const data::Rows atuais =
+        FConexao.Query(QStringLiteral("SELECT pp.idParcelamentoParcela, (SELECT IFNULL(MAX(g.idProtocoloParcelamento), "
+                                      "0) FROM protocolos_parcelamentos_guia g WHERE g.idParcelamentoParcela = "
+                                      "pp.idParcelamentoParcela) FROM parcelamentos_parcela pp WHERE "
+                                      "pp.idParcelamentoParcela IN (%1) ORDER BY pp.idParcelamentoParcela FOR UPDATE")
+                           .arg(data::ListaNumeros(Parcelas.keys())));
+    QList<qint64> livres;
+    for (const QVariantList &l : atuais.Data) {
+        const qint64 visto = Parcelas.value(l.value(0).toLongLong(), -1);
+        if (visto < 0 || visto == l.value(1).toLongLong())
+            livres << l.value(0).toLongLong();
+    }
+    if (livres.isEmpty())
         return 0;
     FConexao.Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, %2)")
                       .arg(Cliente)
@@ -66,8 +74,10 @@ qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QList<qint6
     // latest time stamp, compared with rows of other workstations.
     GravarHistorico(eppEmitido);
     QStringList guias;
-    for (const QVariantList &l : livres.Data)
-        guias << QStringLiteral("(%1, %2)").arg(id).arg(l.value(0).toLongLong());
+    for (qint64 parcela : std::as_const(livres)) {
+        guias << QStringLiteral("(%1, %2)").arg(id).arg(parcela);
+        FNaGeracao.insert(parcela, id);
+    }
     FConexao.Exec(
         QStringLiteral("INSERT INTO protocolos_parcelamentos_guia (idProtocoloParcelamento, idParcelamentoParcela) "
                        "VALUES ") +
@@ -78,9 +88,11 @@ qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QList<qint6
 void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
 {
     Protocolos.clear();
+    FNaGeracao.clear();
     data::Transaction t(FConexao);
     qint64 cliente = -1;
-    QList<qint64> parcelas;
+    // Each parcel with the protocol the grid saw it on last (0 none; -1 not known).
+    QMap<qint64, qint64> parcelas;
     const auto fechar = [&] {
         if (cliente >= 0 && !parcelas.isEmpty())
             if (const qint64 id = NovoProtocolo(cliente, parcelas))
@@ -89,16 +101,30 @@ void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
     };
     data::Field *fCliente = Dados.FieldByName(QStringLiteral("idPessoa"));
     data::Field *fParcela = Dados.FieldByName(QStringLiteral("idParcelamentoParcela"));
+    data::Field *fVisto = Dados.FindField(QStringLiteral("ultimoProtocolo"));
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
         const qint64 c = fCliente->AsLargeInt();
         if (c != cliente) {
             fechar();
             cliente = c;
         }
-        parcelas << fParcela->AsLargeInt();
+        parcelas.insert(fParcela->AsLargeInt(), fVisto ? fVisto->AsLargeInt() : -1);
     }
     fechar();
     t.Commit();
+    // The grid now knows the protocols it made: generating again from it is a
+    // later generation, not a second desk.
+    if (fVisto) {
+        const bool somenteLeitura = fVisto->ReadOnly();
+        fVisto->SetReadOnly(false);
+        for (Dados.First(); !Dados.Eof(); Dados.Next())
+            if (const qint64 id = FNaGeracao.value(fParcela->AsLargeInt())) {
+                Dados.Edit();
+                fVisto->SetAsLargeInt(id);
+                Dados.Post();
+            }
+        fVisto->SetReadOnly(somenteLeitura);
+    }
     Dados.First();
     ImprimirProtocolo();
 }

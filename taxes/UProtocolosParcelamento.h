@@ -3,7 +3,9 @@
 // the later states of their delivery.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -43,9 +45,11 @@ public:
     std::function<void(const QList<qint64> &)> Imprimir;
 
     // One protocol per client of Dados (rows ordered by client, with at least
-    // idPessoa and idParcelamentoParcela) carrying the client's parcels that
-    // are on no protocol yet; a client with none gets no protocol. Committed,
-    // then printed.
+    // idPessoa and idParcelamentoParcela) carrying every parcel of the client,
+    // on a protocol before or not. With the field ultimoProtocolo (the latest
+    // protocol of the parcel when Dados was read, 0 none) a parcel that went
+    // on a protocol since is left out: another desk generated it meanwhile.
+    // Committed, then printed; ultimoProtocolo then names the new protocols.
     void GerarProtocolos(data::DataSet &Dados);
     // Prints the protocols of the last generation.
     void ImprimirProtocolo();
@@ -61,7 +65,8 @@ public:
 
 private:
     void GravarHistorico(int Estado);
-    qint64 NovoProtocolo(qint64 Cliente, const QList<qint64> &Parcelas);
+    qint64 NovoProtocolo(qint64 Cliente, const QMap<qint64, qint64> &Parcelas);
 
     data::Connection &FConexao;
+    QHash<qint64, qint64> FNaGeracao; // parcel -> protocol made for it now
 };

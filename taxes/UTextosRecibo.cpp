@@ -115,7 +115,9 @@ QStringList AvisosFiscais(const TFaturamentoAno &Ano, const QDate &Referencia, c
         return a;
     }
     if (Regime.Limite > Currency())
-        a << QStringLiteral("O LIMITE DO ") + Regime.Nome + QStringLiteral(" NO ESTADO DO ") + Estado +
+        // An office whose state is not recorded names none.
+        a << QStringLiteral("O LIMITE DO ") + Regime.Nome +
+                 (Estado.trimmed().isEmpty() ? QString() : QStringLiteral(" NO ESTADO DO ") + Estado.trimmed()) +
                  QStringLiteral(" É DE ") + ValorMoeda(Regime.Limite) + QStringLiteral(", PARA SUA ") +
                  QStringLiteral("EMPRESA ATINGIR O LIMITE FALTA: ") +
                  ValorMoeda(Regime.Limite - vendasAno - servicosAno) + QLatin1Char('.')

@@ -7,7 +7,10 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UDM1.h"
+#include "UFuncoesBD.h"
+#include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UGradeMembros.h"
 #include "UListaAuxiliarConfig.h"
@@ -16,6 +19,7 @@
 #include "UProtocolos.h"
 #include "uHelpers.h"
 
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -233,8 +237,18 @@ TfchParcelamentoImpostos::TfchParcelamentoImpostos(QWidget *parent) : TfchBase(p
     o.Edit = QStringLiteral("BtnEditParcela");
     Parcelas = NovosMembros(o);
     Parcelas->Grade->SetDataSource(DM1->dsParcelamentosParcela);
+    // Parcels come from generation; their due date, amounts and payment date
+    // are corrected in the cells, each change saved and committed at once.
     Parcelas->liAdd->hide();
     Parcelas->liEdit->hide();
+    Parcelas->Grade->SetCamposEditaveis({QStringLiteral("dtVencimento"), QStringLiteral("valor"),
+                                         QStringLiteral("vMulta"), QStringLiteral("vJuros"),
+                                         QStringLiteral("dtPagamento")});
+    Parcelas->Grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed);
+    Parcelas->Grade->setSelectionBehavior(QAbstractItemView::SelectItems);
+    connect(Parcelas->Grade->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { Proteger([this] { SalvarParcela(); }); });
     SetClique(Parcelas->BtnDelete, [this](QObject *s) {
         if (Parcelas->Apagar(s))
             RecalcularValor();
@@ -274,6 +288,34 @@ void TfchParcelamentoImpostos::FormClose()
     DM1->zqParcelamentosDebitos->Close();
     DM1->zqParcelamentosParcela->Close();
     TfchBase::FormClose();
+}
+
+void TfchParcelamentoImpostos::SalvarParcela()
+{
+    data::Query *q = DM1->zqParcelamentosParcela;
+    if (!q->Active() || !q->Editing())
+        return;
+    const QString recusa = RecusaParcela(Campo(q, "valor")->AsCurrency(), Campo(q, "vMulta")->AsCurrency(),
+                                         Campo(q, "vJuros")->AsCurrency(), Campo(q, "dtVencimento")->AsDate(),
+                                         Campo(DM1->zqParcelamentos, "dtParcelamento")->AsDate());
+    if (!recusa.isEmpty()) {
+        q->Cancel();
+        ExibirMensagem(recusa, windowTitle(), ui::MbIconError);
+        return;
+    }
+    // A payment date typed here is a write-off as the station records it: who and when.
+    data::Field *pagamento = Campo(q, "dtPagamento");
+    if (pagamento->Value() != pagamento->OldValue()) {
+        const bool pago = !pagamento->IsNull();
+        Campo(q, "idOperadorBaixa")->SetValue(pago ? QVariant(IdOperadorLogado.toInt()) : QVariant());
+        Campo(q, "dtBaixa")->SetValue(pago ? QVariant(QDateTime::currentDateTime()) : QVariant());
+    }
+    data::Transaction t(q->GetConnection());
+    if (!sttSalvar(*q)) {
+        q->Cancel();
+        return;
+    }
+    t.Commit();
 }
 
 void TfchParcelamentoImpostos::RecalcularValor()

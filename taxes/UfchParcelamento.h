@@ -57,6 +57,9 @@ public:
     void BtnOkClick(QObject *Sender);
     void btnImpostoClick();
     void BtnGerarParcelasClick();
+    // Saves the parcel corrected in the grid, committed; a refused correction
+    // is said and undone.
+    void SalvarParcela();
     bool VerificarImposto();
 
     TEditEx *edtImposto;

@@ -77,18 +77,51 @@ void TfrmBaixaImpostos::GuiaCarregada()
     edtDtBaixa->setText(
         Guia.value(QStringLiteral("dtBaixa")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     bImpostoBaixado = Guia.value(QStringLiteral("dtPagamento")).isValid();
-    if (bImpostoBaixado) {
-        // The first write-off stands: it is shown and cannot be overwritten here.
+    if (bImpostoBaixado)
+        // Shown with the write-off on record; a correction is asked for at "Ok".
         ExibirMensagem((EhImposto() ? QStringLiteral("Imposto já baixado.") : QStringLiteral("Guia já baixada.")) +
                            QLatin1Char('\r') + TextoBaixa(),
                        windowTitle(), ui::MbIconInformation);
-        for (TEditEx *e : {edtMulta, edtJuros, edtEncargos, edtPago})
-            e->setReadOnly(true);
-        edtDtPagamento->setEnabled(false);
-        edtImpostos->setFocus();
-        return;
-    }
     edtDtPagamento->setFocus();
+}
+
+QString TfrmBaixaImpostos::BaixaLida() const
+{
+    // The write-off as this station loaded it: an update that no longer finds
+    // it was overtaken by another station.
+    data::Connection &c = *DM1->FDConnection;
+    const auto igual = [&](const char *campo) {
+        const QVariant v = Guia.value(QLatin1String(campo));
+        const QString valor = !v.isValid() || v.isNull()
+                                  ? QStringLiteral("NULL")
+                                  : c.Quote(v.metaType().id() == QMetaType::QDateTime
+                                                ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                            : v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                                                    : v.toString());
+        return QLatin1String(campo) + QStringLiteral(" <=> ") + valor;
+    };
+    QStringList condicoes;
+    for (const char *campo : {"dtPagamento", "vPago", "vMulta", "vJuros", "idOperadorBaixa", "dtBaixa"})
+        condicoes << igual(campo);
+    if (EhImposto())
+        condicoes << igual("vEncargos");
+    return condicoes.join(QStringLiteral(" AND "));
+}
+
+bool TfrmBaixaImpostos::AindaComoLida()
+{
+    return DM1->FDConnection
+               ->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4")
+                            .arg(Tabela(), Chave())
+                            .arg(fId)
+                            .arg(BaixaLida()))
+               .toInt() == 1;
+}
+
+void TfrmBaixaImpostos::Recarregar()
+{
+    edtImpostos->setText(edtImpostos->text());
+    CarregarCodigo();
 }
 
 void TfrmBaixaImpostos::BtnOkClick()
@@ -99,12 +132,6 @@ void TfrmBaixaImpostos::BtnOkClick()
             return;
         }
         const QString legenda = windowTitle();
-        if (bImpostoBaixado) {
-            ExibirMensagem((EhImposto() ? QStringLiteral("Imposto já baixado.") : QStringLiteral("Guia já baixada.")) +
-                               QLatin1Char('\r') + TextoBaixa(),
-                           legenda, ui::MbIconInformation);
-            return;
-        }
         const QDate pagamento = edtDtPagamento->Date();
         if (!pagamento.isValid()) {
             ExibirMensagem(QStringLiteral("Informe a data do pagamento."), legenda, ui::MbIconError);
@@ -141,19 +168,31 @@ void TfrmBaixaImpostos::BtnOkClick()
             edtPago->setFocus();
             return;
         }
+        // Another station may have written the guide off since it was read:
+        // its values are shown before anything is asked or written.
+        if (!AindaComoLida()) {
+            Recarregar();
+            return;
+        }
+        if (bImpostoBaixado &&
+            ExibirMensagem(EhImposto() ? QStringLiteral("Este imposto já está baixado, deseja alterar as informações?")
+                                       : QStringLiteral("Esta guia já está baixada, deseja alterar as informações?"),
+                           legenda, ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+            return;
         valores.insert(QStringLiteral("dtPagamento"), pagamento);
         valores.insert(QStringLiteral("idOperadorBaixa"), IdOperadorLogado.toInt());
         valores.insert(QStringLiteral("id"), fId);
         data::Connection &c = *DM1->FDConnection;
         quint64 gravadas = 0;
         try {
-            // Only a guide still unpaid: a second station that wrote it off
-            // meanwhile keeps its write-off.
+            // Only the write-off this station showed: a second station that
+            // wrote the guide off meanwhile keeps its values.
             gravadas = c.Exec(
                 QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
                                "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
-                               "WHERE %3 = :id AND dtPagamento IS NULL")
-                    .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave()),
+                               "WHERE %3 = :id AND %4")
+                    .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave(),
+                         BaixaLida()),
                 valores);
             c.Commit();
         } catch (...) {
@@ -161,8 +200,7 @@ void TfrmBaixaImpostos::BtnOkClick()
             throw;
         }
         if (gravadas == 0) {
-            edtImpostos->setText(edtImpostos->text());
-            CarregarCodigo();
+            Recarregar();
             return;
         }
         Esvaziar();

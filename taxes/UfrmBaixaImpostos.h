@@ -1,6 +1,7 @@
 // "Baixa de Impostos/Guias": the write-off station. A paid guide's code is
 // scanned, the payment typed, and "Ok" records it with who and when. A guide
-// already written off is shown with its first write-off and not written again.
+// already written off is shown with its write-off, and corrected only after
+// the operator says so.
 #pragma once
 
 #include "UEstacaoGuia.h"
@@ -27,4 +28,9 @@ protected:
 
 private:
     QString TextoBaixa() const;
+    // The condition that the stored write-off is still the one loaded.
+    QString BaixaLida() const;
+    bool AindaComoLida();
+    // Reads the guide again, showing what another station recorded.
+    void Recarregar();
 };

@@ -86,10 +86,7 @@ void TfrmDespachante::btnOkClick()
         accept();
         return;
     }
-    if (!LerCracha() && fDespachante <= 0) {
-        edtCodigo->setFocus();
-        return;
-    }
+    LerCracha();
     if (fDespachante <= 0) {
         ExibirMensagem(QStringLiteral("Selecione um despachante."), windowTitle(), ui::MbIconError);
         edtCodigo->setFocus();

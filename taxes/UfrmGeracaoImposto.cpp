@@ -14,6 +14,7 @@
 #include "UProtocolos.h"
 #include "UVerificaResponsavel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLocale>
@@ -71,13 +72,29 @@ TfrmGeracaoImpostos::TfrmGeracaoImpostos(QWidget *parent) : TFormFilho(parent)
           false);
     campo(QStringLiteral("tipoCompetencia"), data::FieldType::Integer, QStringLiteral("tipoCompetencia"), false);
     cdsImpostos->CreateDataSet();
+    cdsImpostos->FieldByName(QStringLiteral("Imposto"))->SetReadOnly(true);
+    // A period is whole months, whatever day was typed or proposed.
+    cdsImpostos->BeforePost = [](data::DataSet &d) {
+        data::Field *inicio = d.FieldByName(QStringLiteral("CompetenciaInicio"));
+        data::Field *fim = d.FieldByName(QStringLiteral("CompetenciaFim"));
+        if (!inicio->IsNull())
+            inicio->SetValue(InicioDoMes(inicio->AsDate()));
+        if (!fim->IsNull())
+            fim->SetValue(FimDoMes(fim->AsDate()));
+    };
     dsImpostos = new data::DataSource(this);
     dsImpostos->SetDataSet(cdsImpostos);
+    dsImpostos->SetAutoEdit(true);
 
     auto *corpo = new QVBoxLayout(this);
     DBGridEx1 = new TGradeDados(this);
     DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
     DBGridEx1->SetDataSource(dsImpostos);
+    // The operator corrects the proposed periods, due dates and values in the
+    // cells; Gerar and Ocorrência are flipped by a click or the space bar.
+    DBGridEx1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    DBGridEx1->setSelectionBehavior(QAbstractItemView::SelectItems);
     corpo->addWidget(DBGridEx1, 1);
     auto *obs = new QGroupBox(QStringLiteral("Observações"), this);
     auto *obsLayout = new QVBoxLayout(obs);
@@ -145,7 +162,10 @@ void TfrmGeracaoImpostos::Adicionar(int Imposto, const QString &Nome, int Interv
     const TCompetencia comp = CompetenciaDoImposto(Intervalo, Tipo, hoje);
     cdsImpostos->Append();
     cdsImpostos->FieldByName(QStringLiteral("IdImposto"))->SetAsInteger(Imposto);
-    cdsImpostos->FieldByName(QStringLiteral("Imposto"))->SetAsString(Nome);
+    data::Field *nome = cdsImpostos->FieldByName(QStringLiteral("Imposto"));
+    nome->SetReadOnly(false);
+    nome->SetAsString(Nome);
+    nome->SetReadOnly(true);
     cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->SetValue(comp.Inicio);
     cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->SetValue(comp.Fim);
     cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->SetAsInteger(Intervalo);
@@ -190,6 +210,10 @@ void TfrmGeracaoImpostos::Alternar(const QString &Campo)
 
 bool TfrmGeracaoImpostos::FormKeyDown(QKeyEvent *Key)
 {
+    // A key typed into a cell belongs to the cell (Esc gives its edit up).
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && foco != DBGridEx1 && DBGridEx1->isAncestorOf(foco))
+        return false;
     if (Key->key() == Qt::Key_Escape) {
         close();
         return true;
@@ -254,13 +278,9 @@ bool TfrmGeracaoImpostos::ConferirDatas()
 {
     const QLocale br;
     for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next()) {
-        // Periods are whole months, whatever day was typed.
+        // Every row was posted, so its period is whole months already.
         data::Field *inicio = cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"));
         data::Field *fim = cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"));
-        cdsImpostos->Edit();
-        inicio->SetValue(InicioDoMes(inicio->AsDate()));
-        fim->SetValue(FimDoMes(fim->AsDate()));
-        cdsImpostos->Post();
         const int intervalo = cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->AsInteger();
         const QString nome = cdsImpostos->FieldByName(QStringLiteral("Imposto"))->AsString();
         const std::pair<QString, QDate> datas[] = {{QStringLiteral("A data da competência inicial "), inicio->AsDate()},
@@ -314,14 +334,22 @@ QStringList TfrmGeracaoImpostos::Gravar(const QDate &CompetenciaProtocolo, QStri
                           MesAno(fim);
             continue;
         }
-        const QDate vencimento = cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->AsDate();
-        c.Exec(QStringLiteral("UPDATE impostos_gerados SET idFuncionario = %1, dtGeracao = CURDATE(), dtVencimento = "
-                              "%2, valor = %3, obs = %4, ocorrencia = '%5' WHERE idImpostoGerado = %6")
-                   .arg(IdOperadorLogado.toInt())
-                   .arg(vencimento.isValid() ? Data(vencimento) : QStringLiteral("NULL"),
-                        cdsImpostos->FieldByName(QStringLiteral("valor"))->AsCurrency().ToString(2, QLatin1Char('.')),
-                        c.Quote(cdsImpostos->FieldByName(QStringLiteral("Obs"))->AsString()), ocorrencia)
-                   .arg(linha.Data[0][0].toLongLong()));
+        // Typed values go in as parameters: an observation is stored as it was written.
+        data::Query gerar;
+        gerar.SetConnection(&c);
+        gerar.SetSQL(
+            {QStringLiteral("UPDATE impostos_gerados SET idFuncionario = :funcionario, dtGeracao = CURDATE(),"),
+             QStringLiteral("  dtVencimento = :vencimento, valor = :valor, obs = :obs, ocorrencia = :ocorrencia"),
+             QStringLiteral("WHERE idImpostoGerado = :id")});
+        gerar.ParamByName(QStringLiteral("funcionario"))->SetAsInteger(IdOperadorLogado.toInt());
+        gerar.ParamByName(QStringLiteral("vencimento"))
+            ->SetValue(cdsImpostos->FieldByName(QStringLiteral("Vencimento"))->Value());
+        gerar.ParamByName(QStringLiteral("valor"))
+            ->SetAsCurrency(cdsImpostos->FieldByName(QStringLiteral("valor"))->AsCurrency());
+        gerar.ParamByName(QStringLiteral("obs"))->SetValue(cdsImpostos->FieldByName(QStringLiteral("Obs"))->Value());
+        gerar.ParamByName(QStringLiteral("ocorrencia"))->SetAsString(ocorrencia);
+        gerar.ParamByName(QStringLiteral("id"))->SetAsInteger(linha.Data[0][0].toLongLong());
+        gerar.ExecSQL();
     }
     if (CompetenciaProtocolo.isValid()) {
         TProtocolos p;
@@ -336,6 +364,9 @@ QStringList TfrmGeracaoImpostos::Gravar(const QDate &CompetenciaProtocolo, QStri
 void TfrmGeracaoImpostos::BtnOkClick()
 {
     Proteger([this] {
+        // A cell or the observation still being edited counts.
+        if (cdsImpostos->Editing())
+            cdsImpostos->Post();
         if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos marcados?"), windowTitle(),
                            ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace
 {
@@ -194,6 +195,7 @@ void TfrmProtocoloParcelamento::CriarTabela()
         {"multaLida", "", T::Currency, 0, false, false},
         {"jurosLidos", "", T::Currency, 0, false, false},
         {"vencimentoLido", "", T::Date, 0, false, false},
+        {"ultimoProtocolo", "", T::LargeInt, 0, false, false},
     };
     for (const Campo &c : campos) {
         data::FieldDef d(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
@@ -325,7 +327,9 @@ void TfrmProtocoloParcelamento::Filtrar()
         QStringLiteral("SELECT pa.idPessoa, pe.razaoSocial, pe.cpfCnpj, pa.idParcelamento, t.descricao, "
                        "pa.codParcelamento, i.nome, pp.idParcelamentoParcela, pp.parcela, pp.valor, "
                        "IFNULL(pp.vMulta, 0), IFNULL(pp.vJuros, 0), pp.dtVencimento, pp.dtPagamento, pa.situacao, "
-                       "DATE(pa.dtParcelamento) FROM parcelamentos_parcela pp "
+                       "DATE(pa.dtParcelamento), (SELECT IFNULL(MAX(g.idProtocoloParcelamento), 0) FROM "
+                       "protocolos_parcelamentos_guia g WHERE g.idParcelamentoParcela = pp.idParcelamentoParcela) "
+                       "FROM parcelamentos_parcela pp "
                        "JOIN parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto "
                        "JOIN impostos i ON i.idImposto = pi.idImposto "
                        "JOIN parcelamentos pa ON pa.idParcelamento = pi.idParcelamento "
@@ -340,12 +344,13 @@ void TfrmProtocoloParcelamento::Filtrar()
     const char *const nomes[] = {"idPessoa",         "razaoSocial",     "cpfCnpj",      "IdParcelamento",
                                  "tipoParcelamento", "CodParcelamento", "Imposto",      "idParcelamentoParcela",
                                  "parcela",          "valor",           "multa",        "juros",
-                                 "dtVencimento",     "dtPagamento",     "SituacaoParc", "dtParcelamento"};
+                                 "dtVencimento",     "dtPagamento",     "SituacaoParc", "dtParcelamento",
+                                 "ultimoProtocolo"};
     nQtdeGuias = nQtdeParcelamentos = 0;
     QString chave;
     for (const QVariantList &l : r.Data) {
         t->Append();
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < int(std::size(nomes)); ++i) {
             data::Field *f = t->FieldByName(QString::fromLatin1(nomes[i]));
             if (f->DataType() == data::FieldType::Currency)
                 f->SetAsCurrency(Currency::FromString(l[i].toString()));
@@ -478,8 +483,9 @@ void TfrmProtocoloParcelamento::Gerar()
     p.Operador = IdOperadorLogado.toInt();
     p.GerarProtocolos(*t);
     if (p.Protocolos.isEmpty() && !t->IsEmpty())
-        ExibirMensagem(QStringLiteral("Todas as parcelas listadas já estão em protocolos."), windowTitle(),
-                       ui::MbIconInformation);
+        ExibirMensagem(QStringLiteral("As parcelas listadas foram protocoladas em outra estação desde a busca. Filtre "
+                                      "novamente para gerar outro protocolo."),
+                       windowTitle(), ui::MbIconInformation);
 }
 
 void TfrmProtocoloParcelamento::Etiquetas()

@@ -38,6 +38,17 @@ QString Mes(const QDate &d)
 
 const QFont Fixa(QStringLiteral("Courier New"), 6);
 
+// Fixed texts of a box, one line of 4 mm each.
+struct Rotulo {
+    double x, y, largura;
+    const char *texto;
+};
+void Rotulos(rpt::Band *b, std::initializer_list<Rotulo> rotulos)
+{
+    for (const Rotulo &r : rotulos)
+        b->AddLabel(r.x, r.y, r.largura, 4, QString::fromUtf8(r.texto));
+}
+
 } // namespace
 
 TRecibosProtocolo::TRecibosProtocolo(data::Connection &Conexao, bool Pessoal)
@@ -256,24 +267,35 @@ void TRecibosProtocolo::LerImpostos()
     }
 }
 
+void TRecibosProtocolo::Barras(rpt::Band *b, double x, double y)
+{
+    auto *barras = b->Add<rpt::BarCode>(x, y, 60, 11);
+    barras->Name = QStringLiteral("Barras");
+    barras->DataSet = FMestre.get();
+    barras->FieldName = QStringLiteral("Codigo");
+    b->AddField(x, y + 11, 60, 4, FMestre.get(), QStringLiteral("Codigo"));
+}
+
 void TRecibosProtocolo::Rodape(rpt::Band *b, double y)
 {
     b->AddLabel(0, y, 60, 4, QStringLiteral("SAÍDA:"));
     b->AddLabel(0, y + 4, 90, 4, QStringLiteral("DESPACHANTE:____________________________"));
     b->AddLabel(0, y + 8, 90, 4, QStringLiteral("ASS:_______________________________"));
     b->AddLabel(0, y + 12, 40, 4, QStringLiteral("___/___/_____"));
-    auto *barras = b->Add<rpt::BarCode>(110, y, 60, 11);
-    barras->Name = QStringLiteral("Barras");
-    barras->DataSet = FMestre.get();
-    barras->FieldName = QStringLiteral("Codigo");
-    b->AddField(110, y + 11, 60, 4, FMestre.get(), QStringLiteral("Codigo"));
+    Barras(b, 110, y);
+}
+
+void TRecibosProtocolo::LinhaDeCorte(rpt::Band *b)
+{
+    auto *corte = b->Add<rpt::Shape>(0, 2, 190, 0);
+    corte->Kind = rpt::Shape::HorizontalLine;
+    corte->Style = Qt::DashLine;
 }
 
 rpt::Band *TRecibosProtocolo::Folha(const QString &Titulo, double AlturaCabecalho)
 {
     rpt::Report &r = *FRelatorio;
     r.Title = Titulo;
-    r.Page.TwoCopies = true;
     r.Page.TopMargin = r.Page.BottomMargin = 6;
     r.Font = QFont(QStringLiteral("Arial"), 7);
     r.SetDataSet(FMestre.get());
@@ -282,18 +304,18 @@ rpt::Band *TRecibosProtocolo::Folha(const QString &Titulo, double AlturaCabecalh
     return d;
 }
 
-rpt::Band *TRecibosProtocolo::BandaImpostos(const QString &Titulo, const QStringList &Colunas)
+rpt::Band *TRecibosProtocolo::BandaImpostos(const QString &Titulo, const QStringList &Colunas, double Antes)
 {
     rpt::Report &r = *FRelatorio;
     rpt::Band *impostos = r.AddSubDetail(FImpostos.get(), 4);
     impostos->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
     impostos->PrintIfEmpty = true;
-    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, 8);
-    cabecalho->AddLabel(0, 0, 190, 4, Titulo);
+    rpt::Band *cabecalho = r.AddSubDetailHeader(impostos, Antes + 8);
+    cabecalho->AddLabel(0, Antes, 190, 4, Titulo);
     const double x[] = {0, 70, 115, 150}, largura[] = {70, 45, 30, 30};
     const char *const campos[] = {"Imposto", "Periodo", "Valor", "Vencimento"};
     for (int i = 0; i < 4; ++i) {
-        cabecalho->AddLabel(x[i], 4, largura[i], 4, Colunas.value(i));
+        cabecalho->AddLabel(x[i], Antes + 4, largura[i], 4, Colunas.value(i));
         rpt::FieldElement *f = impostos->AddField(x[i], 0, largura[i], 4, FImpostos.get(), QLatin1String(campos[i]));
         if (i == 2)
             f->Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -320,27 +342,58 @@ void TRecibosProtocolo::MontarFiscal()
         auto *img = d->Add<rpt::Image>(155, 0, 35, 9);
         img->Picture.load(logo);
     }
-    auto *tabela = d->Add<rpt::Memo>(0, 9, 190, 42);
-    tabela->DataSet = m;
-    tabela->FieldName = QStringLiteral("Tabela");
-    tabela->Font = Fixa;
-    tabela->WordWrap = false;
-    rpt::Band *impostos = BandaImpostos(
-        QStringLiteral("VOCÊ ESTÁ RECEBENDO OS SEGUINTES IMPOSTOS RELACIONADOS ABAIXO"),
-        {QStringLiteral("IMPOSTOS"), QStringLiteral("PERÍODO"), QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO")});
-    rpt::Band *avisos = r.AddSubDetailFooter(impostos, 4);
-    auto *texto = avisos->Add<rpt::Memo>(0, 1, 190, 3);
-    texto->DataSet = m;
-    texto->FieldName = QStringLiteral("Avisos");
-    texto->Stretch = true;
-    // The dispatch box below the notices, however many lines they take.
-    rpt::Band *rodape = avisos->AddChild(22);
-    rodape->Name = QStringLiteral("Rodape");
-    Rodape(rodape, 1);
-    rodape->AddLabel(0, 17, 30, 4, QStringLiteral("COMPRAS IMP."));
-    rodape->AddField(30, 17, 40, 4, m, QStringLiteral("Compras"));
-    rodape->AddLabel(75, 17, 30, 4, QStringLiteral("VENDAS IMP."));
-    rodape->AddField(105, 17, 40, 4, m, QStringLiteral("Vendas"));
+    const auto tabela = [m](rpt::Band *b, double y) {
+        auto *t = b->Add<rpt::Memo>(0, y, 190, 42);
+        t->DataSet = m;
+        t->FieldName = QStringLiteral("Tabela");
+        t->Font = Fixa;
+        t->WordWrap = false;
+    };
+    // The notices below the taxes, however many lines they take, then the box of the copy.
+    const auto avisos = [&r, m](rpt::Band *impostos, double alturaCaixa) {
+        rpt::Band *rodape = r.AddSubDetailFooter(impostos, 4);
+        auto *texto = rodape->Add<rpt::Memo>(0, 1, 190, 3);
+        texto->DataSet = m;
+        texto->FieldName = QStringLiteral("Avisos");
+        texto->Stretch = true;
+        return rodape->AddChild(alturaCaixa);
+    };
+    const QString titulo = QStringLiteral("VOCÊ ESTÁ RECEBENDO OS SEGUINTES IMPOSTOS RELACIONADOS ABAIXO");
+    const QStringList colunas = {QStringLiteral("IMPOSTOS"), QStringLiteral("PERÍODO"), QStringLiteral("VALOR"),
+                                 QStringLiteral("VENCIMENTO")};
+    tabela(d, 9);
+
+    // The client's copy ends with the dispatch box.
+    rpt::Band *saida = avisos(BandaImpostos(titulo, colunas), 22);
+    saida->Name = QStringLiteral("Rodape");
+    Rodape(saida, 1);
+    saida->AddLabel(0, 17, 30, 4, QStringLiteral("COMPRAS IMP."));
+    saida->AddField(30, 17, 40, 4, m, QStringLiteral("Compras"));
+    saida->AddLabel(75, 17, 30, 4, QStringLiteral("VENDAS IMP."));
+    saida->AddField(105, 17, 40, 4, m, QStringLiteral("Vendas"));
+
+    // The office's copy: the taxes again, and the receipt box the client signs.
+    rpt::Band *impostos = BandaImpostos(titulo, colunas, 50);
+    LinhaDeCorte(impostos->Header);
+    tabela(impostos->Header, 6);
+    rpt::Band *recibo = avisos(impostos, 36);
+    recibo->Name = QStringLiteral("Recibo");
+    Rotulos(recibo, {{0, 1, 20, "SAÍDA:"},
+                     {20, 1, 40, "___/___/_____"},
+                     {0, 5, 20, "EMPRESA:"},
+                     {0, 9, 90, "DESPACHANTE:____________________________"},
+                     {0, 13, 90, "ASS:_____________________________"},
+                     {0, 17, 110, "EMPRESA:___________________________________________"},
+                     {130, 17, 40, "___/___/_____"},
+                     {0, 21, 60, "RECEBIDO:"},
+                     {0, 25, 40, "COMPRAS IMPORTADAS:"},
+                     {85, 25, 40, "VENDAS IMPORTADAS:"},
+                     {0, 29, 25, "RESPONSÁVEL:"}});
+    Barras(recibo, 130, 1);
+    recibo->AddField(20, 5, 105, 4, m, QStringLiteral("Empresa"));
+    recibo->AddField(40, 25, 40, 4, m, QStringLiteral("Compras"));
+    recibo->AddField(125, 25, 40, 4, m, QStringLiteral("Vendas"));
+    recibo->AddField(25, 29, 60, 4, m, QStringLiteral("Responsavel"));
 }
 
 void TRecibosProtocolo::MontarPessoal()
@@ -380,8 +433,9 @@ void TRecibosProtocolo::MontarPessoal()
     mensagens->DataSet = m;
     mensagens->FieldName = QStringLiteral("Mensagens");
     mensagens->Stretch = true;
-    BandaImpostos(QStringLiteral("DOCUMENTOS"), {QStringLiteral("Descrição"), QStringLiteral("Competência"),
-                                                 QStringLiteral("Valor"), QStringLiteral("Vencimento")});
+    const QStringList colunas = {QStringLiteral("Descrição"), QStringLiteral("Competência"), QStringLiteral("Valor"),
+                                 QStringLiteral("Vencimento")};
+    BandaImpostos(QStringLiteral("DOCUMENTOS"), colunas);
     rpt::Band *socios = r.AddSubDetail(FSocios.get(), 4);
     socios->MasterLink = {{QStringLiteral("idProtocolo"), QStringLiteral("idProtocolo")}};
     socios->PrintIfEmpty = true;
@@ -390,8 +444,27 @@ void TRecibosProtocolo::MontarPessoal()
     socios->AddField(0, 0, 100, 4, FSocios.get(), QStringLiteral("Nome"));
     socios->AddField(115, 0, 30, 4, FSocios.get(), QStringLiteral("Valor"))->Alignment =
         Qt::AlignRight | Qt::AlignVCenter;
-    rpt::Band *rodape = r.AddSubDetailFooter(socios, 18);
-    Rodape(rodape, 0);
+    rpt::Band *saida = r.AddSubDetailFooter(socios, 18);
+    saida->Name = QStringLiteral("Rodape");
+    Rodape(saida, 0);
+
+    // The office's copy: the documents again and the receipt box.
+    rpt::Band *impostos = BandaImpostos(QStringLiteral("DOCUMENTOS"), colunas, 6);
+    LinhaDeCorte(impostos->Header);
+    rpt::Band *recibo = r.AddSubDetailFooter(impostos, 32);
+    recibo->Name = QStringLiteral("Recibo");
+    Rotulos(recibo, {{0, 1, 20, "SAÍDA:"},
+                     {0, 5, 90, "DESPACHANTE:____________________________"},
+                     {0, 9, 90, "ASS:_____________________________"},
+                     {0, 13, 40, "___/___/_____"},
+                     {0, 17, 110, "EMPRESA:___________________________________________"},
+                     {130, 17, 40, "___/___/_____"},
+                     {0, 21, 20, "EMPRESA:"},
+                     {130, 21, 40, "RECEBIDO:"},
+                     {0, 25, 25, "RESPONSÁVEL:"}});
+    Barras(recibo, 130, 1);
+    recibo->AddField(20, 21, 105, 4, m, QStringLiteral("Empresa"));
+    recibo->AddField(25, 25, 100, 4, m, QStringLiteral("Responsavel"));
 }
 
 void TRecibosProtocolo::MarcarImpressos()

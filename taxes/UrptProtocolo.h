@@ -37,11 +37,17 @@ private:
     void LerImpostos();
     void MontarFiscal();
     void MontarPessoal();
+    // The client's copy's dispatch box: "SAÍDA:", dispatcher, signature, date and the bar code.
     void Rodape(rpt::Band *b, double y);
-    // Two copies a sheet, one protocol a page: its heading band.
+    // The bar code with its text under it.
+    void Barras(rpt::Band *b, double x, double y);
+    // One protocol a page, the client's copy above the office's: its heading band.
     rpt::Band *Folha(const QString &Titulo, double AlturaCabecalho);
-    // The taxes of each protocol, under a title and the four column headings.
-    rpt::Band *BandaImpostos(const QString &Titulo, const QStringList &Colunas);
+    // The taxes of each protocol, under a title and the four column headings,
+    // which start Antes millimetres down the header (room for what comes first).
+    rpt::Band *BandaImpostos(const QString &Titulo, const QStringList &Colunas, double Antes = 0);
+    // The office's copy starts below a cut line across the page.
+    void LinhaDeCorte(rpt::Band *b);
 
     data::Connection &FConexao;
     bool FPessoal;

@@ -8,8 +8,10 @@
 #include "UMDI.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,6 +131,22 @@ void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)
 ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario)
     : testsupport::ContaDoEscritorio(*DM1->FDConnection, aUsuario)
 {
+}
+
+QLineEdit *DigitarNaCelula(QTableView *aGrade, int aLinha, int aColuna, const QString &aTexto)
+{
+    QApplication::setActiveWindow(aGrade->window());
+    aGrade->setFocus();
+    aGrade->setCurrentIndex(aGrade->model()->index(aLinha, aColuna));
+    QTest::keyClick(aGrade, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor || !aGrade->isAncestorOf(editor))
+        return nullptr;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, aTexto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Processar();
+    return QApplication::focusWidget() == editor ? editor : nullptr;
 }
 
 } // namespace formteste

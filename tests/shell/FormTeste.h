@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <memory>
 
+class QLineEdit;
 class QMdiArea;
+class QTableView;
 class QWidget;
 
 namespace formteste
@@ -40,5 +42,9 @@ void Processar();
 // Presses a key where the operator's keys go: the focused control of the form
 // (the form itself when nothing in it has the focus).
 void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods = Qt::NoModifier);
+// Types into a grid's cell as an operator does: F2, the whole text replaced,
+// Enter. Answers the cell's editor when it stayed open (the text refused),
+// else null; null too when the cell opened no editor.
+QLineEdit *DigitarNaCelula(QTableView *aGrade, int aLinha, int aColuna, const QString &aTexto);
 
 } // namespace formteste

@@ -1,5 +1,6 @@
 // The write-off and archiving stations: a guide's code scanned, its payment
-// recorded once with who and when, and its archive location given only once paid.
+// recorded with who and when (corrected only after a question), and its
+// archive location given only once paid.
 #include "UfrmArquivaImpostos.h"
 #include "UfrmBaixaImpostos.h"
 
@@ -62,7 +63,7 @@ struct Guias : ::testing::Test {
     }
 };
 
-TEST_F(Guias, BaixaUmaVezComQuemEQuando)
+TEST_F(Guias, BaixaComQuemEQuandoECorrecaoPerguntada)
 {
     auto *f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
     {
@@ -94,17 +95,35 @@ TEST_F(Guias, BaixaUmaVezComQuemEQuando)
     f->edtDtPagamento->SetDate(QDate(2026, 5, 19));
     f->Clicar(f->BtnOk);
     EXPECT_EQ(Baixa(840002), QStringLiteral("2026-05-19/0.00/0.00/9201/1"));
-    // Scanned again: the first write-off is shown and stands.
+    // Scanned again: the write-off on record is shown, and a correction is
+    // asked for first; No keeps it.
     {
         ScriptedPrompts prompts;
         prompts.ExpectMessage(QStringLiteral("Imposto já baixado.\rPagamento em 18/06/2026, valor pago 1150,50, "
                                              "baixado por Eva"));
-        prompts.ExpectMessage(QStringLiteral("Imposto já baixado."));
+        prompts.ExpectMessage(QStringLiteral("Este imposto já está baixado, deseja alterar as informações?"), ui::IdNo);
         Escanear(f, QStringLiteral("002840001")); // typed by hand, fewer zeros
+        EXPECT_EQ(f->edtPago->text(), QStringLiteral("1150,50"));
         f->edtPago->setText(QStringLiteral("1,00"));
         f->Clicar(f->BtnOk);
     }
     EXPECT_EQ(Baixa(840001), QStringLiteral("2026-06-18/1150.50/3.25/9201/1"));
+    // Another station corrects it meanwhile: this one shows that correction
+    // before it asks, and only then overwrites it.
+    Rodar({QStringLiteral("UPDATE impostos_gerados SET vPago = 150.00, dtBaixa = dtBaixa - INTERVAL 1 MINUTE WHERE "
+                          "idImpostoGerado = 840001")});
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Imposto já baixado.\rPagamento em 18/06/2026, valor pago 150,00"));
+        prompts.ExpectMessage(QStringLiteral("Este imposto já está baixado, deseja alterar as informações?"),
+                              ui::IdYes);
+        f->Clicar(f->BtnOk);
+        EXPECT_EQ(f->edtPago->text(), QStringLiteral("150,00"));
+        f->edtPago->setText(QStringLiteral("151,75"));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Baixa(840001), QStringLiteral("2026-06-18/151.75/3.25/9201/1"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
     f->close();
     formteste::Processar();
 }

@@ -211,15 +211,6 @@ TEST_F(CaminhoParcela, DoPlanoAoArquivo)
     const QString lido = CodigoBarras(codigo::ProtocoloParcelamento, protocolo);
     ASSERT_TRUE(barras.contains(lido)) << barras.join(' ').toStdString();
 
-    // The same rows generated again put no parcel on a second protocol.
-    {
-        ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
-        prompts.ExpectMessage(QStringLiteral("Todas as parcelas listadas já estão em protocolos."));
-        QTest::mouseClick(m->btnGerar, Qt::LeftButton);
-    }
-    EXPECT_EQ(impressoes, 1);
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*)") + doCliente).toInt(), 1);
     m->close();
     formteste::Processar();
 

@@ -124,6 +124,25 @@ TEST_F(EstacaoForm, CrachaDoDespachante)
         EXPECT_EQ(d.fDespachante, k.despachante);
     }
     EXPECT_EQ(d.edtNome->text(), QStringLiteral("Caio"));
+
+    // "Ok" with a badge that does not read says so and that a dispatcher is
+    // wanted, and stays open; with one that reads it closes.
+    d.fDespachante = 0;
+    d.edtNome->clear();
+    d.show();
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não despachante foi encontrado com esse código"));
+        prompts.ExpectMessage(QStringLiteral("Selecione um despachante."));
+        d.edtCodigo->setText(QStringLiteral("0049102"));
+        d.btnOkClick();
+    }
+    EXPECT_EQ(d.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(d.isVisible());
+    d.edtCodigo->setText(QStringLiteral("0049101"));
+    d.btnOkClick();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(d.fDespachante, 9101);
 }
 
 } // namespace

@@ -120,10 +120,10 @@ TEST_F(Estacao, TabelaDeTransicoes)
         {Retorno, tpImpostos, 5, 7, {}, rtRecusado},
         {Retorno, tpImpostos, 5, 9, {}, rtNaoEncontrado},
         {Retorno, tpImpostos, 6, 0, rt},
-        // Installment protocols: the central from their creation only, then as the tax ones.
+        // Installment protocols: the central takes them in whatever their state, then as the tax ones.
         {NaCentral, tpGuias, 1, 2, {}},
-        {NaCentral, tpGuias, 2, 0, ce},
-        {NaCentral, tpGuias, 4, 0, ce},
+        {NaCentral, tpGuias, 2, 2, {}},
+        {NaCentral, tpGuias, 4, 2, {}},
         {SaiuParaEntrega, tpGuias, 2, 3, {}},
         {SaiuParaEntrega, tpGuias, 5, 3, {}},
         {SaiuParaEntrega, tpGuias, 1, 0, en},

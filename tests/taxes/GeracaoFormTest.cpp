@@ -2,14 +2,20 @@
 // with the protocol, and that it meets the monthly batch on the same rows.
 #include "UfrmGeracaoImposto.h"
 
+#include "DBMemoEx.h"
+#include "DatasetModel.h"
 #include "FormTeste.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UGlobais.h"
+#include "UGradeDados.h"
 #include "UImpostos.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -131,6 +137,86 @@ TEST_F(GeracaoForm, QuemNaoEResponsavelGeraSemProtocolo)
                   .toInt(),
               1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toInt(), 0);
+}
+
+QLineEdit *Digitar(TfrmGeracaoImpostos &f, int linha, const QString &campo, const QString &texto)
+{
+    return formteste::DigitarNaCelula(f.DBGridEx1, linha, f.DBGridEx1->DatasetModel()->ColumnOfField(campo), texto);
+}
+
+// The operator corrects a value, a due date and a period in the cells; the
+// period becomes whole months when the row is posted; an impossible date is
+// refused in its cell; the observation is stored as typed, "%" and all.
+TEST_F(GeracaoForm, CorrigeNaGradeComTeclas)
+{
+    auto f = std::make_unique<TfrmGeracaoImpostos>();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    (void)QTest::qWaitForWindowActive(f.get());
+    formteste::Processar();
+    data::MemTable *t = f->cdsImpostos;
+    ASSERT_EQ(t->RecordCount(), 2);
+    const QDate hoje = QDate::currentDate(), mes = hoje.addMonths(-2), vencimento = hoje.addDays(10);
+    const auto dia = [](int d, const QDate &m) { return QDate(m.year(), m.month(), d).toString("dd/MM/yyyy"); };
+
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("valor"), QStringLiteral("1.234,56")), nullptr);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Dt. Vencimento: '31/02/") + QString::number(hoje.year()) +
+                              QStringLiteral("' não é uma data válida."));
+        prompts.ExpectMessage(QStringLiteral("Valor: '1,2,3' não é um valor válido."));
+        QLineEdit *aberto =
+            Digitar(*f, 0, QStringLiteral("Vencimento"), QStringLiteral("31/02/") + QString::number(hoje.year()));
+        ASSERT_NE(aberto, nullptr) << "refused in the cell: its editor stays open";
+        QTest::keyClick(aberto, Qt::Key_Escape);
+        formteste::Processar();
+        EXPECT_NE(Digitar(*f, 0, QStringLiteral("valor"), QStringLiteral("1,2,3")), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f->isVisible()) << "Esc in a cell gives the cell's edit up, not the form";
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("Vencimento"), vencimento.toString("dd/MM/yyyy")), nullptr);
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("CompetenciaInicio"), dia(15, mes)), nullptr);
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("CompetenciaFim"), dia(10, mes)), nullptr);
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("Imposto"), QStringLiteral("OUTRO")), nullptr);
+    // The observation of the row, and "Gerar" ticked with the space bar on its column.
+    f->DBGridEx1->setCurrentIndex(f->DBGridEx1->model()->index(0, 0));
+    const QString obs = QStringLiteral("guia %1 %L1 %6 %99 %% 100% pago: :id \\ 'ok'");
+    f->mmObs->setFocus();
+    QTest::keyClicks(f->mmObs, obs);
+    TGradeDados *g = f->DBGridEx1;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, g->DatasetModel()->ColumnOfField(QStringLiteral("Gerar"))));
+    QTest::keyClick(g, Qt::Key_Space);
+    // Leaving the row posts it: the period is whole months from then on.
+    QTest::keyClick(g, Qt::Key_Down);
+    formteste::Processar();
+    t->First();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("CompetenciaInicio"))->AsDate(), InicioDoMes(mes));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("CompetenciaFim"))->AsDate(), FimDoMes(mes));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Imposto"))->AsString(), QStringLiteral("ICMS")) << "read-only";
+    EXPECT_TRUE(t->FieldByName(QStringLiteral("Gerar"))->AsBoolean());
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar os impostos marcados?"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), {}, false);
+        f->BtnOkClick();
+    }
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    // Read on another session.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT_WS('|', competenciaInicio, competenciaFim, dtVencimento, valor) FROM "
+                                   "impostos_gerados WHERE idPessoa = %1 AND idImposto = 801 AND dtGeracao IS NOT NULL")
+                        .arg(Cliente))
+                  .toString(),
+              QStringList({InicioDoMes(mes).toString(Qt::ISODate), FimDoMes(mes).toString(Qt::ISODate),
+                           vencimento.toString(Qt::ISODate), QStringLiteral("1234.56")})
+                  .join('|'));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT HEX(obs) FROM impostos_gerados WHERE idPessoa = %1 AND idImposto = 801")
+                        .arg(Cliente))
+                  .toString(),
+              QString::fromLatin1(obs.toUtf8().toHex().toUpper()));
+    f.reset();
+    formteste::Processar();
 }
 
 } // namespace

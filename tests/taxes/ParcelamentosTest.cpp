@@ -8,6 +8,7 @@
 #include "UCodigoBarras.h"
 #include "UEstacaoProtocolo.h"
 #include "UFuncoesBD.h"
+#include "UGradeDados.h"
 #include "UGradeMembros.h"
 #include "UParcelamentos.h"
 #include "UProtocolosParcelamento.h"
@@ -19,6 +20,7 @@
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
 
+#include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "Exportar.h"
@@ -93,67 +95,59 @@ TEST(Calculo, Quantidade)
     EXPECT_THROW(TCalculo::CalcularQtde(dez, Currency(), tcArredondamento, 3, 2), std::domain_error);
 }
 
-TEST(Parcelas, SomamOTotalComVencimentos)
+TEST(Parcelas, ValoresIguaisEVencimentosDoPlano)
 {
+    // Every parcel carries the same rounded value, as the authority's guides
+    // do; the first falls due on the plan date plus two days (or on the plan
+    // date near the month's end), unmoved, then at each following month's end.
     struct Caso {
         const char *valor;
         int qtde;
         QDateTime data;
-        QList<const char *> valores;
+        const char *parcela;
         QList<QDate> vencimentos;
     };
-    const QDateTime dia10(QDate(2023, 3, 10), QTime(9, 0));
+    const QDateTime dia10(QDate(2023, 3, 10), QTime(9, 0)), dia30(QDate(2023, 3, 30), QTime(0, 0));
     const Caso casos[] = {
-        {"1000",
-         3,
-         dia10,
-         {"333.33", "333.33", "333.34"},
-         {QDate(2023, 3, 12), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
-        {"100",
-         3,
-         QDateTime(QDate(2023, 3, 30), QTime(0, 0)),
-         {"33.33", "33.33", "33.34"},
-         {QDate(2023, 3, 30), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
-        // 0.025 rounds to 0.02 (half to even); the last takes the remainder.
-        {"0.05", 2, dia10, {"0.02", "0.03"}, {QDate(2023, 3, 12), QDate(2023, 4, 30)}},
+        {"1000.00", 3, dia10, "333.33", {QDate(2023, 3, 12), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        {"1000.00", 3, dia30, "333.33", {QDate(2023, 3, 30), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        {"100.00", 3, dia10, "33.33", {QDate(2023, 3, 12), QDate(2023, 4, 30), QDate(2023, 5, 31)}},
+        // 0.025 rounds to 0.02 (half to even), for both parcels.
+        {"0.05", 2, dia10, "0.02", {QDate(2023, 3, 12), QDate(2023, 4, 30)}},
+        // The month's last day is due that day; 12 March 2023 above stays a Sunday.
+        {"10", 1, QDateTime(QDate(2023, 3, 31), QTime(8, 0)), "10", {QDate(2023, 3, 31)}},
+        {"0.10", 15, dia10, "0.01", {}},
         // Second-to-last day: due on the plan date; then February's end, leap year.
         {"90",
          3,
          QDateTime(QDate(2024, 1, 30), QTime(8, 0)),
-         {"30", "30", "30"},
+         "30",
          {QDate(2024, 1, 30), QDate(2024, 2, 29), QDate(2024, 3, 31)}},
-        {"10", 2, QDateTime(QDate(2023, 1, 31), QTime(8, 0)), {"5", "5"}, {QDate(2023, 1, 31), QDate(2023, 2, 28)}},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.qtde));
+        SCOPED_TRACE(std::string(c.valor) + " in " + std::to_string(c.qtde) + " on " +
+                     c.data.toString(Qt::ISODate).toStdString());
         QString recusa;
         const QList<TParcelaPlano> p = CalcularParcelas(Currency::FromString(c.valor), c.qtde, c.data, recusa);
         EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
         ASSERT_EQ(p.size(), c.qtde);
-        Currency soma;
         for (int i = 0; i < p.size(); ++i) {
             EXPECT_EQ(p[i].Parcela, i + 1);
-            EXPECT_EQ(p[i].Valor, Currency::FromString(c.valores[i]));
-            EXPECT_EQ(p[i].Vencimento, c.vencimentos[i]);
-            soma += p[i].Valor;
+            EXPECT_EQ(p[i].Valor, Currency::FromString(c.parcela));
+            if (i < c.vencimentos.size()) {
+                EXPECT_EQ(p[i].Vencimento, c.vencimentos[i]);
+            }
         }
-        EXPECT_EQ(soma, Currency::FromString(c.valor));
     }
-    // A first due date on a Sunday moves on to Monday; the later ones keep their month ends.
-    const TCalendario semFeriados;
-    QString recusa;
-    const QList<TParcelaPlano> p =
-        CalcularParcelas(Currency::FromString("1000"), 3, dia10, recusa, &semFeriados, QStringLiteral("2304400"));
-    ASSERT_EQ(p.size(), 3);
-    EXPECT_EQ(p[0].Vencimento, QDate(2023, 3, 13));
-    EXPECT_EQ(p[1].Vencimento, QDate(2023, 4, 30));
+    EXPECT_EQ(PrimeiroVencimento(QDateTime(QDate(2023, 3, 31), QTime(8, 0)).addDays(-2)), QDate(2023, 3, 31))
+        << "29 March: two whole days before the month's last moment";
 
+    QString recusa;
     struct Recusa {
         const char *valor;
         int qtde;
     };
-    for (const Recusa &r : {Recusa{"100", 0}, Recusa{"100", -2}, Recusa{"-5", 2}, Recusa{"0", 1}, Recusa{"0.01", 3},
-                            Recusa{"0.10", 15}}) {
+    for (const Recusa &r : {Recusa{"100", 0}, Recusa{"100", -2}, Recusa{"-5", 2}, Recusa{"0", 1}, Recusa{"0.01", 3}}) {
         SCOPED_TRACE(std::string(r.valor) + " in " + std::to_string(r.qtde));
         EXPECT_TRUE(CalcularParcelas(Currency::FromString(r.valor), r.qtde, dia10, recusa).isEmpty());
         EXPECT_FALSE(recusa.isEmpty());
@@ -218,11 +212,13 @@ TEST_F(Plano, GerarParcelasUmaVezERecusaSemGravar)
     const qint64 pi = NovoPlano(Cliente, "1000.00", 3);
     QString recusa;
     EXPECT_EQ(GerarParcelas(*c, pi, recusa), 3);
-    // Committed: another connection sees them, adding up to the amount.
-    EXPECT_EQ(
-        Um(QStringLiteral("SELECT SUM(valor) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
-            .toString(),
-        QStringLiteral("1000.00"));
+    // Committed: another connection sees them, each of the same value and due
+    // on the plan date plus two days (a Sunday) and the next month ends.
+    EXPECT_EQ(Um(QStringLiteral("SELECT GROUP_CONCAT(valor, ' ', dtVencimento ORDER BY parcela) FROM "
+                                "parcelamentos_parcela WHERE idParcelamentoImposto = %1")
+                     .arg(pi))
+                  .toString(),
+              QStringLiteral("333.33 2023-03-12,333.33 2023-04-30,333.33 2023-05-31"));
     EXPECT_EQ(GerarParcelas(*c, pi, recusa), 0) << "parcels present: nothing happens";
     EXPECT_TRUE(recusa.isEmpty());
     EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
@@ -311,12 +307,15 @@ std::unique_ptr<data::MemTable> Dados(data::Connection &c, const QList<qint64> &
     auto t = std::make_unique<data::MemTable>();
     t->AddField(data::FieldDef(QStringLiteral("idPessoa"), data::FieldType::LargeInt));
     t->AddField(data::FieldDef(QStringLiteral("idParcelamentoParcela"), data::FieldType::LargeInt));
+    t->AddField(data::FieldDef(QStringLiteral("ultimoProtocolo"), data::FieldType::LargeInt));
     t->CreateDataSet();
     QStringList ids;
     for (qint64 id : PlanosImpostos)
         ids << QString::number(id);
     const data::Rows r = c.Query(
-        QStringLiteral("SELECT pa.idPessoa, pp.idParcelamentoParcela FROM parcelamentos_parcela pp JOIN "
+        QStringLiteral("SELECT pa.idPessoa, pp.idParcelamentoParcela, (SELECT IFNULL(MAX(g.idProtocoloParcelamento), "
+                       "0) FROM protocolos_parcelamentos_guia g WHERE g.idParcelamentoParcela = "
+                       "pp.idParcelamentoParcela) FROM parcelamentos_parcela pp JOIN "
                        "parcelamentos_impostos pi ON pi.idParcelamentoImposto = pp.idParcelamentoImposto JOIN "
                        "parcelamentos pa ON pa.idParcelamento = pi.idParcelamento WHERE pp.idParcelamentoImposto IN "
                        "(%1) ORDER BY pa.idPessoa, pa.idParcelamento, pp.idParcelamentoParcela")
@@ -325,6 +324,7 @@ std::unique_ptr<data::MemTable> Dados(data::Connection &c, const QList<qint64> &
         t->Append();
         t->FieldByName(QStringLiteral("idPessoa"))->SetAsLargeInt(l[0].toLongLong());
         t->FieldByName(QStringLiteral("idParcelamentoParcela"))->SetAsLargeInt(l[1].toLongLong());
+        t->FieldByName(QStringLiteral("ultimoProtocolo"))->SetAsLargeInt(l[2].toLongLong());
         t->Post();
     }
     return t;
@@ -360,20 +360,27 @@ TEST_F(Plano, ProtocolosGeradosImpressosEPelasEstacoes)
                   .toString(),
               QStringLiteral("1/9811"));
 
-    // The same rows again: every parcel is on a protocol already, none is made.
-    TProtocolosParcelamentos de_novo(*c);
-    de_novo.Operador = 9811;
-    de_novo.Imprimir = [&](const QList<qint64> &) { ADD_FAILURE() << "nothing to print"; };
-    de_novo.GerarProtocolos(*dados);
-    EXPECT_TRUE(de_novo.Protocolos.isEmpty());
-    EXPECT_EQ(Um(QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) n FROM protocolos_parcelamentos_guia g JOIN "
-                                "parcelamentos_parcela pp USING (idParcelamentoParcela) WHERE "
-                                "pp.idParcelamentoImposto IN (%1, %2, %3) GROUP BY g.idParcelamentoParcela) x")
+    // The same rows generated again (a lost paper): a further protocol for
+    // every parcel, whether the rows were read again or not.
+    for (const bool lidasDeNovo : {false, true}) {
+        SCOPED_TRACE(lidasDeNovo ? "read again" : "the same grid");
+        if (lidasDeNovo)
+            dados = Dados(*c, {a1, a2, b1});
+        TProtocolosParcelamentos de_novo(*c);
+        de_novo.Operador = 9811;
+        de_novo.Imprimir = [](const QList<qint64> &) {};
+        de_novo.GerarProtocolos(*dados);
+        EXPECT_EQ(de_novo.Protocolos.size(), 2);
+    }
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT(MIN(n), '-', MAX(n)) FROM (SELECT COUNT(*) n FROM "
+                                "protocolos_parcelamentos_guia g JOIN parcelamentos_parcela pp USING "
+                                "(idParcelamentoParcela) WHERE pp.idParcelamentoImposto IN (%1, %2, %3) GROUP BY "
+                                "g.idParcelamentoParcela) x")
                      .arg(a1)
                      .arg(a2)
                      .arg(b1))
-                  .toInt(),
-              1);
+                  .toString(),
+              QStringLiteral("3-3"));
 
     // Nothing to print says so.
     TrptProtocoloParcelamento vazio(*c);
@@ -556,27 +563,41 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
     }
     EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/5.00/0.00/2031-05-15"));
 
-    // Generating: one protocol per client; a second run finds nothing left.
+    // Generating, one protocol per client. Another desk that read the same
+    // parcels generated first: this desk's grid then makes nothing and says so.
     f->Clicar(f->btnFiltrar);
+    auto outraGrade = Dados(*c, {piA, piB});
+    TProtocolosParcelamentos outraMesa(*c);
+    outraMesa.Operador = 9812;
+    outraMesa.Imprimir = [](const QList<qint64> &) {};
+    outraMesa.GerarProtocolos(*outraGrade);
+    EXPECT_EQ(outraMesa.Protocolos.size(), 2);
     int impressos = 0;
     rpt::SetVisualizador([&](rpt::Report &) { ++impressos; });
     {
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("foram protocoladas em outra estação desde a busca"));
         f->Clicar(f->btnGerar);
+    }
+    EXPECT_EQ(impressos, 0);
+    // Searched again, and generated twice (a paper lost): further protocols each time.
+    f->Clicar(f->btnFiltrar);
+    for (int vez = 0; vez < 2; ++vez) {
+        ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
-        p.ExpectMessage(QStringLiteral("já estão em protocolos"));
         f->Clicar(f->btnGerar);
     }
     rpt::SetVisualizador({});
-    EXPECT_EQ(impressos, 1);
+    EXPECT_EQ(impressos, 2);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
     EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(DISTINCT idProtocoloParcelamento) FROM protocolos_parcelamentos_guia "
                                 "WHERE idParcelamentoParcela IN (%1, %2, %3)")
                      .arg(parcelas[0])
                      .arg(parcelas[1])
                      .arg(parcelas[2]))
                   .toInt(),
-              2);
+              6);
 }
 
 // The three nested record forms from an empty plan to one with its tax, a
@@ -692,6 +713,29 @@ TEST_F(Plano, FichasDoPlano)
     Digitar(imposto->edtQtdeParcelas, QStringLiteral("3"));
     imposto->Clicar(imposto->BtnGerarParcelas);
     EXPECT_EQ(DM1->zqParcelamentosParcela->RecordCount(), 3);
+    // A parcel corrected in the grid: each cell saved and committed as it is left.
+    TGradeDados *grade = imposto->Parcelas->Grade;
+    const auto coluna = [grade](const char *campo) {
+        return grade->DatasetModel()->ColumnOfField(QString::fromLatin1(campo));
+    };
+    EXPECT_EQ(formteste::DigitarNaCelula(grade, 0, coluna("vJuros"), QStringLiteral("12,50")), nullptr);
+    const QDate vence = QDate::currentDate().addDays(40);
+    EXPECT_EQ(formteste::DigitarNaCelula(grade, 0, coluna("dtVencimento"), vence.toString("dd/MM/yyyy")), nullptr);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Multa e juros não podem ser negativos."));
+        EXPECT_EQ(formteste::DigitarNaCelula(grade, 0, coluna("vMulta"), QStringLiteral("-1")), nullptr);
+    }
+    EXPECT_EQ(formteste::DigitarNaCelula(grade, 0, coluna("Total"), QStringLiteral("1")), nullptr)
+        << "the total is not typed";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT_WS('/', pp.vJuros, pp.vMulta, pp.dtVencimento) FROM "
+                                "parcelamentos_parcela pp JOIN parcelamentos_impostos pi USING "
+                                "(idParcelamentoImposto) JOIN parcelamentos pa USING (idParcelamento) WHERE "
+                                "pa.idPessoa = %1 AND pp.parcela = 1 ORDER BY pp.idParcelamentoParcela DESC LIMIT 1")
+                     .arg(Cliente))
+                  .toString(),
+              QStringLiteral("12.50/0.00/") + vence.toString(Qt::ISODate));
     {
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
@@ -710,7 +754,7 @@ TEST_F(Plano, FichasDoPlano)
                                 "(idParcelamento) WHERE pa.idPessoa = %1 ORDER BY pa.idParcelamento DESC LIMIT 1")
                      .arg(Cliente))
                   .toString(),
-              QStringLiteral("PLANO-9/A/1000.00/1000.00"));
+              QStringLiteral("PLANO-9/A/1000.00/999.99"));
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
     SQLRemoveWhere(*DM1->zqPessoas);
 }
@@ -748,6 +792,22 @@ TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
                      .arg(parcela))
                   .toString(),
               QStringLiteral("2023-03-11/31.50/1.50/9811"));
+    // A wrong paid value is corrected at the station once the operator says so.
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Guia já baixada.\rPagamento em 11/03/2023, valor pago 31,50"));
+        p.ExpectMessage(QStringLiteral("Esta guia já está baixada, deseja alterar as informações?"), ui::IdYes);
+        escanear(baixa, CodigoBarras(codigo::Parcela, parcela));
+        baixa->edtPago->setText(QStringLiteral("30,00"));
+        baixa->edtDtPagamento->SetDate(QDate(2023, 3, 12));
+        baixa->Clicar(baixa->BtnOk);
+    }
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Um(QStringLiteral("SELECT CONCAT_WS('/', dtPagamento, vPago, vJuros, idOperadorBaixa) FROM "
+                                "parcelamentos_parcela WHERE idParcelamentoParcela = %1")
+                     .arg(parcela))
+                  .toString(),
+              QStringLiteral("2023-03-12/30.00/1.50/9811"));
     baixa->close();
     auto *arquivo = dynamic_cast<TfrmArquivaImpostos *>(
         MDI->CriaForm(TFormClass::Of<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"))));
@@ -766,8 +826,8 @@ TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
     formteste::Processar();
 }
 
-// Two workstations generating over the same parcels: the second waits for the
-// first and then finds every parcel on a protocol.
+// Two desks that read the same parcels generating at once: the second waits
+// for the first and then leaves out every parcel it put on a protocol.
 TEST_F(Plano, DuasEstacoesNaoProtocolamAMesmaParcela)
 {
     QString recusa;

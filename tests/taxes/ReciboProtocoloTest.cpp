@@ -10,6 +10,7 @@
 #include "UrptProtocolo.h"
 #include "ufrmSituacaoImpostos.h"
 
+#include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "Exportar.h"
@@ -20,7 +21,9 @@
 #include "ScriptedPrompts.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
+#include "UDatasImpostos.h"
 #include "UGlobais.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 #include "Visualizar.h"
 
@@ -88,6 +91,9 @@ TEST(TextosRecibo, Avisos)
     EXPECT_TRUE(a[0].endsWith(QStringLiteral("97.900,00.")));
     EXPECT_TRUE(a[2].startsWith(QStringLiteral("COMO SUA EMPRESA SE ENQUANDRA NO REGIME SIMPLES"))) << "5 % of profit";
     EXPECT_TRUE(a.last().contains(QStringLiteral("ACRÉSCIMO DE JUROS E MULTAS"))) << "due before today";
+    // No state recorded for the office: the limit is given without one.
+    a = AvisosFiscais(ano, ref, simples, {}, {}, NomeDoEstado(QString()), venc, QDate(2026, 4, 20));
+    EXPECT_TRUE(a[0].startsWith(QStringLiteral("O LIMITE DO SIMPLES É DE R$"))) << a[0].toStdString();
 }
 
 // The bar code of one half of the first page (A4 at 150 dpi), decoded.
@@ -158,6 +164,44 @@ struct Recibo : ::testing::Test {
     QTemporaryDir pasta;
 };
 
+// The personnel receipt: the client's copy with its dispatch box, then below
+// the cut the office's copy with the documents again and the receipt box.
+TEST_F(Recibo, PessoalComAViaDoEscritorio)
+{
+    // A client of its own: the road of one request below reads all of its client's taxes.
+    constexpr int Outro = 85009;
+    Rodar({QStringLiteral("DELETE FROM protocolos WHERE idProtocolo = 850901"),
+           QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = 850901"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, codCidade) VALUES (%1, "
+                          "'BAZAR DO PORTO', 'J', 'A', '2611606')")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) VALUES "
+                          "(850901, %1, 9501, 'P', '2026-05-01')")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(850901, 9501, 1, NOW())"),
+           QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                          "competenciaFim, dtGeracao, dtVencimento, valor) VALUES (850901, %1, 851, '2026-05-01', "
+                          "'2026-05-31', '2026-06-01', '2026-06-07', 321.09)")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES (850901, "
+                          "850901)")});
+    auto conexao = formteste::Conectar();
+    TRecibosProtocolo recibo(*conexao, true);
+    ASSERT_TRUE(recibo.Montar({850901}, false));
+    const QString pdf = pasta.filePath(QStringLiteral("pessoal.pdf"));
+    rpt::Exportar(recibo.Relatorio(), rpt::Formato::Pdf, pdf);
+    const QString texto = rpttest::TextoPdf(pdf);
+    EXPECT_EQ(texto.count(QStringLiteral("DOCUMENTOS")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("321,09")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("SAÍDA:")), 2);
+    for (const char *t : {"RECEBIDO:", "EMPRESA:___________________________________________"})
+        EXPECT_EQ(texto.count(QString::fromUtf8(t)), 1) << t;
+    EXPECT_EQ(texto.count(QStringLiteral("RESPONSÁVEL:")), 2) << "the heading and the receipt box";
+    EXPECT_LT(texto.indexOf(QStringLiteral("PRO-LABORE")), texto.indexOf(QStringLiteral("RECEBIDO:")));
+    EXPECT_EQ(rpttest::BarrasPdf(pdf), QStringList{CodigoBarras(codigo::Protocolo, 850901)});
+}
+
 TEST_F(Recibo, CaminhoDeUmPedido)
 {
     const QString doCliente = QStringLiteral(" FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);
@@ -170,6 +214,17 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     auto *g = dynamic_cast<TfrmGeracaoImpostos *>(
         MDI->CriaForm(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos"))));
     formteste::Processar();
+    // The operator corrects the proposal in the grid: value, due date and period.
+    const QDate hoje = QDate::currentDate(), digitado = hoje.addMonths(-2), vencimento = hoje.addDays(5);
+    const auto celula = [g](const char *campo, const QString &texto) {
+        return formteste::DigitarNaCelula(g->DBGridEx1, 0,
+                                          g->DBGridEx1->DatasetModel()->ColumnOfField(QLatin1String(campo)), texto);
+    };
+    EXPECT_EQ(celula("valor", QStringLiteral("1.234,56")), nullptr);
+    EXPECT_EQ(celula("Vencimento", vencimento.toString(QStringLiteral("dd/MM/yyyy"))), nullptr);
+    EXPECT_EQ(celula("CompetenciaInicio", QDate(digitado.year(), digitado.month(), 12).toString("dd/MM/yyyy")),
+              nullptr);
+    EXPECT_EQ(celula("CompetenciaFim", QDate(digitado.year(), digitado.month(), 12).toString("dd/MM/yyyy")), nullptr);
     g->cdsImpostos->First();
     g->Alternar(QStringLiteral("Gerar"));
     {
@@ -186,6 +241,12 @@ TEST_F(Recibo, CaminhoDeUmPedido)
         Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toLongLong();
     ASSERT_GT(protocolo, 0);
     const QDate mes = Valor(QStringLiteral("SELECT competenciaFim") + doCliente).toDate();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT_WS('|', competenciaInicio, competenciaFim, dtVencimento, valor)") +
+                    doCliente)
+                  .toString(),
+              QStringList({InicioDoMes(digitado).toString(Qt::ISODate), FimDoMes(digitado).toString(Qt::ISODate),
+                           vencimento.toString(Qt::ISODate), QStringLiteral("1234.56")})
+                  .join('|'));
     const bool semValor = Valor(QStringLiteral("SELECT valor") + doCliente).toDouble() == 0;
     const TSituacao aberto = semValor ? siPendente : siGerado;
     EXPECT_EQ(NaGrade(Cliente, QStringLiteral("DAS"), mes), aberto);
@@ -210,6 +271,20 @@ TEST_F(Recibo, CaminhoDeUmPedido)
     EXPECT_TRUE(texto.contains(QStringLiteral("LOJA DO RIO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DAS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DECLARO PARA FAZER JUNTO PROVA")));
+    // What was typed in the grid, on both copies.
+    const QString periodo = digitado.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" à ") +
+                            digitado.toString(QStringLiteral("MM/yyyy"));
+    for (const QString &t : {QStringLiteral("1.234,56"), vencimento.toString(QStringLiteral("dd/MM/yyyy")), periodo})
+        EXPECT_EQ(texto.count(t), 2) << t.toStdString() << texto.toStdString();
+    // The office's copy ends with the receipt box the client signs.
+    for (const char *t : {"RECEBIDO:", "COMPRAS IMPORTADAS:", "VENDAS IMPORTADAS:",
+                          "EMPRESA:___________________________________________"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(texto.count(QStringLiteral("SAÍDA:")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("DESPACHANTE:____")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("RESPONSÁVEL:")), 2) << "the heading and the receipt box";
+    EXPECT_LT(texto.indexOf(QStringLiteral("COMPRAS IMP.")), texto.lastIndexOf(QStringLiteral("RECEBIDO:")))
+        << "the client's copy first, the office's below it";
     // One bar code on each copy (zbarimg reports equal symbols of one picture once).
     const QStringList barras = {Barras(pdf, 0), Barras(pdf, 1)};
     const QString lido = barras[0];
