@@ -30,23 +30,51 @@ int ContratosComFaixa(data::Connection &c)
         .toInt();
 }
 
+namespace
+{
+
+// Each responsible employee of the changed clients but the operator gets one
+// notice listing all of them, old and new value: after a wage change nobody
+// clicks through a notice per client.
+void AvisarResponsaveis(data::Connection &c, const QString &aNovo, int aIdOperador, const QString &aNomeOperador)
+{
+    const data::Rows r =
+        c.Query(QStringLiteral("SELECT DISTINCT spp.idFuncionario, p.idPessoa, p.razaoSocial, "
+                               "IFNULL(p.contratoValor, ''), %1\n"
+                               "FROM pessoas AS p\n"
+                               "  INNER JOIN faixa_preco AS f ON(f.idFaixaPreco = p.idFaixaPreco)\n"
+                               "  INNER JOIN setores_por_pessoa AS spp ON(spp.idPessoa = p.idPessoa AND "
+                               "spp.idFuncionario <> %2)\n"
+                               "WHERE %3 AND NOT (p.contratoValor <=> %1)\n"
+                               "ORDER BY spp.idFuncionario, p.idPessoa")
+                    .arg(aNovo)
+                    .arg(aIdOperador)
+                    .arg(ComFaixa));
+    const QString fim = QStringLiteral("\r\n");
+    const QString cabecalho = QStringLiteral("CONTRATOS RECALCULADOS") + fim +
+                              QStringLiteral("ALTERADO POR: %1 - %2").arg(aIdOperador).arg(aNomeOperador) + fim +
+                              QStringLiteral("CAMPO ALTERADO: pessoas.contratoValor") + fim;
+    for (qsizetype i = 0; i < r.Data.size();) {
+        const qint64 funcionario = r.Data[i][0].toLongLong();
+        QString texto = cabecalho;
+        for (; i < r.Data.size() && r.Data[i][0].toLongLong() == funcionario; ++i) {
+            const QVariantList &l = r.Data[i];
+            texto += QStringLiteral("CLIENTE %1 - %2 DE \"%3\" PARA \"%4\"")
+                         .arg(l[1].toString(), l[2].toString(), l[3].toString(), l[4].toString()) +
+                     fim;
+        }
+        c.Exec(QStringLiteral("INSERT INTO comunicados (idOperador, dtCriacao, mensagem) VALUES (%1, NOW(), %2)")
+                   .arg(funcionario)
+                   .arg(c.Quote(texto)));
+    }
+}
+
+} // namespace
+
 int RecalcularContratos(data::Connection &c, Currency aSalario, int aIdOperador, const QString &aNomeOperador)
 {
-    const QString novo = QStringLiteral("CAST(%1 * (f.percentual / 100) AS DECIMAL(8, 2))").arg(aSalario.ToSql());
-    const QString linha = QStringLiteral("'\r\n'");
-    // Told as the client record tells its changes: to each responsible employee but the operator.
-    c.Exec(QStringLiteral("INSERT INTO comunicados (idOperador, dtCriacao, mensagem)\n"
-                          "SELECT DISTINCT spp.idFuncionario, NOW(), CONCAT('CLIENTE ', p.idPessoa, ' - ', "
-                          "p.razaoSocial, %1, 'ALTERADO POR: ', %2, ' - ', %3, %1, 'CAMPO ALTERADO: "
-                          "pessoas.contratoValor DE \"', IFNULL(p.contratoValor, ''), '\" PARA \"', %4, '\"', %1)\n"
-                          "FROM pessoas AS p\n"
-                          "  INNER JOIN faixa_preco AS f ON(f.idFaixaPreco = p.idFaixaPreco)\n"
-                          "  INNER JOIN setores_por_pessoa AS spp ON(spp.idPessoa = p.idPessoa AND "
-                          "spp.idFuncionario <> %2)\n"
-                          "WHERE %5 AND NOT (p.contratoValor <=> %4)")
-               .arg(linha)
-               .arg(aIdOperador)
-               .arg(c.Quote(aNomeOperador), novo, ComFaixa));
+    AvisarResponsaveis(c, QStringLiteral("CAST(%1 * (f.percentual / 100) AS DECIMAL(8, 2))").arg(aSalario.ToSql()),
+                       aIdOperador, aNomeOperador);
     return int(c.Exec(QStringLiteral("UPDATE pessoas AS p\n"
                                      "  INNER JOIN faixa_preco AS f ON(f.idFaixaPreco = p.idFaixaPreco)\n"
                                      "SET contratoValor = %1 * (f.percentual / 100)\n"

@@ -1,7 +1,8 @@
 // "Recalcular Contratos": every client in a price band gets as contract value
 // the band's percentage of the minimum wage typed here, after the operator
-// confirms; the clients' responsible employees are told who changed what
-// through the notice log. One committed action, or nothing.
+// confirms; each responsible employee of the changed clients is told who
+// changed what through one notice listing them. One committed action, or
+// nothing.
 #pragma once
 
 #include "Currency.h"
@@ -17,8 +18,8 @@ class Connection;
 
 // The clients the recalculation rewrites.
 int ContratosComFaixa(data::Connection &c);
-// Writes the notices and the new values on the connection without
-// committing; the number of clients whose value changed.
+// Writes the notices (one per responsible employee) and the new values on the
+// connection without committing; the number of clients rewritten.
 int RecalcularContratos(data::Connection &c, Currency aSalario, int aIdOperador, const QString &aNomeOperador);
 
 class TfrmRecalcularContratos : public QDialog

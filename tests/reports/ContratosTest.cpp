@@ -13,6 +13,7 @@
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "FormTeste.h"
+#include "GeradorEscritorio.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
@@ -112,9 +113,9 @@ TEST_F(Contratos, RecalculoConfirmadoGravadoEAvisado)
     EXPECT_EQ(Valores(), (QStringList{"660.00", "330.00", "500.00", "70.00"}))
         << "the clients in bands; not the client without band nor the supplier";
     const QVariant aviso = Valor(QStringLiteral("SELECT mensagem FROM comunicados WHERE idOperador = 9812"));
-    EXPECT_EQ(aviso.toString(), QStringLiteral("CLIENTE 98001 - ALFA CONTRATOS\r\nALTERADO POR: 9811 - Caio\r\n"
-                                               "CAMPO ALTERADO: pessoas.contratoValor DE \"100.00\" PARA "
-                                               "\"660.00\"\r\n"));
+    EXPECT_EQ(aviso.toString(), QStringLiteral("CONTRATOS RECALCULADOS\r\nALTERADO POR: 9811 - Caio\r\n"
+                                               "CAMPO ALTERADO: pessoas.contratoValor\r\n"
+                                               "CLIENTE 98001 - ALFA CONTRATOS DE \"100.00\" PARA \"660.00\"\r\n"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9811")).toInt(), 0)
         << "the operator is not told of his own change";
 
@@ -125,6 +126,80 @@ TEST_F(Contratos, RecalculoConfirmadoGravadoEAvisado)
     g.edtSalario->setText(QStringLiteral("1320"));
     g.BtnEditClick();
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 1);
+}
+
+// A wage change over an office of 300 clients in bands: each responsible
+// employee is told once, in one notice listing every one of its clients that
+// changed, with the old and the new value; the operator is not told.
+TEST(ContratosDoEscritorio, UmAvisoPorResponsavelComSeusClientes)
+{
+    formteste::Preparar();
+    auto c = formteste::Conectar();
+    fixture::Tamanho t;
+    t.Clientes = 300;
+    t.Operadores = 6;
+    fixture::GeradorEscritorio g(*c, t, 43);
+    g.Operadores();
+    g.Clientes();
+    g.FaixasDePreco();
+    QStringList clientes, operadores;
+    for (int id : g.IdsClientes)
+        clientes << QString::number(id);
+    for (int id : g.IdsOperadores)
+        operadores << QString::number(id);
+    const auto devolver = qScopeGuard([&] {
+        // The other tests count the clients in bands.
+        Rodar({QStringLiteral("UPDATE pessoas SET idFaixaPreco = NULL WHERE idPessoa IN (%1)")
+                   .arg(clientes.join(QLatin1Char(','))),
+               QStringLiteral("DELETE FROM comunicados WHERE idOperador IN (%1)")
+                   .arg(operadores.join(QLatin1Char(',')))});
+    });
+    const int operador = g.IdsOperadores.first();
+    IdOperadorLogado = QString::number(operador);
+    NomeOperadorLogado = QStringLiteral("Recalculista");
+    // Per employee, the clients whose value is to change.
+    const data::Rows esperado = c->Query(
+        QStringLiteral("SELECT spp.idFuncionario, COUNT(DISTINCT p.idPessoa) FROM pessoas p JOIN setores_por_pessoa "
+                       "spp ON spp.idPessoa = p.idPessoa WHERE p.idPessoa IN (%1) AND p.tpCliente = 'S' AND "
+                       "spp.idFuncionario <> %2 GROUP BY spp.idFuncionario ORDER BY 1")
+            .arg(clientes.join(QLatin1Char(',')))
+            .arg(operador));
+    c->Rollback();
+    ASSERT_GE(esperado.Data.size(), 3);
+
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes).ExpectMessage(QStringLiteral("Sucesso"));
+    TfrmRecalcularContratos f;
+    f.edtSalario->setText(QStringLiteral("1.412,00"));
+    f.BtnEditClick();
+
+    const data::Rows avisos =
+        c->Query(QStringLiteral("SELECT idOperador, COUNT(*), MAX(mensagem) FROM comunicados WHERE idOperador IN (%1) "
+                                "GROUP BY idOperador ORDER BY 1")
+                     .arg(operadores.join(QLatin1Char(','))));
+    ASSERT_EQ(avisos.Data.size(), esperado.Data.size()) << "the operator is not told";
+    for (qsizetype i = 0; i < avisos.Data.size(); ++i) {
+        SCOPED_TRACE(avisos.Data[i][0].toInt());
+        EXPECT_EQ(avisos.Data[i][0], esperado.Data[i][0]);
+        EXPECT_EQ(avisos.Data[i][1].toInt(), 1) << "one notice";
+        const QString texto = avisos.Data[i][2].toString();
+        EXPECT_EQ(texto.count(QStringLiteral("\r\nCLIENTE ")), esperado.Data[i][1].toInt()) << "each of its clients";
+        EXPECT_TRUE(texto.startsWith(
+            QStringLiteral("CONTRATOS RECALCULADOS\r\nALTERADO POR: %1 - Recalculista").arg(operador)));
+    }
+    // A client of the half band: its line tells the old and the new value.
+    const QString metade =
+        c->Scalar(
+             QStringLiteral("SELECT MIN(p.idPessoa) FROM pessoas p JOIN setores_por_pessoa spp ON spp.idPessoa = "
+                            "p.idPessoa WHERE p.idFaixaPreco = %1 AND p.tpCliente = 'S' AND spp.idFuncionario <> %2")
+                 .arg(g.IdsFaixasPreco[1])
+                 .arg(operador))
+            .toString();
+    EXPECT_TRUE(
+        Valor(
+            QStringLiteral("SELECT MAX(mensagem) FROM comunicados WHERE mensagem LIKE '%%CLIENTE %1 - %%'").arg(metade))
+            .toString()
+            .contains(QStringLiteral("DE \"500.00\" PARA \"706.00\"")));
 }
 
 // On the office's own account, with only the rights the start-up check asks for.

@@ -61,6 +61,10 @@ public:
     // every tenth client (i % 10 == 9) has none. The first four clients are
     // active clients of kinds J, F, C and D.
     void Clientes();
+    // Contract price bands (a third, half and all of the minimum wage) and
+    // every client of IdsClientes in one of them, in turn, with the contract
+    // value of an older wage of 1.000,00. Not part of Tudo().
+    void FaixasDePreco();
     // Taxes, obligations and fiscal regimes, attached to the clients, and the
     // clients' sub-records (partners, activity codes, passwords, amendments).
     void Regimes();
@@ -87,6 +91,7 @@ public:
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
     QList<int> IdsClassificacoes;     // with colours, with colours, without
+    QList<int> IdsFaixasPreco;        // the bands FaixasDePreco() made
     int SetorDoOperador(int i) const; // the sector of IdsOperadores[i]
     // Taxes, obligation templates and regimes that Regimes() made.
     QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;

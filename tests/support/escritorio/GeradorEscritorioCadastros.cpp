@@ -280,4 +280,26 @@ void GeradorEscritorio::Clientes()
     c.Commit();
 }
 
+void GeradorEscritorio::FaixasDePreco()
+{
+    const int id = Proximo(m_c, QStringLiteral("faixa_preco"), QStringLiteral("idFaixaPreco"));
+    IdsFaixasPreco = {id, id + 1, id + 2};
+    const QList<QVariant> percentuais = {QStringLiteral("33.3333"), QStringLiteral("50"), QStringLiteral("100")};
+    Inserir(QStringLiteral("faixa_preco"), {"idFaixaPreco", "descricao", "percentual"},
+            {{id, QStringLiteral("UM TERCO"), percentuais[0]},
+             {id + 1, QStringLiteral("METADE"), percentuais[1]},
+             {id + 2, QStringLiteral("INTEGRAL"), percentuais[2]}});
+    for (int f = 0; f < 3; ++f) {
+        QStringList ids;
+        for (int i = f; i < int(IdsClientes.size()); i += 3)
+            ids << QString::number(IdsClientes[i]);
+        if (!ids.isEmpty())
+            m_c.Exec(QStringLiteral("UPDATE pessoas SET idFaixaPreco = %1, contratoValor = 1000 * %2 / 100 WHERE "
+                                    "idPessoa IN (%3)")
+                         .arg(IdsFaixasPreco[f])
+                         .arg(percentuais[f].toString(), ids.join(QLatin1Char(','))));
+    }
+    m_c.Commit();
+}
+
 } // namespace fixture
