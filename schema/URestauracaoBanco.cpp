@@ -285,6 +285,9 @@ bool TRestauracaoBanco::Executar()
                      .arg(rotinas.size())
                      .arg(gatilhos.size())
                      .arg(Destino);
+        if (!leitor.Convertidas.isEmpty())
+            Resumo += QStringLiteral("; tabela(s) de outro tipo convertida(s) para InnoDB: ") +
+                      leitor.Convertidas.join(QStringLiteral(", "));
         return true;
     } catch (const std::exception &e) {
         Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +

@@ -4,6 +4,7 @@
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "Prompt.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMensagem.h"
@@ -124,22 +125,26 @@ void TfrmBaixaImpostos::BtnOkClick()
         }
         data::Connection &c = *DM1->FDConnection;
         quint64 gravadas = 0;
-        try {
-            // Only a guide still unpaid: a second station that wrote it off
-            // meanwhile keeps its write-off.
-            gravadas =
-                c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = '%2', vPago = %3, vMulta = %4, vJuros = %5%6, "
-                                      "idOperadorBaixa = %7, dtBaixa = NOW() WHERE %8 = %9 AND dtPagamento IS NULL")
-                           .arg(Tabela(), pagamento.toString(Qt::ISODate), pago, multa, juros,
-                                EhImposto() ? QStringLiteral(", vEncargos = ") + encargos : QString())
-                           .arg(IdOperadorLogado.toInt())
-                           .arg(Chave())
-                           .arg(fId));
-            c.Commit();
-        } catch (...) {
-            c.Rollback();
-            throw;
-        }
+        // Two stations writing off the same guide write its row: on a cluster
+        // the second is undone at commit and, tried again, finds it paid.
+        data::RepetirEmConflito(c, [&] {
+            try {
+                // Only a guide still unpaid: a second station that wrote it off
+                // meanwhile keeps its write-off.
+                gravadas =
+                    c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = '%2', vPago = %3, vMulta = %4, vJuros = %5%6, "
+                                          "idOperadorBaixa = %7, dtBaixa = NOW() WHERE %8 = %9 AND dtPagamento IS NULL")
+                               .arg(Tabela(), pagamento.toString(Qt::ISODate), pago, multa, juros,
+                                    EhImposto() ? QStringLiteral(", vEncargos = ") + encargos : QString())
+                               .arg(IdOperadorLogado.toInt())
+                               .arg(Chave())
+                               .arg(fId));
+                c.Commit();
+            } catch (...) {
+                c.Rollback();
+                throw;
+            }
+        });
         if (gravadas == 0) {
             edtImpostos->setText(edtImpostos->text());
             CarregarCodigo();

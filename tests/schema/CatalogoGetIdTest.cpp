@@ -82,9 +82,9 @@ TEST_F(GetId, VersionSettingDrivesTheRebuild)
     c->Exec("DROP FUNCTION getId");
     EXPECT_EQ(Executar(), 1);
     EXPECT_TRUE(FuncaoExiste());
-    // The reset "0" and the earlier version "5" (the function that failed in
-    // strict mode) both make it rebuilt.
-    for (const char *antiga : {"0", "5"}) {
+    // The reset "0", the earlier version "5" (the function that failed in
+    // strict mode) and "7" (blind to a cluster node's own key class) all make it rebuilt.
+    for (const char *antiga : {"0", "5", "7"}) {
         Config("VERSAO_GETID", QString(antiga));
         EXPECT_EQ(Executar(), 2) << antiga;
         EXPECT_TRUE(FuncaoExiste());
