@@ -83,10 +83,6 @@ void Aviso(const QString &texto)
 
 } // namespace
 
-TAtualizador::TAtualizador() = default;
-
-TAtualizador::~TAtualizador() = default;
-
 QString TAtualizador::CodificarPasta(const QString &pasta)
 {
     QString p = pasta;
@@ -169,6 +165,10 @@ private:
     bool m_fim = false;
     std::thread m_thread; // last: it starts once the rest is ready
 };
+
+TAtualizador::TAtualizador() = default;
+
+TAtualizador::~TAtualizador() = default;
 
 QString TAtualizador::NomeGuarda(data::Connection &c, const QString &serial)
 {
@@ -395,8 +395,12 @@ QStringList TAtualizador::MatarConexoes(bool ManterConexao)
         if (endereco.trimmed().isEmpty())
             continue;
         try {
-            if (doisPontos <= 0)
-                throw std::runtime_error("sem endereço"); // AUTO: the node does not say where clients reach it
+            if (doisPontos <= 0) {
+                // AUTO: the node does not say where clients reach it (wsrep_node_incoming_address).
+                naoEncerrados
+                    << QStringLiteral("um servidor sem endereço para as estações (%1)").arg(endereco.trimmed());
+                continue;
+            }
             data::Connection outro;
             outro.SetParam(QStringLiteral("Server"),
                            endereco.left(doisPontos).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
