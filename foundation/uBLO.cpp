@@ -173,7 +173,9 @@ TReturnBoolean Insert(data::Connection &aConector, TDto &aRecord, QString &aSql)
         } catch (const std::exception &e) {
             const QString text = ErrorText(e);
             const auto *db = dynamic_cast<const data::DbError *>(&e);
-            if (!statement.isEmpty() && db && db->Code() == data::errors::DupEntry) {
+            if (!statement.isEmpty() && db &&
+                (db->Code() == data::errors::DupEntry ||
+                 (data::errors::Conflict(db->Code()) && !aConector.TransactionLost()))) {
                 if (attempt >= kInsertAttempts)
                     return Failed(table + QStringLiteral(": Tabela em Processamento, tente novamente"));
                 QThread::msleep(kInsertPauseMs);

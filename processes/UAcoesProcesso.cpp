@@ -1,6 +1,7 @@
 #include "UAcoesProcesso.h"
 
 #include "Connection.h"
+#include "Transaction.h"
 #include "UModeloProcessos.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ int TAcoesProcesso::ItensAbertos(qint64 idProcesso) const
 
 bool TAcoesProcesso::Travar(qint64 idProcesso)
 {
+    data::Serializar(m_c, QStringLiteral("processo.") + Id(idProcesso));
     return m_c.Query(QStringLiteral("SELECT idProcesso FROM processos WHERE idProcesso = %1 FOR UPDATE")
                          .arg(Id(idProcesso)))
                .Data.size() == 1;

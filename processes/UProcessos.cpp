@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ListaSql.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGeracaoLote.h"
@@ -14,7 +15,6 @@ namespace
 // Clients per statement: few statements, and the progress still moves.
 constexpr int Lote = 2000;
 // Another workstation holds the templates of the run.
-constexpr unsigned LockWaitTimeout = 1205, Deadlock = 1213;
 
 QDate InicioDoMes(const QDate &d)
 {
@@ -86,6 +86,12 @@ QList<TProcessos::Modelo> TProcessos::Modelos()
     // its period checks see what this run wrote.
     data::Rows r;
     try {
+        // The templates' serialisation rows first: row locks are a node's
+        // own, written rows conflict across the nodes of a cluster too.
+        QStringList chaves;
+        for (int id : lista)
+            chaves << QStringLiteral("processo_base.") + QString::number(id);
+        data::Serializar(FConexao, chaves);
         r = FConexao.Query(
             QStringLiteral("SELECT b.idProcessoBase, b.praso, IFNULL(b.competencia, 0), IFNULL(b.intervaloCompetencia, "
                            "0), IFNULL(b.mesCompetencia, 0), IFNULL(b.idSetor, 0), IFNULL((SELECT o.idOperador FROM "
@@ -93,7 +99,7 @@ QList<TProcessos::Modelo> TProcessos::Modelos()
                            "b.idProcessoBase IN (%1) ORDER BY b.idProcessoBase FOR UPDATE")
                 .arg(data::ListaNumeros(lista)));
     } catch (const data::DbError &e) {
-        if (e.Code() == LockWaitTimeout || e.Code() == Deadlock)
+        if (data::errors::Conflict(e.Code()))
             throw std::runtime_error("Outra estação está gerando estas obrigações agora.\rTente novamente quando ela "
                                      "terminar.");
         throw;

@@ -2,6 +2,7 @@
 #include "ProgramFolder.h"
 
 #include "Connection.h"
+#include "Transaction.h"
 #include "UAmbienteAtualizacao.h"
 #include "UClienteAtualizacao.h"
 #include "UConfig.h"
@@ -21,42 +22,27 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace
 {
 
 const QString kNomeAtualizador = QStringLiteral("Atualizador.exe");
 const QString kOutraMaquina =
     QStringLiteral("O Banco de dados está sendo atualizado por outra máquina por favor tente novamente mais tarde");
-// Seconds to wait for another workstation that is taking the lock right now.
-constexpr int kEsperaTrava = 10;
+// The lease of a workstation's row as other servers of a cluster judge it:
+// its holder renews it this often, and a lease not renewed for the longer
+// time was left by a workstation that died.
+constexpr int kRenovaLeaseSegundos = 20;
+constexpr int kLeaseSegundos = 90;
 
-// Serialises the look at `block` and the insert across every connection to the server.
-class TravaServidor
+QString ChaveLease(const QString &serial)
 {
-public:
-    explicit TravaServidor(data::Connection &c) : m_c(c)
-    {
-        const QString banco = c.Scalar(QStringLiteral("SELECT DATABASE()")).toString();
-        m_nome = c.Quote(QStringLiteral("block.") + banco.left(58));
-        m_ok = c.Scalar(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(m_nome).arg(kEsperaTrava)).toInt() == 1;
-    }
-    ~TravaServidor()
-    {
-        if (!m_ok)
-            return;
-        try {
-            m_c.Scalar(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(m_nome));
-        } catch (const std::exception &) {
-            // the server drops the named lock with the session anyway
-        }
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    data::Connection &m_c;
-    QString m_nome;
-    bool m_ok = false;
-};
+    return QStringLiteral("block.") + serial;
+}
 
 QString Texto(const std::exception &e)
 {
@@ -97,10 +83,6 @@ void Aviso(const QString &texto)
 
 } // namespace
 
-TAtualizador::TAtualizador() = default;
-
-TAtualizador::~TAtualizador() = default;
-
 QString TAtualizador::CodificarPasta(const QString &pasta)
 {
     QString p = pasta;
@@ -112,9 +94,82 @@ QString TAtualizador::CodificarPasta(const QString &pasta)
 
 // ------------------------------------------------------------ workstation lock
 
-// The row of a workstation stands for as long as a session of that
-// workstation holds this server lock; a row whose lock nobody holds was left
-// by a workstation that died holding it.
+// A workstation's row in `block` stands for as long as the workstation lives.
+// On the server it is connected to, its guard session holds a server lock
+// named after it; a row whose lock nobody holds was left by a workstation that
+// died. Server locks are local to one server, so the row also has a lease that
+// every server of a cluster reads: the row "block.<serial>" of `serializacao`,
+// with the server that holds the guard and the time its holder last renewed it.
+
+namespace
+{
+
+// The server a session runs on, as the lease names it.
+const QString kEsteServidor = QStringLiteral("CONCAT(@@hostname, ':', @@port)");
+
+QString NomeQuoted(const QString &nome)
+{
+    return QLatin1Char('`') + QString(nome).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+}
+
+} // namespace
+
+// Renews the lease on a session of its own, from a thread of its own, so that
+// a long upgrade on the program's thread does not let it run out.
+class TAtualizador::Renovador
+{
+public:
+    Renovador(const QMap<QString, QString> &parametros, const QString &banco, const QString &serial)
+        : m_thread([this, parametros, banco, serial] { Rodar(parametros, banco, serial); })
+    {
+    }
+    ~Renovador()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fim = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    Renovador(const Renovador &) = delete;
+    Renovador &operator=(const Renovador &) = delete;
+
+private:
+    void Rodar(const QMap<QString, QString> &parametros, const QString &banco, const QString &serial)
+    {
+        std::unique_ptr<data::Connection> c;
+        std::unique_lock<std::mutex> l(m_mutex);
+        while (!m_cv.wait_for(l, std::chrono::seconds(kRenovaLeaseSegundos), [this] { return m_fim; })) {
+            l.unlock();
+            try {
+                if (!c) {
+                    c = std::make_unique<data::Connection>();
+                    for (const char *p : {"Server", "Port", "User_Name", "Password"})
+                        c->SetParam(QLatin1String(p), parametros.value(QLatin1String(p)));
+                    c->SetAutoReconnect(false);
+                    c->Connect();
+                }
+                c->Exec(QStringLiteral("UPDATE %1.serializacao SET vida = UTC_TIMESTAMP() WHERE chave = %2")
+                            .arg(NomeQuoted(banco), c->Quote(ChaveLease(serial))));
+                c->Commit();
+            } catch (const std::exception &) {
+                c.reset(); // a new session at the next turn
+            }
+            l.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_fim = false;
+    std::thread m_thread; // last: it starts once the rest is ready
+};
+
+TAtualizador::TAtualizador() = default;
+
+TAtualizador::~TAtualizador() = default;
+
 QString TAtualizador::NomeGuarda(data::Connection &c, const QString &serial)
 {
     return c.Scalar(QStringLiteral("SELECT CONCAT('blk.', MD5(CONCAT(DATABASE(), '/', %1)))").arg(c.Quote(serial)))
@@ -127,42 +182,67 @@ qulonglong TAtualizador::SessaoGuarda() const
 }
 
 // Holds the lock that keeps this machine's row alive, on a session of its own
-// that has no database, so ending the sessions on the database spares it.
+// that has no database, so ending the sessions on the database spares it, and
+// starts renewing the lease.
 bool TAtualizador::Guardar(const QString &serial)
 {
     if (SessaoGuarda() != 0)
         return true;
     const QString nome = NomeGuarda(*Conector, serial);
+    const QString banco = Conector->Scalar(QStringLiteral("SELECT DATABASE()")).toString();
     auto guarda = std::make_unique<data::Connection>();
     for (const char *p : {"Server", "Port", "User_Name", "Password"})
         guarda->SetParam(QLatin1String(p), Conector->Param(QLatin1String(p)));
     guarda->SetAutoReconnect(false); // a new session would not hold the lock
     guarda->Connect();
     // Another program of this same machine may hold it already: the row is ours all the same.
-    if (guarda->Scalar(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(guarda->Quote(nome))).toInt() == 1)
+    if (guarda->Scalar(QStringLiteral("SELECT GET_LOCK(%1, 0)").arg(guarda->Quote(nome))).toInt() == 1) {
         m_guarda = std::move(guarda);
+        m_renovador.reset();
+        m_renovador = std::make_unique<Renovador>(Conector->Params(), banco, serial);
+    }
     return true;
 }
 
-// Removes the rows of other machines whose holder is gone (each with a line in
-// the log) and tells whether a live one remains. Runs under the server lock.
-bool TAtualizador::OutraMaquinaAtiva(const QString &serial)
+void TAtualizador::Soltar()
+{
+    m_renovador.reset();
+    m_guarda.reset();
+}
+
+// The rows of other machines whose holder is gone go to `abandonadas` (and
+// are deleted, in the caller's transaction); tells whether a live one remains.
+// A holder on this server is judged by its guard lock, one on another server
+// of a cluster by its lease.
+bool TAtualizador::OutraMaquinaAtiva(const QString &serial, QStringList &abandonadas)
 {
     const data::Rows r = Conector->Query(
-        QStringLiteral("SELECT serial, IS_USED_LOCK(CONCAT('blk.', MD5(CONCAT(DATABASE(), '/', serial)))) "
-                       "FROM block WHERE serial <> %1")
-            .arg(Conector->Quote(serial)));
+        QStringLiteral("SELECT b.serial, IS_USED_LOCK(CONCAT('blk.', MD5(CONCAT(DATABASE(), '/', b.serial)))), "
+                       "s.servidor = %2, s.vida >= UTC_TIMESTAMP() - INTERVAL %3 SECOND "
+                       "FROM block b LEFT JOIN serializacao s ON s.chave = CONCAT('block.', b.serial) "
+                       "WHERE b.serial <> %1")
+            .arg(Conector->Quote(serial), kEsteServidor)
+            .arg(kLeaseSegundos));
     bool ativa = false;
-    QStringList abandonadas;
+    abandonadas.clear();
     for (const QVariantList &linha : r.Data) {
-        if (linha.value(1).isNull())
-            abandonadas << linha.value(0).toString();
-        else
+        const bool guardaAqui = !linha.value(1).isNull();
+        const bool leaseDeOutroServidor = !linha.value(2).isNull() && linha.value(2).toInt() == 0;
+        if (guardaAqui || (leaseDeOutroServidor && linha.value(3).toInt() == 1))
             ativa = true;
+        else
+            abandonadas << linha.value(0).toString();
     }
     for (const QString &outra : abandonadas) {
         Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(outra));
-        Conector->Commit();
+        Conector->Exec(QStringLiteral("DELETE FROM serializacao WHERE chave = ") + Conector->Quote(ChaveLease(outra)));
+    }
+    return ativa;
+}
+
+void TAtualizador::RegistrarAbandonadas(const QStringList &abandonadas, const QString &serial)
+{
+    for (const QString &outra : abandonadas) {
         try {
             GravarLog(QStringLiteral("A trava de atualização da máquina %1 foi abandonada (a sessão que a tomou não "
                                      "existe mais) e foi assumida pela máquina %2.")
@@ -170,9 +250,11 @@ bool TAtualizador::OutraMaquinaAtiva(const QString &serial)
         } catch (const std::exception &) {
         }
     }
-    return ativa;
 }
 
+// Taking the lock writes the row "block" of `serializacao` first: two
+// workstations taking it at once wait for each other on one server, and on a
+// cluster one of them is undone at commit and, tried again, finds the other's row.
 bool TAtualizador::BloquearConexoes()
 {
     if (!Conector)
@@ -182,18 +264,31 @@ bool TAtualizador::BloquearConexoes()
         const QString serial = AmbienteAtualizacao().SerialMaquina();
         if (serial.trimmed().isEmpty())
             return false;
-        TravaServidor trava(*Conector);
-        if (!trava.Ok())
-            return false;
-        if (OutraMaquinaAtiva(serial))
-            return false;
-        // The guard first: a row is never seen without a live holder.
-        Guardar(serial);
-        if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block")).toLongLong() == 0) {
-            Conector->Exec(QStringLiteral("INSERT INTO block SET serial = ") + Conector->Quote(serial));
+        bool tomada = false;
+        QStringList abandonadas;
+        data::RepetirEmConflito(*Conector, [&] {
+            tomada = false;
+            data::Serializar(*Conector, QStringLiteral("block"));
+            if (OutraMaquinaAtiva(serial, abandonadas)) {
+                Conector->Commit();
+                return;
+            }
+            // The guard first: a row is never seen without a live holder.
+            Guardar(serial);
+            Conector->Exec(
+                QStringLiteral(
+                    "INSERT INTO serializacao (chave, vezes, servidor, vida) VALUES (%1, 1, %2, UTC_TIMESTAMP()) "
+                    "ON DUPLICATE KEY UPDATE vezes = vezes + 1, servidor = VALUES(servidor), vida = VALUES(vida)")
+                    .arg(Conector->Quote(ChaveLease(serial)), kEsteServidor));
+            if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block")).toLongLong() == 0)
+                Conector->Exec(QStringLiteral("INSERT INTO block SET serial = ") + Conector->Quote(serial));
             Conector->Commit();
-        }
-        return true;
+            tomada = true;
+        });
+        RegistrarAbandonadas(abandonadas, serial);
+        if (!tomada)
+            Soltar();
+        return tomada;
     } catch (const std::exception &) {
         try {
             Conector->Rollback();
@@ -213,8 +308,15 @@ bool TAtualizador::ChecaPermissaoConexao()
         if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial))
                 .toLongLong() == 0)
             return true;
-        TravaServidor trava(*Conector);
-        return trava.Ok() && !OutraMaquinaAtiva(serial);
+        bool ativa = true;
+        QStringList abandonadas;
+        data::RepetirEmConflito(*Conector, [&] {
+            data::Serializar(*Conector, QStringLiteral("block"));
+            ativa = OutraMaquinaAtiva(serial, abandonadas);
+            Conector->Commit();
+        });
+        RegistrarAbandonadas(abandonadas, serial);
+        return !ativa;
     } catch (const data::DbError &e) {
         // A database without the table (not created yet) has nobody holding the lock.
         return e.Code() == data::errors::NoSuchTable;
@@ -240,16 +342,20 @@ bool TAtualizador::LiberaConexoes()
         // find none and need not serialise with the others.
         if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial = ") + Conector->Quote(serial))
                 .toLongLong() > 0) {
-            TravaServidor trava(*Conector);
-            Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(serial));
-            Conector->Commit();
+            data::RepetirEmConflito(*Conector, [&] {
+                data::Serializar(*Conector, QStringLiteral("block"));
+                Conector->Exec(QStringLiteral("DELETE FROM block WHERE serial = ") + Conector->Quote(serial));
+                Conector->Exec(QStringLiteral("DELETE FROM serializacao WHERE chave = ") +
+                               Conector->Quote(ChaveLease(serial)));
+                Conector->Commit();
+            });
         }
         ok = true;
     } catch (const std::exception &) {
         ok = false;
     }
     // The row is gone (or stays without a holder, and is taken over): the guard goes.
-    m_guarda.reset();
+    Soltar();
     try {
         Conector->Disconnect();
     } catch (const std::exception &) {
@@ -257,23 +363,72 @@ bool TAtualizador::LiberaConexoes()
     return ok;
 }
 
-void TAtualizador::MatarConexoes(bool ManterConexao)
+// The other sessions on this database: on this server, and on a cluster on
+// every other server it lists, from a session opened there. Returns the
+// servers whose sessions could not be ended.
+QStringList TAtualizador::MatarConexoes(bool ManterConexao)
 {
     if (!Conector)
-        return;
+        return {};
     Conector->EnsureConnected();
-    const data::Rows r = Conector->Query(QStringLiteral(
-        "SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"));
-    for (const QVariantList &linha : r.Data) {
+    auto matar = [](data::Connection &c) {
+        const data::Rows r = c.Query(QStringLiteral(
+            "SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"));
+        for (const QVariantList &linha : r.Data) {
+            try {
+                c.Exec(QStringLiteral("KILL %1").arg(linha.value(0).toULongLong()));
+            } catch (const data::DbError &) {
+                // a session that ended meanwhile, or one we may not end
+            }
+        }
+        c.Commit();
+    };
+    matar(*Conector);
+    QStringList naoEncerrados;
+    const data::Rows enderecos = Conector->Query(QStringLiteral("SHOW STATUS LIKE 'wsrep_incoming_addresses'"));
+    const QString este = Conector->Scalar(QStringLiteral("SELECT ") + kEsteServidor).toString();
+    const QString banco = Conector->Scalar(QStringLiteral("SELECT DATABASE()")).toString();
+    const QStringList lista =
+        enderecos.IsEmpty() ? QStringList() : enderecos.Data[0].value(1).toString().split(QLatin1Char(','));
+    for (const QString &endereco : lista) {
+        const qsizetype doisPontos = endereco.lastIndexOf(QLatin1Char(':'));
+        if (endereco.trimmed().isEmpty())
+            continue;
         try {
-            Conector->Exec(QStringLiteral("KILL %1").arg(linha.value(0).toULongLong()));
-        } catch (const data::DbError &) {
-            // a session that ended meanwhile, or one we may not end
+            if (doisPontos <= 0) {
+                // AUTO: the node does not say where clients reach it (wsrep_node_incoming_address).
+                naoEncerrados
+                    << QStringLiteral("um servidor sem endereço para as estações (%1)").arg(endereco.trimmed());
+                continue;
+            }
+            data::Connection outro;
+            outro.SetParam(QStringLiteral("Server"),
+                           endereco.left(doisPontos).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
+            outro.SetParam(QStringLiteral("Port"), endereco.mid(doisPontos + 1));
+            outro.SetParam(QStringLiteral("User_Name"), Conector->Param(QStringLiteral("User_Name")));
+            outro.SetParam(QStringLiteral("Password"), Conector->Param(QStringLiteral("Password")));
+            outro.SetParam(QStringLiteral("Database"), banco);
+            outro.SetAutoReconnect(false);
+            outro.Connect();
+            if (outro.Scalar(QStringLiteral("SELECT ") + kEsteServidor).toString() != este)
+                matar(outro);
+        } catch (const std::exception &) {
+            naoEncerrados << endereco.trimmed();
         }
     }
-    Conector->Commit();
     if (!ManterConexao)
         Conector->Disconnect();
+    return naoEncerrados;
+}
+
+// What to tell the operator about the servers whose sessions go on (empty: none).
+QString TAtualizador::AvisoNaoEncerrados(const QStringList &servidores)
+{
+    if (servidores.isEmpty())
+        return {};
+    return QStringLiteral("Não foi possível encerrar as conexões dos servidores: %1.\rAs estações ligadas a eles "
+                          "continuam conectadas.")
+        .arg(servidores.join(QStringLiteral(", ")));
 }
 
 // ------------------------------------------------------------ update check
@@ -419,7 +574,9 @@ TRetornoAtualizacao TAtualizador::Executar(TTipoAtualizador Tipo)
             DescartarPacote();
             return Encerrar(saAtualizacaoPendente, kOutraMaquina);
         }
-        MatarConexoes(false);
+        const QString aviso = AvisoNaoEncerrados(MatarConexoes(false));
+        if (!aviso.isEmpty())
+            Aviso(aviso);
     }
 
     TRetornoAtualizacao r;

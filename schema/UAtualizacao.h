@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace data
@@ -51,9 +52,13 @@ public:
     bool LiberaConexoes();
     // The server session that keeps this machine's row alive (0: none held here).
     qulonglong SessaoGuarda() const;
-    // Ends the other sessions on this database. The own session is never
-    // killed; when ManterConexao is false it is closed normally afterwards.
-    void MatarConexoes(bool ManterConexao);
+    // Ends the other sessions on this database, on every server of a cluster.
+    // The own session is never killed; when ManterConexao is false it is
+    // closed normally afterwards. Returns the servers (address:port) whose
+    // sessions could not be ended.
+    QStringList MatarConexoes(bool ManterConexao);
+    // The operator's message for those servers (empty when there are none).
+    static QString AvisoNaoEncerrados(const QStringList &servidores);
 
     // Where the last package was downloaded: a folder of that run only under
     // the temporary folder, "Atualizador", the module code and ".zlib" (empty
@@ -69,7 +74,10 @@ public:
 private:
     static QString NomeGuarda(data::Connection &c, const QString &serial);
     bool Guardar(const QString &serial);
-    bool OutraMaquinaAtiva(const QString &serial);
+    bool OutraMaquinaAtiva(const QString &serial, QStringList &abandonadas);
+    static void RegistrarAbandonadas(const QStringList &abandonadas, const QString &serial);
+    // Ends the guard and the lease's renewal.
+    void Soltar();
     TRetornoAtualizacao Executar(TTipoAtualizador Tipo);
     TRetornoAtualizacao Encerrar(TSituacaoAtualizacao situacao, const QString &mensagem);
     QString MontarPedido() const;
@@ -83,6 +91,8 @@ private:
     QString m_arquivo;
     QString m_md5;
     std::unique_ptr<TJanelaDownload> m_janela;
+    class Renovador;
     std::unique_ptr<data::Connection> m_guarda;
+    std::unique_ptr<Renovador> m_renovador; // after the guard: it goes first
     std::unique_ptr<QTemporaryDir> m_pasta;
 };

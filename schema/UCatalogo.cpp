@@ -55,6 +55,7 @@
 #include "UDefRequerimentosItensLRVT.h"
 #include "UDefRequerimentosLRVT.h"
 #include "UDefSenhasLRVT.h"
+#include "UDefSerializacaoLRVT.h"
 #include "UDefSetoresLRVT.h"
 #include "UDefSetoresPorOperadorLRVT.h"
 #include "UDefSetoresPorPessoaLRVT.h"
@@ -124,6 +125,7 @@ std::vector<std::unique_ptr<TTabela>> TodasAsTabelas(data::Connection *Conexao)
         GetTabelaRequerimentosHistorico,
         GetTabelaRequerimentosItens,
         GetTabelaSenhas,
+        GetTabelaSerializacao,
         GetTabelaSetores,
         GetTabelaSetoresPorOperador,
         GetTabelaSetoresPorPessoa,

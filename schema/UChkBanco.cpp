@@ -140,15 +140,24 @@ bool Conectar(TDM1 &dm)
         return false;
     }
     int servidores = 1;
+    bool cluster = false;
     try {
         dm.FDConnection->Connect();
+        cluster = dm.FDConnection->IsClusterNode();
         servidores = GetConfig(QStringLiteral("MYSQL"), QStringLiteral("QTDESERV"), 1, *dm.FDConnection).toInt();
     } catch (const std::exception &) {
         servidores = 1; // no database or no settings table yet
     }
     if (!ConexaoOK)
         return false;
-    ConfigIni->SetSincronizar(servidores == 2);
+    // A cluster replicates every schema change by itself: replaying the
+    // recorded statements on another node would run each one twice.
+    if (cluster && servidores == 2)
+        ExibirMensagem(QStringLiteral("O servidor faz parte de um cluster MariaDB Galera, que replica sozinho as "
+                                      "alterações da estrutura do banco de dados: a sincronização entre servidores "
+                                      "(QTDESERV = 2) fica desligada."),
+                       QStringLiteral("Sincronização entre servidores"), ui::MbIconInformation);
+    ConfigIni->SetSincronizar(servidores == 2 && !cluster);
     return true;
 }
 
@@ -167,7 +176,9 @@ bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, cons
         if (!dm.FDConnection->Connected())
             dm.FDConnection->Connect();
         trava.BloquearConexoes();
-        trava.MatarConexoes(true);
+        const QString aviso = TAtualizador::AvisoNaoEncerrados(trava.MatarConexoes(true));
+        if (!aviso.isEmpty())
+            ExibirMensagem(aviso, QStringLiteral("Atualização do banco de dados"), ui::MbIconWarning);
     } catch (const std::exception &) {
         // A database that does not exist yet has nobody to lock out.
     }

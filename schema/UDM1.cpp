@@ -276,7 +276,11 @@ void TDM1::SetoresPostError(data::DataSet &DataSet, const std::exception &E, dat
     if (PrimaryViolationCount <= 3) {
         ++PrimaryViolationCount;
         const auto *db = dynamic_cast<const data::DbError *>(&E);
-        if (db && db->Code() == data::errors::DupEntry && q) {
+        // A deadlock or lock wait undid the post (nothing else was pending:
+        // a transaction with earlier writes refuses the retry itself).
+        if (db && q &&
+            (db->Code() == data::errors::DupEntry ||
+             (data::errors::Conflict(db->Code()) && q->GetConnection() && !q->GetConnection()->TransactionLost()))) {
             const QString campo = GetCampoAutoInc(*q);
             if (!campo.isEmpty()) {
                 // Two workstations that lost the same key ask for the next one at the

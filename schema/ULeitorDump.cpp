@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <utility>
 
 namespace
 {
@@ -94,6 +95,9 @@ public:
 
     // Throws TRecusa's reason as text (empty: accepted).
     QString Julgar(const Tokens &t, Acao &acao);
+    // The table the statement just judged creates with another engine than
+    // InnoDB (empty: none); asked once.
+    QByteArray TomarConversao() { return std::exchange(m_converter, {}); }
 
 private:
     QString Set(const Tokens &t);
@@ -114,6 +118,7 @@ private:
     bool m_dados = false; // a statement other than a session setting was accepted
     // User variables: "@@" when taken from the session, else the literal they hold.
     QHash<QByteArray, QByteArray> m_variaveis;
+    QByteArray m_converter;
 };
 
 const QString kNaoPermitido = QStringLiteral("comando que um backup deste sistema não contém");
@@ -405,6 +410,14 @@ QString TAnalise::CriarTabela(const Tokens &t, qsizetype i)
             const qsizetype m = EhSinal(t, k + 1, '=') ? k + 2 : k + 1;
             if (m >= t.size() || !motores.contains(t[m].v.toUpper()))
                 return QStringLiteral("tabela de um tipo que o sistema não usa");
+            // Only InnoDB rows are transactional (and replicated by a
+            // cluster): the table is made InnoDB before its rows arrive. A
+            // name written without quotes was read in upper case: refused.
+            if (t[m].v.toUpper() != "INNODB") {
+                if (t[j - 1].tipo != TToken::Nome)
+                    return QStringLiteral("tabela de um tipo que o sistema não usa");
+                m_converter = t[j - 1].v;
+            }
         }
     }
     return QString();
@@ -504,6 +517,7 @@ public:
     bool Concluido() const { return m_concluido; }
     bool Cabecalho() const { return m_cabecalho; }
     int Comandos() const { return m_comandos; }
+    const QStringList &Convertidas() const { return m_convertidas; }
 
 private:
     [[noreturn]] void Recusar(const QString &motivo) const
@@ -520,6 +534,7 @@ private:
     TAnalise &m_analise;
     const std::function<void(const QByteArray &)> &m_executar;
     QByteArray m_delimitador = ";";
+    QStringList m_convertidas;
     QByteArray m_sql;
     Tokens m_tokens;
     int m_linha = 1;
@@ -626,10 +641,16 @@ void TLeitura::Terminar()
             const QString trecho = QString::fromUtf8(m_sql.left(200)).simplified().left(70);
             Recusar(erro + QStringLiteral(": \"") + trecho + u'"');
         }
+        const QByteArray converter = m_analise.TomarConversao();
         if (acao == TAnalise::Executar) {
             ++m_comandos;
             if (m_executar)
                 m_executar(m_sql.trimmed());
+            if (!converter.isEmpty()) {
+                if (m_executar)
+                    m_executar("ALTER TABLE `" + QByteArray(converter).replace('`', "``") + "` ENGINE=InnoDB");
+                m_convertidas << QString::fromUtf8(converter);
+            }
         }
     }
     m_tokens.clear();
@@ -762,6 +783,7 @@ bool TLeitorDump::Ler(const QString &arquivo, const std::function<void(const QBy
     Erro.clear();
     Incompleto = false;
     Comandos = 0;
+    Convertidas.clear();
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
         Erro = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString());
@@ -773,6 +795,7 @@ bool TLeitorDump::Ler(const QString &arquivo, const std::function<void(const QBy
     try {
         const bool inteiro = leitura.Ler();
         Comandos = leitura.Comandos();
+        Convertidas = leitura.Convertidas();
         if (!leitura.Cabecalho()) {
             Erro = QStringLiteral("O arquivo não é um backup deste sistema.");
             return false;

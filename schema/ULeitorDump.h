@@ -30,6 +30,10 @@ public:
     QString Erro;
     bool Incompleto = false;
     int Comandos = 0; // statements handed over
+    // Tables the dump made with another engine (MyISAM, Aria, MEMORY), made
+    // InnoDB by the reading before their rows: only InnoDB rows commit and
+    // roll back, and a cluster replicates nothing else.
+    QStringList Convertidas;
 
 private:
     QSet<QByteArray> m_bancos;

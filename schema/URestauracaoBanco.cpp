@@ -285,6 +285,11 @@ bool TRestauracaoBanco::Executar()
                      .arg(rotinas.size())
                      .arg(gatilhos.size())
                      .arg(Destino);
+        if (!leitor.Convertidas.isEmpty()) {
+            Mensagem = QStringLiteral("Tabelas de outro tipo no backup foram restauradas como InnoDB: %1.")
+                           .arg(leitor.Convertidas.join(QStringLiteral(", ")));
+            Resumo += QStringLiteral("; ") + Mensagem;
+        }
         return true;
     } catch (const std::exception &e) {
         Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +

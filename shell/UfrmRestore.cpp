@@ -133,7 +133,9 @@ bool TfrmRestore::btnRestoreClick()
     const bool ok = restore.Execute();
     QApplication::restoreOverrideCursor();
     if (ok)
-        ExibirMensagem(QStringLiteral("Restore concluído"), windowTitle(), ui::MbIconInformation);
+        ExibirMensagem(QStringLiteral("Restore concluído") +
+                           (restore.Mensage.isEmpty() ? QString() : QStringLiteral(".\r") + restore.Mensage),
+                       windowTitle(), ui::MbIconInformation);
     else
         ExibirMensagem(QStringLiteral("O restore não foi concluído.\r") + restore.Mensage, windowTitle(),
                        ui::MbIconError);

@@ -1,5 +1,7 @@
 #include "UEstacaoProtocolo.h"
 
+#include "Transaction.h"
+
 #include "Connection.h"
 #include "UProtocolos.h"
 #include "UProtocolosParcelamento.h"
@@ -86,12 +88,15 @@ int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 P
     return r.Data[0][1].isValid() ? r.Data[0][1].toInt() : 0;
 }
 
-QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
+// One attempt of the step, committed; a refusal as text.
+static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
 {
     const bool guia = Passo.Tipo == tpGuias;
     try {
         // The protocol's row is locked first: a second station waits here and
-        // then reads the state this one recorded.
+        // then reads the state this one recorded. The lock is a server's own:
+        // on a cluster both stations write the protocol's serialisation row
+        // too, so one is undone at commit and, tried again, reads the state.
         const QString trava =
             guia ? QStringLiteral("SELECT idProtocoloParcelamento FROM protocolos_parcelamentos WHERE "
                                   "idProtocoloParcelamento = %1 FOR UPDATE")
@@ -100,6 +105,8 @@ QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Pa
             Conexao.Rollback();
             return QStringLiteral("Protocolo não Encontrado!");
         }
+        data::Serializar(Conexao, (guia ? QStringLiteral("protocolo_parcelamento.") : QStringLiteral("protocolo.")) +
+                                      QString::number(Passo.Protocolo));
         const QString recusa =
             RecusaDaEstacao(Passo.Modo, Passo.Tipo, EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo));
         if (!recusa.isEmpty()) {
@@ -172,4 +179,11 @@ QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Pa
         Conexao.Rollback();
         throw;
     }
+}
+
+QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
+{
+    QString recusa;
+    data::RepetirEmConflito(Conexao, [&] { recusa = TentarPassoEstacao(Conexao, Passo); });
+    return recusa;
 }

@@ -109,6 +109,9 @@ void TImpostos::GerarImpostos()
         try {
             ImpostosGerados += Gerar(lote, periodos);
         } catch (const std::exception &e) {
+            // Another workstation's writes undid the run: the caller runs it again whole.
+            if (const auto *db = dynamic_cast<const data::DbError *>(&e); db && data::errors::Conflict(db->Code()))
+                throw;
             // The statement undid itself; find the client it stumbled on.
             QString erro = QString::fromStdString(e.what());
             const QString cliente = ClienteComFalha(lote, periodos, erro);

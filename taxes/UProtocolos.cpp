@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Prompt.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 
@@ -104,9 +105,12 @@ QString CompetenciaSql(const QDate &d)
 }
 
 // The distance between two keys getId hands out: the number of servers when
-// this one has a residue class of its own (read as getId reads it), else 1.
+// this one has a residue class of its own (read as getId reads it), else 1;
+// on a cluster node, the node's own auto-increment step.
 qint64 PassoDasChaves(data::Connection &c)
 {
+    if (c.IsClusterNode())
+        return std::max<qint64>(1, c.Scalar(QStringLiteral("SELECT @@auto_increment_increment")).toLongLong());
     const data::Rows r = c.Query(QStringLiteral("SELECT chave, TRIM(COALESCE(valor, '1')) FROM configuracoes "
                                                 "WHERE grupo = 'MYSQL' AND chave IN ('IDSERV', 'QTDESERV')"));
     bool idServ = false;
@@ -126,6 +130,12 @@ qint64 PassoDasChaves(data::Connection &c)
             qtdeServ = v.toLongLong();
     }
     return idServ && qtdeServ > 0 ? qtdeServ : 1;
+}
+
+// The serialisation row of a client's taxes going into protocols.
+QString ChaveImpostosDoCliente(int cliente)
+{
+    return QStringLiteral("protocolar.") + QString::number(cliente);
 }
 
 // Clients and their candidate taxes, in the order they were read.
@@ -169,14 +179,12 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
         r.Mensage = QStringLiteral("Não haviam impostos pendentes.");
         return r;
     }
-    const qint64 id = FConexao.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong();
-    FConexao.Exec(QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) "
-                                 "VALUES (%1, %2, %3, '%4', %5)")
-                      .arg(id)
-                      .arg(Cliente)
-                      .arg(Responsavel)
-                      .arg(TiposProtocolo[size_t(Tipo)])
-                      .arg(CompetenciaSql(Competencia)));
+    // The client's serialisation row, after the row locks every generation
+    // takes in the same order: on a cluster, where those locks are a node's
+    // own, two generations of the same client's taxes write this row and one
+    // is undone at commit, so a tax never goes into two protocols.
+    data::Serializar(FConexao, ChaveImpostosDoCliente(Cliente));
+    const qint64 id = InserirProtocolos({Cliente}, Responsavel, 1).constFirst();
     Protocolo = int(id);
     QList<qint64> impostos;
     for (const QVariantList &l : candidatos.Data)
@@ -204,6 +212,10 @@ int TProtocolos::GerarProtocolos(bool SomenteProprios)
                                QStringLiteral(" ORDER BY ig.idPessoa, ig.idImposto, ig.idImpostoGerado FOR UPDATE")));
     if (lote.Clientes.isEmpty())
         return 0;
+    QStringList chaves;
+    for (int cliente : lote.Clientes)
+        chaves << ChaveImpostosDoCliente(cliente);
+    data::Serializar(FConexao, chaves);
     const qint64 passo = PassoDasChaves(FConexao);
     const QString historico =
         QStringLiteral(",%1,%2,%3,NOW())").arg(Operador).arg(int(epCriacao)).arg(FConexao.Quote(Observacao));

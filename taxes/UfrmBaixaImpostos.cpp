@@ -5,6 +5,7 @@
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "Prompt.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMensagem.h"
@@ -184,21 +185,25 @@ void TfrmBaixaImpostos::BtnOkClick()
         valores.insert(QStringLiteral("id"), fId);
         data::Connection &c = *DM1->FDConnection;
         quint64 gravadas = 0;
-        try {
-            // Only the write-off this station showed: a second station that
-            // wrote the guide off meanwhile keeps its values.
-            gravadas = c.Exec(
-                QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
-                               "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
-                               "WHERE %3 = :id AND %4")
-                    .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave(),
-                         BaixaLida()),
-                valores);
-            c.Commit();
-        } catch (...) {
-            c.Rollback();
-            throw;
-        }
+        // Two stations writing off the same guide write its row: on a cluster
+        // the second is undone at commit and, tried again, finds it changed.
+        data::RepetirEmConflito(c, [&] {
+            try {
+                // Only the write-off this station showed: a second station that
+                // wrote the guide off meanwhile keeps its values.
+                gravadas = c.Exec(
+                    QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
+                                   "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
+                                   "WHERE %3 = :id AND %4")
+                        .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave(),
+                             BaixaLida()),
+                    valores);
+                c.Commit();
+            } catch (...) {
+                c.Rollback();
+                throw;
+            }
+        });
         if (gravadas == 0) {
             Recarregar();
             return;

@@ -6,6 +6,7 @@
 #include "MemTable.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
@@ -383,13 +384,15 @@ void TfrmGeracaoImpostos::BtnOkClick()
         data::Connection &c = *DM1->FDConnection;
         QString mensagemProtocolo;
         QStringList avisos;
-        try {
-            avisos = Gravar(competencia, mensagemProtocolo);
-            c.Commit();
-        } catch (...) {
-            c.Rollback();
-            throw;
-        }
+        data::RepetirEmConflito(c, [&] {
+            try {
+                avisos = Gravar(competencia, mensagemProtocolo);
+                c.Commit();
+            } catch (...) {
+                c.Rollback();
+                throw;
+            }
+        });
         for (const QString &a : avisos)
             ExibirMensagem(a, windowTitle(), ui::MbIconInformation);
         if (!mensagemProtocolo.isEmpty())

@@ -4,6 +4,7 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -185,17 +186,21 @@ void TlstProtocolos::btnGerarProtocolosClick()
             return;
         data::Connection &c = *DM1->FDConnection;
         int feitos = 0;
-        try {
-            TProtocolos p;
-            p.Operador = IdOperadorLogado.toInt();
-            p.Tipo = TTipoProtocolo(std::clamp(fTipo, 0, 3));
-            p.Competencia = competencia;
-            feitos = p.GerarProtocolos(true);
-            c.Commit();
-        } catch (...) {
-            c.Rollback();
-            throw;
-        }
+        // Another workstation protocolling or writing off the same taxes: the
+        // whole month again, from the candidates as they are then.
+        data::RepetirEmConflito(c, [&] {
+            try {
+                TProtocolos p;
+                p.Operador = IdOperadorLogado.toInt();
+                p.Tipo = TTipoProtocolo(std::clamp(fTipo, 0, 3));
+                p.Competencia = competencia;
+                feitos = p.GerarProtocolos(true);
+                c.Commit();
+            } catch (...) {
+                c.Rollback();
+                throw;
+            }
+        });
         Filtrar();
         // How many, so that a run that found nothing does not read as done.
         ExibirMensagem(QString::number(feitos) + QStringLiteral(" protocolos gerados."), windowTitle(),

@@ -357,8 +357,18 @@ void Connection::Disconnect()
     m_mysql.reset();
 }
 
-static DbError TransactionLostError()
+QString Connection::ConflictMessage(unsigned code)
 {
+    const QString motivo = code == errors::LockWaitTimeout
+                               ? QStringLiteral("Outra estação está alterando os mesmos dados e a espera se esgotou.")
+                               : QStringLiteral("Outra estação alterou os mesmos dados ao mesmo tempo.");
+    return motivo + QStringLiteral("\rNada foi gravado. Tente novamente.");
+}
+
+static DbError TransactionLostError(unsigned conflict)
+{
+    if (conflict)
+        return DbError(conflict, Connection::ConflictMessage(conflict));
     return DbError(CR_SERVER_LOST,
                    QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram "
                                   "desfeitas. Desfaça a operação antes de gravar de novo."));
@@ -370,11 +380,15 @@ void Connection::Commit()
         // Refused once: the caller learns that the transaction is gone. Nothing
         // of it can be pending (writes were refused since), so the next one starts clean.
         m_transactionLost = false;
-        throw TransactionLostError();
+        throw TransactionLostError(m_lostBy);
     }
     EnsureSession();
-    if (mysql_commit(m_mysql.get()))
+    if (mysql_commit(m_mysql.get())) {
+        // The commit's own error tells the caller the transaction is gone:
+        // the next one starts clean (a cluster refuses a conflict here).
+        m_dirty = false;
         Failed();
+    }
     m_dirty = false;
 }
 
@@ -396,6 +410,12 @@ void Connection::Rollback()
         }
         Fail();
     }
+}
+
+bool Connection::IsClusterNode()
+{
+    const Rows r = Query(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"));
+    return !r.IsEmpty() && r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
 }
 
 bool Connection::IsConnectionLost(unsigned code)
@@ -452,8 +472,10 @@ void Connection::Lost(unsigned code, const QString &text)
     const bool hadWrites = m_dirty;
     m_dirty = false;
     m_sessionLost = true;
-    if (hadWrites)
+    if (hadWrites) {
         m_transactionLost = true;
+        m_lostBy = 0;
+    }
     const QString reason =
         timedOut ? QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + text
                  : text;
@@ -480,7 +502,25 @@ void Connection::Failed()
     const unsigned code = m_mysql ? mysql_errno(m_mysql.get()) : CR_SERVER_GONE_ERROR;
     if (IsConnectionLost(code))
         Lost(code, m_mysql ? QString::fromUtf8(mysql_error(m_mysql.get())) : NoSession());
+    if (errors::Conflict(code))
+        Conflicted(code, QString::fromUtf8(mysql_error(m_mysql.get())));
     Fail();
+}
+
+void Connection::Conflicted(unsigned code, const QString &text)
+{
+    const bool hadWrites = m_dirty;
+    m_dirty = false;
+    if (mysql_rollback(m_mysql.get())) {
+        const unsigned lost = mysql_errno(m_mysql.get());
+        if (IsConnectionLost(lost))
+            Lost(lost, QString::fromUtf8(mysql_error(m_mysql.get())));
+    }
+    if (hadWrites) {
+        m_transactionLost = true;
+        m_lostBy = code;
+    }
+    throw DbError(code, ConflictMessage(code) + QStringLiteral("\r(") + text + QLatin1Char(')'));
 }
 
 void Connection::Recover(unsigned code, const QString &text, bool repeatable)
@@ -522,7 +562,7 @@ QByteArray Connection::ServerText(const QString &sql)
 void Connection::Send(const QByteArray &q, bool repeatable)
 {
     if (m_transactionLost && !IsReadOnly(q))
-        throw TransactionLostError();
+        throw TransactionLostError(m_lostBy);
     EnsureSession();
     m_lastRead = Now();
     if (mysql_real_query(m_mysql.get(), q.constData(), q.size()) == 0) {
@@ -531,7 +571,7 @@ void Connection::Send(const QByteArray &q, bool repeatable)
     }
     const unsigned code = mysql_errno(m_mysql.get());
     if (!IsConnectionLost(code))
-        Fail();
+        Failed();
     Recover(code, QString::fromUtf8(mysql_error(m_mysql.get())), repeatable);
     // Reconnected, and nothing was lost by repeating a read.
     m_lastRead = Now();

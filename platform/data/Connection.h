@@ -43,6 +43,9 @@ constexpr unsigned UnknownDatabase = 1049;     // the database does not exist
 constexpr unsigned ServerShutdown = 1053;      // the server is shutting down
 constexpr unsigned DupFieldName = 1060;        // the column already exists
 constexpr unsigned DupEntry = 1062;            // a key already taken
+constexpr unsigned LockWaitTimeout = 1205;     // waited too long for a row another session holds
+constexpr unsigned Deadlock = 1213;            // two sessions waited on each other (on a cluster: a
+                                               // row another node committed first)
 constexpr unsigned CantDropFieldOrKey = 1091;  // the column or key to drop is not there
 constexpr unsigned NoSuchTable = 1146;         // the table does not exist
 constexpr unsigned DataOutOfRange = 1264;      // a number outside the column's range
@@ -60,6 +63,13 @@ constexpr unsigned CantConnectLocal = 2002;    // nothing listens on the socket
 constexpr unsigned CantConnectHost = 2003;     // nothing answers at the host and port
 constexpr unsigned ServerGone = 2006;          // no session
 constexpr unsigned ServerLost = 2013;          // the session dropped during a statement
+
+// Another session wrote the same rows: the whole transaction was undone and
+// the same action may simply be tried again.
+constexpr bool Conflict(unsigned code)
+{
+    return code == Deadlock || code == LockWaitTimeout;
+}
 
 // No server answered the connection attempt.
 constexpr bool ServerUnreachable(unsigned code)
@@ -189,6 +199,10 @@ public:
     // major*10000 + minor*100 + patch (100611).
     unsigned long ServerVersionNumber() const;
     unsigned long ThreadId() const;
+    // Whether the server is a node of a MariaDB Galera cluster (wsrep on): rows
+    // and schema changes replicate by themselves, row locks and server locks
+    // are the node's own, and a conflict with another node comes at commit.
+    bool IsClusterNode();
 
     // Throws DbError with the session's last error.
     [[noreturn]] void Fail() const;
@@ -211,6 +225,9 @@ public:
 
     // True for the error codes of a session that is gone (2006, 2013, 1927, 4031).
     static bool IsConnectionLost(unsigned code);
+    // What the operator reads when another session's writes undid the
+    // action's (errors::Conflict): nothing was saved, and trying again may work.
+    static QString ConflictMessage(unsigned code);
 
 Q_SIGNALS:
     // After every connect, the session settings already applied.
@@ -235,8 +252,14 @@ private:
     // sends it again.
     void Send(const QByteArray &sql, bool repeatable);
     void MarkWrite(const QByteArray &sql);
-    // The session's last error: a lost session goes through Lost, others through Fail.
+    // The session's last error: a lost session goes through Lost, a conflict
+    // through Conflicted, others through Fail.
     [[noreturn]] void Failed();
+    // A deadlock or lock wait: the whole transaction is undone (the server
+    // undoes only the statement after a lock wait) and, when it had writes,
+    // the action's further writes are refused until its Rollback, so that no
+    // later commit makes durable half of it.
+    [[noreturn]] void Conflicted(unsigned code, const QString &text);
     // A lost session: the handlers run (and reconnect); returns only when
     // the statement may be sent again on the new session.
     void Recover(unsigned code, const QString &text, bool repeatable);
@@ -252,6 +275,7 @@ private:
     bool m_handlingLoss = false;
     bool m_sessionLost = false;
     bool m_transactionLost = false;
+    unsigned m_lostBy = 0; // the conflict that undid the transaction; 0: a lost session
     bool m_reconnectCancelled = false;
     bool m_lossTimedOut = false; // the last loss was a read time-out
     unsigned m_readTimeout = DefaultReadTimeout;

@@ -67,6 +67,9 @@ TExtras *GetExtraConfiguracoesGetId(data::Connection *Conexao)
 // converted only when they are plain numbers (a blank value counts as 1, any
 // other text as unset): a strict session never meets a conversion error, and
 // the class is computed at once instead of counting up to it.
+// On a node of a MariaDB Galera cluster the settings are the same on every
+// node (the cluster replicates them), so the class is the node's own
+// auto-increment offset and step, which the cluster sets apart per node.
 static QStringList SqlFuncaoGetId(int majorVersion)
 {
     const QString proximo = majorVersion >= 8
@@ -88,6 +91,9 @@ static QStringList SqlFuncaoGetId(int majorVersion)
             "                 WHERE grupo = 'MYSQL' AND chave = 'QTDESERV');",
             "  IF _valor = '' THEN SET _valor = '1'; END IF;",
             "  IF _valor REGEXP '^[0-9]{1,18}$' THEN SET _qtdeServ = CAST(_valor AS SIGNED); END IF;",
+            majorVersion == 1 ? "  IF @@wsrep_on THEN SET _idServ = @@auto_increment_offset,"
+                                " _qtdeServ = @@auto_increment_increment; END IF;"
+                              : "",
             proximo,
             "  IF _id IS NOT NULL AND _idServ IS NOT NULL AND _qtdeServ > 0 THEN",
             "    SET _id = _id + MOD(MOD(_idServ - _id, _qtdeServ) + _qtdeServ, _qtdeServ);",

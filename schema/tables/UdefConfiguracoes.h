@@ -18,7 +18,7 @@ TExtras *GetExtraConfiguracoesValor();
 
 // The version of getId that this program installs (setting "MYSQL"/"VERSAO_GETID");
 // any other stored value makes the next schema run rebuild the function.
-inline constexpr const char *VersaoGetIdAtual = "7";
+inline constexpr const char *VersaoGetIdAtual = "8";
 
 // The extra that creates getId for a server of the given major-version digit
 // (the first character of VERSION()); GetExtraConfiguracoesGetId asks the server.

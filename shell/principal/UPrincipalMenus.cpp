@@ -484,9 +484,13 @@ void TfrmPrincipal::GerarImpostosClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
-            data::Transaction transacao(DM1->FDConnection);
-            gerados = ServicosPrincipal().GerarImpostos(InicioDoMes(data));
-            transacao.Commit();
+            // Another workstation generating the same taxes: the whole run
+            // again, which skips what the other committed.
+            data::RepetirEmConflito(*DM1->FDConnection, [&] {
+                data::Transaction transacao(DM1->FDConnection);
+                gerados = ServicosPrincipal().GerarImpostos(InicioDoMes(data));
+                transacao.Commit();
+            });
         } catch (const std::exception &e) {
             throw std::runtime_error(("Erro ao gerar Impostos.\r" + std::string(e.what())));
         }

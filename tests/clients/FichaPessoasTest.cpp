@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -216,6 +217,69 @@ TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
                                    .arg(cliente))
                   .toString(),
               QString::number(e.IdsOperadores[0]));
+}
+
+// Another operator's session and this save wait on each other for real (the
+// save's notice needs a row the other holds; the other then wants the
+// client's row): the server undoes the save, which leaves nothing; the
+// operator reads that nothing was saved and may try again, with what was
+// typed still in the record; the second try saves.
+TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    // Client 22: operators 4 and (154 + 3) % 6 = 1, so a save sends a notice.
+    const qint64 cliente = e.IdsClientes[22];
+    fichateste::Sessao s(e.IdsOperadores[4]);
+    const QString antes = Coluna(cliente, "tel").toString();
+    formteste::Rodar({"CREATE TABLE trava_teste (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB",
+                      "INSERT INTO trava_teste VALUES (1, 0)",
+                      "CREATE TABLE lastro_teste (id INT PRIMARY KEY) ENGINE=InnoDB",
+                      "CREATE TRIGGER trava_comunicado BEFORE INSERT ON comunicados FOR EACH ROW "
+                      "UPDATE trava_teste SET n = n + 1 WHERE id = 1"});
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    Campo("tel")->SetValue(QStringLiteral("85933334444"));
+
+    // The other session: heavier (many rows written), so the server picks the save to undo.
+    auto outra = formteste::Conectar();
+    outra->Exec("INSERT INTO lastro_teste SELECT seq FROM seq_1_to_500");
+    outra->Exec("UPDATE trava_teste SET n = n + 1 WHERE id = 1");
+    const unsigned long sessao = DM1->FDConnection->ThreadId();
+    std::thread t([&] {
+        auto olho = formteste::Conectar();
+        for (int i = 0; i < 1000; ++i) {
+            if (olho->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                                            "trx_mysql_thread_id = %1 AND trx_state = 'LOCK WAIT'")
+                                 .arg(sessao))
+                    .toInt() > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        try {
+            outra->Exec(QStringLiteral("UPDATE pessoas SET tel = tel WHERE idPessoa = %1").arg(cliente));
+            outra->Commit();
+        } catch (const data::DbError &e) {
+            ADD_FAILURE() << "the other session lost: " << e.what();
+        }
+    });
+    prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
+    f->BtnOk->click();
+    t.join();
+    EXPECT_FALSE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), antes);
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente))
+                  .toInt(),
+              0);
+    EXPECT_EQ(formteste::Valor("SELECT n FROM trava_teste").toInt(), 1); // only the other session's
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Campo("tel")->AsString(), QStringLiteral("85933334444"));
+
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85933334444"));
+    formteste::Rodar({"DROP TRIGGER trava_comunicado", "DROP TABLE trava_teste", "DROP TABLE lastro_teste"});
 }
 
 TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)

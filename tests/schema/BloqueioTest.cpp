@@ -103,14 +103,15 @@ TEST_F(Bloqueio, SecondMachineIsRefusedUntilTheFirstReleases)
     EXPECT_EQ(Linhas(), QStringList{"MAQ-B"});
 }
 
-TEST_F(Bloqueio, OnlyOneOfTwoMachinesTakingItAtOnceGetsIt)
+// The second machine on the second workstation's server (another node of a cluster).
+TEST_F(Bloqueio, DoisPostosOnlyOneOfTwoMachinesTakingItAtOnceGetsIt)
 {
     for (int rodada = 0; rodada < 20; ++rodada) {
         std::barrier largada(2);
         std::atomic<int> vencedores{0};
         auto maquina = [&](const QString &nome) {
             t_maquina = nome;
-            auto c = db.Connect();
+            auto c = nome == QStringLiteral("MAQ-2") ? db.ConnectSecond() : db.Connect();
             TAtualizador at;
             at.Conector = c.get();
             largada.arrive_and_wait();
@@ -201,4 +202,49 @@ TEST_F(Bloqueio, MatarConexoesEndsOnlyOtherSessionsOnThisDatabase)
     at.MatarConexoes(false); // the own session is closed, not killed
     EXPECT_FALSE(propria->Connected());
     EXPECT_EQ(outraBase->Scalar("SELECT 1").toInt(), 1);
+}
+
+// The tests named DoisPostos put the second workstation on the second server:
+// node 2 of a cluster when the tests run on one (OFFICE_TEST_DB_PORT_2), the
+// one server otherwise. Server locks are a server's own; the lock's rows are not.
+
+// A live holder on one server is never judged abandoned from the other; once
+// it releases, the other takes the lock.
+TEST_F(Bloqueio, DoisPostosTravaVivaNaoEJulgadaAbandonadaDeOutroServidor)
+{
+    auto ca = db.Connect(), cb = db.ConnectSecond();
+    TAtualizador a, b;
+    a.Conector = ca.get();
+    b.Conector = cb.get();
+    t_maquina = "MAQ-A";
+    ASSERT_TRUE(a.BloquearConexoes());
+    t_maquina = "MAQ-B";
+    EXPECT_FALSE(b.ChecaPermissaoConexao());
+    EXPECT_FALSE(b.BloquearConexoes());
+    EXPECT_EQ(b.SessaoGuarda(), 0u);
+    EXPECT_EQ(Linhas(), QStringList{"MAQ-A"});
+
+    t_maquina = "MAQ-A";
+    EXPECT_TRUE(a.LiberaConexoes());
+    t_maquina = "MAQ-B";
+    cb->Connect();
+    EXPECT_TRUE(b.ChecaPermissaoConexao());
+    EXPECT_TRUE(b.BloquearConexoes());
+    EXPECT_EQ(Linhas(), QStringList{"MAQ-B"});
+}
+
+// Ending every other session reaches the sessions on the other server too.
+TEST_F(Bloqueio, DoisPostosMatarConexoesAlcancaOutroServidor)
+{
+    auto propria = db.Connect();
+    auto noOutro = db.ConnectSecond();
+    auto noMesmo = db.Connect();
+    for (data::Connection *c : {noOutro.get(), noMesmo.get()})
+        c->SetAutoReconnect(false);
+    TAtualizador at;
+    at.Conector = propria.get();
+    EXPECT_EQ(at.MatarConexoes(true), QStringList());
+    EXPECT_THROW(noOutro->Scalar("SELECT 1"), data::DbError);
+    EXPECT_THROW(noMesmo->Scalar("SELECT 1"), data::DbError);
+    EXPECT_EQ(propria->Scalar("SELECT 1").toInt(), 1);
 }

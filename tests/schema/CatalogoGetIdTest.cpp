@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace catalogotest;
 
@@ -50,6 +51,15 @@ protected:
         c->Commit();
     }
 
+    // On a node of a cluster: its auto-increment offset and step, getId's class there.
+    std::optional<std::pair<qint64, qint64>> ClasseDoNo()
+    {
+        if (!c->IsClusterNode())
+            return std::nullopt;
+        const data::Rows r = c->Query("SELECT @@auto_increment_offset, @@auto_increment_increment");
+        return std::make_pair(r.Data[0][0].toLongLong(), r.Data[0][1].toLongLong());
+    }
+
     QString VersaoGetId()
     {
         return c->Scalar("SELECT valor FROM configuracoes WHERE grupo = 'MYSQL' AND chave = 'VERSAO_GETID'").toString();
@@ -82,9 +92,9 @@ TEST_F(GetId, VersionSettingDrivesTheRebuild)
     c->Exec("DROP FUNCTION getId");
     EXPECT_EQ(Executar(), 1);
     EXPECT_TRUE(FuncaoExiste());
-    // The reset "0" and the earlier version "5" (the function that failed in
-    // strict mode) both make it rebuilt.
-    for (const char *antiga : {"0", "5"}) {
+    // The reset "0", the earlier version "5" (the function that failed in
+    // strict mode) and "7" (blind to a cluster node's own key class) all make it rebuilt.
+    for (const char *antiga : {"0", "5", "7"}) {
         Config("VERSAO_GETID", QString(antiga));
         EXPECT_EQ(Executar(), 2) << antiga;
         EXPECT_TRUE(FuncaoExiste());
@@ -120,15 +130,23 @@ TEST_F(GetId, KeysFallInTheServersResidueClass)
         {"2", "0", 7, 7}, // no count: unchanged
         {"2", "-3", 7, 7},
     };
+    // A node of a cluster has its own class whatever the settings say.
+    const std::optional<std::pair<qint64, qint64>> no = ClasseDoNo();
     for (const Caso &k : casos) {
         Config("IDSERV", k.idServ);
         Config("QTDESERV", k.qtdeServ);
         c->Exec("DELETE FROM t");
         c->Exec(QString("ALTER TABLE t AUTO_INCREMENT = %1").arg(k.proximo));
         c->Commit();
+        // The table's counter as the server keeps it (a node rounds it up into its class).
+        const qint64 proximo = c->Scalar("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA "
+                                         "= DATABASE() AND TABLE_NAME = 't'")
+                                   .toLongLong();
+        const qint64 esperado =
+            no ? proximo + ((no->first - proximo) % no->second + no->second) % no->second : k.esperado;
         const QString rotulo =
             k.idServ.value_or("-") + "/" + k.qtdeServ.value_or("-") + "@" + QString::number(k.proximo);
-        EXPECT_EQ(c->Scalar("SELECT getId('t') AS id").toLongLong(), k.esperado) << rotulo.toStdString();
+        EXPECT_EQ(c->Scalar("SELECT getId('t') AS id").toLongLong(), esperado) << rotulo.toStdString();
     }
     EXPECT_FALSE(c->Scalar("SELECT getId('nao_existe') AS id").isValid());
 }
@@ -140,12 +158,16 @@ TEST_F(GetId, InsertsUnderStrictModeKeepTheClass)
     ASSERT_EQ(Executar(), 3);
     Config("IDSERV", QString("2"));
     Config("QTDESERV", QString("3"));
+    const std::optional<std::pair<qint64, qint64>> no = ClasseDoNo();
     qint64 anterior = 0;
     for (int i = 0; i < 5; ++i) {
         const qint64 id = c->Scalar("SELECT getId('t') AS id").toLongLong();
         c->Exec(QString("INSERT INTO t (id, v) VALUES (%1, 'x')").arg(id));
         c->Commit();
-        EXPECT_EQ(id % 3, 2);
+        if (no)
+            EXPECT_EQ(id % no->second, no->first % no->second);
+        else
+            EXPECT_EQ(id % 3, 2);
         EXPECT_GT(id, anterior);
         anterior = id;
     }
@@ -153,7 +175,8 @@ TEST_F(GetId, InsertsUnderStrictModeKeepTheClass)
     Config("QTDESERV", QString("99999"));
     EXPECT_NO_THROW(c->Exec("INSERT INTO t (id, v) VALUES (getId('t'), 'y')"));
     c->Commit();
-    EXPECT_EQ(c->Scalar("SELECT MAX(id) FROM t").toLongLong() % 99999, 1);
+    if (!no)
+        EXPECT_EQ(c->Scalar("SELECT MAX(id) FROM t").toLongLong() % 99999, 1);
 }
 
 TEST(GetIdTexto, LookUpFollowsTheServersMajorVersion)

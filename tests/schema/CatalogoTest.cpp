@@ -93,6 +93,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"requerimentos_historico", 1},
                                                  {"requerimentos_itens", 1},
                                                  {"senhas", 2},
+                                                 {"serializacao", 1},
                                                  {"setores", 1},
                                                  {"setores_por_operador", 1},
                                                  {"setores_por_pessoa", 1},
@@ -100,14 +101,14 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"socios_lucros", 1},
                                                  {"tipo_parcelamento", 1}};
     Catalogo cat;
-    ASSERT_EQ(cat.Tabelas.size(), 61u);
+    ASSERT_EQ(cat.Tabelas.size(), 62u);
     int soma = 0;
     for (size_t i = 0; i < cat.Tabelas.size(); ++i) {
         EXPECT_EQ(cat.Tabelas[i]->Nome, esperado[i].first) << "position " << i;
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 9);
+    EXPECT_EQ(soma, 79 + 9 + 1);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)

@@ -193,10 +193,18 @@ TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)
     Configuracao("MYSQL", "QTDESERV", "2");
     Configuracao("MYSQL", "VERSAO_BD", "1");
     Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
-    const QStringList m = Executar({"Versão atualizada.\rAguarde a atualização do servidor principal."});
-    EXPECT_TRUE(m.value(0).startsWith("Banco Online")) << m.value(0).toStdString();
+    // On a node of a cluster, which replicates schema changes by itself, the
+    // synchronisation stays off and the start says so.
+    const bool cluster = Conectar()->IsClusterNode();
+    QStringList esperadas;
+    if (cluster)
+        esperadas << "O servidor faz parte de um cluster MariaDB Galera, que replica sozinho as alterações da "
+                     "estrutura do banco de dados: a sincronização entre servidores (QTDESERV = 2) fica desligada.";
+    esperadas << "Versão atualizada.\rAguarde a atualização do servidor principal.";
+    const QStringList m = Executar(esperadas);
+    EXPECT_TRUE(m.value(m.size() - 1).startsWith("Banco Online")) << m.join(" | ").toStdString();
     EXPECT_FALSE(ConexaoOK);
-    EXPECT_TRUE(ConfigIni->Sincronizar());                    // two servers: synchronisation on
+    EXPECT_EQ(ConfigIni->Sincronizar(), !cluster);            // two servers: synchronisation on
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3"); // nothing upgraded
     ApagarConfiguracao("MYSQL", "IDSERV");
     ApagarConfiguracao("MYSQL", "QTDESERV");

@@ -257,6 +257,50 @@ TEST(RestauracaoRecusa, OfficeAccountRestoresAndTheDatabaseBecomesTheBackup)
     EXPECT_TRUE(Sobras(db.Name()).isEmpty());
 }
 
+// Tables of other engines (whose rows neither roll back nor reach the other
+// nodes of a cluster) come back as InnoDB with their rows, made InnoDB before
+// the rows arrive; the restore names them.
+TEST(RestauracaoRecusa, TablesOfOtherEnginesComeBackAsInnoDB)
+{
+    TestDatabase db("rre");
+    ContaDoEscritorio conta(db.Name());
+    auto c = conta.Conectar(db);
+    // The file as an older installation's dump has it: made here with InnoDB
+    // tables and their engines written in afterwards (a cluster node takes no
+    // rows into other engines).
+    for (const char *motor : {"MyISAM", "Aria", "MEMORY", "InnoDB"}) {
+        c->Exec(QString("CREATE TABLE t_%1 (id INT PRIMARY KEY, nome VARCHAR(20)) ENGINE=InnoDB").arg(motor));
+        c->Exec(QString("INSERT INTO t_%1 VALUES (1, 'um'), (2, 'dois')").arg(motor));
+    }
+    c->Commit();
+    QTemporaryDir pasta;
+    TRestore r;
+    r.Conector = c.get();
+    r.Arquivo = Backup(*c, pasta.path());
+    QByteArray dump = Ler(r.Arquivo);
+    for (const char *motor : {"MyISAM", "Aria", "MEMORY"}) {
+        const qsizetype criar = dump.indexOf(QByteArray("CREATE TABLE `t_") + motor + '`');
+        ASSERT_GE(criar, 0) << motor;
+        const qsizetype engine = dump.indexOf("ENGINE=InnoDB", criar);
+        ASSERT_GT(engine, criar) << motor;
+        dump.replace(engine, 13, QByteArray("ENGINE=") + motor);
+    }
+    Gravar(r.Arquivo, dump);
+    ASSERT_TRUE(r.Execute()) << r.Mensage.toStdString();
+    EXPECT_TRUE(r.Mensage.startsWith("Tabelas de outro tipo no backup foram restauradas como InnoDB: "))
+        << r.Mensage.toStdString();
+    for (const char *motor : {"MyISAM", "Aria", "MEMORY"})
+        EXPECT_TRUE(r.Mensage.contains(QString("t_%1").arg(motor))) << motor;
+    EXPECT_FALSE(r.Mensage.contains("t_InnoDB"));
+    auto d = conta.Conectar(db);
+    EXPECT_EQ(d->Scalar("SELECT GROUP_CONCAT(DISTINCT ENGINE) FROM information_schema.TABLES WHERE "
+                        "TABLE_SCHEMA = DATABASE()")
+                  .toString(),
+              "InnoDB");
+    for (const char *motor : {"MyISAM", "Aria", "MEMORY", "InnoDB"})
+        EXPECT_EQ(Contar(*d, QString("SELECT COUNT(*) FROM t_%1").arg(motor)), 2) << motor;
+}
+
 // The restore's own session killed in the middle of loading the backup: the
 // restore says so, the target keeps what it had and nothing is left behind.
 TEST(RestauracaoRecusa, SessionKilledMidLoadLeavesTheTargetAsItWas)

@@ -37,9 +37,23 @@ ServerParams TestServer()
     return p;
 }
 
-static void Fill(data::Connection &c, const QString &database)
+ServerParams SecondServer()
 {
-    const ServerParams p = TestServer();
+    if (!SecondServerIsAnotherNode())
+        return TestServer();
+    ServerParams p = TestServer();
+    p.Host = qEnvironmentVariable("OFFICE_TEST_DB_HOST_2", p.Host);
+    p.Port = qEnvironmentVariableIntValue("OFFICE_TEST_DB_PORT_2");
+    return p;
+}
+
+bool SecondServerIsAnotherNode()
+{
+    return qEnvironmentVariableIntValue("OFFICE_TEST_DB_PORT_2") > 0;
+}
+
+static void Fill(data::Connection &c, const QString &database, const ServerParams &p = TestServer())
+{
     c.SetParam(QStringLiteral("Server"), p.Host);
     c.SetParam(QStringLiteral("Port"), QString::number(p.Port));
     c.SetParam(QStringLiteral("User_Name"), p.User);
@@ -62,6 +76,14 @@ std::thread KillSessionAfter(unsigned long threadId, int milliseconds)
             // The session ended already: the test finds that out by itself.
         }
     });
+}
+
+std::unique_ptr<data::Connection> TestDatabase::ConnectSecond() const
+{
+    auto c = std::make_unique<data::Connection>();
+    Fill(*c, m_name, SecondServer());
+    c->Connect();
+    return c;
 }
 
 std::unique_ptr<data::Connection> TestDatabase::ConnectServer()

@@ -19,6 +19,10 @@ struct ServerParams {
 
 // The private server; GTEST_SKIP()s nothing: a missing server fails the test.
 ServerParams TestServer();
+// The second workstation's server: node 2 of the cluster when the tests run on
+// one (OFFICE_TEST_DB_PORT_2, OFFICE_TEST_DB_HOST_2), else the same server.
+ServerParams SecondServer();
+bool SecondServerIsAnotherNode();
 // Points the program's installation settings (ESCRITORIO_DB_*) at the private
 // server and the named database, as a first start reads them.
 void ApontarInstalacao(const QString &banco);
@@ -59,6 +63,8 @@ public:
     const QString &Name() const { return m_name; }
     // A new connection to this database (connected).
     std::unique_ptr<data::Connection> Connect() const;
+    // The same through the second workstation's server (SecondServer).
+    std::unique_ptr<data::Connection> ConnectSecond() const;
     // A new connection to the server without a default database (connected).
     static std::unique_ptr<data::Connection> ConnectServer();
     // Fills a connection's parameters for this database without connecting.

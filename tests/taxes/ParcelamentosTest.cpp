@@ -244,7 +244,12 @@ TEST_F(Plano, DebitoGravaELigaOImpostoGerado)
                            "(%1, %2, 'S', 80), (%1, %2, 'S', 90)")
                 .arg(Cliente)
                 .arg(Imposto));
-    const qint64 ig1 = qint64(c->LastInsertId()), ig2 = ig1 + 1;
+    // The second key read back: on a cluster node keys step by the number of nodes.
+    const qint64 ig1 = qint64(c->LastInsertId());
+    const qint64 ig2 =
+        c->Scalar(
+             QStringLiteral("SELECT MIN(idImpostoGerado) FROM impostos_gerados WHERE idImpostoGerado > %1").arg(ig1))
+            .toLongLong();
     c->Commit();
     TDebitoPlano d;
     d.IdParcelamentoImposto = pi;

@@ -367,7 +367,9 @@ TEST_F(QueryFixture, DetailFollowsTheMastersCurrentRecord)
     detail.FieldByName("idSetor")->SetAsInteger(3);
     detail.FieldByName("texto")->SetAsString("d");
     detail.Post();
-    EXPECT_EQ(detail.FieldByName("id")->AsInteger(), 4);
+    // Read back: the server's step need not be 1 (a cluster node steps by the number of nodes).
+    EXPECT_EQ(detail.FieldByName("id")->AsInteger(), conn->Scalar("SELECT id FROM notas WHERE texto = 'd'").toInt());
+    EXPECT_GT(detail.FieldByName("id")->AsInteger(), 0);
 
     // A delete refused by a foreign key comes from the server with its code.
     try {

@@ -1,0 +1,6 @@
+// Declaration of table `serializacao`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaSerializacao();
