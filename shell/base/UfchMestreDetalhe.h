@@ -82,6 +82,7 @@ protected:
     // detail's Add), after its post and before the commit: rows that must
     // never exist without the master, nor the master without them.
     virtual void MestreGravado() {}
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Posts and commits the master before a detail refers to it.

@@ -8,6 +8,7 @@
 
 #include "Traducoes.h"
 #include "UAbertura.h"
+#include "UAplicacao.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
@@ -44,7 +45,7 @@ void SairAposLogin(TfrmPrincipal *principal)
 
 int ExecutarPrograma(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::CarregarTraducoesQt(app);
     QApplication::setQuitOnLastWindowClosed(true);
