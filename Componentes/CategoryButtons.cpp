@@ -13,6 +13,13 @@ TButtonItem::TButtonItem(QWidget *parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setAutoRaise(true);
+    // As wide as its share of the bar, as tall as its wrapped caption.
+    QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
 }
 
 namespace

@@ -120,7 +120,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     rolagemLateral->setFrameShape(QFrame::NoFrame);
     rolagemLateral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rolagemLateral->setWidgetResizable(true);
-    rolagemLateral->setFixedWidth(160);
+    rolagemLateral->setFixedWidth(180);
     rolagemLateral->setWidget(CategoryButtonsEx);
     imgWhats = new QPushButton(QStringLiteral("Suporte\nWhatsApp"), this);
     imgWhats->setObjectName(QStringLiteral("imgWhats"));

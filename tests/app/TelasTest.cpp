@@ -73,8 +73,8 @@ private:
 
 // The MDI area of the main window maximised on a 1366 x 768 screen: the
 // screen less the panel (40), the title bar (30), the menu and the status
-// bar (22 each) high, and less the side bar (160) wide.
-constexpr QSize AreaNaTela{1366 - 160, 768 - 40 - 30 - 22 - 22};
+// bar (22 each) high, and less the side bar (180) wide.
+constexpr QSize AreaNaTela{1366 - 180, 768 - 40 - 30 - 22 - 22};
 
 void TodosOsFormularios()
 {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -119,11 +120,11 @@ TEST(Aplicacao, CliqueNumBotaoComUmaListaAbertaClicaOBotao)
     int cliques = 0;
     QObject::connect(t.salvar, &QPushButton::clicked, [&] { ++cliques; });
     combo->showPopup();
-    QTRY_VERIFY(QApplication::activePopupWidget());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     // Through the window system, as the operator's mouse arrives.
     const QPoint ponto = t.salvar->mapTo(&t.w, t.salvar->rect().center());
     QTest::mouseClick(t.w.windowHandle(), Qt::LeftButton, {}, ponto);
-    QTRY_COMPARE(cliques, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cliques > 0; }));
     EXPECT_FALSE(QApplication::activePopupWidget());
     QTest::qWait(20);
     EXPECT_EQ(cliques, 1) << "once";
