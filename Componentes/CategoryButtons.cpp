@@ -5,12 +5,75 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 TButtonItem::TButtonItem(QWidget *parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setAutoRaise(true);
+    // As wide as its share of the bar, as tall as its wrapped caption.
+    QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+}
+
+namespace
+{
+
+constexpr int MargemBotao = 3;
+
+QString Legenda(const QString &texto)
+{
+    QString t = texto;
+    return t.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+int TButtonItem::heightForWidth(int largura) const
+{
+    const int util = qMax(1, largura - 2 * MargemBotao);
+    const QRect r =
+        fontMetrics().boundingRect(QRect(0, 0, util, 10000), Qt::AlignHCenter | Qt::TextWordWrap, Legenda(text()));
+    const int figura = icon().isNull() ? 0 : iconSize().height() + 2;
+    return 2 * MargemBotao + figura + (text().isEmpty() ? 0 : r.height());
+}
+
+QSize TButtonItem::sizeHint() const
+{
+    return {64, heightForWidth(64)};
+}
+
+QSize TButtonItem::minimumSizeHint() const
+{
+    return {40, heightForWidth(64)};
+}
+
+void TButtonItem::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    // The panel as the style draws it (raised under the mouse), then the
+    // picture and the wrapped caption of our own.
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
+    int y = MargemBotao;
+    if (!icon().isNull()) {
+        const QSize tam = iconSize();
+        const QIcon::Mode modo = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect((width() - tam.width()) / 2, y, tam.width(), tam.height()), Qt::AlignCenter, modo);
+        y += tam.height() + 2;
+    }
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(QRect(MargemBotao, y, width() - 2 * MargemBotao, height() - y), Qt::AlignHCenter | Qt::TextWordWrap,
+               Legenda(text()));
 }
 
 void TButtonItem::SetHint(const QString &hint)
@@ -65,7 +128,7 @@ TButtonItem *TButtonCategory::AddButton()
 {
     auto *b = new TButtonItem(this);
     const int n = int(m_items.size());
-    m_buttons->addWidget(b, n / 4, n % 4);
+    m_buttons->addWidget(b, n / 2, n % 2);
     m_items.append(b);
     return b;
 }

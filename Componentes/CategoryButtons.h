@@ -1,5 +1,5 @@
 // The side bar of the main window: categories stacked from the top, each a
-// caption over a row of buttons bound to actions. Category colours are stored
+// caption over rows of two buttons bound to actions. Category colours are stored
 // integers (see Cores.h): Color paints the category, and GradientColor clNone
 // paints it flat.
 #pragma once
@@ -15,6 +15,8 @@ class QLabel;
 class QVBoxLayout;
 class QGridLayout;
 
+// A side-bar button: its picture over its caption, the caption wrapped at
+// the button's width (never cut to "…").
 class TButtonItem : public QToolButton
 {
     Q_OBJECT
@@ -24,6 +26,14 @@ public:
     void SetHint(const QString &hint);
     QAction *Action() const { return m_action; }
     void SetAction(QAction *act);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     QString m_hint;

@@ -1,10 +1,14 @@
 #include "CustomDateEdit.h"
 
+#include "UMensagem.h"
+
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TCustomDateEdit::TCustomDateEdit(QWidget *parent)
@@ -62,6 +66,33 @@ void TCustomDateEdit::Mark(bool invalid)
 {
     m_invalid = invalid;
     m_mark->setVisible(invalid);
+}
+
+bool TCustomDateEdit::RefuseInvalid()
+{
+    m_refusalPending = false;
+    if (!TypedInvalid())
+        return false;
+    Mark(true);
+    ExibirMensagem(InvalidText(), QStringLiteral("Aviso"), ui::MbIconWarning);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return true;
+}
+
+void TCustomDateEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || isReadOnly() || !TypedInvalid())
+        return;
+    Mark(true);
+    m_refusalPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refusalPending && isVisible() && isEnabled())
+            RefuseInvalid();
+        m_refusalPending = false;
+    });
 }
 
 QFrame *TCustomDateEdit::Popup()

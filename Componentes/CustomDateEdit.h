@@ -35,6 +35,11 @@ public:
     // The error mark's text.
     static QString InvalidText() { return QStringLiteral("Data inválida"); }
     QAction *ErrorMark() const { return m_mark; }
+    // Digits typed that make no date (an impossible or a half-typed one).
+    bool TypedInvalid() const { return !Blank() && !TypedDateTime().isValid(); }
+    // Refuses a date that does not exist: marks the edit, says "Data inválida"
+    // and puts the focus back on it. True when it refused.
+    bool RefuseInvalid();
 
     // The calendar popup (created on first use) and its two buttons.
     QFrame *Popup();
@@ -46,12 +51,17 @@ Q_SIGNALS:
 
 protected:
     void Mark(bool invalid);
+    // Leaving the edit (not for a popup or another window) with a date that
+    // does not exist: the refusal follows once the focus has moved, unless a
+    // save refused it first.
+    void focusOutEvent(QFocusEvent *e) override;
 
     QAction *m_dropButton;
 
 private:
     QAction *m_mark;
     bool m_invalid = false;
+    bool m_refusalPending = false;
     TDateEditKind m_kind = TDateEditKind::Date;
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

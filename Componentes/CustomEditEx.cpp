@@ -1,5 +1,7 @@
 #include "CustomEditEx.h"
 
+#include "BalloonHint.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -88,7 +90,15 @@ void TCustomEditEx::InsertPasted(const QString &texto)
     if (isReadOnly())
         return;
     BeforeInput();
-    const QString filtrado = InterceptsPaste() ? FilterPaste(texto) : texto;
+    QString filtrado = InterceptsPaste() ? FilterPaste(texto) : texto;
+    // What does not fit the edit's length is cut, and the operator is told.
+    const int cabe = maxLength() - int(text().size()) + int(selectedText().size());
+    if (inputMask().isEmpty() && filtrado.size() > cabe) {
+        filtrado.truncate(qMax(0, cabe));
+        MostrarAlerta(
+            this,
+            QStringLiteral("O texto colado foi cortado: o campo aceita no máximo %1 caracteres.").arg(maxLength()));
+    }
     if (!filtrado.isEmpty() || hasSelectedText())
         insert(filtrado);
 }

@@ -68,7 +68,7 @@ protected:
 
     bool WholeTextSelected() const;
     bool AcceptTyped(QChar c) const;
-    bool InterceptsPaste() const { return m_filterPaste || m_upperCase; }
+    bool InterceptsPaste() const { return m_filterPaste || m_upperCase || maxLength() < 32767; }
     void PaintState();
 
     void keyPressEvent(QKeyEvent *e) override;

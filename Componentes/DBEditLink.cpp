@@ -11,6 +11,7 @@
 TDBEditLink::TDBEditLink(QLineEdit *edit) : QObject(edit), m_edit(edit), m_link(new data::FieldLink(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
+        LimitarAoCampo();
         m_edit->setText(ToText ? ToText(v) : TextoDoCampo(Field(), v));
         Q_EMIT Shown();
     };
@@ -34,6 +35,18 @@ void TDBEditLink::SetDataSource(data::DataSource *source)
 void TDBEditLink::SetDataField(const QString &name)
 {
     m_link->SetFieldName(name);
+}
+
+void TDBEditLink::LimitarAoCampo()
+{
+    // A text column takes at most its length: typing stops there, and a paste
+    // is cut (the edit says so). A masked edit is held by its mask.
+    const data::Field *f = Field();
+    if (!m_edit->inputMask().isEmpty())
+        return;
+    const int limite = f && f->DataType() == data::FieldType::String && f->Size() > 0 ? f->Size() : 32767;
+    if (m_edit->maxLength() != limite)
+        m_edit->setMaxLength(limite);
 }
 
 data::Field *TDBEditLink::Field() const

@@ -45,6 +45,7 @@ Q_SIGNALS:
 
 private:
     void Editable(bool on);
+    void LimitarAoCampo();
 
     QLineEdit *m_edit;
     data::FieldLink *m_link;

@@ -1,5 +1,6 @@
 // A data-aware multi-line text edit: shows the field's text and writes the
-// operator's changes back when left or before the dataset posts.
+// operator's changes back when left or before the dataset posts. Bound to a
+// text column it holds at most the column's length.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -23,6 +24,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    void Limitar();
+
     data::FieldLink *m_link;
     bool m_showing = false;
 };

@@ -250,6 +250,11 @@ void TfchPessoas::CriarAbas()
 {
     PageControl = new QTabWidget(Conteudo);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    // Shown or hidden with the client's kind: its place stays, so that the
+    // fields above it never move under the operator's pointer.
+    QSizePolicy politica = PageControl->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    PageControl->setSizePolicy(politica);
     CriarMembros();
     tsEmpresa = Aba(PageControl, QStringLiteral("tsEmpresa"), QStringLiteral("Empresa"), CriarAbaEmpresa());
     tsDadosGerais =

@@ -2,6 +2,7 @@
 
 #include "ComboBoxEx2.h"
 #include "DataSet.h"
+#include "DataSource.h"
 #include "DatasetModel.h"
 #include "Prompt.h"
 #include "Query.h"
@@ -115,6 +116,15 @@ TlstPessoas::TlstPessoas(QWidget *parent) : TlstBase(parent)
     lblQtde = new QLabel(painel);
     lblQtde->setObjectName(QStringLiteral("lblQtde"));
     linha->addWidget(lblQtde);
+    // The count follows the rows listed: a client saved, deleted or read again
+    // counts at once, not only when a filter changes.
+    const auto contar = [this] {
+        data::Query *q = DM1->zqPessoas;
+        if (!q->Editing())
+            lblQtde->setText(QString::number(q->Active() ? q->RecordCount() : 0));
+    };
+    connect(DM1->dsPessoas, &data::DataSource::DataChanged, lblQtde, contar);
+    connect(DM1->dsPessoas, &data::DataSource::StateChanged, lblQtde, contar);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, painel);
 
     auto *barra = static_cast<QHBoxLayout *>(lcBotoes->layout());

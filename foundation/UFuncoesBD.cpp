@@ -34,15 +34,45 @@ void AbrirConfig(data::Query &q, data::Connection &c, const QString &grupo, cons
     q.Open();
 }
 
+struct TTraducao {
+    const char *Ingles; // a pattern over the whole text
+    const char *Portugues;
+};
+
+// The data layer's internal texts, which reach the operator only when a form
+// let one through.
+constexpr TTraducao Traducoes[] = {
+    {"Cannot perform this operation on a closed dataset", "A tabela não está aberta; a operação não pôde ser feita."},
+    {"Cannot perform this operation on an open dataset", "A tabela já está aberta; a operação não pôde ser feita."},
+    {"Cannot perform this operation on an empty dataset", "A tabela não possui registros."},
+    {"Dataset not in edit or insert mode", "O registro não está em edição."},
+    {"Cannot modify a read-only dataset", "A tabela é somente para leitura."},
+    {"Field '([^']*)' cannot be modified", "O campo \\1 não pode ser alterado."},
+    {"Field '([^']*)' not found", "O campo \\1 não existe."},
+    {"Field '([^']*)' must have a value", "O campo \\1 está vazio!"},
+    {"Parameter '([^']*)' not found", "O parâmetro \\1 não existe."},
+    {"Duplicate field name '([^']*)'", "O campo \\1 está repetido."},
+    {"Locate needs one value per field", "A busca precisa de um valor por campo."},
+    {"Record not found", "Registro não encontrado."},
+    {"Connection is not defined", "A conexão não foi definida."},
+    {"Missing data provider or data packet", "A tabela não tem origem de dados."},
+};
+
 } // namespace
 
 QString MensagemErro(const std::exception &e)
 {
     if (auto db = dynamic_cast<const data::DbError *>(&e))
         return db->Message();
+    QString texto = QString::fromUtf8(e.what());
     if (auto de = dynamic_cast<const data::DataError *>(&e))
-        return de->Message();
-    return QString::fromUtf8(e.what());
+        texto = de->Message();
+    for (const TTraducao &t : Traducoes) {
+        // "zqPessoas: Cannot ..." loses the dataset's name with the English text.
+        static const QString nome = QStringLiteral("(?:\\b\\w+: )?");
+        texto.replace(QRegularExpression(nome + QString::fromUtf8(t.Ingles)), QString::fromUtf8(t.Portugues));
+    }
+    return texto;
 }
 
 QVariant GetConfig(const QString &Grupo, const QString &Chave, const QVariant &Padrao, data::Connection &Conexao)

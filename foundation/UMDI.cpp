@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
 
 TMDI *MDI = nullptr;
 
@@ -14,6 +16,13 @@ namespace
 {
 
 constexpr const char *PropriedadeLiberado = "TMDILiberado";
+// The form another was opened for (a QPointer: the owner may be gone).
+constexpr const char *PropriedadeDono = "TMDIDono";
+
+QWidget *DonoDe(const QWidget *form)
+{
+    return form ? form->property(PropriedadeDono).value<QPointer<QWidget>>().data() : nullptr;
+}
 
 void Mensagem(const QString &texto, ui::PromptFlags flags)
 {
@@ -76,12 +85,67 @@ QWidget *TMDI::Aberto(const QString &className) const
     return nullptr;
 }
 
+QList<QWidget *> TMDI::Abertos() const
+{
+    QList<QWidget *> r;
+    QMdiArea *area = Area();
+    if (!area)
+        return r;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (QWidget *w = sub->widget(); w && !w->property(PropriedadeLiberado).toBool())
+            r << w;
+    // A form opened for another comes before it.
+    const auto profundidade = [](const QWidget *w) {
+        int n = 0;
+        for (QWidget *d = DonoDe(w); d && n < 100; d = DonoDe(d))
+            ++n;
+        return n;
+    };
+    std::stable_sort(r.begin(), r.end(),
+                     [&](const QWidget *a, const QWidget *b) { return profundidade(a) > profundidade(b); });
+    return r;
+}
+
+QList<QWidget *> TMDI::Dependentes(const QWidget *form) const
+{
+    QList<QWidget *> r;
+    if (!form)
+        return r;
+    for (QWidget *w : Abertos())
+        if (DonoDe(w) == form)
+            r << w;
+    return r;
+}
+
+void TMDI::Ativar(QWidget *form)
+{
+    auto *sub = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+    QMdiArea *area = Area();
+    if (!sub || !area)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    area->setActiveSubWindow(sub);
+}
+
+void TMDI::TrazerParaFrente(QWidget *form)
+{
+    // The deepest open form opened for it (a sub-record over a record over a list).
+    for (QList<QWidget *> d = Dependentes(form); !d.isEmpty(); d = Dependentes(form))
+        form = d.constLast();
+    if (!form || FAtivando)
+        return;
+    FAtivando = true;
+    Ativar(form);
+    FAtivando = false;
+}
+
 bool TMDI::FindForm(const QString &className) const
 {
     return Aberto(className) != nullptr;
 }
 
-QWidget *TMDI::CriaForm(const TFormClass &classe)
+QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -90,13 +154,31 @@ QWidget *TMDI::CriaForm(const TFormClass &classe)
         QMdiArea *area = Area();
         if (!area)
             throw std::runtime_error("O formulario PAI não possui área MDI");
+        if (FLigada != area) {
+            // An owner brought forward (a click on it, the window list) brings
+            // forward the form opened for it; once the activation is over.
+            FLigada = area;
+            QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow *sub) {
+                QWidget *w = sub ? sub->widget() : nullptr;
+                if (!w || FAtivando || Dependentes(w).isEmpty())
+                    return;
+                QTimer::singleShot(0, w, [this, w] {
+                    if (!Dependentes(w).isEmpty())
+                        TrazerParaFrente(w);
+                });
+            });
+        }
         QWidget *aberto = Aberto(classe.ClassName());
-        if (!aberto) {
+        if (aberto) {
+            TrazerParaFrente(aberto);
+        } else {
             QWidget *form = classe.Create();
             if (!form)
                 throw std::runtime_error("O formulario não pôde ser criado");
             form->setObjectName(classe.ClassName());
             form->setProperty(PropriedadeClasse, classe.ClassName());
+            if (aDono)
+                form->setProperty(PropriedadeDono, QVariant::fromValue(QPointer<QWidget>(aDono)));
             area->addSubWindow(form);
             form->show();
             FFilho = form;
@@ -120,6 +202,8 @@ void TMDI::ApagaForm(QWidget *form)
         // Out of the lists at once, so that nothing finds or hands back a form
         // that is about to be freed.
         form->setProperty(PropriedadeLiberado, true);
+        // The form it was opened for comes back to the front.
+        QPointer<QWidget> dono = DonoDe(form);
         auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
         if (sub && sub->mdiArea()) {
             sub->hide();
@@ -131,6 +215,8 @@ void TMDI::ApagaForm(QWidget *form)
         }
         if (FFilho == form)
             FFilho = nullptr;
+        if (dono && !dono->property(PropriedadeLiberado).toBool())
+            TrazerParaFrente(dono);
     }
     RestauraCursor();
 }
@@ -145,4 +231,11 @@ const TFormClass *FormularioRegistrado(const QString &nomeClasse)
     const auto &r = Registro();
     const auto it = r.constFind(nomeClasse);
     return it == r.cend() ? nullptr : &it.value();
+}
+
+QStringList FormulariosRegistrados()
+{
+    QStringList nomes = Registro().keys();
+    nomes.sort();
+    return nomes;
 }

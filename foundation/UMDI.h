@@ -2,8 +2,10 @@
 // window's MDI area, opened here with at most one instance per form class.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -40,9 +42,19 @@ public:
     // The child created by the last CriaForm that created one; null once freed.
     QWidget *FormCriado() const { return FFilho.data(); }
 
-    // Opens the class's form unless one is open; answers the new form, the
-    // already open one, or null after an error (reported to the operator).
-    QWidget *CriaForm(const TFormClass &classe);
+    // Opens the class's form unless one is open, and brings it forward;
+    // answers the new form, the already open one, or null after an error
+    // (reported to the operator). A form opened for another (a record form
+    // for its list, aDono) stays in front of it while open: the owner brought
+    // forward brings it forward instead, and it hands the front back to its
+    // owner when it closes.
+    QWidget *CriaForm(const TFormClass &classe, QWidget *aDono = nullptr);
+    // Brings an open form forward, or the form opened for it when there is one.
+    void TrazerParaFrente(QWidget *form);
+    // The open forms opened for this one.
+    QList<QWidget *> Dependentes(const QWidget *form) const;
+    // The open children of the main window, forms opened for others first.
+    QList<QWidget *> Abertos() const;
     bool FindForm(const TFormClass &classe) const { return FindForm(classe.ClassName()); }
     // True when an open child has exactly this class name.
     bool FindForm(const QString &className) const;
@@ -55,9 +67,12 @@ public:
 private:
     QMdiArea *Area() const;
     QWidget *Aberto(const QString &className) const;
+    void Ativar(QWidget *form);
 
     QPointer<QWidget> FPai;
     QPointer<QWidget> FFilho;
+    QPointer<QMdiArea> FLigada; // the area whose activations are watched
+    bool FAtivando = false;
 };
 
 // Created by the start-up check; lives for the whole run.
@@ -69,3 +84,5 @@ extern TMDI *MDI;
 void RegistrarFormulario(const TFormClass &classe);
 // The registered class, or null.
 const TFormClass *FormularioRegistrado(const QString &nomeClasse);
+// The class names registered, sorted.
+QStringList FormulariosRegistrados();

@@ -1,8 +1,10 @@
 #include "UFormFilho.h"
 
+#include "DBDateEditEx.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
+#include "UAplicacao.h"
 #include "UDireitosForm.h"
 #include "UFuncoesBD.h"
 #include "UMDI.h"
@@ -162,15 +164,22 @@ void TFormFilho::Proteger(const std::function<void()> &aAcao)
 {
     try {
         aAcao();
-    } catch (const data::AbortError &) {
-        // A silent cancel asks for no message.
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
+        MostrarErro(e, windowTitle());
     }
 }
 
 void TFormFilho::GravarControles(const data::DataSet *aDataSet)
 {
+    // A date that does not exist is never stored in place of the one typed:
+    // the save stops at it.
+    for (TCustomDateEdit *d : findChildren<TCustomDateEdit *>()) {
+        const auto *dados = qobject_cast<TDBDateEditEx *>(d);
+        if (aDataSet && dados && dados->Link()->GetDataSet() != aDataSet)
+            continue;
+        if (!d->isHidden() && d->isEnabled() && !d->isReadOnly() && d->RefuseInvalid())
+            throw data::AbortError();
+    }
     for (data::FieldLink *l : findChildren<data::FieldLink *>())
         if (!aDataSet || l->GetDataSet() == aDataSet)
             l->Commit();
@@ -214,11 +223,33 @@ void TFormFilho::showEvent(QShowEvent *event)
     FormActivate();
 }
 
+bool TFormFilho::PodeFechar()
+{
+    // The forms opened for this one close first (a record form asks about
+    // its pending edit); one that stays keeps this one open, in front.
+    if (!MDI)
+        return true;
+    for (QWidget *d : MDI->Dependentes(this))
+        if (!d->close()) {
+            MDI->TrazerParaFrente(this);
+            return false;
+        }
+    return true;
+}
+
 void TFormFilho::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (FFechando)
+    if (FFechando) {
+        event->accept();
         return;
+    }
+    bool pode = false;
+    Proteger([&] { pode = PodeFechar(); });
+    if (!pode) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     FFechando = true;
     Proteger([this] { FormClose(); });
     if (MDI) {

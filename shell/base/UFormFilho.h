@@ -56,6 +56,9 @@ public:
     // A key seen before the focused control; true when it was used up.
     virtual bool FormKeyDown(QKeyEvent *Key);
     virtual void FormClose();
+    // Asked before the form closes: false keeps it open. The base closes the
+    // forms opened for this one first; a record form asks about its pending edit.
+    virtual bool PodeFechar();
 
     // Whether FormCreate has run.
     bool Criado() const { return FCriado; }
@@ -76,7 +79,9 @@ protected:
     // as an error box with the form's caption.
     void Proteger(const std::function<void()> &aAcao);
     // Writes what the operator typed in the data-aware controls bound to the
-    // dataset (all of them when null) into their fields now.
+    // dataset (all of them when null) into their fields now. A date edit
+    // holding a date that does not exist is refused ("Data inválida", the
+    // focus on it) and the caller stops silently (data::AbortError).
     void GravarControles(const data::DataSet *aDataSet = nullptr);
     // The keys of the lists and master-detail forms (Insert, F2, F3, and Delete
     // while a TDBGridEx has the focus) and the extra ones given, each clicking

@@ -113,6 +113,20 @@ void TGradeDados::AjustarLarguras()
             setColumnWidth(c, qBound(4, qMin(f->DisplayWidth(), 70), 70) * caractere + 8);
 }
 
+void TGradeDados::AjustarAoConteudo()
+{
+    if (!model())
+        return;
+    Silencio s(this);
+    QHeaderView *h = horizontalHeader();
+    // Wide enough for the title and the rows on screen; a long text stops at
+    // a width the screen still holds with its neighbours.
+    const int maximo = qMax(200, fontMetrics().averageCharWidth() * 45);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!h->isSectionHidden(c))
+            setColumnWidth(c, qMin(maximo, qMax(sizeHintForColumn(c), h->sectionSizeHint(c)) + 8));
+}
+
 void TGradeDados::MenuCabecalho(const QPoint &pos)
 {
     if (!model())

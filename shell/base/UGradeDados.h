@@ -34,6 +34,8 @@ public:
     QString OrdemDoIndicador() const;
     // Column widths from the fields' display widths (in characters, at most 70).
     void AjustarLarguras();
+    // Column widths from each column's title and the rows on screen.
+    void AjustarAoConteudo();
 
     // Layout changes made by code, not announced; the layout is taken once at the end.
     class Silencio

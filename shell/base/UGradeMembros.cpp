@@ -97,8 +97,18 @@ void TGradeMembros::AbrirFicha()
     if (!MDI)
         throw std::runtime_error("O formulario PAI não foi informado");
     data::DataSet *ds = DataSet();
-    if (!MDI->CriaForm(*Ficha) && ds && ds->Editing())
+    if (!MDI->CriaForm(*Ficha, FForm) && ds && ds->Editing())
         ds->Cancel(); // no form will ever post what was started for it
+}
+
+bool TGradeMembros::FichaJaAberta()
+{
+    // The record form being filled keeps its row: it is brought forward, and
+    // the list starts no other row under it.
+    if (!Ficha || !MDI || !MDI->FindForm(*Ficha))
+        return false;
+    MDI->CriaForm(*Ficha, FForm);
+    return true;
 }
 
 void TGradeMembros::Adicionar(QObject *Sender)
@@ -107,6 +117,8 @@ void TGradeMembros::Adicionar(QObject *Sender)
         Recusar("Não é possivel inserir registros");
         return;
     }
+    if (FichaJaAberta())
+        return;
     if (AntesDeAdicionar && !AntesDeAdicionar())
         return;
     if (data::DataSet *ds = DataSet())
@@ -120,6 +132,8 @@ void TGradeMembros::Editar(QObject *Sender)
         Recusar("Não é possivel editar registros");
         return;
     }
+    if (FichaJaAberta())
+        return;
     data::DataSet *ds = DataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) {
         Recusar("Não existe registro para exibir.");

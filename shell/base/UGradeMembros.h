@@ -115,6 +115,8 @@ protected:
 
 private:
     bool TeclaNaGrade(QKeyEvent *aTecla);
+    // Ficha is open already: brought forward, true.
+    bool FichaJaAberta();
     bool PodeAgir(QObject *Sender) const;
 
     TFormFilho *FForm;

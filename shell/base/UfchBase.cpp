@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit)
@@ -40,14 +43,39 @@ void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit)
 void MontarColunaRegistro(QWidget *aForm, QLabel *aRotulo, TDBEditEx *aEdit, QWidget *aConteudo, QWidget *aMembros,
                           QWidget *aBarra)
 {
+    // The record scrolls where the window is too small for it (a 1366 x 768
+    // screen); the key and the button bar stay in sight.
+    auto *rolagem = new QScrollArea(aForm);
+    rolagem->setObjectName(QStringLiteral("Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    auto *corpo = new QWidget;
+    corpo->setObjectName(QStringLiteral("Corpo"));
+    auto *colunas = new QVBoxLayout(corpo);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    colunas->addWidget(aConteudo, aMembros ? 0 : 1);
+    if (aMembros)
+        colunas->addWidget(aMembros, 1);
+    rolagem->setWidget(corpo);
     auto *layout = new QVBoxLayout(aForm);
     layout->setContentsMargins(8, 8, 8, 0);
     layout->addWidget(aRotulo);
     layout->addWidget(aEdit);
-    layout->addWidget(aConteudo, aMembros ? 0 : 1);
-    if (aMembros)
-        layout->addWidget(aMembros, 1);
+    layout->addWidget(rolagem, 1);
     layout->addWidget(aBarra);
+}
+
+void ReterEspacoOculto(QWidget *aRaiz)
+{
+    for (QWidget *w : aRaiz->findChildren<QWidget *>()) {
+        if (w->isWindow() || w->isHidden() || qobject_cast<QStackedWidget *>(w->parentWidget()))
+            continue;
+        QSizePolicy p = w->sizePolicy();
+        if (p.retainSizeWhenHidden())
+            continue;
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 }
 
 TfchBase::TfchBase(QWidget *parent) : TFormFilho(parent)
@@ -131,7 +159,42 @@ void TfchBase::BtnOkClick(QObject *Sender)
         return;
     }
     State = data::DataSetState::Browse;
+    FDecidido = true;
     close();
+}
+
+void TfchBase::showEvent(QShowEvent *event)
+{
+    const bool primeira = !Criado();
+    TFormFilho::showEvent(event);
+    if (primeira)
+        ReterEspacoOculto(Conteudo);
+}
+
+bool TfchBase::PodeFechar()
+{
+    if (!TFormFilho::PodeFechar())
+        return false;
+    if (FDecidido)
+        return true;
+    // Closed from outside (its list, the main window): a pending edit is
+    // dropped only when the operator says so.
+    data::DataSet *ds = DataSetDoControle(DBENumReg);
+    if (!ds || !ds->Active() || !ds->Editing())
+        return true;
+    bool alterado = false;
+    for (const auto &f : ds->Fields())
+        alterado = alterado || f->Modified();
+    for (const data::FieldLink *l : findChildren<data::FieldLink *>())
+        alterado = alterado || (l->GetDataSet() == ds && l->Modified());
+    if (!alterado)
+        return true;
+    MDI ? MDI->TrazerParaFrente(this) : void();
+    if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        return false;
+    FDecidido = true;
+    return true;
 }
 
 bool TfchBase::PostarRegistro()
@@ -156,13 +219,16 @@ TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aP
 void TfchBase::BtnCancelClick(QObject *)
 {
     data::DataSet *ds = DataSetDoControle(DBENumReg);
-    if (!ds || ds->State() != data::DataSetState::Insert)
+    // A dataset closed behind the form holds nothing to lose.
+    if (!ds || (ds->Active() && ds->State() != data::DataSetState::Insert))
         if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
                            ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
-    if (ds && ds->Editing())
+    FDecidido = true;
+    // The form closes whatever became of its dataset meanwhile.
+    const auto fechar = qScopeGuard([this] { close(); });
+    if (ds && ds->Active() && ds->Editing())
         ds->Cancel();
-    close();
 }
 
 bool TfchBase::FormKeyDown(QKeyEvent *Key)

@@ -58,6 +58,9 @@ public:
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
+    // Closed by anything but Salvar or Cancelar, with the record changed:
+    // "Deseja sair sem salvar as alterações?"; No keeps the form.
+    bool PodeFechar() override;
 
     void BtnOkClick(QObject *Sender);
     void BtnCancelClick(QObject *Sender);
@@ -76,8 +79,10 @@ protected:
     // After "Sim" to another new record, the new row is appended: a
     // descendant that keeps values outside the row starts them over here.
     virtual void NovoRegistro() {}
+    void showEvent(QShowEvent *event) override;
 
 private:
+    bool FDecidido = false; // Salvar or Cancelar closes it: nothing more to ask
     // The record's controls in reading order, then the button bar.
     void OrdenarTabulacao();
 };
@@ -88,5 +93,8 @@ void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit);
 // when given (they stretch, else Conteudo does) and the button bar.
 void MontarColunaRegistro(QWidget *aForm, QLabel *aRotulo, TDBEditEx *aEdit, QWidget *aConteudo, QWidget *aMembros,
                           QWidget *aBarra);
+// A control shown when the form opened keeps its place when a choice hides
+// it later, so that no field moves under the operator's pointer.
+void ReterEspacoOculto(QWidget *aRaiz);
 // The dataset a data-aware edit is bound to; null when none.
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

@@ -204,6 +204,14 @@ void TfmdMestreDetalhe::BtnDeleteClick(QObject *Sender)
     }
 }
 
+void TfmdMestreDetalhe::showEvent(QShowEvent *event)
+{
+    const bool primeira = !Criado();
+    TFormFilho::showEvent(event);
+    if (primeira)
+        ReterEspacoOculto(Conteudo);
+}
+
 void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
 {
     try {

@@ -85,6 +85,7 @@ protected:
     // The new master now holds work the operator saved for itself (committed
     // by the descendant): leaving without Salvar no longer removes it.
     void ManterMestre() { FMestreNovo = false; }
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Posts and commits the master before a detail refers to it.

@@ -10,6 +10,7 @@
 #include "Prompt.h"
 #include "Query.h"
 #include "TextoBusca.h"
+#include "UAplicacao.h"
 #include "UConexaoAuxiliar.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -390,7 +391,7 @@ void TlstAuxiliar::Proteger(const std::function<void()> &aAcao)
     try {
         aAcao();
     } catch (const std::exception &e) {
-        ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
+        MostrarErro(e, windowTitle());
     }
 }
 

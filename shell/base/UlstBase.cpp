@@ -104,6 +104,9 @@ void TlstBase::CarregarLayout()
         TReturnBoolean r;
         {
             TGradeDados::Silencio s(cxGrid1DBTableView1);
+            // The columns fit their titles and rows; a layout the operator
+            // stored then takes their place.
+            cxGrid1DBTableView1->AjustarAoConteudo();
             r = CarregarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &ConexaoAuxiliar());
         }
         if (r.HasError) {

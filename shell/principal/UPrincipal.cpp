@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,7 +113,15 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     Area->setBackground(QColor(0xE8, 0xEC, 0xF0));
     CategoryButtonsEx = new TCategoryButtonsEx(this);
     CategoryButtonsEx->setObjectName(QStringLiteral("CategoryButtonsEx"));
-    CategoryButtonsEx->setFixedWidth(90);
+    // Wide enough for two buttons a row, their captions wrapped (never cut);
+    // on a short screen the bar scrolls.
+    auto *rolagemLateral = new QScrollArea(this);
+    rolagemLateral->setObjectName(QStringLiteral("RolagemLateral"));
+    rolagemLateral->setFrameShape(QFrame::NoFrame);
+    rolagemLateral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagemLateral->setWidgetResizable(true);
+    rolagemLateral->setFixedWidth(180);
+    rolagemLateral->setWidget(CategoryButtonsEx);
     imgWhats = new QPushButton(QStringLiteral("Suporte\nWhatsApp"), this);
     imgWhats->setObjectName(QStringLiteral("imgWhats"));
     imgWhats->setFlat(true);
@@ -122,7 +131,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     connect(imgWhats, &QPushButton::clicked, this, &TfrmPrincipal::imgWhatsClick);
     auto *lateral = new QVBoxLayout;
     lateral->setContentsMargins(0, 0, 0, 0);
-    lateral->addWidget(CategoryButtonsEx, 1);
+    lateral->addWidget(rolagemLateral, 1);
     lateral->addWidget(imgWhats);
     auto *central = new QWidget(this);
     auto *h = new QHBoxLayout(central);
@@ -528,12 +537,24 @@ bool TfrmPrincipal::FormCloseQuery()
 {
     if (FSemPerguntar)
         return true;
-    if (FilhasAbertas(false) == 0)
-        return ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(),
-                              ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes;
-    ExibirMensagem(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."), windowTitle(),
-                   ui::MbIconWarning);
-    return false;
+    if (ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(),
+                       ui::MbYesNo | ui::MbIconQuestion, true) != ui::IdYes)
+        return false;
+    // The open windows close first, each as its own Fechar would (a record
+    // form asks about its pending edit); one kept open keeps the program.
+    if (!MDI)
+        return true;
+    for (QWidget *w : MDI->Abertos()) {
+        if (TMDI::NomeClasse(w) == QLatin1String("TfrmLoginWindow") || w->property("TMDILiberado").toBool())
+            continue;
+        if (!w->close()) {
+            MDI->TrazerParaFrente(w);
+            return false;
+        }
+        if (!w->property("TMDILiberado").toBool())
+            MDI->ApagaForm(w); // a window that is no base form is released here
+    }
+    return true;
 }
 
 void TfrmPrincipal::FormClose()

@@ -9,6 +9,7 @@
 #include "EsperaOperador.h"
 #include "Traducoes.h"
 #include "UAbertura.h"
+#include "UAplicacao.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
@@ -57,7 +58,7 @@ void RegistrarEsperaComEscrita(const ui::EsperaComEscrita &e)
 
 int ExecutarPrograma(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::CarregarTraducoesQt(app);
     QApplication::setQuitOnLastWindowClosed(true);

@@ -6,6 +6,7 @@
 #include "DatasetModel.h"
 #include "Janela.h"
 #include "MemTable.h"
+#include "ScriptedPrompts.h"
 
 #include "CampoTeste.h"
 #include <QAction>
@@ -69,7 +70,13 @@ TEST(DBDateEditEx, ValidDateGoesInInvalidOneIsMarkedAndRefused)
     EXPECT_TRUE(d->Invalid());
     EXPECT_TRUE(d->ErrorMark()->isVisible());
     EXPECT_EQ(d->ErrorMark()->toolTip(), QStringLiteral("Data inválida"));
-    j.Leave();
+    {
+        testsupport::ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Data inválida"));
+        j.Leave();
+        QTest::qWait(10);
+        EXPECT_EQ(QApplication::focusWidget(), d) << "refused on leaving: the focus comes back";
+    }
     tab.t.Post(); // before a post the controls write back: the invalid date must not
     EXPECT_EQ(tab.t.FieldByName("dt")->AsDate(), QDate(2024, 3, 15)) << "the field keeps its value, never today";
     EXPECT_EQ(d->text(), QStringLiteral("15/03/2024")) << "and the edit shows what was kept";

@@ -1,5 +1,6 @@
 #include "DateEditEx.h"
 #include "Janela.h"
+#include "ScriptedPrompts.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -91,21 +92,28 @@ TEST(DateEditEx, StepsFollowTheCalendar)
     }
 }
 
-TEST(DateEditEx, AnswersOnlyTheDateItShows)
+// A date that does not exist (or half typed) answers no date, is marked, and
+// is refused when the operator leaves the edit: "Data inválida", the focus
+// back on it.
+TEST(DateEditEx, AnswersOnlyTheDateItShowsAndRefusesOneThatDoesNotExist)
 {
     struct Caso {
         const char *nome;
         QString digitado; // typed over the cleared edit
         QDate esperada;   // null: no date
-        bool marcadaAoDigitar, marcadaAoSair;
+        bool marcadaAoDigitar, recusadaAoSair;
     };
     const Caso casos[] = {
         {"cleared", "", QDate(), false, false},
-        {"impossible day", "31022024", QDate(), true, true},
-        {"impossible month", "01132024", QDate(), true, true},
+        {"31/02", "31022027", QDate(), true, true},
+        {"29/02 of a common year", "29022027", QDate(), true, true},
+        {"day 00", "00012027", QDate(), true, true},
+        {"day 32", "32012027", QDate(), true, true},
+        {"31/04", "31042027", QDate(), true, true},
+        {"month 13", "12132027", QDate(), true, true},
         {"day and month only", "0104", QDate(), false, true},
         {"year half typed", "010420", QDate(), false, true},
-        {"a whole date", "29022024", QDate(2024, 2, 29), false, false},
+        {"29/02 of a leap year", "29022028", QDate(2028, 2, 29), false, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -122,9 +130,16 @@ TEST(DateEditEx, AnswersOnlyTheDateItShows)
         EXPECT_EQ(d->Date(), c.esperada) << "shows " << d->displayText().toStdString();
         EXPECT_EQ(d->Invalid(), c.marcadaAoDigitar);
         EXPECT_EQ(d->ErrorMark()->isVisible(), c.marcadaAoDigitar);
-        j.Leave();
+        {
+            testsupport::ScriptedPrompts p;
+            if (c.recusadaAoSair)
+                p.ExpectMessage(QStringLiteral("Data inválida"));
+            QTest::keyClick(d, Qt::Key_Tab);
+            QTest::qWait(10);
+            EXPECT_EQ(QApplication::focusWidget() == d, c.recusadaAoSair) << "refused: the focus comes back";
+        }
         EXPECT_EQ(d->Date(), c.esperada) << "leaving keeps the answer";
-        EXPECT_EQ(d->Invalid(), c.marcadaAoSair);
+        EXPECT_EQ(d->Invalid(), c.recusadaAoSair);
         EXPECT_GE(mudou.count(), 1) << "the old date is gone: the operator changed the answer";
         EXPECT_EQ(d->DateTime().isValid(), c.esperada.isValid());
 

@@ -79,6 +79,19 @@ TEST(ListaPessoas, AbreComAtivosDoResponsavelEFiltraAoMudar)
         EXPECT_EQ(l->lblQtde->text(), QString::number(Contar(p.Condicao)));
         EXPECT_EQ(l->cxGrid1DBTableView1->model()->rowCount(), Contar(p.Condicao));
     }
+    // The rows read again (a client saved elsewhere): the count follows them.
+    const QString condicao = passos[std::size(passos) - 1].Condicao;
+    const int id = formteste::Valor(QStringLiteral("SELECT MIN(idPessoa) FROM pessoas p WHERE p.tpCliente = 'S' AND "
+                                                   "p.tipo = 'J' AND p.grauRisco <> 'A'"))
+                       .toInt();
+    ASSERT_GT(id, 0);
+    const QString antes =
+        formteste::Valor(QStringLiteral("SELECT grauRisco FROM pessoas WHERE idPessoa = %1").arg(id)).toString();
+    formteste::Rodar({QStringLiteral("UPDATE pessoas SET grauRisco = 'A' WHERE idPessoa = %1").arg(id)});
+    DM1->zqPessoas->Refresh();
+    EXPECT_EQ(l->lblQtde->text(), QString::number(Contar(condicao)));
+    EXPECT_EQ(l->lblQtde->text(), QString::number(l->cxGrid1DBTableView1->model()->rowCount()));
+    formteste::Rodar({QStringLiteral("UPDATE pessoas SET grauRisco = '%1' WHERE idPessoa = %2").arg(antes).arg(id)});
     Fechar(l);
 }
 

@@ -1,9 +1,11 @@
-// Test entry: an offscreen QApplication for real widgets, then GoogleTest,
-// with every wait for the operator watched for uncommitted writes.
+// Test entry: the program's application object on the offscreen platform
+// (real widgets, and an exception that escapes one shown as the program shows
+// it), then GoogleTest, with every wait for the operator watched for
+// uncommitted writes.
 #include "EsperaVigiada.h"
 #include "Fontes.h"
+#include "UAplicacao.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FamiliasDeFontes);

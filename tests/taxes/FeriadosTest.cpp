@@ -3,12 +3,16 @@
 #include "UlstFeriados.h"
 
 #include "ComboBoxEx2.h"
+#include "DBDateEditEx.h"
+#include "DBEditEx.h"
 #include "EditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -105,6 +109,42 @@ TEST_F(Feriados, RecusaSemTipoOuSemLugar)
         Gravar(QStringLiteral("SEM LUGAR"), c.tipo, QString());
         DM1->zqFeriados->Cancel();
         EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM feriados")).toInt(), 0);
+    }
+}
+
+// A date that does not exist, typed in "Dt. Feriado" as the operator types
+// it: Salvar says "Data inválida", puts the focus back on the date and stores
+// nothing (never a holiday without its date).
+TEST_F(Feriados, DataQueNaoExisteNaoEhGravada)
+{
+    const char *datas[] = {"31022027", "29022027", "00012027", "32012027", "31042027", "12132027"};
+    for (const char *digitada : datas) {
+        SCOPED_TRACE(digitada);
+        data::Query *q = DM1->zqFeriados;
+        q->Append();
+        TfchFeriados f;
+        f.ContinuarFicha = false;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        formteste::Processar();
+        f.edtDescricao->setFocus();
+        QTest::keyClicks(f.edtDescricao, QStringLiteral("CARNAVAL"));
+        f.cbTipo->SetIndexByCode(QStringLiteral("N"), -1);
+        f.edtDtFeriado->setFocus();
+        f.edtDtFeriado->home(false);
+        QTest::keyClicks(f.edtDtFeriado, QString::fromLatin1(digitada));
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(QStringLiteral("Data inválida"));
+            QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+            formteste::Processar();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), f.edtDtFeriado);
+        EXPECT_TRUE(f.isVisible()) << "the form stays with what was typed";
+        EXPECT_EQ(f.edtDescricao->text(), QStringLiteral("CARNAVAL"));
+        EXPECT_EQ(q->State(), data::DataSetState::Insert);
+        EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM feriados")).toInt(), 0);
+        q->Cancel();
     }
 }
 

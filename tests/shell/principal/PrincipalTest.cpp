@@ -15,6 +15,7 @@
 #include "JanelaLogin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,29 @@ TEST_F(Principal, InicioMostraLoginEDireitosDoOperadorNoMenuENaLateral)
         (QStringList{QStringLiteral("Trocar Senha"), QStringLiteral("Login / Logout"), QStringLiteral("Fechar")}));
 }
 
-TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
+// Every side-bar caption is read whole at the bar's width: no word wider than
+// its button, and the button tall enough for the wrapped caption.
+TEST_F(Principal, LegendasDaLateralSaoLidasInteiras)
+{
+    Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    w->resize(1366, 728);
+    Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
+    QApplication::processEvents();
+    int botoes = 0;
+    for (TButtonCategory *c : w->CategoryButtonsEx->Categories())
+        for (TButtonItem *b : c->Items()) {
+            SCOPED_TRACE(b->text().toStdString());
+            ++botoes;
+            for (const QString &palavra : b->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_LE(b->fontMetrics().horizontalAdvance(palavra), b->width() - 6);
+            EXPECT_GE(b->height(), b->heightForWidth(b->width()));
+        }
+    EXPECT_GE(botoes, 8);
+}
+
+TEST_F(Principal, FecharPerguntaEFechaAsTelasAbertas)
 {
     Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
     testsupport::ScriptedPrompts p;
@@ -140,11 +163,13 @@ TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
     EXPECT_FALSE(w->close());
     Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
     ASSERT_TRUE(w->AbrirForm(QStringLiteral("TlstPessoas")));
-    p.ExpectMessage(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."));
+    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdNo);
     EXPECT_FALSE(w->close());
-    MDI->ApagaForm(MDI->FormCriado());
+    EXPECT_TRUE(MDI->FindForm(QStringLiteral("TlstPessoas")));
+    // Yes closes the open windows with the program.
     p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
     EXPECT_TRUE(w->close());
+    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TlstPessoas")));
 }
 
 // The automatic backup is made at every close; the backup form (a full copy

@@ -1,0 +1,284 @@
+// Every form the program registers, opened as the operator opens it (a list,
+// then its record form through "Adicionar"), on the office's common screen:
+// its buttons in sight, its text edits holding at most their columns' lengths.
+#include "FormTeste.h"
+
+#include "BalloonHint.h"
+#include "DBEditLink.h"
+#include "DataSet.h"
+#include "Field.h"
+#include "FieldLink.h"
+#include "Prompt.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UMDI.h"
+#include "URegistroClasses.h"
+#include "URegistroClientes.h"
+#include "URegistroImpostos.h"
+#include "URegistroProcessos.h"
+#include "URegistroRelatorios.h"
+#include "URegistroShell.h"
+#include "UfchBase.h"
+#include "UlstBase.h"
+
+#include "CustomEditEx.h"
+#include "DBMemoEx.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The forms open on their own, asking what they ask: every question gets a
+// plain answer (No, Cancel; Yes only to leaving without saving), and a modal
+// window that opens is closed.
+class Tolerante : public ui::PromptService
+{
+public:
+    Tolerante()
+    {
+        ui::SetPrompts(this);
+        m_fechar.setInterval(50);
+        QObject::connect(&m_fechar, &QTimer::timeout, [] {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        m_fechar.start();
+    }
+    ~Tolerante() override { ui::SetPrompts(nullptr); }
+    ui::PromptAnswer Ask(const ui::PromptRequest &r) override
+    {
+        ui::PromptAnswer a;
+        if (r.Kind == ui::PromptKind::Message)
+            a.Button = r.Text.contains(QStringLiteral("sem salvar")) ? ui::IdYes
+                       : r.Flags.Buttons() == ui::MbOk               ? ui::IdOk
+                                                                     : ui::IdNo;
+        return a;
+    }
+
+private:
+    QTimer m_fechar;
+};
+
+// The MDI area of the main window maximised on a 1366 x 768 screen: the
+// screen less the panel (40), the title bar (30), the menu and the status
+// bar (22 each) high, and less the side bar (180) wide.
+constexpr QSize AreaNaTela{1366 - 180, 768 - 40 - 30 - 22 - 22};
+
+void TodosOsFormularios()
+{
+    formteste::Preparar();
+    RegistrarClassesDeRegistro();
+    RegistrarFormulariosDoShell();
+    RegistrarFormulariosDeClientes();
+    RegistrarFormulariosDeImpostos();
+    RegistrarFormulariosDeProcessos();
+    RegistrarFormulariosDeRelatorios();
+    formteste::Area()->window()->resize(AreaNaTela);
+    formteste::Processar();
+}
+
+// The buttons of the form outside the area's visible part (those inside a
+// scrolled part or a grid scroll with it and are not counted).
+QStringList ForaDaTela(QWidget *form)
+{
+    QStringList fora;
+    QWidget *vp = formteste::Area()->viewport();
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible())
+            continue;
+        bool rola = false;
+        for (QWidget *p = b->parentWidget(); p && p != form; p = p->parentWidget())
+            rola = rola || qobject_cast<QAbstractScrollArea *>(p);
+        if (rola)
+            continue;
+        const QRect r(b->mapTo(vp, QPoint(0, 0)), b->size());
+        if (!vp->rect().contains(r))
+            fora << TMDI::NomeClasse(form) + QStringLiteral(": ") + b->objectName() + QStringLiteral(" \"") +
+                        b->text() + QStringLiteral("\"");
+    }
+    return fora;
+}
+
+void Fechar(QWidget *form)
+{
+    if (!form)
+        return;
+    QPointer<QWidget> f = form;
+    f->close();
+    formteste::Processar();
+    if (f)
+        MDI->ApagaForm(f);
+    formteste::Processar();
+}
+
+// Opens a registered form and, for a list, its record form through "Adicionar".
+struct Aberto {
+    QPointer<QWidget> lista, ficha;
+};
+Aberto Abrir(const QString &nome)
+{
+    Aberto a;
+    a.lista = MDI->CriaForm(*FormularioRegistrado(nome));
+    formteste::Processar();
+    if (auto *l = qobject_cast<TlstBase *>(a.lista.data()); l && l->Ficha && l->BtnAdd->isVisible()) {
+        QTest::mouseClick(l->BtnAdd, Qt::LeftButton);
+        formteste::Processar();
+        if (MDI->FormCriado() != a.lista)
+            a.ficha = MDI->FormCriado();
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    QStringList fora, abertos;
+    for (const QString &nome : FormulariosRegistrados()) {
+        Aberto a = Abrir(nome);
+        for (QWidget *f : {a.ficha.data(), a.lista.data()}) {
+            if (!f || !f->isVisible())
+                continue;
+            abertos << TMDI::NomeClasse(f);
+            fora << ForaDaTela(f);
+        }
+        Fechar(a.ficha);
+        Fechar(a.lista);
+    }
+    EXPECT_TRUE(abertos.contains(QStringLiteral("TfchPessoas"))) << abertos.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(abertos.size(), 20);
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each text edit of a record form bound to a text column: the column's
+// length typed whole, one more character refused, a longer paste cut with
+// a notice, and what reaches the field never longer than the column.
+TEST(Telas, EdicoesDeTextoAceitamOTamanhoDaColuna)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    int provadas = 0;
+    QStringList falhas;
+    for (const QString &nome : FormulariosRegistrados()) {
+        Aberto a = Abrir(nome);
+        auto *ficha = qobject_cast<TfchBase *>(a.ficha.data());
+        if (!ficha) {
+            Fechar(a.ficha);
+            Fechar(a.lista);
+            continue;
+        }
+        for (TDBEditLink *b : ficha->findChildren<TDBEditLink *>()) {
+            auto *e = qobject_cast<QLineEdit *>(b->parent());
+            data::Field *f = b->Field();
+            if (!e || !f || f->DataType() != data::FieldType::String || f->Size() <= 0 || e->isReadOnly() ||
+                !e->isEnabled() || !e->inputMask().isEmpty() || !f->Owner()->Editing())
+                continue;
+            const QString onde = nome + QStringLiteral(" ") + e->objectName() + QStringLiteral(" (") + f->FieldName() +
+                                 QStringLiteral(")");
+            auto *ex = qobject_cast<TCustomEditEx *>(e);
+            const QChar c = ex && ex->NumbersOnly() ? QLatin1Char('1') : QLatin1Char('A');
+            e->setFocus();
+            e->setText(QString(f->Size() - 1, c));
+            e->end(false);
+            QTest::keyClick(e, c.toLatin1());
+            if (e->text().size() != f->Size())
+                continue; // the edit's own filter refuses this character
+            ++provadas;
+            QTest::keyClick(e, c.toLatin1());
+            if (e->text().size() != f->Size())
+                falhas << onde + QStringLiteral(": one over the length was typed");
+            e->clear();
+            QApplication::clipboard()->setText(QString(f->Size() + 5, c));
+            Balao().hide();
+            QTest::keySequence(e, QKeySequence::Paste);
+            if (e->text().size() != f->Size())
+                falhas << onde + QStringLiteral(": a paste was not cut to the length");
+            if (!Balao().isVisible() || !Balao().Description().contains(QStringLiteral("cortado")))
+                falhas << onde + QStringLiteral(": a cut paste said nothing");
+            try {
+                b->Link()->Edit();
+                b->Commit();
+            } catch (const std::exception &ex) {
+                falhas << onde + QStringLiteral(": ") + QString::fromUtf8(ex.what());
+            }
+            if (f->AsString().size() > f->Size())
+                falhas << onde + QStringLiteral(": the field got more than its length");
+        }
+        if (data::DataSet *ds = DataSetDoControle(ficha->DBENumReg); ds && ds->Editing())
+            ds->Cancel();
+        Fechar(a.ficha);
+        Fechar(a.lista);
+    }
+    EXPECT_GE(provadas, 30) << "text edits of record forms tried";
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// A record form stays in front of its list while open: the list brought
+// forward (the side bar, a click on it, "Editar") brings the record form
+// forward; closing the list asks about the record's pending edit first; a
+// record whose dataset was closed behind it still closes on "Cancelar".
+TEST(Telas, FichaFicaNaFrenteDaSuaLista)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    QMdiArea *area = formteste::Area();
+    const TFormClass *setores = FormularioRegistrado(QStringLiteral("TlstSetores"));
+    auto *lista = qobject_cast<TlstBase *>(MDI->CriaForm(*setores));
+    ASSERT_TRUE(lista);
+    formteste::Processar();
+    QTest::mouseClick(lista->BtnAdd, Qt::LeftButton);
+    formteste::Processar();
+    QPointer<QWidget> ficha = MDI->FormCriado();
+    ASSERT_TRUE(ficha && ficha != lista);
+    const auto naFrente = [&] {
+        formteste::Processar();
+        return area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+    };
+    EXPECT_EQ(naFrente(), ficha.data());
+    auto *nome = ficha->findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
+    ASSERT_TRUE(nome);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("FISCAL"));
+
+    // The list clicked or opened again from the menu: the record comes forward.
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(lista->parentWidget()));
+    EXPECT_EQ(naFrente(), ficha.data());
+    MDI->CriaForm(*setores);
+    EXPECT_EQ(naFrente(), ficha.data());
+    // "Editar" on the list neither moves the record nor leaves it behind.
+    QTest::mouseClick(lista->BtnEdit, Qt::LeftButton);
+    EXPECT_EQ(naFrente(), ficha.data());
+    EXPECT_EQ(DM1->zqSetores->State(), data::DataSetState::Insert);
+    EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
+
+    // Closing the list asks about the record first; No keeps both.
+    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+    EXPECT_FALSE(lista->close());
+    EXPECT_TRUE(ficha);
+    EXPECT_EQ(naFrente(), ficha.data());
+    EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
+
+    // A dataset closed behind the record: "Cancelar" still closes it, and
+    // what is said is never the data layer's English.
+    DM1->zqSetores->Cancel();
+    DM1->zqSetores->Close();
+    QTest::mouseClick(ficha->findChild<QPushButton *>(QStringLiteral("BtnCancel")), Qt::LeftButton);
+    formteste::Processar();
+    EXPECT_FALSE(ficha) << "the record form closed";
+    EXPECT_TRUE(lista->close());
+    formteste::Processar();
+}
