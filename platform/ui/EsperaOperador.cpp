@@ -45,10 +45,15 @@ QString JanelaAtual()
     for (QWidget *topo : QApplication::topLevelWidgets()) {
         if (!topo->isVisible())
             continue;
-        for (QMdiArea *area : topo->findChildren<QMdiArea *>())
-            if (QMdiSubWindow *sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow())
-                if (sub->widget())
-                    return Nome(sub->widget());
+        for (QMdiArea *area : topo->findChildren<QMdiArea *>()) {
+            QMdiSubWindow *sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow();
+            // Without an active one (no window has the focus), the topmost.
+            const QList<QMdiSubWindow *> pilha = area->subWindowList(QMdiArea::StackingOrder);
+            if (!sub && !pilha.isEmpty())
+                sub = pilha.last();
+            if (sub && sub->widget())
+                return Nome(sub->widget());
+        }
     }
     if (QWidget *ativa = QApplication::activeWindow())
         return Nome(ativa);

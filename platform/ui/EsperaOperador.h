@@ -17,9 +17,9 @@ namespace ui
 
 // The writes a connection holds uncommitted, as its data layer counts them.
 struct EscritaPendente {
-    QString Primeiro; // the statement that began the pending writes
-    QString Ultimo;   // the latest one
-    int Comandos = 0; // how many wrote; 0: nothing pending
+    QString Primeiro;  // the statement that began the pending writes
+    QString Ultimo;    // the latest one
+    int Comandos = 0;  // how many wrote; 0: nothing pending
     quint64 Serie = 0; // changes with each new transaction
 };
 
@@ -41,10 +41,11 @@ void AoEsperarComEscrita(std::function<void(const EsperaComEscrita &)> acao);
 // the event loop call it; a wait of the program's own may too.
 void VerificarEspera(const QString &espera);
 
-// The only questions the program asks while an action's writes wait for the
-// answer, each because the answer cannot come before the writes.
-enum class PerguntaNoMeioDaAcao {
-};
+// The only questions the program may ask while an action's writes wait for
+// the answer, each named with why the answer cannot come before the writes.
+// None today: every form asks before it writes, and a new question belongs
+// here only when that cannot be done.
+enum class PerguntaNoMeioDaAcao {};
 
 // For its scope a wait with writes pending is one of the questions above.
 class PermitirEspera

@@ -91,7 +91,7 @@ TEST_F(EsperaOperador, CadaEsperaComEscritaPendenteFalhaNomeandoOComandoEAEspera
         {"message box", Mensagem, QStringLiteral("caixa de mensagem \"Confirma a espera?\"")},
         {"input box", Entrada, QStringLiteral("caixa de entrada \"Quantas vias?\"")},
         {"modal dialog", Dialogo, QStringLiteral("diálogo QDialog \"Espera modal\"")},
-        {"event loop", Laco, QStringLiteral("laço de eventos")},
+        {"event loop", Laco, QStringLiteral("o programa aguarda o operador (laço de eventos)")},
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.Nome);
