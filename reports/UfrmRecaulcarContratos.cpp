@@ -114,12 +114,8 @@ TfrmRecalcularContratos::TfrmRecalcularContratos(QWidget *parent) : QDialog(pare
 
 void TfrmRecalcularContratos::BtnEditClick()
 {
-    const std::optional<Currency> lido = Currency::Parse(edtSalario->text(), 2);
-    if (!lido) {
-        ExibirMensagem(MensagemValorDigitado(QStringLiteral("Salário Mínimo")), Legenda, ui::MbIconError);
-        return;
-    }
-    const Currency salario = *lido;
+    // A text that is no amount counts as zero, and is refused as such.
+    const Currency salario = Currency::Parse(edtSalario->text(), 2).value_or(Currency());
     if (salario <= Currency()) {
         ExibirMensagem(QStringLiteral("O Salário Mínimo não pode ser igual ou menor a Zero!"), Legenda,
                        ui::MbIconError);
