@@ -161,9 +161,72 @@ bool Conectar(TDM1 &dm)
     return true;
 }
 
+const QString kChavesAdiadas = QStringLiteral("CHAVES_ADIADAS");
+
+// The unique keys a run left out because rows repeated them (their names).
+QStringList ChavesAdiadas(data::Connection &c)
+{
+    try {
+        return GetConfig(QStringLiteral("MYSQL"), kChavesAdiadas, QString(), c)
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    } catch (const std::exception &) {
+        return {}; // no settings yet: nothing was left out
+    }
+}
+
+// What a run left out is collected and recorded, so that the next start tries again.
+struct TAdiadas {
+    QStringList Chaves, Relatos;
+    void Coletar(TDefLarvanto &esquema)
+    {
+        esquema.DadosTabela->Opcoes.UnicaAdiada = [this](const QString &chave, const QString &relato) {
+            Chaves << chave;
+            Relatos << relato;
+        };
+    }
+    void Gravar(data::Connection &c) const
+    {
+        SetConfig(QStringLiteral("MYSQL"), kChavesAdiadas, Chaves.join(QLatin1Char(',')), c, false);
+    }
+    // One message for every repeated row, once the others may work again.
+    void Avisar() const
+    {
+        if (Relatos.isEmpty())
+            return;
+        ExibirMensagem(QStringLiteral("O banco de dados foi atualizado, mas há registros repetidos que impedem uma "
+                                      "chave única. Todos foram mantidos; corrija-os e a chave será criada na "
+                                      "próxima inicialização.\r") +
+                           Relatos.join(QLatin1Char('\r')),
+                       QStringLiteral("Atualização do banco de dados"), ui::MbIconWarning);
+    }
+};
+
+// A start of the same version with keys left out before: only those keys are
+// tried again (they need no lock: the server adds a unique key online).
+void TentarAdiadas(TDM1 &dm, TDefLarvanto &esquema, const QStringList &pendentes, TAdiadas &adiadas)
+{
+    adiadas.Coletar(esquema);
+    TDB &db = *esquema.DadosTabela;
+    db.Connect();
+    ISGDB *motor = db.SGDB();
+    if (!motor)
+        return;
+    motor->RefreshIndices();
+    for (const auto &t : db.Tabelas)
+        for (const TIndice *i : t->Indices)
+            if (i->IndexKind == TIndexKind::ikUnique && pendentes.contains(i->Nome))
+                motor->CriarIndice(*i);
+    esquema.DadosTabela.reset();
+    if (!dm.FDConnection->Connected())
+        dm.FDConnection->Connect();
+    adiadas.Gravar(*dm.FDConnection);
+    dm.FDConnection->Commit();
+}
+
 // The upgrade under the workstation lock: the others are locked out, the schema
 // run creates or upgrades the database, and both versions are recorded.
-bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, const QString &versao)
+bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, const QString &versao, TAdiadas &adiadas)
 {
     AtualizaStatus(QStringLiteral("Verificando estrutura do banco de dados"));
     if (!ChecaPermissoesMySQL(*dm.FDConnection)) {
@@ -184,10 +247,12 @@ bool AtualizarEsquema(TDM1 &dm, TDefLarvanto &esquema, TAtualizador &trava, cons
     }
     try {
         dm.FDConnection->Disconnect();
+        adiadas.Coletar(esquema);
         esquema.CriarBD();
         dm.FDConnection->Connect();
         SetConfig(CodigoModulo, QStringLiteral("VersaoAtual"), versao, *dm.FDConnection, false);
         SetConfig(QStringLiteral("MYSQL"), QStringLiteral("VERSAO_BD"), VersaoBDSistema, *dm.FDConnection, false);
+        adiadas.Gravar(*dm.FDConnection);
         dm.FDConnection->Commit();
     } catch (const std::exception &e) {
         // Other workstations must not stay locked out by a failed run.
@@ -255,10 +320,23 @@ void TDM1::ChkBanco()
         // One holder for the lock from the moment it is taken until it is released.
         TAtualizador trava;
         trava.Conector = FDConnection;
-        if (r == VersaoAtualizar && !AtualizarEsquema(*this, esquema, trava, versao))
+        TAdiadas adiadas;
+        if (r == VersaoAtualizar && !AtualizarEsquema(*this, esquema, trava, versao, adiadas))
             return;
         if (ConexaoOK)
             Concluir(*this, trava);
+        if (ConexaoOK && r == VersaoIgual) {
+            try {
+                const QStringList pendentes = ChavesAdiadas(*FDConnection);
+                if (!pendentes.isEmpty())
+                    TentarAdiadas(*this, esquema, pendentes, adiadas);
+            } catch (const std::exception &e) {
+                // The keys wait for the next start; this one goes on.
+                GravarLog(QStringLiteral("Chaves adiadas: ") + MensagemErro(e), false);
+                FDConnection->Rollback();
+            }
+        }
+        adiadas.Avisar();
     } catch (const ErroEstrutura &e) {
         ExibirMensagem(QStringLiteral("Erro na atualização do banco de dados.\r") + QString::fromUtf8(e.what()),
                        QStringLiteral("Atualização do banco de dados"), ui::MbIconError);

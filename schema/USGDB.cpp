@@ -434,12 +434,50 @@ void TMysql::CriarTabela(const TTabela &Tabela)
     }
 }
 
+QString TMysql::Repetidos(const TIndice &Indice)
+{
+    const QString tabela = QLatin1Char('`') + FSchema + QStringLiteral("`.") + EntreCrases(Indice.Tabela);
+    const QVariant chave =
+        FConexao->Scalar(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE "
+                                        "TABLE_SCHEMA = %1 AND TABLE_NAME = %2 AND CONSTRAINT_NAME = 'PRIMARY' "
+                                        "ORDER BY ORDINAL_POSITION LIMIT 1")
+                             .arg(FConexao->Quote(FSchema), FConexao->Quote(Indice.Tabela)));
+    const QString ids = chave.isValid() ? QStringLiteral("GROUP_CONCAT(") + EntreCrases(chave.toString()) +
+                                              QStringLiteral(" ORDER BY ") + EntreCrases(chave.toString()) +
+                                              QStringLiteral(" SEPARATOR ', ')")
+                                        : QStringLiteral("COUNT(*)");
+    // NULLs never repeat a unique key.
+    QStringList preenchidos;
+    for (const QString &c : Indice.Campos)
+        preenchidos << EntreCrases(c) + QStringLiteral(" IS NOT NULL");
+    const data::Rows r =
+        FConexao->Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %4 HAVING COUNT(*) > 1")
+                            .arg(ids, tabela, preenchidos.join(QStringLiteral(" AND ")), ListaCrases(Indice.Campos)));
+    QStringList grupos;
+    for (const QVariantList &l : r.Data)
+        grupos << l.value(0).toString();
+    return grupos.join(QStringLiteral("; "));
+}
+
 void TMysql::CriarIndice(const TIndice &Indice)
 {
     QString sql;
     try {
         if (Atual(FIndices).Chaves.contains(Indice.Tabela.toLower() + QLatin1Char(';') + Indice.Nome.toLower()))
             return;
+        // Rows an earlier version could store never stop the upgrade: the key
+        // waits, every row is kept, and the operator is told which repeat.
+        if (Indice.IndexKind == TIndexKind::ikUnique) {
+            const QString repetidos = Repetidos(Indice);
+            if (!repetidos.isEmpty()) {
+                Status(QStringLiteral("Chave única adiada: ") + Indice.Nome);
+                if (FOpcoes.UnicaAdiada)
+                    FOpcoes.UnicaAdiada(Indice.Nome,
+                                        QStringLiteral("Tabela %1 (%2): registros repetidos %3.")
+                                            .arg(Indice.Tabela, Indice.Campos.join(QStringLiteral(", ")), repetidos));
+                return;
+            }
+        }
         const QStringList linhas = {QStringLiteral("ALTER TABLE `:schema`.") + Indice.Tabela,
                                     (Indice.IndexKind == TIndexKind::ikUnique ? QStringLiteral("  ADD UNIQUE ")
                                                                               : QStringLiteral("  ADD INDEX ")) +

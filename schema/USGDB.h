@@ -40,6 +40,10 @@ struct TOpcoesSGDB {
     // Each statement as it ran (placeholder replaced); for diagnostics.
     std::function<void(const QString &)> Executado;
     QString VersaoPrograma; // file version; empty: the program file's FileVersion
+    // A unique key left out because rows already break it: its name and what
+    // to tell the operator (the repeated rows' ids). Every row is kept; the key
+    // is tried again at the next run.
+    std::function<void(const QString &chave, const QString &relato)> UnicaAdiada;
 };
 
 class ISGDB
@@ -118,6 +122,9 @@ private:
     Snapshot &Atual(Snapshot &s);
     void CarregarPendentes();
     QString ArquivoBackup() const;
+    // The rows that already repeat a unique key's columns, as the report of
+    // their ids ("12, 15; 20, 21"); empty when there are none.
+    QString Repetidos(const TIndice &Indice);
     bool PodeDispensarVerificacao(const TChaveEstrangeira &fk);
 
     std::unique_ptr<data::Connection> FConexao;

@@ -1,6 +1,7 @@
 #include "UfchImpostosGerados.h"
 
 #include "ComboBoxEx2.h"
+#include "Connection.h"
 #include "DBButtonEditEx.h"
 #include "DBDateEditEx.h"
 #include "DBEditEx.h"
@@ -11,6 +12,7 @@
 #include "UEstacaoGuia.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
+#include "UMensagem.h"
 #include "UString.h"
 
 #include <QDateEdit>
@@ -111,6 +113,28 @@ void TfchImpostosGerados::edtCodAcervoButtonClick()
         ->SetAsString(linha->value(QStringLiteral("Cod. Acervo")).toString());
 }
 
+QString TfchImpostosGerados::ImpostoRepetido(data::Query &q)
+{
+    const auto campo = [&q](const char *nome) { return q.FieldByName(QLatin1String(nome)); };
+    if (campo("idImposto")->IsNull() || campo("idPessoa")->IsNull())
+        return {};
+    const QDate inicio = campo("competenciaInicio")->AsDate(), fim = campo("competenciaFim")->AsDate();
+    data::Connection &c = *DM1->FDConnection;
+    const QVariant nome = c.Scalar(
+        QStringLiteral("SELECT i.nome FROM impostos_gerados ig JOIN impostos i ON i.idImposto = ig.idImposto WHERE "
+                       "ig.idPessoa = %1 AND ig.idImposto = %2 AND ig.competenciaInicio = %3 AND ig.competenciaFim = "
+                       "%4 AND ig.idImpostoGerado <> %5 LIMIT 1")
+            .arg(campo("idPessoa")->AsLargeInt())
+            .arg(campo("idImposto")->AsLargeInt())
+            .arg(c.Quote(inicio.toString(Qt::ISODate)), c.Quote(fim.toString(Qt::ISODate)))
+            .arg(campo("idImpostoGerado")->IsNull() ? 0 : campo("idImpostoGerado")->AsLargeInt()));
+    if (!nome.isValid())
+        return {};
+    return QStringLiteral("O imposto ") + nome.toString() + QStringLiteral(" já existe para a competência ") +
+           inicio.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" - ") +
+           fim.toString(QStringLiteral("MM/yyyy")) + QLatin1Char('.');
+}
+
 void TfchImpostosGerados::BtnOkClick(QObject *Sender)
 {
     data::Query *q = DM1->zqImpostosGerados;
@@ -129,6 +153,10 @@ void TfchImpostosGerados::BtnOkClick(QObject *Sender)
             ->SetAsInteger(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger());
     if (q->State() == data::DataSetState::Insert)
         q->FieldByName(QStringLiteral("dtGeracao"))->SetValue(QDate::currentDate());
+    if (const QString repetido = ImpostoRepetido(*q); !repetido.isEmpty()) {
+        ExibirMensagem(repetido, windowTitle(), ui::MbIconError);
+        return;
+    }
     // A payment entered here is a write-off as the station records it: who and when.
     const QDate pagamento = q->FieldByName(QStringLiteral("dtPagamento"))->AsDate();
     if (pagamento != FPagamentoAntes) {

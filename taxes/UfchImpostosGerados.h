@@ -13,6 +13,10 @@ class TComboBoxEx2;
 class TDBButtonEditEx;
 class TDBDateEditEx;
 class TDBMemoEx;
+namespace data
+{
+class Query;
+}
 
 class TfchImpostosGerados : public TfchBase
 {
@@ -35,5 +39,9 @@ public:
     std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
 
 private:
+    // The Portuguese refusal when another row holds the client's tax of that
+    // period; empty when none does.
+    static QString ImpostoRepetido(data::Query &q);
+
     QDate FPagamentoAntes;
 };

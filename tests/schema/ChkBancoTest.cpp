@@ -187,6 +187,63 @@ TEST_F(ChkBanco, OlderDatabaseIsDumpedUpgradedAndStamped)
     EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
 }
 
+// A database of the previous table version whose generated taxes repeat one
+// client, tax and period (stored before the unique key existed): the start
+// completes, keeps both rows and names them to the operator; the key waits,
+// the start after tries it again, and the one after the rows were mended adds it.
+TEST_F(ChkBanco, RepeatedRowsDoNotStopTheUpgradeAndAreReported)
+{
+    auto c = Conectar();
+    const auto indice = [&c](const char *nome) {
+        return c->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                        "DATABASE() AND TABLE_NAME = 'impostos_gerados' AND INDEX_NAME = '%1'")
+                             .arg(QLatin1String(nome)))
+                   .toInt() > 0;
+    };
+    // The previous version: neither the unique key nor the month index of the later one.
+    c->Exec("ALTER TABLE impostos_gerados ADD INDEX ix_teste_pessoa (idPessoa), DROP INDEX "
+            "uk_impostosGerados_competencia, DROP INDEX ix_impostosGerados_competenciaFim");
+    c->Exec("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (99001, 'PADARIA REPETIDA', "
+            "'J', 'A')");
+    c->Exec("INSERT IGNORE INTO impostos (idImposto, nome) VALUES (99001, 'ISS')");
+    QList<qint64> ids;
+    for (int i = 0; i < 2; ++i) {
+        c->Exec("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim, dtGeracao) "
+                "VALUES (99001, 99001, '2024-03-01', '2024-03-31', '2024-04-01')");
+        ids << qint64(c->LastInsertId());
+    }
+    c->Commit();
+    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+    const QString relato = QStringLiteral("Tabela impostos_gerados (idPessoa, idImposto, competenciaInicio, "
+                                          "competenciaFim): registros repetidos %1, %2.")
+                               .arg(ids[0])
+                               .arg(ids[1]);
+    const QStringList m = Executar({relato});
+    EXPECT_TRUE(m.value(0).contains("Todos foram mantidos")) << m.join('|').toStdString();
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste) << "the start completed";
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = 99001").toInt(), 2);
+    EXPECT_FALSE(indice("uk_impostosGerados_competencia"));
+    EXPECT_TRUE(indice("ix_impostosGerados_competenciaFim")) << "the later steps of the upgrade ran";
+    EXPECT_EQ(Valor("MYSQL", "CHAVES_ADIADAS"), "uk_impostosGerados_competencia");
+
+    // The next start, of the same version, tries the key again and says so again.
+    Executar({relato});
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_FALSE(indice("uk_impostosGerados_competencia"));
+
+    // Mended: the start after adds the key, quietly.
+    c->Exec(QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ids[1]));
+    c->Commit();
+    EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_TRUE(ConexaoOK);
+    EXPECT_TRUE(indice("uk_impostosGerados_competencia"));
+    EXPECT_TRUE(Valor("MYSQL", "CHAVES_ADIADAS").isEmpty());
+    c->Exec("ALTER TABLE impostos_gerados DROP INDEX ix_teste_pessoa");
+    c->Exec("DELETE FROM impostos_gerados WHERE idPessoa = 99001");
+    c->Commit();
+}
+
 TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)
 {
     Configuracao("MYSQL", "IDSERV", "2");

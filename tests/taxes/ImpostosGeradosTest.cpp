@@ -129,14 +129,21 @@ TEST_F(ImpostosGerados, SoOResponsavelMexe)
     formteste::Processar();
 }
 
-TEST_F(ImpostosGerados, FichaGuardaMesesInteirosEQuemBaixou)
+// The list's dataset on the generated tax, in edit as the list leaves it for its record form.
+data::Query *EmEdicao(int id)
 {
-    ScriptedPrompts nenhum;
     data::Query *q = DM1->zqImpostosGerados;
     q->Open();
     q->Refresh();
-    ASSERT_TRUE(q->Locate(QStringLiteral("idImpostoGerado"), 810002, data::CaseInsensitive));
+    EXPECT_TRUE(q->Locate(QStringLiteral("idImpostoGerado"), id, data::CaseInsensitive));
     q->Edit();
+    return q;
+}
+
+TEST_F(ImpostosGerados, FichaGuardaMesesInteirosEQuemBaixou)
+{
+    ScriptedPrompts nenhum;
+    data::Query *q = EmEdicao(810002);
     {
         TfchImpostosGerados f;
         f.show();
@@ -149,6 +156,28 @@ TEST_F(ImpostosGerados, FichaGuardaMesesInteirosEQuemBaixou)
                                    "dtBaixa IS NOT NULL) FROM impostos_gerados WHERE idImpostoGerado = 810002"))
                   .toString(),
               QStringLiteral("2026-05-01 2026-05-31 9001 1"));
+}
+
+// Moving a generated tax onto the month another row of the client's tax
+// already holds is refused in words; the row stays in edit, nothing written.
+TEST_F(ImpostosGerados, FichaRecusaOMesQueJaExiste)
+{
+    data::Query *q = EmEdicao(810002);
+    {
+        TfchImpostosGerados f;
+        f.show();
+        f.dtpCompetenciaInicio->setDate(QDate(2026, 3, 1));
+        f.dtpCompetenciaFim->setDate(QDate(2026, 3, 31));
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("O imposto PIS já existe para a competência 03/2026 - 03/2026."));
+        f.BtnOkClick(f.BtnOk);
+        EXPECT_TRUE(q->Editing());
+        q->Cancel();
+    }
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(
+        Valor(QStringLiteral("SELECT competenciaInicio FROM impostos_gerados WHERE idImpostoGerado = 810002")).toDate(),
+        QDate(2026, 2, 1));
 }
 
 } // namespace
