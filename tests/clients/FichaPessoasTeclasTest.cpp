@@ -47,7 +47,7 @@ void RegistrarMembros()
 }
 
 // A company of its own with nothing attached, the operator responsible for
-// it; `cnpj` and `ie` as stored, valid or not.
+// it; `cnpj` and `ie` as stored, valid or not (none another test uses).
 qint64 NovaEmpresa(const QString &razao, const QString &cnpj, const QString &ie)
 {
     const auto &e = escritorioteste::Escritorio();
@@ -85,7 +85,7 @@ TEST(FichaPessoasTeclas, CombosSoPelaListaEDocumentosSoComSeusCaracteres)
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
     TfchPessoas *f =
-        fichateste::Abrir(NovaEmpresa(QStringLiteral("TECLADO LTDA"), QStringLiteral("11222333000181"), QString()));
+        fichateste::Abrir(NovaEmpresa(QStringLiteral("TECLADO LTDA"), QStringLiteral("90111222000100"), QString()));
     ASSERT_TRUE(f);
 
     // Keys on a closed list: none changes the choice; Alt and F4 open the list.
@@ -140,7 +140,7 @@ TEST(FichaPessoasTeclas, TeclasDasGradesDeSubRegistros)
     fichateste::Sessao s(e.IdsOperadores[0]);
     RegistrarMembros();
     TfchPessoas *f =
-        fichateste::Abrir(NovaEmpresa(QStringLiteral("GRADES LTDA"), QStringLiteral("11444777000161"), QString()));
+        fichateste::Abrir(NovaEmpresa(QStringLiteral("GRADES LTDA"), QStringLiteral("90111222000200"), QString()));
     ASSERT_TRUE(f);
     // Every list is empty. Partners: no Insert, Delete or F2, a double click
     // edits; installment plans: a double click only; activity codes: all.
