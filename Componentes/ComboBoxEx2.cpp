@@ -4,8 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 TComboBoxEx2::TComboBoxEx2(QWidget *parent) : QComboBox(parent)
 {
@@ -133,6 +136,20 @@ void TComboBoxEx2::focusInEvent(QFocusEvent *e)
             if (hasFocus())
                 showPopup();
         });
+}
+
+void TComboBoxEx2::keyPressEvent(QKeyEvent *e)
+{
+    // Moving the focus, saving and cancelling stay the form's.
+    static const int livres[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return,
+                                 Qt::Key_Enter, Qt::Key_Escape,  Qt::Key_F4};
+    const bool aberta = view() && view()->isVisible();
+    if (m_somentePelaLista && !aberta && !(e->modifiers() & Qt::AltModifier) &&
+        std::find(std::begin(livres), std::end(livres), e->key()) == std::end(livres)) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 void TComboBoxEx2::wheelEvent(QWheelEvent *e)

@@ -25,6 +25,11 @@ public:
     void SetAutoDrop(bool on) { m_autoDrop = on; }
     bool UseMouseWheel() const { return m_useMouseWheel; }
     void SetUseMouseWheel(bool on) { m_useMouseWheel = on; }
+    // Changed only through the list: while it is closed, keys that would
+    // move the selection (arrows, letters, Home, End, pages, blank) are
+    // swallowed unless Alt is held or the key is F4, which open it.
+    bool SomentePelaLista() const { return m_somentePelaLista; }
+    void SetSomentePelaLista(bool on) { m_somentePelaLista = on; }
 
     // The code of the current text as text, or the integer -1 when it has no "]".
     QVariant GetCode() const;
@@ -50,6 +55,7 @@ Q_SIGNALS:
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
@@ -58,6 +64,7 @@ private:
     bool m_activeChangeIndex = false;
     bool m_autoDrop = false;
     bool m_useMouseWheel = false;
+    bool m_somentePelaLista = false;
     bool m_mouseOver = false;
     bool m_silent = false;
     bool m_popupOpen = false;

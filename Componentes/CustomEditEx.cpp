@@ -62,8 +62,11 @@ bool TCustomEditEx::AcceptTyped(QChar c) const
     return true;
 }
 
-QString TCustomEditEx::FilterPaste(const QString &texto) const
+QString TCustomEditEx::FilterPaste(const QString &colado) const
 {
+    QString texto = colado;
+    if (m_filtroCaracter)
+        texto.removeIf([this](QChar c) { return !AcceptFiltro(c); });
     QString r;
     if (!m_numbersOnly && !m_noEspecialChar) {
         r = texto;
@@ -133,7 +136,7 @@ void TCustomEditEx::keyPressEvent(QKeyEvent *e)
     const QString t = e->text();
     if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).isPrint()) {
         BeforeInput();
-        if (m_filterTyping && !AcceptTyped(t.at(0))) {
+        if ((m_filterTyping && !AcceptTyped(t.at(0))) || !AcceptFiltro(t.at(0))) {
             e->accept();
             return;
         }
@@ -150,10 +153,10 @@ void TCustomEditEx::keyPressEvent(QKeyEvent *e)
 
 void TCustomEditEx::inputMethodEvent(QInputMethodEvent *e)
 {
-    if (!e->commitString().isEmpty() && (m_filterTyping || m_upperCase)) {
+    if (!e->commitString().isEmpty() && (m_filterTyping || m_upperCase || m_filtroCaracter)) {
         QString aceito;
         for (QChar c : e->commitString())
-            if (!m_filterTyping || AcceptTyped(c))
+            if ((!m_filterTyping || AcceptTyped(c)) && AcceptFiltro(c))
                 aceito += c;
         if (m_upperCase && echoMode() == QLineEdit::Normal)
             aceito = aceito.toUpper();

@@ -9,6 +9,7 @@
 #include "FiltroEntrada.h"
 
 #include <QLineEdit>
+#include <functional>
 
 class QMenu;
 
@@ -31,6 +32,11 @@ public:
     void SetNumbersOnly(bool on) { m_numbersOnly = on; }
     bool NoEspecialChar() const { return m_noEspecialChar; }
     void SetNoEspecialChar(bool on) { m_noEspecialChar = on; }
+    // A form's own filter of the characters the control takes (its KeyPress),
+    // on top of the control's rules: applied to typed and to pasted text.
+    // Empty: none.
+    using TFiltroCaracter = std::function<bool(QChar)>;
+    void SetFiltroCaracter(TFiltroCaracter filtro) { m_filtroCaracter = std::move(filtro); }
     bool Alterado() const { return m_alterado; }
     QString OldText() const { return m_oldText; }
     bool ReadOnlyEx() const { return isReadOnly(); }
@@ -68,7 +74,12 @@ protected:
 
     bool WholeTextSelected() const;
     bool AcceptTyped(QChar c) const;
-    bool InterceptsPaste() const { return m_filterPaste || m_upperCase || maxLength() < 32767; }
+    bool InterceptsPaste() const
+    {
+        return m_filterPaste || m_upperCase || m_filtroCaracter || maxLength() < 32767;
+    }
+    // The form's filter takes the character (true without a filter).
+    bool AcceptFiltro(QChar c) const { return !m_filtroCaracter || m_filtroCaracter(c); }
     void PaintState();
 
     void keyPressEvent(QKeyEvent *e) override;
@@ -88,4 +99,5 @@ protected:
     bool m_noEspecialChar = false;
     bool m_alterado = false;
     QString m_oldText;
+    TFiltroCaracter m_filtroCaracter;
 };

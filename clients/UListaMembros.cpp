@@ -30,6 +30,7 @@ TListaMembros::TListaMembros(TFormFilho *aForm, data::DataSource *aFonte, const 
     if (const TFormClass *classe = FormularioRegistrado(Classe))
         FMembros->Ficha = *classe;
     FMembros->AntesDeAdicionar = [this] { return !AntesDeAdicionar || AntesDeAdicionar(); };
+    FMembros->MensagemSemRegistro = QStringLiteral("Não existe registro para exibir");
     aForm->SetClique(BtnDelete, [this](QObject *s) { Apagar(s); });
     Habilitar(true);
 }
@@ -49,6 +50,12 @@ void TListaMembros::Habilitar(bool aPodeGravar)
     FMembros->SetSomenteLeitura(!aPodeGravar || !Disponivel());
     if (!Disponivel())
         BtnEdit->setEnabled(false);
+}
+
+void TListaMembros::SemTeclas()
+{
+    FMembros->SetTeclas(false);
+    FMembros->SetDuploClique(true);
 }
 
 void TListaMembros::Apagar(QObject *Sender)

@@ -47,6 +47,8 @@ public:
     // Enables Add and Delete as the record's save button is (and Edit), as far
     // as the member's form exists.
     void Habilitar(bool aPodeGravar);
+    // Takes the grid's Insert, Delete and F2 keys away; a double click still edits.
+    void SemTeclas();
 
 private:
     void Apagar(QObject *Sender);

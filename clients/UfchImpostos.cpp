@@ -117,9 +117,9 @@ void TfchImpostos::BtnOkClick(QObject *Sender)
     GravarControles(DM1->zqImpostos);
     Campo("tipo")->SetAsString(TComboBoxEx2::CodeOf(cbTipo->currentText()));
     Campo("diaBase")->SetValue(Numero(cbDiaBase));
-    // Without a competence type the column keeps its default, "Anterior".
-    const QVariant tipoCompetencia = Numero(cbTipoCompetencia);
-    Campo("tipoCompetencia")->SetValue(tipoCompetencia.isValid() ? tipoCompetencia : QVariant(1));
+    // The competence type is optional: none chosen is stored null, which
+    // generation reads as the current period.
+    Campo("tipoCompetencia")->SetValue(Numero(cbTipoCompetencia));
     Campo("intervaloCompetencia")->SetValue(Numero(cbIntervaloCompetencia));
     Campo("idSetor")->SetValue(Numero(cbSetor));
     Campo("Setor")->SetAsString(ExtrairDescricao(cbSetor->currentText()));

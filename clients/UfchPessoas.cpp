@@ -128,6 +128,7 @@ TfchPessoas::TfchPessoas(QWidget *parent) : TfchBase(parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Proteger([this] { EscolherCidade(false); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Proteger([this] { EscolherCidade(true); }); });
     CriarConsultas();
+    CriarFiltrosDeTeclas();
 }
 
 TfchPessoas::~TfchPessoas() = default;

@@ -141,6 +141,9 @@ public:
     // sub-record is added, so that the sub-record can refer to it.
     bool GravarParaSubRegistro();
 
+    // What "CPF/CNPJ" and "RG/IE" take: the digits, "-", "." and "/".
+    static bool DBEditEx3KeyPress(QChar aCaracter);
+
 private:
     void CriarIdentificacao(QWidget *aPai);
     void CriarAbas();
@@ -152,6 +155,10 @@ private:
     QWidget *CriarAbaInformacoesGerais();
     QWidget *CriarAbaAlvaras();
     void CriarMembros();
+    void CriarFiltrosDeTeclas();
+    // The checks before the record is stored ahead of its save (a sub-record's
+    // add, "Gerar"); false after showing the first message.
+    bool ConferirAntesDeGravar();
     void AbrirDatasets();
     void PrepararAlvaras();
     void FecharDatasets();

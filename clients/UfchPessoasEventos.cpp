@@ -199,8 +199,8 @@ void TfchPessoas::btnGerarClick()
     }
     if (!EscolherRegimesDoCliente)
         return;
-    // The chooser stores the client row: only a valid one.
-    if (!Validar())
+    // The chooser stores the client row.
+    if (!ConferirAntesDeGravar())
         return;
     std::array<TComboBoxEx2 *, 4> combos = {cbRegimeFederal, cbRegimeEstadual, cbRegimeMunicipal, cbRegimePessoal};
     std::array<int, 4> posicoes{};

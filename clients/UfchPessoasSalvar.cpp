@@ -230,7 +230,7 @@ bool TfchPessoas::GravarParaSubRegistro()
 {
     if (!FDQMestre->Editing())
         return true;
-    if (!Validar())
+    if (!ConferirAntesDeGravar())
         return false;
     data::Connection &c = *DM1->FDConnection;
     Instantaneo({FDQMestre});

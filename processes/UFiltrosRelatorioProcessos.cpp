@@ -4,12 +4,14 @@
 #include "Connection.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
+#include "UBuscaClientes.h"
 #include "UDM1.h"
 #include "UMensagem.h"
 #include "UModeloProcessos.h"
 #include "UrptFiltrado.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -102,7 +104,17 @@ TFiltrosRelatorio::TFiltrosRelatorio(QWidget *painel, int filtros, const QString
     dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
     dtpFim = new TDateEditEx(painel);
     dtpFim->setObjectName(QStringLiteral("dtpFim"));
-    adicionar(QStringLiteral("Período:"), dtpInicio, new QLabel(QStringLiteral(" a "), painel), dtpFim);
+    // "De " before the start date only where a form asks for it (RotuloDoPeriodo).
+    auto *inicio = new QWidget(painel);
+    auto *li = new QHBoxLayout(inicio);
+    li->setContentsMargins(0, 0, 0, 0);
+    lblDe = new QLabel(QStringLiteral("De "), inicio);
+    lblDe->setObjectName(QStringLiteral("lblDe"));
+    lblDe->hide();
+    li->addWidget(lblDe);
+    li->addWidget(dtpInicio, 1);
+    lblPeriodo = adicionar(QStringLiteral("Período:"), inicio, new QLabel(QStringLiteral(" a "), painel), dtpFim);
+    lblPeriodo->setObjectName(QStringLiteral("lblPeriodo"));
     btnLimpar = new QPushButton(QStringLiteral("Limpar"), painel);
     btnLimpar->setObjectName(QStringLiteral("btnLimpar"));
     g->addWidget(btnLimpar, linha, 3);
@@ -110,6 +122,12 @@ TFiltrosRelatorio::TFiltrosRelatorio(QWidget *painel, int filtros, const QString
     ListaAuxiliar = ListaAuxiliarPadrao(painel);
     CarregarSetores();
     btnLimparClick();
+}
+
+void TFiltrosRelatorio::RotuloDoPeriodo(const QString &aRotulo, bool aDe)
+{
+    lblPeriodo->setText(aRotulo);
+    lblDe->setVisible(aDe);
 }
 
 void TFiltrosRelatorio::CarregarSetores()
@@ -169,7 +187,8 @@ QString TFiltrosRelatorio::SqlOperadores(bool doSetor) const
 
 void TFiltrosRelatorio::BitBtn1Click()
 {
-    const auto l = ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientes(QString()));
+    const auto l =
+        ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientesCompleta(QStringLiteral("CPF\\CNPJ")));
     if (!l)
         return;
     IdCliente = Id(*l);

@@ -41,6 +41,7 @@ public:
     TComboBoxEx2 *cbSetor = nullptr;
     TDateEditEx *dtpInicio = nullptr, *dtpFim = nullptr;
     QLabel *lblProcessoBase = nullptr;
+    QLabel *lblPeriodo = nullptr, *lblDe = nullptr;
 
     // The chosen ids, 0 for none.
     qint64 IdCliente = 0, IdResponsavel = 0, IdCriador = 0, IdProcessoBase = 0;
@@ -57,6 +58,8 @@ public:
     void cbSetorChange();
     // Fills the sector combo from the database ("- Todos" first).
     void CarregarSetores();
+    // The period's caption, and whether "De " stands before the start date.
+    void RotuloDoPeriodo(const QString &aRotulo, bool aDe);
 
     QDate Inicio() const;
     QDate Fim() const;

@@ -26,28 +26,61 @@ TListaAuxiliar ListaAuxiliarPadrao(QWidget *dono)
         [dono](const QString &legenda, const QStringList &sql) { return EscolherNaListaAuxiliar(dono, legenda, sql); };
 }
 
-QStringList SqlBuscaClientes(const QString &todos)
+namespace
 {
+
+// The clients of the work-item look-ups, `colunas` giving their order by the
+// positions of kColunasCliente (expression and caption), searchable in all.
+struct TColunaCliente {
+    const char *Expressao, *Legenda;
+};
+constexpr TColunaCliente kColunasCliente[] = {{"p.idPessoa", "ID"},
+                                              {"p.razaoSocial", "Razão Social"},
+                                              {"p.nomeFantasia", "Nome Fantasia"},
+                                              {"p.tipo", "Tipo"},
+                                              {"p.cpfCnpj", "CPF / CNPJ"},
+                                              {"p.rgIe", "RG / IE"},
+                                              {"c.uf", "UF"},
+                                              {"c.cidade", "Cidade"},
+                                              {"p.bairro", "Bairro"},
+                                              {"p.logradouro", "Logradouro"},
+                                              {"p.numero", "Número"},
+                                              {"p.complemento", "Complemento"},
+                                              {"p.cep", "cep"}};
+
+QStringList SqlClientes(std::initializer_list<int> colunas, const QString &todos, const QString &ordem)
+{
+    QStringList campos, vazios, busca;
+    for (int i : colunas) {
+        const TColunaCliente &c = kColunasCliente[i];
+        const QString legenda = QStringLiteral("\"") + QString::fromUtf8(c.Legenda) + QStringLiteral("\"");
+        campos << QString::fromLatin1(c.Expressao) + QStringLiteral(" AS ") + legenda;
+        vazios << (i == 0   ? QStringLiteral("0")
+                   : i == 1 ? QStringLiteral("'%1'").arg(todos)
+                            : QStringLiteral("''")) +
+                      QStringLiteral(" AS ") + legenda;
+        busca << QString::fromLatin1(c.Expressao) + QStringLiteral(" LIKE \"%%\"");
+    }
     QStringList sql;
     if (!todos.isEmpty())
-        sql << QStringLiteral("SELECT 0 AS ID, '%1' AS \"Razão Social\", '' AS \"Nome Fantasia\", '' AS Tipo, "
-                              "'' AS \"CPF / CNPJ\", '' AS \"RG / IE\", '' AS UF, '' AS Cidade, '' AS Bairro, "
-                              "'' AS Logradouro, '' AS \"Número\", '' AS Complemento, '' AS cep")
-                   .arg(todos)
-            << QStringLiteral("UNION ALL");
-    sql << QStringLiteral(
-               "SELECT p.idPessoa AS ID, p.razaoSocial AS \"Razão Social\", p.nomeFantasia AS \"Nome Fantasia\", "
-               "p.tipo AS Tipo, p.cpfCnpj AS \"CPF / CNPJ\", p.rgIe AS \"RG / IE\", c.uf AS UF, c.cidade AS Cidade, "
-               "p.bairro AS Bairro, p.logradouro AS Logradouro, p.numero AS \"Número\", p.complemento AS "
-               "Complemento, p.cep")
+        sql << QStringLiteral("SELECT ") + vazios.join(QStringLiteral(", ")) << QStringLiteral("UNION ALL");
+    sql << QStringLiteral("SELECT ") + campos.join(QStringLiteral(", "))
         << QStringLiteral("FROM pessoas p LEFT JOIN cidades c ON c.codCidade = p.codCidade")
-        << QStringLiteral("WHERE p.tpCliente = \"S\" AND (p.idPessoa LIKE \"%%\" OR p.razaoSocial LIKE \"%%\" OR "
-                          "p.nomeFantasia LIKE \"%%\" OR p.tipo LIKE \"%%\" OR p.cpfCnpj LIKE \"%%\" OR p.rgIe LIKE "
-                          "\"%%\" OR c.uf LIKE \"%%\" OR c.cidade LIKE \"%%\" OR p.bairro LIKE \"%%\" OR "
-                          "p.logradouro LIKE \"%%\" OR p.numero LIKE \"%%\" OR p.complemento LIKE \"%%\" OR p.cep "
-                          "LIKE \"%%\")")
-        << QStringLiteral("ORDER BY 1");
+        << QStringLiteral("WHERE p.tpCliente = \"S\" AND (") + busca.join(QStringLiteral(" OR ")) + QLatin1Char(')')
+        << QStringLiteral("ORDER BY ") + ordem;
     return sql;
+}
+
+} // namespace
+
+QStringList SqlBuscaClientes(const QString &todos)
+{
+    return SqlClientes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, todos, QStringLiteral("1"));
+}
+
+QStringList SqlClientesCriacao()
+{
+    return SqlClientes({0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QString(), QStringLiteral("p.razaoSocial"));
 }
 
 QStringList SqlDescricoes(bool comTodos)

@@ -24,8 +24,10 @@ namespace processos
 using TListaAuxiliar = std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)>;
 TListaAuxiliar ListaAuxiliarPadrao(QWidget *dono);
 
-// The clients, with a first row of ID 0 named `todos` when it is given.
+// The clients, with a first row of ID 0 named `todos` when it is given, by id.
 QStringList SqlBuscaClientes(const QString &todos);
+// The clients of the creation form: the kind beside the id, by company name.
+QStringList SqlClientesCriacao();
 // The templates of the current kind (ID, "Descrição", Prazo), with a row 0 "Todos" when asked.
 QStringList SqlDescricoes(bool comTodos);
 // The active user operators, with a row of ID 0 "TODOS" when asked.

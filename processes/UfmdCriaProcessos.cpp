@@ -265,7 +265,7 @@ void TfmdCriaProcessos::BtnLocalizarClick(QObject *)
 
 void TfmdCriaProcessos::btnClienteClick()
 {
-    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlBuscaClientes(QString()));
+    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Clientes"), SqlClientesCriacao());
     if (!linha)
         return;
     Editar();

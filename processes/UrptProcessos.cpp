@@ -43,6 +43,7 @@ TrptProcessos::TrptProcessos(QWidget *parent) : TrptFiltrado(parent)
     Filtros = new processos::TFiltrosRelatorio(
         filtros, processos::TFiltrosRelatorio::Cliente | processos::TFiltrosRelatorio::Proprietario |
                      processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor);
+    Filtros->RotuloDoPeriodo(QStringLiteral("Período:"), true);
     coluna->addWidget(filtros);
     auto *status = new QHBoxLayout;
     cbStatus = new TComboBoxEx2(painel);

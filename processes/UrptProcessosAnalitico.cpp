@@ -48,6 +48,7 @@ TrptProcessosAnalitico::TrptProcessosAnalitico(QWidget *parent) : TrptFiltrado(p
                            QStringLiteral("Obrigações Analítico"), QStringLiteral("Analítico")),
         processos::PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                            QStringLiteral("Obrigação Base"), QStringLiteral("Processo Base")));
+    Filtros->RotuloDoPeriodo(QStringLiteral("Período:"), true);
     zqTotal = new data::Query(this);
     zqTotal->setObjectName(QStringLiteral("zqTotal"));
     if (DM1)

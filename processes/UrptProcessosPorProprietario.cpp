@@ -23,6 +23,7 @@ TrptProcessosPorProprietario::TrptProcessosPorProprietario(QWidget *parent) : Tr
         processos::PorTipo(QStringLiteral("Processos por proprietário"), QStringLiteral("Pendências por proprietário"),
                            QStringLiteral("Obrigações por proprietário"),
                            QStringLiteral("Processos por proprietário")));
+    Filtros->RotuloDoPeriodo(QStringLiteral("Período de: "), false);
     Montar();
 }
 

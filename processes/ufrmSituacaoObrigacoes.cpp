@@ -183,14 +183,18 @@ void TfrmSituacaoObrigacoes::DBGridEx1TitleClick(int Coluna)
 
 void TfrmSituacaoObrigacoes::BtnPrintClick()
 {
-    // The report prints one obligation's column beside its responsible.
-    if (!FUmModelo || cdsSituacao->FieldCount() < 8) {
-        ExibirMensagem(QStringLiteral("Escolha uma obrigação e clique em Filtrar para imprimir."), windowTitle(),
-                       ui::MbIconInformation);
+    // Before the first run the grid has no table to hand over.
+    if (!cdsSituacao->Active()) {
+        ExibirMensagem(QStringLiteral("Não existe dados para exibir."), windowTitle(), ui::MbIconInformation);
         return;
     }
     TrptSituacaoImpostos rpt(this);
-    const QString titulo = QStringLiteral("Situação da Obrigação");
+    // One obligation prints its column beside its responsible; every
+    // obligation ("- Todos") prints the clients and the month's counters of all.
+    if (!FUmModelo)
+        rpt.ColunaResponsavel = rpt.ColunaImposto = -1;
+    const QString titulo =
+        FUmModelo ? QStringLiteral("Situação da Obrigação") : QStringLiteral("Situação das Obrigações");
     rpt.setWindowTitle(titulo);
     rpt.QuickRep.Title = titulo;
     rpt.QRLTitulo->Caption = titulo;

@@ -8,6 +8,7 @@
 #include "EditEx.h"
 #include "MemTable.h"
 #include "Prompt.h"
+#include "UBuscaClientes.h"
 #include "UDM1.h"
 #include "UDescricaoAcervo.h"
 #include "UEstacaoGuia.h"
@@ -36,28 +37,6 @@ QDate PrimeiroDia(const QDate &d)
 QDate UltimoDia(const QDate &d)
 {
     return PrimeiroDia(d).addMonths(1).addDays(-1);
-}
-
-QStringList SqlBuscaClientes(const QString &aCondicoes)
-{
-    static const char *const colunas[] = {
-        "p.idPessoa",    "p.tipo",   "p.razaoSocial", "p.nomeFantasia", "p.cpfCnpj",  "p.rgIe",
-        "cla.descricao", "p.im",     "p.suframa",     "cid.uf",         "cid.cidade", "p.bairro",
-        "p.logradouro",  "p.numero", "p.complemento", "p.cep",          "p.tel",      "p.cel"};
-    QStringList busca;
-    for (const char *c : colunas)
-        busca << QLatin1String(c) + QStringLiteral(" LIKE \"%%\"");
-    return {QStringLiteral("SELECT p.idPessoa AS ID, p.tipo AS Tipo, p.razaoSocial AS \"Razão Social\", "
-                           "p.nomeFantasia AS \"Nome Fantasia\", p.cpfCnpj AS \"CPF CNPJ\", p.rgIe AS \"RG\\\\Ins. "
-                           "Estadual\", cla.descricao AS \"Classificação\", p.im AS \"Ins. Municipal\", p.suframa AS "
-                           "Suframa, cid.uf AS UF, cid.cidade AS Cidade, p.bairro AS Bairro, p.logradouro AS "
-                           "Logradouro, p.numero AS \"Número\", p.complemento AS Complemento, p.cep AS Cep, p.tel AS "
-                           "Tel, p.cel AS Cel"),
-            QStringLiteral("FROM pessoas p LEFT JOIN cidades cid ON cid.codCidade = p.codCidade LEFT JOIN "
-                           "classificacao cla ON cla.idClassificacao = p.idClassificacao"),
-            QStringLiteral("WHERE p.tpCliente = \"S\"") + aCondicoes,
-            QStringLiteral("AND (") + busca.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
-            QStringLiteral("ORDER BY p.idPessoa")};
 }
 
 } // namespace
@@ -160,7 +139,8 @@ TfrmAcervoLocalizacao::TfrmAcervoLocalizacao(QWidget *parent)
                         QStringLiteral("[I] Inativo"), QStringLiteral("[S] Suspensa"),
                         QStringLiteral("[P] Em Proc. Baixa"), QStringLiteral("[B] Baixada"),
                         QStringLiteral("[D] Desvinculada")});
-    cbStatus->SetIndexByCode(QStringLiteral("A"), 0);
+    // Every status: the archive most often looked for is a closed client's.
+    cbStatus->SetItemIndex(0);
     const QDate hoje = QDate::currentDate();
     dtpInicio->setDate(PrimeiroDia(hoje));
     dtPFim->setDate(UltimoDia(hoje));
@@ -187,8 +167,8 @@ void TfrmAcervoLocalizacao::btnClientesClick()
         if (combo->ItemIndex() > 0 && !codigo.isEmpty())
             condicoes += QStringLiteral(" AND %1 = %2").arg(QLatin1String(coluna), DM1->FDConnection->Quote(codigo));
     }
-    const std::optional<QVariantMap> l =
-        ListaAuxiliar(QStringLiteral("Busca de Clientes"), SqlBuscaClientes(condicoes));
+    const std::optional<QVariantMap> l = ListaAuxiliar(QStringLiteral("Busca de Clientes"),
+                                                       SqlBuscaClientesCompleta(QStringLiteral("CPF CNPJ"), condicoes));
     if (!l)
         return;
     const auto v = [&](const char *coluna) { return l->value(QString::fromUtf8(coluna)).toString(); };

@@ -440,9 +440,9 @@ std::vector<DefConsulta> ConsultasCadastros()
                   {"dtLancamento", "Dt. Lançamento", 0, MData},
                   {"vCompras", "Val. Compras", Moeda},
                   {"vVendas", "Val. Vendas", Moeda},
-                  {"vServicos", "Val. Servicos", Moeda},
-                  {"vSefaz", "Val. Sefaz", Moeda},
-                  {"vContabilidade", "Val. Contabilidade", Moeda},
+                  {"vServicos", "Val. Serviços", Moeda},
+                  {"vSefaz", "Sefaz/Fronteira", Moeda},
+                  {"vContabilidade", "Contabilidade", Moeda},
                   {"Lucro", "", Calculado | Moeda, "", "", Valor},
                   {"Situacao", "Situação", Calculado, "", "", Texto(10)},
                   {"obs", "", Oculto}}});

@@ -61,14 +61,23 @@ TrptSituacaoImpostos::TrptSituacaoImpostos(QWidget *parent) : TrptSimples(parent
 void TrptSituacaoImpostos::BtnPrintClick()
 {
     QuickRep.SetDataSet(cdsImpostos);
-    const bool campos = cdsImpostos && cdsImpostos->FieldCount() >= 8;
-    qrlImpostoT->Caption = campos ? cdsImpostos->FieldAt(6)->FieldName() : QString();
-    const std::pair<rpt::FieldElement *, int> ligacoes[] = {
-        {qrdbID, 0}, {qrdbRazaoSocial, 2}, {qrdbResponsavel, 4}, {qrdbImposto, 6}};
+    // The tax's cell text stands beside its shown field.
+    const int campos = cdsImpostos ? cdsImpostos->FieldCount() : 0;
+    const bool imposto = ColunaImposto >= 0 && campos > ColunaImposto + 1;
+    const auto nome = [this, campos](int n) {
+        return n >= 0 && n < campos ? cdsImpostos->FieldAt(n)->FieldName() : QString();
+    };
+    qrlImpostoT->Caption = imposto ? nome(ColunaImposto) : QString();
+    const std::pair<rpt::FieldElement *, int> ligacoes[] = {{qrdbID, 0},
+                                                            {qrdbRazaoSocial, 2},
+                                                            {qrdbResponsavel, ColunaResponsavel},
+                                                            {qrdbImposto, imposto ? ColunaImposto : -1}};
     for (const auto &[e, n] : ligacoes) {
-        e->DataSet = cdsImpostos;
-        e->FieldName = campos ? cdsImpostos->FieldAt(n)->FieldName() : QString();
+        e->FieldName = nome(n);
+        // A column the table does not have prints nothing.
+        e->DataSet = e->FieldName.isEmpty() ? nullptr : cdsImpostos;
     }
+    FImprimeCelula = imposto;
     gZebrado = false;
     TrptSimples::BtnPrintClick();
 }
@@ -78,14 +87,16 @@ void TrptSituacaoImpostos::DetailBand1BeforePrint()
     try {
         DetailBand1->Color = gZebrado ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white);
         gZebrado = !gZebrado;
+        if (!FImprimeCelula)
+            return;
         if (Cores) {
-            const auto [fundo, texto] = Cores(cdsImpostos->FieldAt(7)->AsString(), DetailBand1->Color);
+            const auto [fundo, texto] = Cores(cdsImpostos->FieldAt(ColunaImposto + 1)->AsString(), DetailBand1->Color);
             qrdbImposto->BackColor = fundo;
             qrdbImposto->Color = texto;
             return;
         }
         TImposto imposto;
-        GetSituacao(cdsImpostos->FieldAt(7)->AsString(), imposto, Comp);
+        GetSituacao(cdsImpostos->FieldAt(ColunaImposto + 1)->AsString(), imposto, Comp);
         const TCorSituacao &c = CoresSituacao[size_t(imposto.Situacao)];
         const QColor fundo(c.Celula);
         qrdbImposto->BackColor = fundo == QColor(Qt::white) ? QColor() : fundo;

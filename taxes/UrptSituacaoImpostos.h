@@ -41,6 +41,9 @@ public:
     // and text colour, given the band's colour. Empty: the tax rules. A
     // caller that hands another kind of cell sets its own rule.
     std::function<std::pair<QColor, QColor>(const QString &Celula, const QColor &Faixa)> Cores;
+    // Positions in cdsImpostos of the responsible's shown field and of the
+    // tax's shown field (its cell text follows it); -1: not printed.
+    int ColunaResponsavel = 4, ColunaImposto = 6;
     rpt::Label *qrlImpostoT = nullptr;
     rpt::FieldElement *qrdbID = nullptr, *qrdbRazaoSocial = nullptr, *qrdbResponsavel = nullptr, *qrdbImposto = nullptr;
 
@@ -49,4 +52,5 @@ public:
 private:
     void DetailBand1BeforePrint();
     bool gZebrado = false;
+    bool FImprimeCelula = false;
 };

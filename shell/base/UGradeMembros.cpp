@@ -61,11 +61,23 @@ TGradeMembros::TGradeMembros(TFormFilho *aForm, const TOpcoesMembros &aOpcoes, Q
     FForm->SetClique(BtnDelete, [this](QObject *s) { Apagar(s); });
     FForm->SetClique(BtnEdit, [this](QObject *s) { Editar(s); });
 
-    if (aOpcoes.Teclas) {
+    SetTeclas(aOpcoes.Teclas);
+    SetDuploClique(aOpcoes.Teclas);
+}
+
+void TGradeMembros::SetTeclas(bool aSim)
+{
+    Grade->removeEventFilter(this);
+    if (aSim)
         Grade->installEventFilter(this);
-        connect(Grade, &QAbstractItemView::doubleClicked, this,
-                [this] { FForm->Proteger([this] { FForm->Clicar(BtnEdit); }); });
-    }
+}
+
+void TGradeMembros::SetDuploClique(bool aSim)
+{
+    disconnect(FDuploClique);
+    if (aSim)
+        FDuploClique = connect(Grade, &QAbstractItemView::doubleClicked, this,
+                               [this] { FForm->Proteger([this] { FForm->Clicar(BtnEdit); }); });
 }
 
 TGradeMembros::~TGradeMembros() = default;
@@ -136,7 +148,7 @@ void TGradeMembros::Editar(QObject *Sender)
         return;
     data::DataSet *ds = DataSet();
     if (!ds || !ds->Active() || ds->IsEmpty()) {
-        Recusar("Não existe registro para exibir.");
+        ExibirMensagem(MensagemSemRegistro, QStringLiteral("Erro"), ui::MbIconError);
         return;
     }
     ds->Edit();

@@ -85,6 +85,8 @@ public:
     std::function<bool()> AntesDeAdicionar;
     // Opens the record form for Add and Edit; empty: AbrirFicha.
     std::function<void()> ChamaFicha;
+    // Edit's refusal on an empty list.
+    QString MensagemSemRegistro = QStringLiteral("Não existe registro para exibir.");
 
     // The member rows: the one set, else the grid's dataset.
     data::DataSet *DataSet() const;
@@ -106,6 +108,10 @@ public:
     bool SomenteLeitura() const { return FSomenteLeitura; }
     // Shows or hides the three buttons.
     void SetBotoesVisiveis(bool aSim);
+    // Whether Insert, Delete and F2 in the grid, and a double click on it,
+    // act on the buttons (set at creation by TOpcoesMembros::Teclas).
+    void SetTeclas(bool aSim);
+    void SetDuploClique(bool aSim);
     // Hands the grid and the buttons to a form that keeps pointers of its own to them.
     void Expor(TGradeDados *&aGrade, QPushButton *&aAdd, QPushButton *&aDelete, QPushButton *&aEdit, QWidget *&aLiAdd,
                QWidget *&aLiDelete, QWidget *&aLiEdit) const;
@@ -122,4 +128,5 @@ private:
     TFormFilho *FForm;
     data::DataSet *FDataSet = nullptr;
     bool FSomenteLeitura = false;
+    QMetaObject::Connection FDuploClique;
 };

@@ -92,7 +92,7 @@ TEST_F(Catalogos, ATaxOpensWithItsCodesSelected)
 
 // A new tax proposes the irregular interval and no attachment nor protocol;
 // the checks come in order; a day outside 1 to 28 must be chosen again.
-TEST_F(Catalogos, ANewTaxIsCheckedInOrderAndSavedWithTheDefaultCompetenceType)
+TEST_F(Catalogos, ANewTaxIsCheckedInOrderAndSavedWithoutACompetenceType)
 {
     ScriptedPrompts prompts;
     DM1->zqImpostos->Open();
@@ -121,8 +121,9 @@ TEST_F(Catalogos, ANewTaxIsCheckedInOrderAndSavedWithTheDefaultCompetenceType)
     f.BtnOkClick(f.BtnOk);
     EXPECT_EQ(c->Scalar("SELECT CONCAT_WS('/', tipo, diaBase, tipoCompetencia, intervaloCompetencia, idSetor, anexo, "
                         "protocoloAutomatico) FROM impostos WHERE nome = 'TESTE NOVO'"),
-              "M/10/1/0/852/0/0")
-        << "without a competence type the column keeps its default";
+              "M/10/0/852/0/0");
+    EXPECT_TRUE(c->Scalar("SELECT tipoCompetencia FROM impostos WHERE nome = 'TESTE NOVO'").isNull())
+        << "without a competence type the column is null, not its default";
     EXPECT_EQ(DM1->zqImpostos->FieldByName("Setor")->AsString(), "PESSOAL C") << "the list shows the sector at once";
 
     DM1->zqImpostos->Locate("idImposto", 852);
@@ -228,6 +229,11 @@ TEST_F(Faturamento, TheListTotalsThePeriodAndMarksWhatToCheck)
     auto *m = l.cxGrid1DBTableView1->DatasetModel();
     EXPECT_FALSE(m->data(m->index(0, 0), Qt::ForegroundRole).isValid()) << "equal amounts are OK";
     EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QStringList titulos;
+    for (int i = 0; i < m->columnCount(); ++i)
+        titulos << m->headerData(i, Qt::Horizontal).toString();
+    for (const char *t : {"Val. Serviços", "Sefaz/Fronteira", "Contabilidade"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t;
     // Either picker filters and totals again at once.
     l.dtpInicio->setDate(QDate(ano, 3, 1));
     EXPECT_EQ(DM1->zqFaturamentoMensal->RecordCount(), 0);

@@ -357,6 +357,56 @@ TEST(RelatorioProcessos, AnaliticoComPercentuais)
     Fechar(f);
 }
 
+// The reports' client look-up: eighteen columns, by id, each searched; the
+// creation form's: the kind beside the id, by company name. Both run on the
+// server as the look-up list runs them. And each report's period caption.
+TEST(RelatorioProcessos, BuscasDeClientesEPeriodoDeCadaRelatorio)
+{
+    const Escritorio &d = Dados();
+    const auto rodar = [](QStringList sql) {
+        for (QString &l : sql)
+            l.replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\""));
+        auto c = formteste::Conectar();
+        return c->Query(sql.join(QLatin1Char('\n')));
+    };
+    auto *f = Abrir<TrptProcessos>("TrptProcessos");
+    ASSERT_NE(f, nullptr);
+    QStringList sql;
+    f->Filtros->ListaAuxiliar = [&](const QString &, const QStringList &s) {
+        sql = s;
+        return std::optional<QVariantMap>();
+    };
+    f->Filtros->BitBtn1Click();
+    const data::Rows r = rodar(sql);
+    EXPECT_EQ(r.Columns, (QStringList{"ID", "Tipo", "Razão Social", "Nome Fantasia", "CPF\\CNPJ", "RG\\Ins. Estadual",
+                                      "Classificação", "Ins. Municipal", "Suframa", "UF", "Cidade", "Bairro",
+                                      "Logradouro", "Número", "Complemento", "Cep", "Tel", "Cel"}));
+    for (qsizetype i = 1; i < r.Data.size(); ++i)
+        EXPECT_LT(r.Data[i - 1][0].toLongLong(), r.Data[i][0].toLongLong()) << "by id";
+    EXPECT_EQ(sql.join(QLatin1Char(' ')).count(QStringLiteral("LIKE \"%%\"")), 18);
+    Fechar(f);
+
+    const QStringList sqlCriacao = processos::SqlClientesCriacao();
+    const data::Rows criacao = rodar(sqlCriacao);
+    EXPECT_EQ(criacao.Columns.mid(0, 4), (QStringList{"ID", "Tipo", "Razão Social", "Nome Fantasia"}));
+    EXPECT_EQ(criacao.Columns.size(), 13);
+    EXPECT_EQ(sqlCriacao.last(), QStringLiteral("ORDER BY p.razaoSocial"));
+    bool achou = false;
+    for (const QVariantList &l : criacao.Data)
+        achou = achou || l[0].toInt() == d.Cliente;
+    EXPECT_TRUE(achou);
+
+    const auto periodo = [](auto *g, const char *rotulo, bool de) {
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Filtros->lblPeriodo->text(), QString::fromUtf8(rotulo));
+        EXPECT_EQ(!g->Filtros->lblDe->isHidden(), de) << rotulo;
+        Fechar(g);
+    };
+    periodo(Abrir<TrptProcessos>("TrptProcessos"), "Período:", true);
+    periodo(Abrir<TrptProcessosAnalitico>("TrptProcessosAnalitico"), "Período:", true);
+    periodo(Abrir<TrptProcessosPorProprietario>("TrptProcessosPorProprietario"), "Período de: ", false);
+}
+
 TEST(RelatorioProcessos, TextoPercentual)
 {
     struct Caso {

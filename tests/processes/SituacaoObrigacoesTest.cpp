@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -326,21 +327,36 @@ TEST_F(GradeObrigacoes, CadaClienteEmSuaSituacaoEOFiltroListaOQueAGradeMostra)
     EXPECT_TRUE(achou);
 }
 
-TEST_F(GradeObrigacoes, ImprimeComAsRegrasDasObrigacoes)
+TEST_F(GradeObrigacoes, ImprimeUmaOuTodasAsObrigacoes)
 {
-    {
-        testsupport::ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("Escolha uma obrigação"));
-        f->BtnPrintClick();
-    }
-    Escolher(Modelo);
-    f->Filtrar();
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("obrigacoes.pdf"));
     rpt::SetVisualizador([&](rpt::Report &r) { rpt::Exportar(r, rpt::Formato::Pdf, pdf); });
+    const auto semVisualizador = qScopeGuard([] { rpt::SetVisualizador({}); });
+    {
+        testsupport::ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não existe dados para exibir."));
+        f->BtnPrintClick();
+    }
+    // "- Todos": the clients and the month's counters of every obligation.
+    f->Filtrar();
+    ASSERT_GT(f->cdsSituacao->RecordCount(), 0);
     f->BtnPrintClick();
-    rpt::SetVisualizador({});
-    const QString texto = rpttest::TextoPdf(pdf);
+    QString texto = rpttest::TextoPdf(pdf);
+    for (const char *parte : {"Situação das Obrigações", "GR ENCERRADO", "GR VENCIDO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
+    // The legends, then their counters in a column beside them.
+    QStringList contadores;
+    for (int s = 0; s < o::QtdSituacoes; ++s) {
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(o::CoresSituacao[size_t(s)].Legenda)));
+        contadores << QString::number(f->Contador(o::TSituacao(s)));
+    }
+    EXPECT_TRUE(texto.contains(contadores.join(QLatin1Char('\n')))) << "the month's counters of all obligations";
+
+    Escolher(Modelo);
+    f->Filtrar();
+    f->BtnPrintClick();
+    texto = rpttest::TextoPdf(pdf);
     for (const char *parte : {"Situação da Obrigação", "GR ENCERRADO", "GR VENCIDO", "Isento(s)", "Em Aberto(s)",
                               "Conferido(s)", "Auditado(s)", "Encerrado(s)"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;

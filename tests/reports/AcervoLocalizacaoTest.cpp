@@ -5,6 +5,7 @@
 #include "UrptSaidaDocumentos.h"
 
 #include "CheckListBoxEx.h"
+#include "ComboBoxEx2.h"
 #include "EditEx.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
@@ -41,7 +42,7 @@ struct Localizacao : ::testing::Test {
             {QStringLiteral("INSERT INTO acervo (codAcervo, descricao, ativo, tipo) VALUES ('98', 'PREDIO B', 'S', "
                             "1), ('98.2', 'SALA 2', 'S', 2)"),
              QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (96001, "
-                            "'MERCADO BOA VISTA', 'J', 'A', 'S')"),
+                            "'MERCADO BOA VISTA', 'J', 'A', 'S'), (96000, 'ARMAZEM FECHADO', 'J', 'B', 'S')"),
              QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (961, 'CONTRATO "
                             "SOCIAL')"),
              // In May 2024 by registration, by purge due, by purge done and by what it refers to; 96103 and
@@ -183,6 +184,27 @@ TEST_F(Localizacao, RecusasEClienteNovoLimpa)
     EXPECT_TRUE(f->edtDescricao->text().isEmpty());
     // The taxes' span starts on the first day of the months shown.
     EXPECT_EQ(f->dtPFim->date(), QDate(2024, 5, 1));
+}
+
+// The look-up starts on every status: a closed client, whose archive is the
+// one most often looked for, is found at once; a status chosen narrows it.
+TEST_F(Localizacao, BuscaComecaEmTodosOsStatus)
+{
+    EXPECT_EQ(f->cbStatus->currentText(), QStringLiteral("-Todos"));
+    const auto ids = [this] {
+        f->btnClientesClick();
+        const data::Rows r = formteste::Conectar()->Query(
+            sqlClientes.join(QLatin1Char('\n')).replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
+        QList<int> l;
+        for (qsizetype i = 0; i < r.Data.size(); ++i)
+            l << r.Value(int(i), QStringLiteral("ID")).toInt();
+        return l;
+    };
+    EXPECT_TRUE(ids().contains(96000));
+    f->cbStatus->SetIndexByCode(QStringLiteral("A"), 0);
+    const QList<int> ativos = ids();
+    EXPECT_FALSE(ativos.contains(96000));
+    EXPECT_TRUE(ativos.contains(96001));
 }
 
 } // namespace

@@ -142,17 +142,23 @@ TEST(ContratosDoEscritorio, UmAvisoPorResponsavelComSeusClientes)
     g.Operadores();
     g.Clientes();
     g.FaixasDePreco();
-    QStringList clientes, operadores;
+    QStringList clientes, operadores, setores;
     for (int id : g.IdsClientes)
         clientes << QString::number(id);
     for (int id : g.IdsOperadores)
         operadores << QString::number(id);
+    for (int id : g.IdsSetores)
+        setores << QString::number(id);
     const auto devolver = qScopeGuard([&] {
-        // The other tests count the clients in bands.
-        Rodar({QStringLiteral("UPDATE pessoas SET idFaixaPreco = NULL WHERE idPessoa IN (%1)")
-                   .arg(clientes.join(QLatin1Char(','))),
-               QStringLiteral("DELETE FROM comunicados WHERE idOperador IN (%1)")
-                   .arg(operadores.join(QLatin1Char(',')))});
+        // The other tests count the clients in bands and make sectors and
+        // operators of their own numbers.
+        const QString c = clientes.join(QLatin1Char(',')), o = operadores.join(QLatin1Char(','));
+        Rodar({QStringLiteral("UPDATE pessoas SET idFaixaPreco = NULL WHERE idPessoa IN (%1)").arg(c),
+               QStringLiteral("DELETE FROM comunicados WHERE idOperador IN (%1)").arg(o),
+               QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa IN (%1)").arg(c),
+               QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador IN (%1)").arg(o),
+               QStringLiteral("DELETE FROM setores WHERE idSetor IN (%1)").arg(setores.join(QLatin1Char(','))),
+               QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador IN (%1)").arg(o)});
     });
     const int operador = g.IdsOperadores.first();
     IdOperadorLogado = QString::number(operador);

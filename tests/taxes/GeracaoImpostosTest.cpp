@@ -1,12 +1,17 @@
 // The monthly batch and the delivery protocols on the office database:
 // what is written, what a second run writes, and two workstations at once.
+#include "ComboBoxEx2.h"
 #include "FormTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UDatasImpostos.h"
 #include "UGlobais.h"
 #include "UImpostos.h"
 #include "UProtocolos.h"
+#include "UfchImpostos.h"
 
+#include <QPointer>
 #include <array>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -95,6 +100,42 @@ TEST(GeracaoImpostos, LoteGeraPendentesUmaVezPorPeriodo)
     DM1->FDConnection->Commit();
     EXPECT_EQ(outra.ImpostosGerados, 0);
     EXPECT_EQ(Contar(meus), 9);
+}
+
+// A tax saved in its record without a competence type is stored null, also
+// when it had one, and generates the current period.
+TEST(GeracaoImpostos, SemTipoDeCompetenciaGravaNuloEGeraOPeriodoAtual)
+{
+    Semear(79500, 1, {{795, icMensal, 1, 91}});
+    testsupport::ScriptedPrompts prompts;
+    data::Query *q = DM1->zqImpostos;
+    q->Close();
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("idImposto"), 795));
+    q->Edit();
+    // Saved, the record closes and the form opener releases it.
+    QPointer<TfchImpostos> f = new TfchImpostos;
+    f->show();
+    EXPECT_EQ(f->cbTipoCompetencia->currentText(), QStringLiteral("[01] Anterior"));
+    f->cbTipoCompetencia->SetItemIndex(-1);
+    f->cbTipo->SetIndexByCode(QStringLiteral("F"), -1);
+    f->cbDiaBase->SetIndexByCode(QStringLiteral("20"), -1);
+    f->cbSetor->SetIndexByCode(QStringLiteral("91"), -1);
+    f->BtnOkClick(f->BtnOk);
+    formteste::Processar();
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT tipoCompetencia FROM impostos WHERE idImposto = 795")).isNull())
+        << "read back on another connection: null, not the column's default";
+    delete f.data();
+    q->Close();
+
+    TImpostos lote;
+    lote.DtHrOperacao = QDateTime(QDate(2026, 5, 15), QTime(10, 0));
+    lote.GerarImpostos();
+    DM1->FDConnection->Commit();
+    EXPECT_EQ(Contar(QStringLiteral("idPessoa = 79500 AND idImposto = 795 AND competenciaInicio = '2026-05-01' AND "
+                                    "competenciaFim = '2026-05-31'")),
+              1)
+        << "the month of the run, not the one before";
 }
 
 TEST(GeracaoImpostos, DuasEstacoesAoMesmoTempoNaoDuplicam)
