@@ -145,7 +145,7 @@ QString Ligacoes(int primeiro, int ultimo)
 
 TEST_F(DoisPostos, MesmoClienteProtocoladoNosDoisServidores)
 {
-    const int cliente = Clientes(79000, 1).constFirst();
+    const int cliente = Clientes(93000, 1).constFirst();
     constexpr int Rodadas = 20;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         Tax(cliente, 2 * rodada);
@@ -166,7 +166,7 @@ TEST_F(DoisPostos, MesmoClienteProtocoladoNosDoisServidores)
 // getId on two servers at once for two clients: keys never shared, nothing lost.
 TEST_F(DoisPostos, ChavesDeDoisClientesAoMesmoTempo)
 {
-    const QList<int> clientes = Clientes(79100, 2);
+    const QList<int> clientes = Clientes(93100, 2);
     constexpr int Rodadas = 100;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         Tax(clientes[0], rodada);
@@ -189,7 +189,7 @@ TEST_F(DoisPostos, ChavesDeDoisClientesAoMesmoTempo)
 // one protocol, the write-off and the step are kept.
 TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
 {
-    const QList<int> clientes = Clientes(79200, 5);
+    const QList<int> clientes = Clientes(93200, 5);
     constexpr int Rodadas = 10;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         QList<qint64> impostos;
@@ -253,7 +253,7 @@ TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
 // recorded exactly once; the other station is told why not.
 TEST_F(DoisPostos, MesmoProtocoloLidoEmDuasEstacoes)
 {
-    const int cliente = Clientes(79300, 1).constFirst();
+    const int cliente = Clientes(93300, 1).constFirst();
     constexpr int Rodadas = 100;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         um->Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (%1, %2)")
