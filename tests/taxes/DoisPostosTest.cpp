@@ -22,7 +22,7 @@ using formteste::Valor;
 namespace
 {
 
-constexpr int Operador = 9005, Setor = 95, Imposto = 795;
+constexpr int Operador = 9095, Setor = 97, Imposto = 797;
 
 std::unique_ptr<data::Connection> NoSegundoServidor()
 {
@@ -219,6 +219,11 @@ TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
             },
             [&](data::Connection &c) {
                 data::RepetirEmConflito(c, [&] {
+                    // The guide read first, as the write-off form loads it by its code.
+                    if (c.Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idImpostoGerado = %1")
+                                     .arg(impostos[1]))
+                            .toInt() != 1)
+                        throw std::runtime_error("guia não encontrada");
                     c.Exec(QStringLiteral("UPDATE impostos_gerados SET dtPagamento = CURDATE(), vPago = 1, "
                                           "idOperadorBaixa = %1, dtBaixa = NOW() WHERE idImpostoGerado = %2 AND "
                                           "dtPagamento IS NULL")
