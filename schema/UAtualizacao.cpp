@@ -371,9 +371,11 @@ QStringList TAtualizador::MatarConexoes(bool ManterConexao)
     if (!Conector)
         return {};
     Conector->EnsureConnected();
-    auto matar = [](data::Connection &c) {
-        const data::Rows r = c.Query(QStringLiteral(
-            "SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = DATABASE() AND ID <> CONNECTION_ID()"));
+    const QString banco = Conector->Scalar(QStringLiteral("SELECT DATABASE()")).toString();
+    auto matar = [&banco](data::Connection &c) {
+        const data::Rows r = c.Query(
+            QStringLiteral("SELECT ID FROM information_schema.`PROCESSLIST` WHERE DB = %1 AND ID <> CONNECTION_ID()")
+                .arg(c.Quote(banco)));
         for (const QVariantList &linha : r.Data) {
             try {
                 c.Exec(QStringLiteral("KILL %1").arg(linha.value(0).toULongLong()));
@@ -387,7 +389,6 @@ QStringList TAtualizador::MatarConexoes(bool ManterConexao)
     QStringList naoEncerrados;
     const data::Rows enderecos = Conector->Query(QStringLiteral("SHOW STATUS LIKE 'wsrep_incoming_addresses'"));
     const QString este = Conector->Scalar(QStringLiteral("SELECT ") + kEsteServidor).toString();
-    const QString banco = Conector->Scalar(QStringLiteral("SELECT DATABASE()")).toString();
     const QStringList lista =
         enderecos.IsEmpty() ? QStringList() : enderecos.Data[0].value(1).toString().split(QLatin1Char(','));
     for (const QString &endereco : lista) {
@@ -407,7 +408,6 @@ QStringList TAtualizador::MatarConexoes(bool ManterConexao)
             outro.SetParam(QStringLiteral("Port"), endereco.mid(doisPontos + 1));
             outro.SetParam(QStringLiteral("User_Name"), Conector->Param(QStringLiteral("User_Name")));
             outro.SetParam(QStringLiteral("Password"), Conector->Param(QStringLiteral("Password")));
-            outro.SetParam(QStringLiteral("Database"), banco);
             outro.SetAutoReconnect(false);
             outro.Connect();
             if (outro.Scalar(QStringLiteral("SELECT ") + kEsteServidor).toString() != este)

@@ -228,9 +228,9 @@ TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
 {
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
-    // Client 22: operators 4 and (154 + 3) % 6 = 1, so a save sends a notice.
-    const qint64 cliente = e.IdsClientes[22];
-    fichateste::Sessao s(e.IdsOperadores[4]);
+    // Client 26: operators 2 and (182 + 3) % 6 = 5, so a save sends a notice.
+    const qint64 cliente = e.IdsClientes[26];
+    fichateste::Sessao s(e.IdsOperadores[2]);
     const QString antes = Coluna(cliente, "tel").toString();
     formteste::Rodar({"CREATE TABLE trava_teste (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB",
                       "INSERT INTO trava_teste VALUES (1, 0)",
@@ -248,7 +248,8 @@ TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
     const unsigned long sessao = DM1->FDConnection->ThreadId();
     std::thread t([&] {
         auto olho = formteste::Conectar();
-        for (int i = 0; i < 1000; ++i) {
+        // Until the save waits (or a while: the other's update meets its lock either way).
+        for (int i = 0; i < 300; ++i) {
             if (olho->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
                                             "trx_mysql_thread_id = %1 AND trx_state = 'LOCK WAIT'")
                                  .arg(sessao))

@@ -164,10 +164,11 @@ TEST_F(GetId, InsertsUnderStrictModeKeepTheClass)
         const qint64 id = c->Scalar("SELECT getId('t') AS id").toLongLong();
         c->Exec(QString("INSERT INTO t (id, v) VALUES (%1, 'x')").arg(id));
         c->Commit();
-        if (no)
+        if (no) {
             EXPECT_EQ(id % no->second, no->first % no->second);
-        else
+        } else {
             EXPECT_EQ(id % 3, 2);
+        }
         EXPECT_GT(id, anterior);
         anterior = id;
     }
@@ -175,8 +176,9 @@ TEST_F(GetId, InsertsUnderStrictModeKeepTheClass)
     Config("QTDESERV", QString("99999"));
     EXPECT_NO_THROW(c->Exec("INSERT INTO t (id, v) VALUES (getId('t'), 'y')"));
     c->Commit();
-    if (!no)
+    if (!no) {
         EXPECT_EQ(c->Scalar("SELECT MAX(id) FROM t").toLongLong() % 99999, 1);
+    }
 }
 
 TEST(GetIdTexto, LookUpFollowsTheServersMajorVersion)

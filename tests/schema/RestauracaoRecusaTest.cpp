@@ -331,8 +331,13 @@ TEST(RestauracaoRecusa, SessionKilledMidLoadLeavesTheTargetAsItWas)
             const data::Rows r = s->Query(sql);
             s->Rollback();
             if (!r.IsEmpty()) {
-                testsupport::KillSession(r.Data[0][0].toULongLong());
-                return;
+                try {
+                    testsupport::KillSession(r.Data[0][0].toULongLong());
+                    return;
+                } catch (const data::DbError &) {
+                    // A cluster node does not end a session while it replicates
+                    // a statement: again at the next turn.
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

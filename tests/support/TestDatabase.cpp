@@ -82,8 +82,17 @@ std::unique_ptr<data::Connection> TestDatabase::ConnectSecond() const
 {
     auto c = std::make_unique<data::Connection>();
     Fill(*c, m_name, SecondServer());
-    c->Connect();
-    return c;
+    // Another node applies the database's creation a moment after the first.
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            c->Connect();
+            return c;
+        } catch (const data::DbError &e) {
+            if (e.Code() != data::errors::UnknownDatabase || tentativa == 100)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 std::unique_ptr<data::Connection> TestDatabase::ConnectServer()

@@ -22,7 +22,7 @@ using formteste::Valor;
 namespace
 {
 
-constexpr int Operador = 9005, Setor = 95, Imposto = 795;
+constexpr int Operador = 9095, Setor = 97, Imposto = 797;
 
 std::unique_ptr<data::Connection> NoSegundoServidor()
 {
@@ -145,7 +145,7 @@ QString Ligacoes(int primeiro, int ultimo)
 
 TEST_F(DoisPostos, MesmoClienteProtocoladoNosDoisServidores)
 {
-    const int cliente = Clientes(79000, 1).constFirst();
+    const int cliente = Clientes(93000, 1).constFirst();
     constexpr int Rodadas = 20;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         Tax(cliente, 2 * rodada);
@@ -166,7 +166,7 @@ TEST_F(DoisPostos, MesmoClienteProtocoladoNosDoisServidores)
 // getId on two servers at once for two clients: keys never shared, nothing lost.
 TEST_F(DoisPostos, ChavesDeDoisClientesAoMesmoTempo)
 {
-    const QList<int> clientes = Clientes(79100, 2);
+    const QList<int> clientes = Clientes(93100, 2);
     constexpr int Rodadas = 100;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         Tax(clientes[0], rodada);
@@ -189,7 +189,7 @@ TEST_F(DoisPostos, ChavesDeDoisClientesAoMesmoTempo)
 // one protocol, the write-off and the step are kept.
 TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
 {
-    const QList<int> clientes = Clientes(79200, 5);
+    const QList<int> clientes = Clientes(93200, 5);
     constexpr int Rodadas = 10;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         QList<qint64> impostos;
@@ -219,6 +219,11 @@ TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
             },
             [&](data::Connection &c) {
                 data::RepetirEmConflito(c, [&] {
+                    // The guide read first, as the write-off form loads it by its code.
+                    if (c.Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idImpostoGerado = %1")
+                                     .arg(impostos[1]))
+                            .toInt() != 1)
+                        throw std::runtime_error("guia não encontrada");
                     c.Exec(QStringLiteral("UPDATE impostos_gerados SET dtPagamento = CURDATE(), vPago = 1, "
                                           "idOperadorBaixa = %1, dtBaixa = NOW() WHERE idImpostoGerado = %2 AND "
                                           "dtPagamento IS NULL")
@@ -253,7 +258,7 @@ TEST_F(DoisPostos, ProtocolosDoMesEnquantoOutroServidorBaixaELe)
 // recorded exactly once; the other station is told why not.
 TEST_F(DoisPostos, MesmoProtocoloLidoEmDuasEstacoes)
 {
-    const int cliente = Clientes(79300, 1).constFirst();
+    const int cliente = Clientes(93300, 1).constFirst();
     constexpr int Rodadas = 100;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         um->Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (%1, %2)")

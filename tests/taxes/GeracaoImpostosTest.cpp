@@ -512,7 +512,11 @@ TEST(Protocolos, ChavesNaClasseDoServidor)
     p.Operador = 9005;
     EXPECT_EQ(p.GerarProtocolos(true), 4);
     const QString meus = QStringLiteral(" FROM protocolos WHERE idPessoa BETWEEN 79100 AND 79103");
-    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(idProtocolo MOD 3 = 2))") + meus).toString(),
+    // A node of a cluster hands out its own class whatever the settings say.
+    const QString classe = c.IsClusterNode() ? QStringLiteral("idProtocolo MOD @@auto_increment_increment = "
+                                                              "@@auto_increment_offset MOD @@auto_increment_increment")
+                                             : QStringLiteral("idProtocolo MOD 3 = 2");
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', SUM(%1))").arg(classe) + meus).toString(),
               QStringLiteral("4/4"));
     // The next key getId gives goes past them.
     EXPECT_GT(c.Scalar(QStringLiteral("SELECT getId('protocolos')")).toLongLong(),
