@@ -58,11 +58,12 @@ Medida Imprimir(TrptFiltroClientes &f, const QString &arquivo)
     return m;
 }
 
-// What both plain reports share: the landscape page and the rows' texts in Arial 8.
+// What both plain reports share: the rows' texts in Arial 8 (the book is portrait, the articles landscape).
 class Plana : public bench::RelatorioPlano
 {
 public:
-    Plana(const QString &titulo, const QString &filtro) : RelatorioPlano(true, LinhasEmpresa(Empresa), titulo, filtro)
+    Plana(bool paisagem, const QString &titulo, const QString &filtro)
+        : RelatorioPlano(paisagem, LinhasEmpresa(Empresa), titulo, filtro)
     {
     }
 
@@ -80,7 +81,8 @@ private:
 class Telefones : public Plana
 {
 public:
-    Telefones(const data::RowSet &r, const QString &titulo, const QString &filtro) : Plana(titulo, filtro), m_r(r)
+    Telefones(const data::RowSet &r, const QString &titulo, const QString &filtro)
+        : Plana(false, titulo, filtro), m_r(r)
     {
         for (const char *c : {"Codigo", "razaoSocial", "tel", "tel2", "cel"})
             m_c << r.ColumnIndex(QLatin1String(c));
@@ -121,7 +123,7 @@ class Socios : public Plana
 public:
     // The companies, and their partners ordered by company.
     Socios(const data::RowSet &empresas, const data::RowSet &socios, const QString &titulo, const QString &filtro)
-        : Plana(titulo, filtro), m_e(empresas), m_s(socios)
+        : Plana(true, titulo, filtro), m_e(empresas), m_s(socios)
     {
         for (const char *c : {"idPessoa", "Codigo", "razaoSocial", "cpfCnpj", "nirc", "nircData", "capital"})
             m_ce << empresas.ColumnIndex(QLatin1String(c));
