@@ -128,7 +128,12 @@ QStringList ForaDaTela(QWidget *form)
         const QRect r(b->mapTo(vp, QPoint(0, 0)), b->size());
         if (!vp->rect().contains(r))
             fora << TMDI::NomeClasse(form) + QStringLiteral(": ") + b->objectName() + QStringLiteral(" \"") +
-                        b->text() + QStringLiteral("\"");
+                        b->text() +
+                        QStringLiteral("\" (the form needs %1 x %2, the area shows %3 x %4)")
+                            .arg(form->minimumSizeHint().width())
+                            .arg(form->minimumSizeHint().height())
+                            .arg(vp->width())
+                            .arg(vp->height());
     }
     return fora;
 }
