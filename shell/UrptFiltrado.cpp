@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TrptFiltrado::TrptFiltrado(QWidget *parent) : QWidget(parent), TQuickRepEmpresa(QStringLiteral("QRLTitulo"))
@@ -29,8 +30,15 @@ TrptFiltrado::TrptFiltrado(QWidget *parent) : QWidget(parent), TQuickRepEmpresa(
     lcRelatorio->setObjectName(QStringLiteral("lcRelatorio"));
     lgFiltros = new QHBoxLayout(lcRelatorio);
     lgFiltros->setObjectName(QStringLiteral("lgFiltros"));
-    lcRelatorio->hide();
-    painel->addWidget(lcRelatorio);
+    // The filters scroll where the window is too small for them (a 1366 x 768
+    // screen); the buttons below stay in sight.
+    auto *rolagem = new QScrollArea(PanelForm);
+    rolagem->setObjectName(QStringLiteral("RolagemFiltros"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(lcRelatorio);
+    rolagem->hide();
+    painel->addWidget(rolagem);
 
     PanelBottom = new QFrame(PanelForm);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -102,7 +110,8 @@ void TrptFiltrado::MontarFastReport()
 void TrptFiltrado::AdicionarFiltro(QWidget *controle)
 {
     lgFiltros->addWidget(controle);
-    lcRelatorio->show();
+    if (auto *rolagem = findChild<QScrollArea *>(QStringLiteral("RolagemFiltros")))
+        rolagem->show();
 }
 
 void TrptFiltrado::frxReportBeforePrint()

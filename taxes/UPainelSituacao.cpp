@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <stdexcept>
 #include <string>
@@ -186,4 +188,17 @@ TDBGridEx *TFormSituacao::NovaGradeSituacao(data::MemTable *&aTabela, data::Data
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, aTitulo](int coluna) { Proteger([&] { aTitulo(coluna); }); });
     return grade;
+}
+
+QWidget *FaixaRolante(QWidget *aDono, QLayout *aConteudo)
+{
+    auto *faixa = new QWidget;
+    faixa->setLayout(aConteudo);
+    auto *rolagem = new QScrollArea(aDono);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(faixa);
+    rolagem->setFixedHeight(faixa->sizeHint().height() + rolagem->horizontalScrollBar()->sizeHint().height());
+    return rolagem;
 }

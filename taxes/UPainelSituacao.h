@@ -61,6 +61,9 @@ struct TItemLegenda {
 };
 // The legends and their panels in a row; aPaineis takes the panels in order.
 QHBoxLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aItens, std::span<QLabel *> aPaineis);
+// A band of filters or counters that scrolls sideways where the window is
+// narrower than it (a 1366 x 768 screen), at its own height.
+QWidget *FaixaRolante(QWidget *aDono, QLayout *aConteudo);
 // A situation filter's item painted in its situation's colours.
 void PintarItemFiltro(QComboBox *aCombo, int aItem, const QColor &aFundo, const QColor &aTexto);
 // The item whose bracketed code ends it and is the logged operator's; the first when absent.

@@ -43,7 +43,6 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(pare
     setWindowTitle(QStringLiteral("Situação do impostos"));
     auto *corpo = new QVBoxLayout(this);
     auto *filtros = new QGridLayout;
-    corpo->addLayout(filtros);
     cbTipo = NovoComboFiltro(this, QStringLiteral("cbTipo"));
     cbStatus = NovoComboFiltro(this, QStringLiteral("cbStatus"));
     edtPessoa = NovaBuscaFiltro(this, QStringLiteral("edtPessoa"), QStringLiteral("..."));
@@ -76,6 +75,7 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(pare
     filtros->addWidget(new QLabel(QStringLiteral("Clientes"), this), 3, 2);
     filtros->addWidget(cbSemContrato, 3, 3);
     filtros->addWidget(rgExibir, 0, 6, 4, 1);
+    corpo->addWidget(FaixaRolante(this, filtros));
 
     DBGridEx1 = NovaGradeSituacao(
         cdsSituacao, dsSituacao, [this](int coluna, int papel) { return DadosCelula(coluna, papel); },
@@ -90,7 +90,7 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(pare
                          QColor(claro ? Qt::white : Qt::black)});
     }
     auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
-    corpo->addLayout(contadores);
+    corpo->addWidget(FaixaRolante(this, contadores));
 
     corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     BtnPrint->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "UFormFilho.h"
+#include "UFechamento.h"
 
 #include "DBDateEditEx.h"
 #include "DataSet.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 void Relancar(const QString &onde)
@@ -230,11 +232,31 @@ bool TFormFilho::PodeFechar()
     if (!MDI)
         return true;
     for (QWidget *d : MDI->Dependentes(this))
-        if (!d->close()) {
+        if (!FecharPorFora(d)) {
             MDI->TrazerParaFrente(this);
             return false;
         }
     return true;
+}
+
+namespace
+{
+constexpr const char *PropriedadePorFora = "fechandoPorFora";
+}
+
+bool FecharPorFora(QWidget *aForm)
+{
+    aForm->setProperty(PropriedadePorFora, true);
+    const QPointer<QWidget> form = aForm;
+    const bool fechou = aForm->close();
+    if (form)
+        form->setProperty(PropriedadePorFora, QVariant());
+    return fechou;
+}
+
+bool FechandoPorFora(const QWidget *aForm)
+{
+    return aForm && aForm->property(PropriedadePorFora).toBool();
 }
 
 void TFormFilho::closeEvent(QCloseEvent *event)

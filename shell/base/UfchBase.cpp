@@ -1,4 +1,5 @@
 #include "UfchBase.h"
+#include "UFechamento.h"
 
 #include "DBEditEx.h"
 #include "DBEditLink.h"
@@ -175,7 +176,7 @@ bool TfchBase::PodeFechar()
 {
     if (!TFormFilho::PodeFechar())
         return false;
-    if (FDecidido)
+    if (FDecidido || !FechandoPorFora(this))
         return true;
     // Closed from outside (its list, the main window): a pending edit is
     // dropped only when the operator says so.

@@ -58,8 +58,8 @@ public:
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
-    // Closed by anything but Salvar or Cancelar, with the record changed:
-    // "Deseja sair sem salvar as alterações?"; No keeps the form.
+    // Closed from outside (its list or the main window closing) with the
+    // record changed: "Deseja sair sem salvar as alterações?"; No keeps it.
     bool PodeFechar() override;
 
     void BtnOkClick(QObject *Sender);

@@ -15,6 +15,7 @@
 #include "UDireitosExtras.h"
 #include "UEmpresaGlobal.h"
 #include "UEmpresaInstalacao.h"
+#include "UFechamento.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
@@ -547,7 +548,7 @@ bool TfrmPrincipal::FormCloseQuery()
     for (QWidget *w : MDI->Abertos()) {
         if (TMDI::NomeClasse(w) == QLatin1String("TfrmLoginWindow") || w->property("TMDILiberado").toBool())
             continue;
-        if (!w->close()) {
+        if (!FecharPorFora(w)) {
             MDI->TrazerParaFrente(w);
             return false;
         }

@@ -2,6 +2,8 @@
 // then its record form through "Adicionar"), on the office's common screen:
 // its buttons in sight, its text edits holding at most their columns' lengths.
 #include "FormTeste.h"
+#include "PrincipalTeste.h"
+#include "UPrincipal.h"
 
 #include "BalloonHint.h"
 #include "DBEditLink.h"
@@ -71,22 +73,42 @@ private:
     QTimer m_fechar;
 };
 
-// The MDI area of the main window maximised on a 1366 x 768 screen: the
-// screen less the panel (40), the title bar (30), the menu and the status
-// bar (22 each) high, and less the side bar (180) wide.
-constexpr QSize AreaNaTela{1366 - 180, 768 - 40 - 30 - 22 - 22};
+// The main window maximised on a 1366 x 768 screen: the screen less the
+// panel (40) and the title bar (30).
+constexpr QSize TelaUtil{1366, 768 - 40 - 30};
 
-void TodosOsFormularios()
+// The main window after its start and an operator's log-in (the master,
+// who may open everything), on the office's screen, with every subsystem's
+// forms registered as the program registers them.
+TfrmPrincipal *Janela()
 {
-    formteste::Preparar();
+    static std::unique_ptr<TfrmPrincipal> w;
+    if (w)
+        return w.get();
+    principalteste::Preparar();
+    principalteste::Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
+    testsupport::ScriptedPrompts p;
+    w = principalteste::NovaJanela();
+    principalteste::Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
     RegistrarClassesDeRegistro();
     RegistrarFormulariosDoShell();
     RegistrarFormulariosDeClientes();
     RegistrarFormulariosDeImpostos();
     RegistrarFormulariosDeProcessos();
     RegistrarFormulariosDeRelatorios();
-    formteste::Area()->window()->resize(AreaNaTela);
+    w->resize(TelaUtil);
     formteste::Processar();
+    return w.get();
+}
+
+void TodosOsFormularios()
+{
+    Janela();
+}
+
+QMdiArea *AreaDaJanela()
+{
+    return Janela()->findChild<QMdiArea *>(QStringLiteral("Area"));
 }
 
 // The buttons of the form outside the area's visible part (those inside a
@@ -94,7 +116,7 @@ void TodosOsFormularios()
 QStringList ForaDaTela(QWidget *form)
 {
     QStringList fora;
-    QWidget *vp = formteste::Area()->viewport();
+    QWidget *vp = AreaDaJanela()->viewport();
     for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
         if (!b->isVisible())
             continue;
@@ -106,7 +128,12 @@ QStringList ForaDaTela(QWidget *form)
         const QRect r(b->mapTo(vp, QPoint(0, 0)), b->size());
         if (!vp->rect().contains(r))
             fora << TMDI::NomeClasse(form) + QStringLiteral(": ") + b->objectName() + QStringLiteral(" \"") +
-                        b->text() + QStringLiteral("\"");
+                        b->text() +
+                        QStringLiteral("\" (the form needs %1 x %2, the area shows %3 x %4)")
+                            .arg(form->minimumSizeHint().width())
+                            .arg(form->minimumSizeHint().height())
+                            .arg(vp->width())
+                            .arg(vp->height());
     }
     return fora;
 }
@@ -235,7 +262,7 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
 {
     TodosOsFormularios();
     testsupport::ScriptedPrompts p;
-    QMdiArea *area = formteste::Area();
+    QMdiArea *area = AreaDaJanela();
     const TFormClass *setores = FormularioRegistrado(QStringLiteral("TlstSetores"));
     auto *lista = qobject_cast<TlstBase *>(MDI->CriaForm(*setores));
     ASSERT_TRUE(lista);

@@ -330,7 +330,9 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
                      .isValid());
 }
 
-TEST(FichaPessoas, TextoLongoDemaisRecusadoComONomeDoCampo)
+// Typing stops at the column's length: the record never holds more than
+// the server would store, and nothing ends the form.
+TEST(FichaPessoas, TextoLongoDemaisParaNoTamanhoDaColuna)
 {
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
@@ -342,11 +344,8 @@ TEST(FichaPessoas, TextoLongoDemaisRecusadoComONomeDoCampo)
     f->edtRazaoSocial->setFocus();
     f->edtRazaoSocial->selectAll();
     QTest::keyClicks(f->edtRazaoSocial, QString(50, QLatin1Char('X')));
-    prompts.ExpectMessage(QStringLiteral("O campo Razão Social aceita no máximo 45 caracteres."));
-    f->BtnOk->click();
+    EXPECT_EQ(f->edtRazaoSocial->text(), QString(45, QLatin1Char('X')));
     EXPECT_FALSE(fichateste::Fechada());
-    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
-    EXPECT_EQ(f->edtRazaoSocial->text(), QString(50, QLatin1Char('X')));
     EXPECT_EQ(Coluna(cliente, "razaoSocial").toString(), antes);
     prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
     f->BtnCancel->click();
