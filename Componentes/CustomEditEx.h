@@ -74,10 +74,7 @@ protected:
 
     bool WholeTextSelected() const;
     bool AcceptTyped(QChar c) const;
-    bool InterceptsPaste() const
-    {
-        return m_filterPaste || m_upperCase || m_filtroCaracter || maxLength() < 32767;
-    }
+    bool InterceptsPaste() const { return m_filterPaste || m_upperCase || m_filtroCaracter || maxLength() < 32767; }
     // The form's filter takes the character (true without a filter).
     bool AcceptFiltro(QChar c) const { return !m_filtroCaracter || m_filtroCaracter(c); }
     void PaintState();

@@ -191,13 +191,13 @@ void TfrmBaixaImpostos::BtnOkClick()
             try {
                 // Only the write-off this station showed: a second station that
                 // wrote the guide off meanwhile keeps its values.
-                gravadas = c.Exec(
-                    QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
-                                   "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
-                                   "WHERE %3 = :id AND %4")
-                        .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(), Chave(),
-                             BaixaLida()),
-                    valores);
+                gravadas =
+                    c.Exec(QStringLiteral("UPDATE %1 SET dtPagamento = :dtPagamento, vPago = :vPago, vMulta = :vMulta, "
+                                          "vJuros = :vJuros%2, idOperadorBaixa = :idOperadorBaixa, dtBaixa = NOW() "
+                                          "WHERE %3 = :id AND %4")
+                               .arg(Tabela(), EhImposto() ? QStringLiteral(", vEncargos = :vEncargos") : QString(),
+                                    Chave(), BaixaLida()),
+                           valores);
                 c.Commit();
             } catch (...) {
                 c.Rollback();

@@ -80,9 +80,17 @@ constexpr QSize TelaUtil{1366, 768 - 40 - 30};
 // The main window after its start and an operator's log-in (the master,
 // who may open everything), on the office's screen, with every subsystem's
 // forms registered as the program registers them.
+std::unique_ptr<TfrmPrincipal> w;
+
+// The window goes while the application object still stands, not among the
+// program's exit handlers after it.
+struct FechaJanela : ::testing::Environment {
+    void TearDown() override { w.reset(); }
+};
+[[maybe_unused]] auto *const kFechaJanela = ::testing::AddGlobalTestEnvironment(new FechaJanela);
+
 TfrmPrincipal *Janela()
 {
-    static std::unique_ptr<TfrmPrincipal> w;
     if (w)
         return w.get();
     principalteste::Preparar();

@@ -345,13 +345,13 @@ TEST_F(GradeObrigacoes, ImprimeUmaOuTodasAsObrigacoes)
     QString texto = rpttest::TextoPdf(pdf);
     for (const char *parte : {"Situação das Obrigações", "GR ENCERRADO", "GR VENCIDO"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
-    // The legends, then their counters in a column beside them.
-    QStringList contadores;
+    // Each legend with the month's counter of all obligations beside it.
     for (int s = 0; s < o::QtdSituacoes; ++s) {
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(o::CoresSituacao[size_t(s)].Legenda)));
-        contadores << QString::number(f->Contador(o::TSituacao(s)));
+        const QString legenda = QString::fromUtf8(o::CoresSituacao[size_t(s)].Legenda);
+        EXPECT_TRUE(texto.contains(legenda + QLatin1Char(' ') + QString::number(f->Contador(o::TSituacao(s)))))
+            << legenda.toStdString() << "\n"
+            << texto.toStdString();
     }
-    EXPECT_TRUE(texto.contains(contadores.join(QLatin1Char('\n')))) << "the month's counters of all obligations";
 
     Escolher(Modelo);
     f->Filtrar();

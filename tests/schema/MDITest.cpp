@@ -53,12 +53,12 @@ TEST(MDI, OneInstancePerFormClassFoundByItsName)
     EXPECT_FALSE(p.mdi.FindForm("tlstteste")) << "class names compare exactly";
     EXPECT_FALSE(p.mdi.FindForm(Ficha));
 
-    // Asked again: nothing new, and the open one stays where it was.
+    // Asked again: nothing new, and the open one comes forward.
     QWidget *ficha = p.mdi.CriaForm(Ficha);
     p.area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(ficha->parentWidget()));
     EXPECT_EQ(p.mdi.CriaForm(Lista), lista);
     EXPECT_EQ(p.mdi.FormCriado(), ficha);
-    EXPECT_EQ(p.area->activeSubWindow()->widget(), ficha);
+    EXPECT_EQ(p.area->activeSubWindow()->widget(), lista);
     EXPECT_EQ(p.area->subWindowList().size(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
