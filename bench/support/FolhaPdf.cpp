@@ -1,5 +1,7 @@
 #include "FolhaPdf.h"
 
+#include "Fontes.h"
+
 #include "RowSet.h"
 
 #include <QDateTime>
@@ -34,7 +36,8 @@ void FolhaPdf::Texto(double x, double y, double largura, double altura, const QS
     if (!m_temFonte || !(fonte == m_fonte)) {
         m_fonte = fonte;
         m_temFonte = true;
-        m_p.setFont(fonte);
+        // The face the reports draw this family with, as the engine takes it.
+        m_p.setFont(ui::FonteInstalada(fonte));
     }
     m_p.setPen(Qt::black);
     m_p.drawText(QRectF(x * m_mm, y * m_mm, largura * m_mm, altura * m_mm), alinhamento, texto);
@@ -79,7 +82,7 @@ void Cabecalho(FolhaPdf &f, double y, double largura, const QStringList &empresa
 QStringList Quebrar(const QString &texto, const QFont &fonte, double larguraMm)
 {
     // Measured at a hundredth of a millimetre, as the engine lays out.
-    QFont f(fonte);
+    QFont f(ui::FonteInstalada(fonte));
     f.setPixelSize(qRound(fonte.pointSizeF() * 25.4 / 72 * 100));
     QStringList out;
     QTextOption opcao;
