@@ -215,8 +215,17 @@ void TMDI::ApagaForm(QWidget *form)
         }
         if (FFilho == form)
             FFilho = nullptr;
-        if (dono && !dono->property(PropriedadeLiberado).toBool())
+        if (dono && !dono->property(PropriedadeLiberado).toBool()) {
             TrazerParaFrente(dono);
+            // Hiding the form moves the keyboard focus (and with it the
+            // activation) to some other window's field, once the events of
+            // the close are handled: the owner takes the front back then, so
+            // that the operator's next click lands on the list they came from.
+            QTimer::singleShot(0, dono, [this, dono] {
+                if (dono && !dono->property(PropriedadeLiberado).toBool())
+                    TrazerParaFrente(dono);
+            });
+        }
     }
     RestauraCursor();
 }

@@ -3,6 +3,7 @@
 #include "UMDI.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,24 @@ class TfchTeste : public QWidget
 
 const TFormClass Lista = TFormClass::Of<TlstTeste>("TlstTeste");
 const TFormClass Ficha = TFormClass::Of<TfchTeste>("TfchTeste");
+
+// A form with a field, released by the opener when it closes, as the
+// program's forms are.
+class TFormComCampo : public QWidget
+{
+public:
+    explicit TFormComCampo(TMDI *mdi) : FMdi(mdi) { new QLineEdit(this); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        QWidget::closeEvent(e);
+        FMdi->ApagaForm(this);
+    }
+
+private:
+    TMDI *FMdi;
+};
 
 struct Principal {
     QMainWindow janela;
@@ -85,6 +104,31 @@ TEST(MDI, ReleasedFormIsNeverHandedBack)
     QWidget *nova = p.mdi.CriaForm(Lista);
     ASSERT_NE(nova, nullptr);
     EXPECT_EQ(p.mdi.FormCriado(), nova);
+}
+
+// Two lists, each with its record form open: the record form closed hands the
+// front to its own list, not to the other list's record form (whose
+// "Cancelar" lies where this list's "Sair" does).
+TEST(MDI, ClosedRecordFormHandsTheFrontBackToItsList)
+{
+    Principal p;
+    const auto classe = [&](const char *nome) {
+        return TFormClass(QString::fromLatin1(nome), [&] { return new TFormComCampo(&p.mdi); });
+    };
+    QWidget *listaA = p.mdi.CriaForm(classe("TlstA"));
+    QWidget *fichaA = p.mdi.CriaForm(classe("TfchA"), listaA);
+    fichaA->findChild<QLineEdit *>()->setFocus();
+    QWidget *listaB = p.mdi.CriaForm(classe("TlstB"));
+    QPointer<QWidget> fichaB = p.mdi.CriaForm(classe("TfchB"), listaB);
+    fichaB->findChild<QLineEdit *>()->setFocus();
+    Principal::Processar();
+    ASSERT_EQ(p.area->activeSubWindow()->widget(), fichaB.data());
+
+    fichaB->close();
+    Principal::Processar();
+    EXPECT_TRUE(fichaB.isNull());
+    ASSERT_NE(p.area->activeSubWindow(), nullptr);
+    EXPECT_EQ(p.area->activeSubWindow()->widget(), listaB);
 }
 
 TEST(MDI, WithoutParentNothingIsCreatedAndTheOperatorIsTold)
