@@ -121,7 +121,10 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             Qt::TextSingleLine |
             (alinhamento.isValid() ? (alinhamento.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft)) |
             Qt::AlignTop;
-        painter->drawText(texto, flags, m_grid->CellText(index));
+        // A text wider than its column ends in "…": a cut number must not
+        // read as a smaller one.
+        painter->drawText(texto, flags,
+                          QFontMetrics(option.font).elidedText(m_grid->CellText(index), Qt::ElideRight, texto.width()));
         painter->restore();
     } catch (...) {
         // A cell that cannot be drawn stays as far as it got; the grid goes on.

@@ -21,6 +21,39 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace
+{
+
+// A bar button: its design width, or wider when its caption needs more in
+// the font it is shown with (known only once it sits in its form).
+class TBotaoBarra : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QPushButton::showEvent(e);
+        Caber();
+    }
+    void changeEvent(QEvent *e) override
+    {
+        QPushButton::changeEvent(e);
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            Caber();
+    }
+
+private:
+    void Caber()
+    {
+        if (const int w = sizeHint().width(); width() < w)
+            setFixedWidth(w);
+    }
+};
+
+} // namespace
+
 void Relancar(const QString &onde)
 {
     try {
@@ -133,7 +166,7 @@ QPushButton *TFormFilho::NovoBotao(QHBoxLayout *aBarra, const QString &aNome, co
     aItem->setObjectName(QStringLiteral("li") + aNome.mid(3));
     auto *l = new QHBoxLayout(aItem);
     l->setContentsMargins(0, 0, 0, 0);
-    auto *b = new QPushButton(aTexto, aItem);
+    auto *b = new TBotaoBarra(aTexto, aItem);
     b->setObjectName(aNome);
     b->setToolTip(aDica);
     b->setFixedSize(90, 29);

@@ -38,6 +38,7 @@ void TGradeDados::Anunciar()
 {
     if (m_silencio > 0)
         return;
+    m_operadorMexeu = true;
     Fotografar();
     Q_EMIT LayoutAlterado();
 }
@@ -125,6 +126,27 @@ void TGradeDados::AjustarAoConteudo()
     for (int c = 0; c < model()->columnCount(); ++c)
         if (!h->isSectionHidden(c))
             setColumnWidth(c, qMin(maximo, qMax(sizeHintForColumn(c), h->sectionSizeHint(c)) + 8));
+}
+
+void TGradeDados::AjustarQuandoChegaremLinhas()
+{
+    QAbstractItemModel *m = model();
+    if (!m || m->rowCount() > 0 || m_aoChegarem[0])
+        return;
+    const auto chegaram = [this] {
+        // A row being typed in is no content yet: its save is.
+        QAbstractItemModel *atual = model();
+        if (!atual || atual->rowCount() == 0 || (DataSet() && DataSet()->Editing()))
+            return;
+        for (QMetaObject::Connection &c : m_aoChegarem)
+            disconnect(c);
+        if (!m_operadorMexeu)
+            AjustarAoConteudo();
+    };
+    // Queued: the rows are painted (and measured) once the model has settled.
+    m_aoChegarem[0] = connect(m, &QAbstractItemModel::rowsInserted, this, chegaram, Qt::QueuedConnection);
+    m_aoChegarem[1] = connect(m, &QAbstractItemModel::modelReset, this, chegaram, Qt::QueuedConnection);
+    m_aoChegarem[2] = connect(m, &QAbstractItemModel::dataChanged, this, chegaram, Qt::QueuedConnection);
 }
 
 void TGradeDados::MenuCabecalho(const QPoint &pos)

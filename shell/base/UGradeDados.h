@@ -36,6 +36,10 @@ public:
     void AjustarLarguras();
     // Column widths from each column's title and the rows on screen.
     void AjustarAoConteudo();
+    // A grid shown before it has rows (a list's first record yet to come):
+    // fits the columns again when rows first arrive, unless the operator has
+    // set the layout by then.
+    void AjustarQuandoChegaremLinhas();
 
     // Layout changes made by code, not announced; the layout is taken once at the end.
     class Silencio
@@ -68,6 +72,8 @@ private:
 
     int m_silencio = 0;
     int m_resetando = 0;
+    bool m_operadorMexeu = false;
+    QMetaObject::Connection m_aoChegarem[3];
     QString m_layout;
     data::DataSource *m_source = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "UlstBase.h"
 
+#include "GridLayout.h"
+
 #include "Blo.ConfigForm.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -107,7 +109,11 @@ void TlstBase::CarregarLayout()
             // The columns fit their titles and rows; a layout the operator
             // stored then takes their place.
             cxGrid1DBTableView1->AjustarAoConteudo();
+            const QString ajustado = ui::SaveGridLayout(*cxGrid1DBTableView1);
             r = CarregarLayoutGrid(OperadorDoLayout(), objectName(), cxGrid1DBTableView1, &ConexaoAuxiliar());
+            // No stored layout: an empty list fits its first rows when they come.
+            if (!r.HasError && ui::SaveGridLayout(*cxGrid1DBTableView1) == ajustado)
+                cxGrid1DBTableView1->AjustarQuandoChegaremLinhas();
         }
         if (r.HasError) {
             ExibirMensagem(r.Mensage, windowTitle(), ui::MbIconError);

@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -146,6 +147,23 @@ QStringList ForaDaTela(QWidget *form)
     return fora;
 }
 
+// The push buttons narrower than their caption.
+QStringList LegendasCortadas(QWidget *form)
+{
+    QStringList cortadas;
+    for (QPushButton *b : form->findChildren<QPushButton *>()) {
+        const QString texto = QString(b->text()).remove(QLatin1Char('&'));
+        // The caption's width plus the style's margin and frame.
+        const int precisa = b->fontMetrics().horizontalAdvance(texto) +
+                            b->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                            2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        if (b->isVisible() && !texto.isEmpty() && b->width() < precisa)
+            cortadas << TMDI::NomeClasse(form) + QStringLiteral(": \"") + texto +
+                            QStringLiteral("\" in %1 px, needs %2").arg(b->width()).arg(precisa);
+    }
+    return cortadas;
+}
+
 void Fechar(QWidget *form)
 {
     if (!form)
@@ -189,7 +207,7 @@ TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
             if (!f || !f->isVisible())
                 continue;
             abertos << TMDI::NomeClasse(f);
-            fora << ForaDaTela(f);
+            fora << ForaDaTela(f) << LegendasCortadas(f);
         }
         Fechar(a.ficha);
         Fechar(a.lista);

@@ -382,6 +382,42 @@ TEST_F(ListaBase, LayoutIsStoredPerOperatorWithoutTouchingTheSharedTransactionAn
     EXPECT_NE(lista->cxGrid1DBTableView1->horizontalHeader()->sectionSize(nome), 230);
 }
 
+// A list first shown empty fits its columns to the first rows saved through
+// it, unless the operator has set a width by then.
+TEST_F(ListaBase, AnEmptyListFitsItsColumnsToTheFirstRowsUnlessTheOperatorSetThem)
+{
+    const QString longo = QStringLiteral("DEPARTAMENTO PESSOAL LTDA");
+    for (const bool operadorMexeu : {false, true}) {
+        SCOPED_TRACE(operadorMexeu ? "operator resized first" : "untouched");
+        Rodar({"DELETE FROM config_form", "DELETE FROM setores"});
+        auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");
+        TGradeDados *g = lista->cxGrid1DBTableView1;
+        const int nome = g->DatasetModel()->ColumnOfField("nome");
+        if (operadorMexeu)
+            g->horizontalHeader()->resizeSection(nome, 60);
+        const int antes = g->horizontalHeader()->sectionSize(nome);
+
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
+        lista->BtnAdd->click();
+        Processar();
+        auto *ficha = FichaAberta();
+        ASSERT_NE(ficha, nullptr);
+        Digitar(ficha->edtNome, longo);
+        ficha->BtnOk->click();
+        Processar();
+        Processar();
+        ASSERT_EQ(Nomes(), QStringList{longo});
+        const int largura = g->horizontalHeader()->sectionSize(nome);
+        if (operadorMexeu)
+            EXPECT_EQ(largura, antes);
+        else
+            EXPECT_GE(largura, g->fontMetrics().horizontalAdvance(longo)) << "was " << antes;
+        lista->close();
+        Processar();
+    }
+}
+
 TEST_F(ListaBase, AnUnreadableLayoutIsReportedAndTheListStillWorks)
 {
     Rodar({"INSERT INTO config_form (modulo, idOperador, form, objeto, config) VALUES ('" + CodigoModulo +
