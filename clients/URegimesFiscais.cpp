@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "UString.h"
 
+#include <QHash>
+
 namespace
 {
 
@@ -139,48 +141,143 @@ void ApagaObrigacoesPorRegime(data::Connection &c, const QString &aItem, int aEs
 namespace
 {
 
-// The regime's own set: a ticked item inserted (a duplicate passed over), an
-// unticked one deleted.
-void GravarItensDoRegime(data::Connection &c, const QString &aTabela, const QString &aCampo, qint64 aRegime,
-                         const TItensMarcados &aItens)
+// The two sets a regime carries and their copies held by each client.
+struct TConjunto {
+    const char *TabelaRegime; // "impostos_por_regime"
+    const char *TabelaPessoa; // "impostos_por_pessoa"
+    const char *Campo;        // "idImposto"
+    bool Compartilhado;       // a client keeps an item another of its regimes carries
+};
+constexpr TConjunto ConjuntoImpostos{"impostos_por_regime", "impostos_por_pessoa", "idImposto", false};
+constexpr TConjunto ConjuntoObrigacoes{"obrigacoes_por_regime", "obrigacoes_por_pessoa", "idProcessoBase", true};
+
+// The codes of a list as the save applies them: every code ticked somewhere
+// in it is inserted, then every code whose last item is unticked removed.
+// That leaves what running the items one by one in the list's order leaves,
+// a code listed twice included.
+struct TCodigos {
+    QList<qint64> Marcados, Desmarcados;
+};
+
+TCodigos Separar(const TItensMarcados &aItens)
 {
-    const QString R = QString::number(aRegime);
+    TCodigos r;
+    QList<qint64> ordem;
+    QHash<qint64, bool> ultimo;
     for (const TItemMarcado &item : aItens) {
         qint64 codigo = 0;
         if (!CodigoDoItem(item.Texto, codigo))
             continue;
-        const QString X = QString::number(codigo);
-        if (item.Marcado)
-            InserirSeFaltar(
-                c, QStringLiteral("INSERT INTO %1 (%2, idRegimeFiscal) VALUES (%3, %4)").arg(aTabela, aCampo, X, R));
-        else
-            c.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3 AND idRegimeFiscal = %4").arg(aTabela, aCampo, X, R));
+        if (item.Marcado && !r.Marcados.contains(codigo))
+            r.Marcados << codigo;
+        if (!ultimo.contains(codigo))
+            ordem << codigo;
+        ultimo.insert(codigo, item.Marcado);
     }
+    for (const qint64 codigo : ordem)
+        if (!ultimo.value(codigo))
+            r.Desmarcados << codigo;
+    return r;
+}
+
+QStringList Textos(const QList<qint64> &aCodigos)
+{
+    QStringList r;
+    for (const qint64 codigo : aCodigos)
+        r << QString::number(codigo);
+    return r;
+}
+
+// The codes as a table of one column, "codigo", to join the clients with.
+QString TabelaDeCodigos(const QList<qint64> &aCodigos)
+{
+    QStringList linhas;
+    for (const QString &codigo : Textos(aCodigos))
+        linhas << QStringLiteral("SELECT ") + codigo + QStringLiteral(" AS codigo");
+    return QLatin1Char('(') + linhas.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+}
+
+// The regime's own set: the ticked codes in one insert (those already there
+// passed over), the unticked ones in one delete.
+void GravarConjuntoDoRegime(data::Connection &c, const TConjunto &aConjunto, qint64 aRegime, const TCodigos &aCodigos)
+{
+    const QString tabela = QLatin1String(aConjunto.TabelaRegime), campo = QLatin1String(aConjunto.Campo),
+                  R = QString::number(aRegime);
+    if (!aCodigos.Marcados.isEmpty()) {
+        QStringList linhas;
+        for (const QString &X : Textos(aCodigos.Marcados))
+            linhas << QStringLiteral("(%1, %2)").arg(X, R);
+        c.Exec(QStringLiteral("INSERT INTO %1 (%2, idRegimeFiscal) VALUES %3 "
+                              "ON DUPLICATE KEY UPDATE idRegimeFiscal = idRegimeFiscal")
+                   .arg(tabela, campo, linhas.join(QStringLiteral(", "))));
+    }
+    if (!aCodigos.Desmarcados.isEmpty())
+        c.Exec(QStringLiteral("DELETE FROM %1 WHERE idRegimeFiscal = %2 AND %3 IN (%4)")
+                   .arg(tabela, R, campo, Textos(aCodigos.Desmarcados).join(QStringLiteral(", "))));
+}
+
+// Every client of the regime in the sphere paired with every code. The
+// clients come first and each pair's row is then looked up by its key: left
+// to itself the optimizer would rather read every row the clients already
+// hold, through the client index, which costs more than the work itself.
+QString ClientesComCodigos(const QList<qint64> &aCodigos)
+{
+    return QStringLiteral("FROM pessoas p STRAIGHT_JOIN ") + TabelaDeCodigos(aCodigos) + QStringLiteral(" k");
+}
+
+QString ClientesDoRegime(int aEsfera, qint64 aRegime)
+{
+    return QStringLiteral("WHERE p.") + QLatin1String(DadosEsfera(aEsfera).Coluna) + QStringLiteral(" = ") +
+           QString::number(aRegime);
+}
+
+// Carries the codes of one list to every client of the regime in the sphere:
+// a ticked code to each client that lacks it, an unticked one away from each
+// client. An obligation stays with a client whose other three regimes still
+// carry it (the regime's own set is already rewritten).
+void Propagar(data::Connection &c, const TConjunto &aConjunto, int aEsfera, qint64 aRegime, const TCodigos &aCodigos)
+{
+    const QString tabela = QLatin1String(aConjunto.TabelaPessoa), campo = QLatin1String(aConjunto.Campo);
+    if (!aCodigos.Marcados.isEmpty())
+        c.Exec(
+            Linhas({QStringLiteral("INSERT INTO %1 (%2, idPessoa)").arg(tabela, campo),
+                    QStringLiteral("SELECT k.codigo, p.idPessoa"), ClientesComCodigos(aCodigos.Marcados),
+                    QStringLiteral("LEFT JOIN %1 x ON x.%2 = k.codigo AND x.idPessoa = p.idPessoa").arg(tabela, campo),
+                    ClientesDoRegime(aEsfera, aRegime) + QStringLiteral(" AND x.idPessoa IS NULL")}));
+    if (aCodigos.Desmarcados.isEmpty())
+        return;
+    QStringList sql = {
+        QStringLiteral("DELETE x"), ClientesComCodigos(aCodigos.Desmarcados),
+        QStringLiteral("STRAIGHT_JOIN %1 x ON x.%2 = k.codigo AND x.idPessoa = p.idPessoa").arg(tabela, campo),
+        ClientesDoRegime(aEsfera, aRegime)};
+    if (aConjunto.Compartilhado) {
+        QStringList outras;
+        for (int outra = 0; outra < QtdeEsferas; ++outra)
+            if (outra != aEsfera)
+                outras << QStringLiteral("p.") + QLatin1String(DadosEsfera(outra).Coluna);
+        sql << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.%2 = x.%2 AND o.idRegimeFiscal IN (")
+                       .arg(QLatin1String(aConjunto.TabelaRegime), campo) +
+                   outras.join(QStringLiteral(", ")) + QStringLiteral("))");
+    }
+    c.Exec(Linhas(sql));
 }
 
 } // namespace
 
+// A few statements over the ticked and unticked codes, in place of one per
+// item: the same rows come out as from the item routines above.
 void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjuntosRegime &aConjuntos)
 {
+    TItensMarcados impostos;
     for (const TItensMarcados &lista : aConjuntos.Impostos)
-        GravarItensDoRegime(c, QStringLiteral("impostos_por_regime"), QStringLiteral("idImposto"), aRegime, lista);
-    GravarItensDoRegime(c, QStringLiteral("obrigacoes_por_regime"), QStringLiteral("idProcessoBase"), aRegime,
-                        aConjuntos.Obrigacoes);
+        impostos += lista;
+    GravarConjuntoDoRegime(c, ConjuntoImpostos, aRegime, Separar(impostos));
+    GravarConjuntoDoRegime(c, ConjuntoObrigacoes, aRegime, Separar(aConjuntos.Obrigacoes));
     for (int esfera = 0; esfera < QtdeEsferas; ++esfera)
-        for (const TItemMarcado &item : aConjuntos.Impostos[size_t(esfera)]) {
-            if (item.Marcado)
-                GeraImpostosPorRegime(c, item.Texto, esfera, aRegime);
-            else
-                ApagaImpostosPorRegime(c, item.Texto, esfera, aRegime);
-        }
+        Propagar(c, ConjuntoImpostos, esfera, aRegime, Separar(aConjuntos.Impostos[size_t(esfera)]));
     if (aConjuntos.Esfera < 0 || aConjuntos.Esfera >= QtdeEsferas)
         return;
-    for (const TItemMarcado &item : aConjuntos.Obrigacoes) {
-        if (item.Marcado)
-            GeraObrigacoesPorRegime(c, item.Texto, aConjuntos.Esfera, aRegime);
-        else
-            ApagaObrigacoesPorRegime(c, item.Texto, aConjuntos.Esfera, aRegime);
-    }
+    Propagar(c, ConjuntoObrigacoes, aConjuntos.Esfera, aRegime, Separar(aConjuntos.Obrigacoes));
 }
 
 namespace

@@ -42,6 +42,8 @@ QString ItemDeCatalogo(qint64 aId, const QString &aNome);
 // a code that is not a number counts as 0.
 bool CodigoDoItem(const QString &aItem, qint64 &aCodigo);
 
+// The propagation one item at a time. The regime form's save does the same for
+// all its items at once, in a few statements (GravarConjuntosDoRegime).
 // Every client of regime R in the sphere that lacks tax X receives it.
 void GeraImpostosPorRegime(data::Connection &c, const QString &aItem, int aEsfera, qint64 aRegime);
 // Every client of regime R in the sphere loses tax Y.
@@ -60,8 +62,10 @@ struct TConjuntosRegime {
     int Esfera = -1;
 };
 // Rewrites the regime's own sets and propagates them to its clients, without
-// committing. Only a duplicate insert into the regime's sets is passed over;
-// any other error reaches the caller, who rolls the whole save back.
+// committing: the rows the four routines above leave when run item by item in
+// the lists' order, written over all the codes at once. Only a duplicate
+// insert into the regime's sets is passed over; any other error reaches the
+// caller, who rolls the whole save back.
 void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjuntosRegime &aConjuntos);
 
 // The per-client form's lists: every tax list and the obligations.

@@ -306,6 +306,43 @@ TEST_F(Regimes, TheListsSearchMovesToTheChosenRegime)
     l.close();
 }
 
+// A code listed twice counts in the list's order: 812 given and taken back
+// stays with 831, whose state regime carries it too, and 802 given and taken
+// back leaves even 832, which had it. The save over all the codes at once and
+// the routines run item by item leave the same rows (the regime's own sets
+// already hold what the save leaves them).
+TEST_F(Regimes, ACodeListedTwiceCountsInTheListsOrder)
+{
+    c->Exec("INSERT INTO obrigacoes_por_regime VALUES (812, 823)");
+    c->Commit();
+    TConjuntosRegime conjuntos;
+    conjuntos.Esfera = erFederal;
+    conjuntos.Impostos[erFederal] = {
+        {"[802] COFINS", true}, {"[802] COFINS", false}, {"[801] PIS", false}, {"[801] PIS", true}};
+    conjuntos.Obrigacoes = {{"[812] GIA", true}, {"[812] GIA", false}, {"[811] DCTF", false}, {"[811] DCTF", true}};
+    for (const bool porItem : {false, true}) {
+        SCOPED_TRACE(porItem ? "item by item" : "all at once");
+        if (porItem) {
+            for (const TItemMarcado &i : conjuntos.Impostos[erFederal])
+                (i.Marcado ? GeraImpostosPorRegime : ApagaImpostosPorRegime)(*c, i.Texto, erFederal, 821);
+            for (const TItemMarcado &i : conjuntos.Obrigacoes)
+                (i.Marcado ? GeraObrigacoesPorRegime : ApagaObrigacoesPorRegime)(*c, i.Texto, erFederal, 821);
+        } else
+            GravarConjuntosDoRegime(*c, 821, conjuntos);
+        EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 821"),
+                  "801");
+        EXPECT_EQ(
+            c->Scalar("SELECT GROUP_CONCAT(idProcessoBase) FROM obrigacoes_por_regime WHERE idRegimeFiscal = 821"),
+            "811");
+        EXPECT_EQ(Impostos(831), "801");
+        EXPECT_EQ(Impostos(832), "801");
+        EXPECT_EQ(Obrigacoes(831), "811,812");
+        EXPECT_EQ(Obrigacoes(832), "811");
+        EXPECT_EQ(Obrigacoes(833), "811");
+        c->Rollback();
+    }
+}
+
 struct ImpostosPessoas : Regimes {
     std::unique_ptr<TfrmImpostosPessoas> Abrir(int cliente, int federal, int estadual)
     {
