@@ -6,11 +6,13 @@
 #include "Field.h"
 #include "Prompt.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionButton>
 
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
 {
@@ -106,6 +108,18 @@ TDBGridExDelegate::TDBGridExDelegate(TDBGridEx *grid) : QStyledItemDelegate(grid
 {
 }
 
+namespace
+{
+
+data::Field *CampoDaCelula(const TDBGridEx *grid, const QModelIndex &index)
+{
+    return grid->DatasetModel() && index.model() == grid->DatasetModel()
+               ? grid->DatasetModel()->FieldOfColumn(index.column())
+               : nullptr;
+}
+
+} // namespace
+
 void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     try {
@@ -115,6 +129,18 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->setPen(m_grid->CellTextColor(index));
         painter->setFont(option.font);
         painter->setClipRect(option.rect);
+        // A yes/no field is a check box, ticked or not, as the operator flips it.
+        if (const data::Field *f = CampoDaCelula(m_grid, index); f && f->DataType() == data::FieldType::Boolean) {
+            const QVariant v = index.data(Qt::EditRole);
+            QStyleOptionButton caixa;
+            caixa.state = QStyle::State_Enabled | (v.isValid() && v.toBool() ? QStyle::State_On : QStyle::State_Off);
+            const QSize tamanho = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &caixa).size();
+            caixa.rect = QRect(option.rect.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2), tamanho);
+            const QWidget *w = option.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, painter, w);
+            painter->restore();
+            return;
+        }
         const QRect texto = option.rect.adjusted(2, 2, -2, 0);
         const QVariant alinhamento = index.data(Qt::TextAlignmentRole);
         const int flags =
@@ -131,18 +157,6 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->restore();
     }
 }
-
-namespace
-{
-
-data::Field *CampoDaCelula(const TDBGridEx *grid, const QModelIndex &index)
-{
-    return grid->DatasetModel() && index.model() == grid->DatasetModel()
-               ? grid->DatasetModel()->FieldOfColumn(index.column())
-               : nullptr;
-}
-
-} // namespace
 
 QWidget *TDBGridExDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                          const QModelIndex &index) const

@@ -329,7 +329,7 @@ std::vector<DefConsulta> ConsultasCadastros()
          {{"idImposto", "", Oculto | Obrigatorio},
           {"idPessoa", "", Oculto | Obrigatorio},
           {"Imposto", "", 0, "", "", Texto(40)},
-          {"diaBase"},
+          {"diaBase", "Dia Base"},
           {"intervaloCompetencia", "", Oculto},
           {"idSetor", "", Oculto},
           {"tipoCompetencia", "", Oculto}}});

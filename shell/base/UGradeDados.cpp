@@ -109,9 +109,15 @@ void TGradeDados::AjustarLarguras()
         return;
     Silencio s(this);
     const int caractere = fontMetrics().averageCharWidth();
+    QHeaderView *h = horizontalHeader();
+    // Never narrower than the title or the rows on screen: a date or a
+    // heading wider than the field's width in average characters stays whole.
     for (int c = 0; c < DatasetModel()->columnCount(); ++c)
         if (const data::Field *f = DatasetModel()->FieldOfColumn(c))
-            setColumnWidth(c, qBound(4, qMin(f->DisplayWidth(), 70), 70) * caractere + 8);
+            setColumnWidth(c, qMin(qMax(qBound(4, f->DisplayWidth(), 70) * caractere,
+                                        qMax(sizeHintForColumn(c), h->sectionSizeHint(c))) +
+                                       8,
+                                   70 * caractere + 8));
 }
 
 void TGradeDados::AjustarAoConteudo()

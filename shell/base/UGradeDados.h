@@ -32,7 +32,8 @@ public:
     void MostrarOrdem(const QString &indexFieldNames);
     // The dataset sort the header's indicator stands for; empty when none.
     QString OrdemDoIndicador() const;
-    // Column widths from the fields' display widths (in characters, at most 70).
+    // Column widths from the fields' display widths (in characters, at most 70),
+    // and never narrower than the title or the rows on screen.
     void AjustarLarguras();
     // Column widths from each column's title and the rows on screen.
     void AjustarAoConteudo();

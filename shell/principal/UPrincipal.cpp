@@ -526,6 +526,17 @@ int TfrmPrincipal::FilhasAbertas(bool contarLogin) const
     return n;
 }
 
+bool TfrmPrincipal::TrazerSeAberto(const QString &classe)
+{
+    for (QMdiSubWindow *s : Area->subWindowList())
+        if (QWidget *w = s->widget(); w && !w->property("TMDILiberado").toBool() && TMDI::NomeClasse(w) == classe) {
+            if (MDI)
+                MDI->TrazerParaFrente(w);
+            return true;
+        }
+    return false;
+}
+
 bool TfrmPrincipal::FormAberto(const QString &classe) const
 {
     for (QMdiSubWindow *s : Area->subWindowList())

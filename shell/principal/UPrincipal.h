@@ -99,6 +99,9 @@ public:
     QWidget *AbrirForm(const QString &classe);
     // True when a child of this class is open.
     bool FormAberto(const QString &classe) const;
+    // The same, and the open form comes forward: an entry that opens nothing
+    // because its form is open shows that form, which a maximised window may hide.
+    bool TrazerSeAberto(const QString &classe);
     // Whether any open child is not the log-in window.
     int FilhasAbertas(bool contarLogin) const;
 

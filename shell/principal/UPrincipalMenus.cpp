@@ -352,7 +352,7 @@ QWidget *TfrmPrincipal::AbrirForm(const QString &classe)
 void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 {
     for (const QString &f : kFormsDeProcesso)
-        if (FormAberto(f))
+        if (TrazerSeAberto(f))
             return;
     TipoProcessoAtual = uint8_t(tipo);
     QWidget *w = AbrirForm(QStringLiteral("TfrmManutencaoProcessos"));
@@ -369,7 +369,7 @@ void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 void TfrmPrincipal::EntradaLista(int tipo)
 {
     for (const QString &f : kFormsDeProcesso)
-        if (FormAberto(f))
+        if (TrazerSeAberto(f))
             return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TlstCriaProcessos"));
@@ -378,7 +378,7 @@ void TfrmPrincipal::EntradaLista(int tipo)
 void TfrmPrincipal::CriacaoRapida()
 {
     for (const QString &f : kFormsDeProcesso)
-        if (FormAberto(f))
+        if (TrazerSeAberto(f))
             return;
     if (!FormularioRegistrado(QStringLiteral("TfmdCriaProcessos")))
         return;
@@ -399,7 +399,7 @@ void TfrmPrincipal::EntradaRelatorio(int tipo)
 
 void TfrmPrincipal::EntradaProtocolos(int tipo)
 {
-    if (FormAberto(QStringLiteral("TlstProtocolos")))
+    if (TrazerSeAberto(QStringLiteral("TlstProtocolos")))
         return;
     QWidget *w = AbrirForm(QStringLiteral("TlstProtocolos"));
     if (!w)
@@ -410,7 +410,7 @@ void TfrmPrincipal::EntradaProtocolos(int tipo)
 
 void TfrmPrincipal::EntradaEstacao(int modo)
 {
-    if (FormAberto(QStringLiteral("TfrmProtocolo")))
+    if (TrazerSeAberto(QStringLiteral("TfrmProtocolo")))
         return;
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
         ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."),
@@ -557,7 +557,7 @@ void TfrmPrincipal::AtualizarSistemaClick()
 
 void TfrmPrincipal::ConfiguracoesClick()
 {
-    if (FormAberto(QStringLiteral("TfrmConfiguracoes")))
+    if (TrazerSeAberto(QStringLiteral("TfrmConfiguracoes")))
         return;
     const QString senha =
         InputBoxSenha(QStringLiteral("Configurações"), QStringLiteral("Por favor digite a senha."), QString());

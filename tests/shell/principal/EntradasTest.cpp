@@ -106,8 +106,16 @@ TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
     ASSERT_TRUE(estacao);
     EXPECT_EQ(estacao->Tipo, 3);
     EXPECT_EQ(estacao->Execucoes, 1);
-    w->EntradaEstacao(5); // a station is open: nothing
+    // An entry whose form is open changes nothing in it, and brings it
+    // forward: behind a maximised window it would seem not to answer.
+    w->Area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(lista->parentWidget()));
+    w->EntradaEstacao(5);
     EXPECT_EQ(estacao->Tipo, 3);
+    EXPECT_EQ(estacao->Execucoes, 1);
+    EXPECT_EQ(w->Area->activeSubWindow()->widget(), estacao);
+    w->EntradaProtocolos(2);
+    EXPECT_EQ(lista->Tipo, 1);
+    EXPECT_EQ(w->Area->activeSubWindow()->widget(), lista);
 }
 
 TEST_F(Entradas, CodigoDeAcessoDasConfiguracoes)
