@@ -17,6 +17,8 @@ TfchAcervo::TfchAcervo(QWidget *parent) : TfchBase(parent)
     DBENumReg->SetDataSource(DM1->dsAcervo);
     DBENumReg->SetDataField(QStringLiteral("codAcervo"));
     DBENumReg->SetReadOnlyEx(false);
+    // The key box of the other records takes no focus; this one is typed in.
+    DBENumReg->setFocusPolicy(Qt::StrongFocus);
     DBENumReg->installEventFilter(this);
     // Pasted text passes no key filter: the same characters are kept out here.
     DBENumReg->setValidator(

@@ -97,7 +97,8 @@ TEST_F(Acervo, FichaDoLocalFiltraOCodigoEGuardaAsEscolhas)
         f.ContinuarFicha = false;
         EXPECT_EQ(f.cbAtivo->currentText(), QStringLiteral("[S] SIM"));
         EXPECT_EQ(f.cbTipo->ItemIndex(), -1);
-        f.DBENumReg->setFocus();
+        QTest::mouseClick(f.DBENumReg, Qt::LeftButton);
+        ASSERT_TRUE(f.DBENumReg->hasFocus()) << "the code box takes a click";
         QTest::keyClicks(f.DBENumReg, QStringLiteral("97.a-/ "));
         QKeyEvent acento(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
         QApplication::sendEvent(f.DBENumReg, &acento);
