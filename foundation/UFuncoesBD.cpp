@@ -277,7 +277,8 @@ void SQLRemoveWhere(data::Query &Query, bool Reabrir)
 {
     try {
         Query.Close();
-        if (Query.SQL().size() > 5)
+        // An empty slot stays as it is: setting it again parses the whole text anew.
+        if (Query.SQL().size() > 5 && !Query.SQL().at(5).isEmpty())
             Query.SetSQLLine(5, QString());
         if (Reabrir)
             Query.Open();

@@ -6,7 +6,9 @@
 #include "UProtocolos.h"
 #include "UProtocolosParcelamento.h"
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 
 namespace
 {
@@ -17,6 +19,27 @@ constexpr int ppNaCentral = eppNaCentral, ppSaiuParaEntrega = eppSaiuParaEntrega
 const QString kEnvio = QStringLiteral("Somente protocolos com status: NaCentral, Recusado, Fechado, Não Encontrado, "
                                       "podem ser enviados para entrega");
 const QString kRetorno = QStringLiteral("Somente protocolos enviados para entrega podem ser retornados.");
+
+// Whether the connection's server is a node of a cluster, asked once a
+// server: it does not change while the program runs. Stations on threads of
+// their own (tests) share the answers.
+bool NoDeCluster(data::Connection &Conexao)
+{
+    static QMutex guarda;
+    static QHash<QString, bool> servidores;
+    const QString servidor =
+        Conexao.Param(QStringLiteral("Server")) + QLatin1Char(':') + Conexao.Param(QStringLiteral("Port"));
+    {
+        const QMutexLocker trava(&guarda);
+        const auto it = servidores.constFind(servidor);
+        if (it != servidores.cend())
+            return *it;
+    }
+    const bool cluster = Conexao.IsClusterNode();
+    const QMutexLocker trava(&guarda);
+    servidores.insert(servidor, cluster);
+    return cluster;
+}
 
 } // namespace
 
@@ -68,7 +91,7 @@ int EstadoDoPasso(TTipo Modo, TipoProtocolo Tipo, TRetorno Saida)
     }
 }
 
-int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo)
+int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo, bool Travar)
 {
     const bool guia = Tipo == tpGuias;
     const QString tabela = guia ? QStringLiteral("protocolos_parcelamentos") : QStringLiteral("protocolos");
@@ -80,9 +103,10 @@ int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 P
     const data::Rows r = Conexao.Query(
         QStringLiteral(
             "SELECT p.%2, (SELECT h.tipo FROM %3 h WHERE h.%2 = p.%2 ORDER BY h.dtHrRegistro DESC, h.%4 DESC "
-            "LIMIT 1) FROM %1 p WHERE p.%2 = %5")
+            "LIMIT 1) FROM %1 p WHERE p.%2 = %5%6")
             .arg(tabela, chave, historico, idHistorico)
-            .arg(Protocolo));
+            .arg(Protocolo)
+            .arg(Travar ? QStringLiteral(" FOR UPDATE") : QString()));
     if (r.IsEmpty())
         return -1;
     return r.Data[0][1].isValid() ? r.Data[0][1].toInt() : 0;
@@ -93,22 +117,22 @@ static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao
 {
     const bool guia = Passo.Tipo == tpGuias;
     try {
-        // The protocol's row is locked first: a second station waits here and
-        // then reads the state this one recorded. The lock is a server's own:
-        // on a cluster both stations write the protocol's serialisation row
-        // too, so one is undone at commit and, tried again, reads the state.
-        const QString trava =
-            guia ? QStringLiteral("SELECT idProtocoloParcelamento FROM protocolos_parcelamentos WHERE "
-                                  "idProtocoloParcelamento = %1 FOR UPDATE")
-                 : QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idProtocolo = %1 FOR UPDATE");
-        if (Conexao.Query(trava.arg(Passo.Protocolo)).IsEmpty()) {
+        // The protocol's row is locked and its state read in one statement: a
+        // second station waits on the row and then reads the state this one
+        // recorded (the history is read after the lock is granted). The lock is
+        // a server's own: on a cluster both stations write the protocol's
+        // serialisation row too, so one is undone at commit and, tried again,
+        // reads the state afresh. On one server the row lock is enough.
+        const int atual = EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo, true);
+        if (atual < 0) {
             Conexao.Rollback();
             return QStringLiteral("Protocolo não Encontrado!");
         }
-        data::Serializar(Conexao, (guia ? QStringLiteral("protocolo_parcelamento.") : QStringLiteral("protocolo.")) +
-                                      QString::number(Passo.Protocolo));
-        const QString recusa =
-            RecusaDaEstacao(Passo.Modo, Passo.Tipo, EstadoAtualProtocolo(Conexao, Passo.Tipo, Passo.Protocolo));
+        if (NoDeCluster(Conexao))
+            data::Serializar(Conexao,
+                             (guia ? QStringLiteral("protocolo_parcelamento.") : QStringLiteral("protocolo.")) +
+                                 QString::number(Passo.Protocolo));
+        const QString recusa = RecusaDaEstacao(Passo.Modo, Passo.Tipo, atual);
         if (!recusa.isEmpty()) {
             Conexao.Rollback();
             return recusa;

@@ -25,7 +25,9 @@ QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado);
 // The state the step records.
 int EstadoDoPasso(TTipo Modo, TipoProtocolo Tipo, TRetorno Saida = rtEntregue);
 // The protocol's current state (its latest history row); -1 when there is no such protocol.
-int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo);
+// Travar: the protocol's row is locked in the same read (FOR UPDATE), so the
+// state read is the one no other station can move until this one ends.
+int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 Protocolo, bool Travar = false);
 
 struct TPassoEstacao {
     TTipo Modo = Criacao;

@@ -228,9 +228,11 @@ void TfrmProtocolo::BtnOkClick()
         passo.Tipo = fTipoProtocolo;
         passo.Protocolo = sProtocolo.toLongLong();
         passo.Operador = IdOperadorLogado.toInt();
-        // The state as it is now, not as it was when the code was read.
+        // The state the scan showed decides whether the dialog is worth asking;
+        // the step reads it again under the protocol's lock, and that one counts.
+        data::Query *q = fTipoProtocolo == tpGuias ? DM1->zqProtocolosParcelamentos : DM1->zqProtocolos;
         QString recusa =
-            RecusaDaEstacao(fTipo, fTipoProtocolo, EstadoAtualProtocolo(c, fTipoProtocolo, passo.Protocolo));
+            RecusaDaEstacao(fTipo, fTipoProtocolo, q->FieldByName(QStringLiteral("statusAtual"))->AsInteger());
         bool aceito = recusa.isEmpty();
         if (aceito) {
             if (fTipo == SaiuParaEntrega) {

@@ -49,14 +49,27 @@ void DatasetModel::Rebuild()
         }
     }
     const int rows = ds ? ds->DisplayRowCount() : 0;
-    if (columns != m_columns || rows != m_rows) {
+    if (columns != m_columns) {
         beginResetModel();
         m_columns = columns;
         m_rows = rows;
         endResetModel();
-    } else if (m_rows > 0 && !m_columns.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+        return;
     }
+    // The same columns (a dataset of declared fields closed or opened again):
+    // only rows come or go, so the views keep their columns' widths and order
+    // instead of laying the header out anew.
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    if (m_rows > 0 && !m_columns.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
 }
 
 void DatasetModel::RowChanged()

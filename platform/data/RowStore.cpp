@@ -9,7 +9,10 @@ namespace data
 namespace
 {
 
-constexpr size_t ChunkSize = 1 << 20;
+// Chunks grow from FirstChunk, each as large as all before it, up to
+// ChunkSize: a result of a few rows (a detail, a look-up) takes a small block
+// of the heap, not a megabyte mapped and unmapped again at every open.
+constexpr size_t FirstChunk = 16 << 10, ChunkSize = 1 << 20;
 
 inline size_t VarintSize(quint64 v)
 {
@@ -70,10 +73,11 @@ char *RowStore::Allocate(size_t bytes)
 {
     if (bytes > m_left) {
         // A row larger than a chunk gets a chunk of its own.
-        const size_t size = std::max(bytes, ChunkSize);
+        const size_t chunk = std::clamp(size_t(m_reserved), FirstChunk, ChunkSize);
+        const size_t size = std::max(bytes, chunk);
         m_chunks.emplace_back(new char[size]);
         m_reserved += size;
-        if (size == ChunkSize || m_left < 4096) {
+        if (size == chunk || m_left < 4096) {
             m_pos = m_chunks.back().get();
             m_left = size;
         } else {

@@ -99,6 +99,31 @@ TEST_F(EstacaoForm, ConferenciaPorLeitura)
     formteste::Processar();
 }
 
+// Another station moves the protocol after this one read it: the step reads
+// the state again under the protocol's lock, refuses, and records nothing.
+TEST_F(EstacaoForm, EstadoMudadoDepoisDaLeitura)
+{
+    TfrmProtocolo *f = Abrir(Conferencia1);
+    f->Confirmar = [] { return std::optional<QString>(QStringLiteral("conferido")); };
+    Escanear(f, CodigoBarras(codigo::Protocolo, protocolo));
+    ASSERT_EQ(f->sProtocolo, QString::number(protocolo));
+    Rodar({QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(%1, 9101, 2, NOW())")
+               .arg(protocolo)});
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Somente protocolos récem criados podem passar pela 1ª conferência."));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico WHERE idProtocolo = %1 AND tipo = 2")
+                        .arg(protocolo))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(f->sProtocolo.isEmpty()) << "ready for the next scan";
+    f->close();
+    formteste::Processar();
+}
+
 TEST_F(EstacaoForm, CrachaDoDespachante)
 {
     auto c = formteste::Conectar();
