@@ -307,10 +307,10 @@ constexpr quint32 Folga = 16;
 constexpr qsizetype ClientesNomeados = 1000;
 
 // A named client costs the server its whole year read by the client key,
-// some times what it costs in the month's index: naming pays only for a small
-// part of the office. More than that reads the month whole, whichever index
-// the server's statistics would pick (a table just filled has none yet, and
-// then every client's year is read).
+// some four times what a client costs in the month's index: naming pays only
+// for a small part of the office. More than that reads the month whole,
+// whichever index the server's statistics would pick (a table just filled
+// has none yet, and then every client's year is read).
 bool NomearClientes(qsizetype Clientes, data::Connection &Conexao)
 {
     if (Clientes > ClientesNomeados)
@@ -486,7 +486,7 @@ QString Celula(const Escolhido &e, const Historico &h)
 } // namespace
 
 qsizetype SituacaoEmParalelo = 20000;
-qsizetype SituacaoParteNomeada = 10;
+qsizetype SituacaoParteNomeada = 4;
 
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
 {
