@@ -306,6 +306,21 @@ constexpr quint32 Folga = 16;
 // Up to this many clients are named in the month's read; more read the month whole.
 constexpr qsizetype ClientesNomeados = 1000;
 
+// A named client costs the server its whole year read by the client key,
+// some four times what a client costs in the month's index: naming pays only
+// for a small part of the office. More than that reads the month whole,
+// whichever index the server's statistics would pick (a table just filled
+// has none yet, and then every client's year is read).
+bool NomearClientes(qsizetype Clientes, data::Connection &Conexao)
+{
+    if (Clientes > ClientesNomeados)
+        return false;
+    if (SituacaoParteNomeada <= 0)
+        return true;
+    return Clientes * SituacaoParteNomeada <=
+           Conexao.Scalar(QStringLiteral("SELECT COUNT(*) FROM pessoas")).toLongLong();
+}
+
 // The month's rows from the competence index alone: of each client (of the
 // sorted list) and tax, the latest by generation date, then id.
 std::vector<Escolhido> MaisRecentes(const TFiltroSituacao &f, const QDate &Inicio, const QDate &Fim,
@@ -317,7 +332,7 @@ std::vector<Escolhido> MaisRecentes(const TFiltroSituacao &f, const QDate &Inici
     QString sql = QStringLiteral("SELECT idPessoa, idImposto, dtGeracao, idImpostoGerado FROM impostos_gerados "
                                  "WHERE competenciaFim BETWEEN %1 AND %2 AND idImposto IN (%3)")
                       .arg(DataSQL(Inicio), DataSQL(Fim), data::ListaNumeros(f.Impostos));
-    if (qsizetype(Clientes.size()) <= ClientesNomeados)
+    if (NomearClientes(qsizetype(Clientes.size()), Conexao))
         sql += QStringLiteral(" AND idPessoa IN (%1)").arg(data::ListaNumeros(Clientes));
     std::unordered_map<quint64, size_t> porChave;
     porChave.reserve(Clientes.size() * size_t(f.Impostos.size()) / 2);
@@ -471,6 +486,7 @@ QString Celula(const Escolhido &e, const Historico &h)
 } // namespace
 
 qsizetype SituacaoEmParalelo = 20000;
+qsizetype SituacaoParteNomeada = 4;
 
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
 {

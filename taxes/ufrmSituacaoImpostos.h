@@ -113,6 +113,9 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
 // rows and, on a session of its own, their protocols side by side (unless
 // the session holds writes not yet committed).
 extern qsizetype SituacaoEmParalelo;
+// The month's rows are read for the grid's clients by name only while these
+// are at most one in this many of the office's people (0: whatever the share).
+extern qsizetype SituacaoParteNomeada;
 
 // Rebuilds the grid's table from the statement's rows, one grid row per
 // client and one column per tax (ids and names in column order; a tax with no

@@ -356,6 +356,15 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     }
     const data::Rows esperado = LerSituacao(f, *c);
     ASSERT_GT(esperado.Data.size(), 2 * t.Clientes) << "several taxes a client";
+    {
+        // The clients named in the month's read, or the month read whole: the same rows.
+        const qsizetype antes = SituacaoParteNomeada;
+        const auto restaurar = qScopeGuard([&] { SituacaoParteNomeada = antes; });
+        for (const qsizetype parte : {qsizetype(0), qsizetype(1) << 40}) {
+            SituacaoParteNomeada = parte;
+            EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data) << parte;
+        }
+    }
 
     // An account of this run's own: its sessions are the ones killed below.
     const QString usuario = QStringLiteral("situacao_%1").arg(QCoreApplication::applicationPid());
