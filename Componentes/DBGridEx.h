@@ -50,6 +50,10 @@ private:
     bool m_syncing = false;
 };
 
+// A cell's text as it fits the width in the font, ended in "…" when cut
+// (what QFontMetrics::elidedText gives, most texts without measuring them).
+QString TextoCabendo(const QString &aTexto, const QFont &aFonte, int aLargura);
+
 // Paints the cells of a TDBGridEx and, where the grid edits, edits them as
 // text: what is typed reaches the field through its own setter (amounts read
 // as Brazilians type them, dates as dd/mm/yyyy), and a text the field cannot
