@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <array>
 
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
@@ -151,6 +152,31 @@ QString TextoCabendo(const QString &aTexto, const QFont &aFonte, int aLargura)
     return m.elidedText(aTexto, Qt::ElideRight, aLargura);
 }
 
+void DesenharLinha(QPainter &aPintor, const QRect &aRetangulo, int aFlags, const QString &aTexto)
+{
+    const QFontMetricsF m(aPintor.font());
+    // A left-aligned line of the font's own letters (the first 256, no
+    // control characters) is drawn at its baseline: the same pixels, without
+    // laying it out as a paragraph first. A line taller than the rectangle is
+    // cut to it, as the paragraph is.
+    if ((aFlags & Qt::AlignHorizontal_Mask) != Qt::AlignLeft || (aFlags & Qt::AlignVertical_Mask) != Qt::AlignTop ||
+        std::any_of(aTexto.begin(), aTexto.end(), [](QChar c) {
+            return c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() >= 0x100;
+        })) {
+        aPintor.drawText(aRetangulo, aFlags, aTexto);
+        return;
+    }
+    const QPointF base(aRetangulo.left(), aRetangulo.top() + m.ascent());
+    if (m.height() <= aRetangulo.height()) {
+        aPintor.drawText(base, aTexto);
+        return;
+    }
+    aPintor.save();
+    aPintor.setClipRect(aRetangulo, Qt::IntersectClip);
+    aPintor.drawText(base, aTexto);
+    aPintor.restore();
+}
+
 void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     try {
@@ -180,7 +206,7 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             Qt::AlignTop;
         // A text wider than its column ends in "…": a cut number must not
         // read as a smaller one.
-        painter->drawText(texto, flags, TextoCabendo(m_grid->CellText(index), option.font, texto.width()));
+        DesenharLinha(*painter, texto, flags, TextoCabendo(m_grid->CellText(index), option.font, texto.width()));
         painter->restore();
     } catch (...) {
         // A cell that cannot be drawn stays as far as it got; the grid goes on.
