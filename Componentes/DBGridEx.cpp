@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <algorithm>
+#include <array>
 
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
 {
@@ -120,6 +122,61 @@ data::Field *CampoDaCelula(const TDBGridEx *grid, const QModelIndex &index)
 
 } // namespace
 
+// Measuring a text shapes it once more than drawing does, for every cell
+// painted: a text of the font's first 256 characters (no control characters)
+// whose letters, each at its own width and with room to spare, add up to less
+// than the width fits without it.
+QString TextoCabendo(const QString &aTexto, const QFont &aFonte, int aLargura)
+{
+    const QFontMetrics m(aFonte);
+    // Painting is on the GUI thread alone; the widths follow the font asked for.
+    static QFont fonte;
+    static std::array<int, 256> larguras{};
+    static bool medidas = false;
+    if (!medidas || !(fonte == aFonte)) {
+        fonte = aFonte;
+        medidas = true;
+        for (int c = 0; c < 256; ++c)
+            larguras[size_t(c)] = m.horizontalAdvance(QChar(c));
+    }
+    qint64 soma = 0;
+    for (const QChar c : aTexto) {
+        if (c.unicode() >= 256 || c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+            soma = -1;
+            break;
+        }
+        soma += larguras[c.unicode()];
+    }
+    if (soma >= 0 && soma + soma / 10 + 2 <= aLargura)
+        return aTexto;
+    return m.elidedText(aTexto, Qt::ElideRight, aLargura);
+}
+
+void DesenharLinha(QPainter &aPintor, const QRect &aRetangulo, int aFlags, const QString &aTexto)
+{
+    const QFontMetricsF m(aPintor.font());
+    // A left-aligned line of the font's own letters (the first 256, no
+    // control characters) is drawn at its baseline: the same pixels, without
+    // laying it out as a paragraph first. A line taller than the rectangle is
+    // cut to it, as the paragraph is.
+    if ((aFlags & Qt::AlignHorizontal_Mask) != Qt::AlignLeft || (aFlags & Qt::AlignVertical_Mask) != Qt::AlignTop ||
+        std::any_of(aTexto.begin(), aTexto.end(), [](QChar c) {
+            return c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() >= 0x100;
+        })) {
+        aPintor.drawText(aRetangulo, aFlags, aTexto);
+        return;
+    }
+    const QPointF base(aRetangulo.left(), aRetangulo.top() + m.ascent());
+    if (m.height() <= aRetangulo.height()) {
+        aPintor.drawText(base, aTexto);
+        return;
+    }
+    aPintor.save();
+    aPintor.setClipRect(aRetangulo, Qt::IntersectClip);
+    aPintor.drawText(base, aTexto);
+    aPintor.restore();
+}
+
 void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     try {
@@ -149,8 +206,7 @@ void TDBGridExDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             Qt::AlignTop;
         // A text wider than its column ends in "…": a cut number must not
         // read as a smaller one.
-        painter->drawText(texto, flags,
-                          QFontMetrics(option.font).elidedText(m_grid->CellText(index), Qt::ElideRight, texto.width()));
+        DesenharLinha(*painter, texto, flags, TextoCabendo(m_grid->CellText(index), option.font, texto.width()));
         painter->restore();
     } catch (...) {
         // A cell that cannot be drawn stays as far as it got; the grid goes on.

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QPainter;
+
 namespace data
 {
 class DataSource;
@@ -49,6 +51,14 @@ private:
     data::DatasetModel *m_model = nullptr;
     bool m_syncing = false;
 };
+
+// A cell's text as it fits the width in the font, ended in "…" when cut
+// (what QFontMetrics::elidedText gives, most texts without measuring them).
+QString TextoCabendo(const QString &aTexto, const QFont &aFonte, int aLargura);
+
+// Draws a cell's line of text in the rectangle as QPainter::drawText(rect,
+// flags, text) does.
+void DesenharLinha(QPainter &aPintor, const QRect &aRetangulo, int aFlags, const QString &aTexto);
 
 // Paints the cells of a TDBGridEx and, where the grid edits, edits them as
 // text: what is typed reaches the field through its own setter (amounts read

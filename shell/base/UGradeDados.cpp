@@ -103,6 +103,32 @@ QString TGradeDados::OrdemDoIndicador() const
     return h->sortIndicatorOrder() == Qt::DescendingOrder ? campo + QStringLiteral(":D") : campo;
 }
 
+namespace
+{
+
+// While columns fit their content, only as many rows as the screen holds are
+// measured: Qt measures a thousand by default, most of them never seen, and a
+// long list would pay for it at every opening. The operator's own double
+// click on a divider keeps Qt's measure.
+class NaTela
+{
+public:
+    explicit NaTela(QTableView *g) : m_h(g->horizontalHeader()), m_antes(m_h->resizeContentsPrecision())
+    {
+        m_h->setResizeContentsPrecision(1 +
+                                        g->viewport()->height() / qMax(1, g->verticalHeader()->defaultSectionSize()));
+    }
+    ~NaTela() { m_h->setResizeContentsPrecision(m_antes); }
+    NaTela(const NaTela &) = delete;
+    NaTela &operator=(const NaTela &) = delete;
+
+private:
+    QHeaderView *m_h;
+    int m_antes;
+};
+
+} // namespace
+
 void TGradeDados::AjustarLarguras()
 {
     if (!DatasetModel())
@@ -110,6 +136,7 @@ void TGradeDados::AjustarLarguras()
     Silencio s(this);
     const int caractere = fontMetrics().averageCharWidth();
     QHeaderView *h = horizontalHeader();
+    const NaTela naTela(this);
     // Never narrower than the title or the rows on screen: a date or a
     // heading wider than the field's width in average characters stays whole.
     for (int c = 0; c < DatasetModel()->columnCount(); ++c)
@@ -126,6 +153,7 @@ void TGradeDados::AjustarAoConteudo()
         return;
     Silencio s(this);
     QHeaderView *h = horizontalHeader();
+    const NaTela naTela(this);
     // Wide enough for the title and the rows on screen; a long text stops at
     // a width the screen still holds with its neighbours.
     const int maximo = qMax(200, fontMetrics().averageCharWidth() * 45);
