@@ -56,33 +56,26 @@ Medida Medir(int clientes)
     std::fflush(stdout);
     const QString apagar = QStringLiteral("DELETE FROM impostos_gerados");
 
-    int gerados = 0, referencia = 0, regerados = -1;
-    auto nosso = [&] {
-        TImpostos b(c);
-        b.DtHrOperacao = QDateTime(Mes.addDays(14), QTime(9, 0));
-        b.Progresso = [](int, int) {};
-        b.GerarImpostos();
-        c.Commit();
-        gerados = b.ImpostosGerados;
+    int gerados = 0, referencia = 0, regerados = -1, referenciaDeNovo = -1;
+    const auto gerar = [&](int dia, int &contagem) {
+        return [&c, dia, &contagem] {
+            TImpostos b(c);
+            b.DtHrOperacao = QDateTime(Mes.addDays(dia), QTime(9, 0));
+            b.Progresso = [](int, int) {};
+            b.GerarImpostos();
+            c.Commit();
+            contagem = b.ImpostosGerados;
+        };
     };
-    auto deNovo = [&] {
-        TImpostos b(c);
-        b.DtHrOperacao = QDateTime(Mes.addDays(20), QTime(9, 0));
-        b.Progresso = [](int, int) {};
-        b.GerarImpostos();
-        c.Commit();
-        regerados = b.ImpostosGerados;
+    const auto nosso = gerar(14, gerados), deNovo = gerar(20, regerados);
+    const auto referenciaEm = [&c](int &contagem) {
+        return [&c, &contagem] {
+            contagem = int(c.Exec(kReferencia));
+            c.Commit();
+        };
     };
-    int referenciaDeNovo = -1;
-    auto ref = [&] {
-        referencia = int(c.Exec(kReferencia));
-        c.Commit();
-    };
-    auto refDeNovo = [&] {
-        referenciaDeNovo = int(c.Exec(kReferencia));
-        c.Commit();
-    };
-    // The largest office takes two rounds: each writes a million rows a side.
+    const auto ref = referenciaEm(referencia), refDeNovo = referenciaEm(referenciaDeNovo);
+    // The largest office takes two rounds: a fresh month writes 400,000 rows a side.
     const int voltas = clientes >= 100000 ? 2 : 3;
     double &tNosso = m.Nosso, &tRef = m.Ref, &tNovo = m.Novo, &tRefNovo = m.RefNovo;
     for (int i = 0; i < voltas; ++i) {
@@ -99,12 +92,7 @@ Medida Medir(int clientes)
         for (int j = 0; j < 3; ++j)
             tRefNovo = std::min(tRefNovo, bench::Medir(refDeNovo));
     }
-    if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
-        throw std::runtime_error(QStringLiteral("rows differ: ours %1, reference %2, re-run %3")
-                                     .arg(gerados)
-                                     .arg(referencia)
-                                     .arg(regerados)
-                                     .toStdString());
+    shellbench::ConferirGeracao(gerados, referencia, regerados, referenciaDeNovo);
     std::printf("%6d clients, fresh month: %d rows, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", clientes,
                 gerados, tNosso, tRef, tNosso / tRef);
     std::printf("%6d clients, re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", clientes, tNovo, tRefNovo,
@@ -173,28 +161,8 @@ Medida Medir(int clientes)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    try {
-        Medida alvo;
-        QString extra;
-        for (const int n : shellbench::Tamanhos) {
-            const Medida m = Medir(n);
-            extra += QStringLiteral(" ratio_%1=%2 rerun_ratio_%1=%3 protocol_ratio_%1=%4")
-                         .arg(n)
-                         .arg(m.Nosso / m.Ref, 0, 'f', 2)
-                         .arg(m.Novo / m.RefNovo, 0, 'f', 2)
-                         .arg(m.Prot / m.ProtRef, 0, 'f', 2);
-            if (n == shellbench::TamanhoAlvo)
-                alvo = m;
-        }
-        bench::Resultado("tax_generation", alvo.Nosso, alvo.Ref,
-                         QStringLiteral("clients=%1 rerun_ratio=%2 protocol_ratio=%3")
-                                 .arg(shellbench::TamanhoAlvo)
-                                 .arg(alvo.Novo / alvo.RefNovo, 0, 'f', 2)
-                                 .arg(alvo.Prot / alvo.ProtRef, 0, 'f', 2) +
-                             extra + QStringLiteral(" peak_rss=%1MB").arg(bench::PicoMemoriaMB()));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "tax_generation: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return shellbench::Resultados("tax_generation", Medir, [](const Medida &m) {
+        return shellbench::Linha{
+            m.Nosso, m.Ref, {{"rerun_ratio", m.Novo / m.RefNovo}, {"protocol_ratio", m.Prot / m.ProtRef}}, {}};
+    });
 }
