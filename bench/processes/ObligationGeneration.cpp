@@ -1,11 +1,13 @@
-// The obligation generation over the office fixture (10,000 clients with
-// eight obligation templates each): a fresh month and the re-run that finds
-// everything generated, against set-based SQL writing the same rows, one
-// template at a time over every client.
+// The obligation generation over the office fixture (1,000, 10,000 and
+// 100,000 clients with eight obligation templates each): a fresh month and
+// the re-run that finds everything generated, against set-based SQL writing
+// the same rows, one template at a time over every client. Both sides must
+// write the same work items, and the re-runs none.
 #include "Bench.h"
 #include "Connection.h"
 #include "Escritorio.h"
 #include "GeradorEscritorio.h"
+#include "ShellBench.h"
 #include "UProcessos.h"
 #include "UString.h"
 
@@ -15,7 +17,6 @@
 namespace
 {
 
-constexpr int Clientes = 10000;
 constexpr int Modelos = 8;
 
 QString Quando(const QDateTime &d)
@@ -72,65 +73,65 @@ int Referencia(data::Connection &c, const QDateTime &d, int criador)
     return linhas;
 }
 
+struct Medida {
+    double Nosso = 1e9, Novo = 1e9, Ref = 1e9, RefNovo = 1e9;
+};
+
+// The whole measure at one size, on an office of its own; throws when a side
+// writes other work items than the other.
+Medida Medir(int clientes)
+{
+    Medida m;
+    bench::Escritorio e(QStringLiteral("bench_obligation_generation"), clientes);
+    data::Connection &c = e.Conexao;
+    fixture::GeradorEscritorio &g = e.Gerador;
+    g.ObrigacoesDeTodos(Modelos);
+    std::printf("fixture: %d clients, %d client obligations\n", clientes,
+                c.Scalar("SELECT COUNT(*) FROM obrigacoes_por_pessoa").toInt());
+    const int criador = g.IdsOperadores.value(0, 1);
+    const QDateTime d(g.MesReferencia, QTime(9, 0));
+    const QString apagar = QStringLiteral("DELETE FROM processos");
+
+    int gerados = 0, regerados = -1, referencia = 0, referenciaDeNovo = -1;
+    const auto gerar = [&](const QDateTime &quando, int &contagem) {
+        TProcessos p(c);
+        p.Operador = criador;
+        p.DtHrOperacao = quando;
+        p.Progresso = [](int, int) {};
+        p.GerarProcessos();
+        c.Commit();
+        contagem = p.ProcessosGerados;
+    };
+    double &tNosso = m.Nosso, &tNovo = m.Novo, &tRef = m.Ref, &tRefNovo = m.RefNovo;
+    // Two rounds in the largest office, whose fresh month writes 330,000 work items a side.
+    const int voltas = clientes >= 100000 ? 2 : 3;
+    for (int i = 0; i < voltas; ++i) {
+        c.Exec(apagar);
+        c.Commit();
+        tNosso = std::min(tNosso, bench::Medir([&] { gerar(d, gerados); }));
+        tNovo = std::min(tNovo, bench::Medir([&] { gerar(d.addDays(9), regerados); }));
+        c.Exec(apagar);
+        c.Commit();
+        tRef = std::min(tRef, bench::Medir([&] { referencia = Referencia(c, d, criador); }));
+        tRefNovo = std::min(tRefNovo, bench::Medir([&] { referenciaDeNovo = Referencia(c, d.addDays(9), criador); }));
+    }
+    shellbench::ConferirGeracao(gerados, referencia, regerados, referenciaDeNovo);
+    std::printf("%6d clients, fresh month: %d work items, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", clientes,
+                gerados, tNosso, tRef, tNosso / tRef);
+    std::printf("%6d clients, re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", clientes, tNovo, tRefNovo,
+                tNovo / tRefNovo);
+    std::fflush(stdout);
+    c.Disconnect();
+    e.Apagar();
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString banco = QStringLiteral("bench_obligation_generation");
-    try {
-        bench::Escritorio e(banco, Clientes);
-        data::Connection &c = e.Conexao;
-        fixture::GeradorEscritorio &g = e.Gerador;
-        g.ObrigacoesDeTodos(Modelos);
-        std::printf("fixture: %d clients, %d client obligations\n", Clientes,
-                    c.Scalar("SELECT COUNT(*) FROM obrigacoes_por_pessoa").toInt());
-        const int criador = g.IdsOperadores.value(0, 1);
-        const QDateTime d(g.MesReferencia, QTime(9, 0));
-        const QString apagar = QStringLiteral("DELETE FROM processos");
-
-        int gerados = 0, regerados = -1, referencia = 0, referenciaDeNovo = -1;
-        const auto gerar = [&](const QDateTime &quando, int &contagem) {
-            TProcessos p(c);
-            p.Operador = criador;
-            p.DtHrOperacao = quando;
-            p.Progresso = [](int, int) {};
-            p.GerarProcessos();
-            c.Commit();
-            contagem = p.ProcessosGerados;
-        };
-        double tNosso = 1e9, tNovo = 1e9, tRef = 1e9, tRefNovo = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            c.Exec(apagar);
-            c.Commit();
-            tNosso = std::min(tNosso, bench::Medir([&] { gerar(d, gerados); }));
-            tNovo = std::min(tNovo, bench::Medir([&] { gerar(d.addDays(9), regerados); }));
-            c.Exec(apagar);
-            c.Commit();
-            tRef = std::min(tRef, bench::Medir([&] { referencia = Referencia(c, d, criador); }));
-            tRefNovo =
-                std::min(tRefNovo, bench::Medir([&] { referenciaDeNovo = Referencia(c, d.addDays(9), criador); }));
-        }
-        if (gerados != referencia || regerados != 0 || referenciaDeNovo != 0 || gerados == 0)
-            throw std::runtime_error(
-                QStringLiteral("rows differ: ours %1, reference %2, re-run %3, reference re-run %4")
-                    .arg(gerados)
-                    .arg(referencia)
-                    .arg(regerados)
-                    .arg(referenciaDeNovo)
-                    .toStdString());
-        std::printf("fresh month: %d work items, ours %.3fs reference %.3fs ratio %.2f (target 2)\n", gerados, tNosso,
-                    tRef, tNosso / tRef);
-        std::printf("re-run: ours %.3fs reference %.3fs ratio %.2f (target 1.5)\n", tNovo, tRefNovo, tNovo / tRefNovo);
-        c.Disconnect();
-        e.Apagar();
-        bench::Resultado("obligation_generation", tNosso, tRef,
-                         QStringLiteral("rerun_ratio=%1 peak_rss=%2MB")
-                             .arg(tNovo / tRefNovo, 0, 'f', 2)
-                             .arg(bench::PicoMemoriaMB()));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "obligation_generation: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return shellbench::Resultados("obligation_generation", Medir, [](const Medida &m) {
+        return shellbench::Linha{m.Nosso, m.Ref, {{"rerun_ratio", m.Novo / m.RefNovo}}, {}};
+    });
 }
