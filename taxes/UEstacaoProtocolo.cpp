@@ -6,9 +6,7 @@
 #include "UProtocolos.h"
 #include "UProtocolosParcelamento.h"
 
-#include <QHash>
 #include <QList>
-#include <QMutex>
 
 namespace
 {
@@ -19,27 +17,6 @@ constexpr int ppNaCentral = eppNaCentral, ppSaiuParaEntrega = eppSaiuParaEntrega
 const QString kEnvio = QStringLiteral("Somente protocolos com status: NaCentral, Recusado, Fechado, Não Encontrado, "
                                       "podem ser enviados para entrega");
 const QString kRetorno = QStringLiteral("Somente protocolos enviados para entrega podem ser retornados.");
-
-// Whether the connection's server is a node of a cluster, asked once a
-// server: it does not change while the program runs. Stations on threads of
-// their own (tests) share the answers.
-bool NoDeCluster(data::Connection &Conexao)
-{
-    static QMutex guarda;
-    static QHash<QString, bool> servidores;
-    const QString servidor =
-        Conexao.Param(QStringLiteral("Server")) + QLatin1Char(':') + Conexao.Param(QStringLiteral("Port"));
-    {
-        const QMutexLocker trava(&guarda);
-        const auto it = servidores.constFind(servidor);
-        if (it != servidores.cend())
-            return *it;
-    }
-    const bool cluster = Conexao.IsClusterNode();
-    const QMutexLocker trava(&guarda);
-    servidores.insert(servidor, cluster);
-    return cluster;
-}
 
 } // namespace
 
@@ -128,7 +105,7 @@ static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao
             Conexao.Rollback();
             return QStringLiteral("Protocolo não Encontrado!");
         }
-        if (NoDeCluster(Conexao))
+        if (Conexao.IsClusterNode())
             data::Serializar(Conexao,
                              (guia ? QStringLiteral("protocolo_parcelamento.") : QStringLiteral("protocolo.")) +
                                  QString::number(Passo.Protocolo));

@@ -329,6 +329,7 @@ void Connection::Connect()
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS))
         throw DbError(mysql_errno(my.get()), QString::fromUtf8(mysql_error(my.get())));
     m_mysql = std::move(my);
+    m_clusterNode.reset(); // perhaps another server
     m_dirty = false;
     auto closeOnFailure = qScopeGuard([this] { m_mysql.reset(); });
     ApplySessionSettings();
@@ -414,8 +415,12 @@ void Connection::Rollback()
 
 bool Connection::IsClusterNode()
 {
-    const Rows r = Query(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"));
-    return !r.IsEmpty() && r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    if (!m_clusterNode) {
+        const Rows r = Query(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"));
+        m_clusterNode =
+            !r.IsEmpty() && r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }
+    return *m_clusterNode;
 }
 
 bool Connection::IsConnectionLost(unsigned code)

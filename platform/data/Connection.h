@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 struct st_mysql;
@@ -202,6 +203,7 @@ public:
     // Whether the server is a node of a MariaDB Galera cluster (wsrep on): rows
     // and schema changes replicate by themselves, row locks and server locks
     // are the node's own, and a conflict with another node comes at commit.
+    // Asked of the server once a session: the answer holds until it reconnects.
     bool IsClusterNode();
 
     // Throws DbError with the session's last error.
@@ -271,6 +273,7 @@ private:
     QMap<QString, QString> m_params;
     std::unique_ptr<st_mysql, Close> m_mysql;
     bool m_autoReconnect = true;
+    std::optional<bool> m_clusterNode; // the session's server, once asked
     bool m_dirty = false;
     bool m_handlingLoss = false;
     bool m_sessionLost = false;

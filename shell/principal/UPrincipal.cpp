@@ -526,23 +526,25 @@ int TfrmPrincipal::FilhasAbertas(bool contarLogin) const
     return n;
 }
 
-bool TfrmPrincipal::TrazerSeAberto(const QString &classe)
+QWidget *TfrmPrincipal::Aberto(const QString &classe) const
 {
     for (QMdiSubWindow *s : Area->subWindowList())
-        if (QWidget *w = s->widget(); w && !w->property("TMDILiberado").toBool() && TMDI::NomeClasse(w) == classe) {
-            if (MDI)
-                MDI->TrazerParaFrente(w);
-            return true;
-        }
-    return false;
+        if (QWidget *w = s->widget(); w && !w->property("TMDILiberado").toBool() && TMDI::NomeClasse(w) == classe)
+            return w;
+    return nullptr;
+}
+
+bool TfrmPrincipal::TrazerSeAberto(const QString &classe)
+{
+    QWidget *w = Aberto(classe);
+    if (w && MDI)
+        MDI->TrazerParaFrente(w);
+    return w != nullptr;
 }
 
 bool TfrmPrincipal::FormAberto(const QString &classe) const
 {
-    for (QMdiSubWindow *s : Area->subWindowList())
-        if (QWidget *w = s->widget(); w && !w->property("TMDILiberado").toBool() && TMDI::NomeClasse(w) == classe)
-            return true;
-    return false;
+    return Aberto(classe) != nullptr;
 }
 
 bool TfrmPrincipal::FormCloseQuery()

@@ -102,6 +102,8 @@ public:
     // The same, and the open form comes forward: an entry that opens nothing
     // because its form is open shows that form, which a maximised window may hide.
     bool TrazerSeAberto(const QString &classe);
+    // The open child of that class name, or null.
+    QWidget *Aberto(const QString &classe) const;
     // Whether any open child is not the log-in window.
     int FilhasAbertas(bool contarLogin) const;
 

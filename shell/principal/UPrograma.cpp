@@ -56,6 +56,17 @@ void RegistrarEsperaComEscrita(const ui::EsperaComEscrita &e)
     }
 }
 
+void RegistrarFormulariosDoPrograma()
+{
+    // Registered here so that the static link can drop none of them.
+    RegistrarClassesDeRegistro();
+    RegistrarFormulariosDoShell();
+    RegistrarFormulariosDeClientes();
+    RegistrarFormulariosDeImpostos();
+    RegistrarFormulariosDeProcessos();
+    RegistrarFormulariosDeRelatorios();
+}
+
 int ExecutarPrograma(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
@@ -64,13 +75,7 @@ int ExecutarPrograma(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(true);
     ui::AoEsperarComEscrita(RegistrarEsperaComEscrita);
 
-    // Registered here so that the static link can drop none of them.
-    RegistrarClassesDeRegistro();
-    RegistrarFormulariosDoShell();
-    RegistrarFormulariosDeClientes();
-    RegistrarFormulariosDeImpostos();
-    RegistrarFormulariosDeProcessos();
-    RegistrarFormulariosDeRelatorios();
+    RegistrarFormulariosDoPrograma();
 
     frmAbertura = new TfrmAbertura;
     frmAbertura->show();

@@ -5,6 +5,10 @@
 // window when it succeeded and runs the message loop. Reads no arguments.
 int ExecutarPrograma(int argc, char **argv);
 
+// Every record class and form of every subsystem, as the program registers
+// them at start (the screens' test registers the same).
+void RegistrarFormulariosDoPrograma();
+
 namespace ui
 {
 struct EsperaComEscrita;

@@ -4,6 +4,7 @@
 #include "FormTeste.h"
 #include "PrincipalTeste.h"
 #include "UPrincipal.h"
+#include "UPrograma.h"
 
 #include "BalloonHint.h"
 #include "DBEditLink.h"
@@ -15,12 +16,6 @@
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UMDI.h"
-#include "URegistroClasses.h"
-#include "URegistroClientes.h"
-#include "URegistroImpostos.h"
-#include "URegistroProcessos.h"
-#include "URegistroRelatorios.h"
-#include "URegistroShell.h"
 #include "UfchBase.h"
 #include "UlstBase.h"
 
@@ -99,12 +94,7 @@ TfrmPrincipal *Janela()
     testsupport::ScriptedPrompts p;
     w = principalteste::NovaJanela();
     principalteste::Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
-    RegistrarClassesDeRegistro();
-    RegistrarFormulariosDoShell();
-    RegistrarFormulariosDeClientes();
-    RegistrarFormulariosDeImpostos();
-    RegistrarFormulariosDeProcessos();
-    RegistrarFormulariosDeRelatorios();
+    RegistrarFormulariosDoPrograma();
     w->resize(TelaUtil);
     formteste::Processar();
     return w.get();
