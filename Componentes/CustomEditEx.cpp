@@ -55,7 +55,9 @@ bool TCustomEditEx::AcceptDigit(QChar c, const TEstadoDigito &estado) const
 
 bool TCustomEditEx::AcceptTyped(QChar c) const
 {
-    if (m_numbersOnly && !AcceptDigit(c, {text(), WholeTextSelected()}))
+    const qsizetype inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype fim = hasSelectedText() ? selectionEnd() : cursorPosition();
+    if (m_numbersOnly && !AcceptDigit(c, {text(), WholeTextSelected(), inicio, fim}))
         return false;
     if (m_noEspecialChar && CaracterEspecial(c))
         return false;
@@ -78,7 +80,8 @@ QString TCustomEditEx::FilterPaste(const QString &colado) const
         const int fim = hasSelectedText() ? selectionEnd() : cursorPosition();
         const QString antes = text().left(inicio), depois = text().mid(fim);
         for (QChar c : texto) {
-            if (m_numbersOnly && (c.unicode() < 32 || !AcceptDigit(c, {antes + r + depois, false})))
+            const qsizetype aqui = antes.size() + r.size();
+            if (m_numbersOnly && (c.unicode() < 32 || !AcceptDigit(c, {antes + r + depois, false, aqui, aqui})))
                 continue;
             if (m_noEspecialChar && CaracterEspecial(c))
                 continue;

@@ -76,9 +76,15 @@ QVariant ValorDoTexto(const data::Field *campo, const QString &texto, bool *ok)
     QVariant r;
     switch (campo->DataType()) {
     case data::FieldType::Integer:
-    case data::FieldType::LargeInt:
-        r = t.toLongLong(&lido);
+    case data::FieldType::LargeInt: {
+        // Read as every typed number is ("1.500" is 1500); a decimal part
+        // does not fit the column and is refused.
+        const std::optional<QString> n = LerValorDigitado(t);
+        lido = n && !n->contains(QLatin1Char('.'));
+        if (lido)
+            r = n->toLongLong(&lido);
         break;
+    }
     case data::FieldType::Float: {
         // Every typed amount is read one way (LerValorDigitado).
         const std::optional<QString> n = LerValorDigitado(t);

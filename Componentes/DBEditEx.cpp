@@ -7,6 +7,9 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
+#include "UMensagem.h"
+
+#include <QLabel>
 
 #include <QLocale>
 #include <QTimer>
@@ -90,7 +93,7 @@ void TDBEditEx::SetMinValue(double v)
 
 bool TDBEditEx::AcceptDigit(QChar c, const TEstadoDigito &estado) const
 {
-    return RegraDigitoCompleta(c, estado, m_decimalSeparator, {m_decimais, m_minValue, m_maxValue});
+    return RegraDigitoCompleta(c, estado, m_decimalSeparator, {m_decimais, m_minValue, m_maxValue, m_bind->Numeric()});
 }
 
 void TDBEditEx::BeforeInput()
@@ -166,9 +169,32 @@ void TDBEditEx::DoExit()
     if (!CheckLimits())
         return;
     if (!m_bind->TextValid()) {
-        StayHere(CampoNumerico(Field()) ? MensagemValorDigitado(Field()->DisplayLabel())
-                                        : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text()));
+        StayHere(UnreadableText());
         return;
     }
     m_bind->Commit();
+}
+
+QString TDBEditEx::Caption() const
+{
+    for (const QLabel *l : window()->findChildren<QLabel *>())
+        if (l->buddy() == this && !l->text().isEmpty())
+            return QString(l->text()).remove(QLatin1Char('&'));
+    return Field() ? Field()->DisplayLabel() : QString();
+}
+
+QString TDBEditEx::UnreadableText() const
+{
+    return CampoNumerico(Field()) ? MensagemValorDigitado(Caption())
+                                  : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text());
+}
+
+bool TDBEditEx::RefuseUnreadable()
+{
+    if (isReadOnly() || !Field() || m_bind->TextValid())
+        return false;
+    ExibirMensagem(UnreadableText(), window()->windowTitle(), ui::MbIconError);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return true;
 }

@@ -1,5 +1,6 @@
 // The data-aware text edit of the record forms. Bound to a numeric column it
-// filters like digits only, selects its whole text on entry and click, keeps
+// filters like digits only (the point too, wherever decimals are taken: the
+// one reader of typed numbers decides), selects its whole text on entry and click, keeps
 // the value between MinValue and MaxValue (0: no limit) with a balloon
 // warning, and limits the decimals typed. It writes its text back into the
 // field when left; an emptied numeric edit stores NULL, or zero where the
@@ -38,6 +39,11 @@ public:
     bool ReadOnlyEx() const { return isReadOnly(); }
     void SetReadOnlyEx(bool on);
 
+    // A save stops at a number its field cannot read ("0.500"): the operator
+    // is told with the caption of the edit, and the focus comes back to it.
+    // True when refused.
+    bool RefuseUnreadable();
+
 protected:
     bool AcceptDigit(QChar c, const TEstadoDigito &estado) const override;
     void BeforeInput() override;
@@ -50,6 +56,9 @@ private:
     // The limit check; false when the text was corrected and the focus stays.
     bool CheckLimits();
     void StayHere(const QString &aviso);
+    // What the operator reads beside the edit (its label), else the field's label.
+    QString Caption() const;
+    QString UnreadableText() const;
 
     TDBEditLink *m_bind;
     int m_decimais = 2;

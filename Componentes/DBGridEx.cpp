@@ -1,5 +1,6 @@
 #include "DBGridEx.h"
 
+#include "Currency.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "DatasetModel.h"
@@ -269,6 +270,9 @@ QString TDBGridExDelegate::Recusa(const QModelIndex &index, const QString &texto
             motivo = QStringLiteral(" não é uma data válida.");
         else if (t == data::FieldType::Time)
             motivo = QStringLiteral(" não é uma hora válida.");
+        else if (t == data::FieldType::Float || t == data::FieldType::Bcd || t == data::FieldType::Currency)
+            // An amount is refused as the one reader of typed amounts says it.
+            return MensagemValorDigitado(f->DisplayLabel());
         else if (data::IsNumeric(t))
             motivo = QStringLiteral(" não é um valor válido.");
         else

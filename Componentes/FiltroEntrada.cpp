@@ -1,5 +1,9 @@
 #include "FiltroEntrada.h"
 
+#include <QList>
+#include <QStringView>
+#include <algorithm>
+
 bool CaracterDeControle(QChar c)
 {
     switch (c.unicode()) {
@@ -35,6 +39,50 @@ QString ParteDecimal(const QString &texto)
     return p < 0 ? QString() : texto.mid(p + 1);
 }
 
+namespace
+{
+
+// The digits before a point may be thousands being typed: a first group of
+// one to three digits not beginning with 0, then groups of three.
+bool PodeAgruparMilhares(QStringView cabeca)
+{
+    if (cabeca.startsWith(QLatin1Char('-')))
+        cabeca = cabeca.mid(1);
+    const QList<QStringView> grupos = cabeca.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        const QStringView g = grupos[i];
+        if (i == 0 ? (g.isEmpty() || g.size() > 3 || g[0] == QLatin1Char('0')) : g.size() != 3)
+            return false;
+        for (QChar c : g)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int DecimaisDoPonto(const QString &texto)
+{
+    const qsizetype ponto = texto.lastIndexOf(QLatin1Char('.'));
+    if (ponto < 0 || texto.contains(QLatin1Char(',')))
+        return 0;
+    const int depois = int(texto.size() - ponto - 1);
+    if (depois == 3 || (depois < 3 && PodeAgruparMilhares(QStringView(texto).left(ponto))))
+        return 0;
+    return depois;
+}
+
+QString TextoComCaracter(QChar c, const TEstadoDigito &estado)
+{
+    if (estado.TudoSelecionado)
+        return QString(c);
+    const qsizetype n = estado.Texto.size();
+    const qsizetype inicio = estado.Inicio < 0 ? n : std::min(estado.Inicio, n);
+    const qsizetype fim = estado.Fim < inicio ? inicio : std::min(estado.Fim, n);
+    return estado.Texto.left(inicio) + c + estado.Texto.mid(fim);
+}
+
 bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDecimal)
 {
     if (CaracterDeControle(c))
@@ -52,7 +100,10 @@ bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDe
 {
     if (CaracterDeControle(c))
         return true;
-    if (!CaracterNumerico(c, separadorDecimal))
+    // A number of a numeric column is read as Brazilians type it, so the point
+    // reaches the text wherever decimals do, and the reader decides.
+    const bool ponto = limites.Valor && limites.Decimais > 0 && c == QLatin1Char('.');
+    if (!ponto && !CaracterNumerico(c, separadorDecimal))
         return false;
     if (c == QLatin1Char(','))
         return limites.Decimais > 0 && !estado.Texto.contains(QLatin1Char(','));
@@ -64,6 +115,12 @@ bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDe
     // Once the decimals are complete, nothing more enters until the text is
     // replaced as a whole.
     if (!estado.TudoSelecionado && limites.Decimais > 0 && ParteDecimal(estado.Texto).size() == limites.Decimais)
+        return false;
+    // The same behind a point, where it surely marks decimals. A digit that
+    // makes three behind it still enters: "1.500" is thousands and "0.500" is
+    // refused by the reader, and dropping the key would change the amount.
+    if (limites.Valor && !estado.TudoSelecionado && limites.Decimais > 0 &&
+        DecimaisDoPonto(estado.Texto) >= limites.Decimais && DecimaisDoPonto(TextoComCaracter(c, estado)) != 0)
         return false;
     return true;
 }

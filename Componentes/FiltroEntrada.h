@@ -19,7 +19,14 @@ bool CaracterEspecial(QChar c);
 struct TEstadoDigito {
     QString Texto;                // the text the character would enter
     bool TudoSelecionado = false; // the whole (non-empty) text is selected
+    // Where the character goes: it replaces Texto from Inicio up to Fim (the
+    // selection, or the caret when both are equal); -1: behind the text.
+    qsizetype Inicio = -1;
+    qsizetype Fim = -1;
 };
+
+// The text as it stands once the character is in.
+QString TextoComCaracter(QChar c, const TEstadoDigito &estado);
 
 // The plain rule (text edits without limits).
 bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDecimal);
@@ -29,12 +36,22 @@ struct TLimitesNumericos {
     int Decimais = 2;
     double MinValue = 0;
     double MaxValue = 0;
+    // The text is a number of a numeric column, read as typed amounts are
+    // (LerValorDigitado): "." enters too, grouping thousands or marking
+    // decimals, wherever the edit takes decimals.
+    bool Valor = false;
 };
 bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal,
                          const TLimitesNumericos &limites);
 
 // The text behind the first "," (empty when there is none).
 QString ParteDecimal(const QString &texto);
+// The decimals a text without "," surely carries behind its last ".": none
+// while that point may still group thousands ("1.50" on its way to "1.500")
+// or is followed by three digits, which only the reader decides ("0.500",
+// "1.500"); otherwise the digits behind it ("2345.67": 2, "1.5000": 4).
+// The full rule takes these as complete decimals, as those behind a ",".
+int DecimaisDoPonto(const QString &texto);
 
 // Removes punctuation from a text (blanks and accented letters stay).
 QString SemCaracteresEspeciais(const QString &texto);

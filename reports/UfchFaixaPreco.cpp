@@ -20,7 +20,7 @@ TfchFaixaPreco::TfchFaixaPreco(QWidget *parent) : TfchBase(parent)
     DBEditEx1->SetDataSource(DM1->dsFaixaPreco);
     DBEditEx1->SetDataField(QStringLiteral("descricao"));
     f->addRow(QStringLiteral("Descrição"), DBEditEx1);
-    // a number with decimal comma: digits and one "," only
+    // a percentage: digits, one "," and the point the amount reader reads
     DBEditEx2 = new TDBEditEx(Conteudo);
     DBEditEx2->setObjectName(QStringLiteral("DBEditEx2"));
     DBEditEx2->SetDataSource(DM1->dsFaixaPreco);

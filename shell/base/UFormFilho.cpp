@@ -2,6 +2,8 @@
 #include "UFechamento.h"
 
 #include "DBDateEditEx.h"
+#include "DBEditEx.h"
+#include "DBEditLink.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
@@ -213,6 +215,13 @@ void TFormFilho::GravarControles(const data::DataSet *aDataSet)
         if (aDataSet && dados && dados->Link()->GetDataSet() != aDataSet)
             continue;
         if (!d->isHidden() && d->isEnabled() && !d->isReadOnly() && d->RefuseInvalid())
+            throw data::AbortError();
+    }
+    // Nor is a number its field cannot read left behind for the stored one.
+    for (TDBEditEx *e : findChildren<TDBEditEx *>()) {
+        if (aDataSet && e->Binding()->Link()->GetDataSet() != aDataSet)
+            continue;
+        if (!e->isHidden() && e->isEnabled() && e->Binding()->Link()->Modified() && e->RefuseUnreadable())
             throw data::AbortError();
     }
     for (data::FieldLink *l : findChildren<data::FieldLink *>())

@@ -1,6 +1,7 @@
 #include "DBEditEx.h"
 #include "BalloonHint.h"
 #include "Connection.h"
+#include "Currency.h"
 #include "DBButtonEditEx.h"
 #include "DBMaskEdit.h"
 #include "DataSource.h"
@@ -39,6 +40,16 @@ struct Registro {
         t.Post();
     }
 };
+
+// An edit in the window bound to a column of the record, the record in edit.
+TDBEditEx *Ligado(Janela &j, Registro &r, const char *campo)
+{
+    auto *e = j.Add(new TDBEditEx);
+    e->SetDataSource(&r.ds);
+    e->SetDataField(QString::fromLatin1(campo));
+    r.t.Edit();
+    return e;
+}
 
 } // namespace
 
@@ -155,6 +166,90 @@ TEST(DBEditEx, LimitsCorrectTheTextWarnAndKeepTheFocus)
         EXPECT_TRUE(r.t.FieldByName("nome")->IsNull()) << "nothing is written in that pass";
         Balao().hide();
     }
+}
+
+// A point typed into a number of a numeric column reaches the text, and the
+// one reader of typed amounts decides: thousands, a decimal mark, or a text
+// refused on leaving (the field keeps its value). Where decimals are complete
+// nothing more enters; integer-only edits and text columns refuse the point.
+TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
+{
+    struct Caso {
+        const char *campo;
+        int decimais;
+        QString teclas, texto, gravado; // gravado empty: refused
+    };
+    const Caso casos[] = {
+        {"valor", 2, "2345.67", "2345.67", "2345,67"},
+        {"valor", 2, "12.5", "12.5", "12,50"},
+        {"valor", 2, "1.500", "1.500", "1500,00"},
+        {"valor", 2, "1.500,50", "1.500,50", "1500,50"},
+        {"valor", 2, "1.234.567,8", "1.234.567,8", "1234567,80"},
+        {"valor", 2, "1.5000", "1.5000", "1,50"}, // four digits: a decimal mark
+        {"valor", 2, "1.50001", "1.5000", "1,50"},
+        {"valor", 2, "2345.678", "2345.678", ""},
+        {"valor", 2, "0.500", "0.500", ""},
+        {"valor", 1, "2345.67", "2345.6", "2345,60"},
+        {"valor", 0, "1.5,0", "150", "150,00"},
+        {"qtd", 2, "1.500", "1.500", "1500"},
+        {"qtd", 2, "12.5", "12.5", ""},
+        {"nome", 2, "1.5,", "15,", "15,"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.campo).arg(c.decimais).arg(c.teclas).toStdString());
+        Registro r;
+        data::Field *f = r.t.FieldByName(c.campo);
+        const auto gravado = [&] {
+            return f->DataType() == FieldType::Currency ? f->AsCurrency().ToString(2) : f->AsString();
+        };
+        const QString antes = gravado();
+        Janela j;
+        auto *e = Ligado(j, r, c.campo);
+        e->SetDecimais(c.decimais);
+        e->SetNumbersOnly(true);
+        j.Show();
+        Janela::Enter(e);
+        e->selectAll();
+        QTest::keyClicks(e, c.teclas);
+        EXPECT_EQ(e->text().toStdString(), c.texto.toStdString());
+        j.Leave();
+        QApplication::processEvents();
+        if (c.gravado.isEmpty()) {
+            EXPECT_EQ(gravado().toStdString(), antes.toStdString()) << "refused: the field keeps its value";
+            EXPECT_TRUE(e->hasFocus());
+            EXPECT_TRUE(Balao().Description().startsWith(
+                QStringLiteral("O valor de \"%1\" não pôde ser lido.").arg(QString::fromLatin1(c.campo))))
+                << Balao().Description().toStdString();
+            Balao().hide();
+        } else {
+            EXPECT_EQ(gravado().toStdString(), c.gravado.toStdString());
+        }
+    }
+}
+
+// The caret and a paste: the point is judged where it goes.
+TEST(DBEditEx, PointWhereTheCaretStandsAndPasted)
+{
+    Registro r;
+    Janela j;
+    auto *e = Ligado(j, r, "valor");
+    j.Show();
+    Janela::Enter(e);
+    QTest::keyClicks(e, QStringLiteral("2345,6"));
+    e->home(false);
+    QTest::keyClick(e, Qt::Key_Right);
+    QTest::keyClick(e, Qt::Key_Period);
+    EXPECT_EQ(e->text(), QStringLiteral("2.345,6"));
+    e->setText(QStringLiteral("2345.6"));
+    e->home(false);
+    QTest::keyClick(e, Qt::Key_1);
+    EXPECT_EQ(e->text(), QStringLiteral("12345.6")) << "one decimal behind the point: not complete";
+    e->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("R$ 1.500,50x"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("1.500,50"));
+    j.Leave();
+    EXPECT_EQ(r.t.FieldByName("valor")->AsCurrency(), Currency::FromString(QStringLiteral("1500,50")));
 }
 
 TEST(DBEditEx, DecimalsFollowTheLimits)

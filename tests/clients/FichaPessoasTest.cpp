@@ -13,6 +13,7 @@
 #include "UDM1.h"
 #include "UListaMembros.h"
 #include "UfchSocios.h"
+#include "ValoresDigitados.h"
 
 #include <QTabWidget>
 
@@ -176,6 +177,43 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
                   QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente))
                   .toInt(),
               1);
+}
+
+// The contract value typed key by key as Brazilians type amounts, a point
+// as the decimal mark included: saved as meant, or refused with the reader's
+// message, the form open and the stored value kept; read on another session.
+TEST(FichaPessoas, ValorDoContratoDigitadoComoNoBrasil)
+{
+    const auto &e = escritorioteste::Escritorio();
+    const qint64 cliente = e.IdsClientes[33];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const QVariant antes = Coluna(cliente, "contratoValor");
+    for (const valoresdigitados::Caso &caso : valoresdigitados::Casos()) {
+        SCOPED_TRACE(caso.Teclas.toStdString());
+        formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = 99.00 WHERE idPessoa = %1").arg(cliente)});
+        testsupport::ScriptedPrompts prompts;
+        TfchPessoas *f = fichateste::Abrir(cliente);
+        ASSERT_TRUE(f);
+        f->PageControl->setCurrentWidget(f->tsContrato);
+        f->edtContratoValor->setFocus();
+        f->edtContratoValor->selectAll();
+        QTest::keyClicks(f->edtContratoValor, caso.Teclas);
+        if (caso.Gravado.isEmpty())
+            prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
+        f->BtnOk->click();
+        EXPECT_EQ(fichateste::Fechada(), !caso.Gravado.isEmpty());
+        EXPECT_EQ(Coluna(cliente, "contratoValor").toString().toStdString(),
+                  (caso.Gravado.isEmpty() ? QStringLiteral("99.00") : caso.Gravado).toStdString());
+        if (!fichateste::Fechada()) {
+            EXPECT_EQ(f->edtContratoValor->text().toStdString(), caso.Teclas.toStdString()) << "what was typed stays";
+            prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+            f->BtnCancel->click();
+            ASSERT_TRUE(fichateste::Fechada());
+        }
+    }
+    formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = %1 WHERE idPessoa = %2")
+                          .arg(!antes.isValid() || antes.isNull() ? QStringLiteral("NULL") : antes.toString())
+                          .arg(cliente)});
 }
 
 TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)

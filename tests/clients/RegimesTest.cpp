@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 #include "UDM1.h"
 #include "UlstRegimesFiscais.h"
+#include "ValoresDigitados.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -421,6 +422,32 @@ TEST_F(ImpostosPessoas, AFailedGerarWritesNothingAndKeepsTheDialogOpen)
     EXPECT_EQ(Impostos(834), "");
     EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").isValid());
     EXPECT_TRUE(DM1->zqPessoas->Editing());
+}
+
+// The regime's limit typed key by key as Brazilians type amounts, a point as
+// the decimal mark included: saved as meant, or refused with the reader's
+// message and the stored limit kept; read on the test's own session.
+TEST_F(Regimes, LimiteDigitadoComoNoBrasil)
+{
+    for (const valoresdigitados::Caso &caso : valoresdigitados::Casos()) {
+        SCOPED_TRACE(caso.Teclas.toStdString());
+        c->Exec("UPDATE regimes_fiscais SET limite = 99.00 WHERE idRegimeFiscal = 821");
+        c->Commit();
+        DM1->zqRegimesFiscais->Close();
+        DM1->zqRegimesFiscais->Open();
+        ScriptedPrompts prompts;
+        auto f = Abrir(821);
+        f->DBEdit2->setFocus();
+        regimesteste::Digitar(f->DBEdit2, caso.Teclas);
+        if (caso.Gravado.isEmpty())
+            prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Limite do Regime")));
+        f->BtnOk->click();
+        EXPECT_EQ(f->isVisible(), caso.Gravado.isEmpty()) << "a refused text keeps the form open";
+        EXPECT_EQ(c->Scalar("SELECT limite FROM regimes_fiscais WHERE idRegimeFiscal = 821").toString().toStdString(),
+                  (caso.Gravado.isEmpty() ? QStringLiteral("99.00") : caso.Gravado).toStdString());
+        if (DM1->zqRegimesFiscais->Editing())
+            DM1->zqRegimesFiscais->Cancel();
+    }
 }
 
 // What the client record's "Gerar" runs: the record's positions in, the

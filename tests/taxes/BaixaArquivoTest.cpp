@@ -12,6 +12,7 @@
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMDI.h"
+#include "ValoresDigitados.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -212,6 +213,36 @@ TEST_F(Guias, ValoresDigitadosComoNoBrasil)
     }
     EXPECT_FALSE(
         Valor(QStringLiteral("SELECT dtPagamento FROM impostos_gerados WHERE idImpostoGerado = 840001")).isValid());
+    f->close();
+    formteste::Processar();
+}
+
+// "Valor Pago" typed key by key from the office's table of amounts, a point
+// as the decimal mark included: written off as meant, or refused with the
+// reader's message; read on another session.
+TEST_F(Guias, ValorPagoDigitadoTeclaATecla)
+{
+    auto *f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
+    for (const valoresdigitados::Caso &caso : valoresdigitados::Casos()) {
+        SCOPED_TRACE(caso.Teclas.toStdString());
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET dtPagamento = NULL, vPago = NULL, dtBaixa = NULL WHERE "
+                              "idImpostoGerado = 840001")});
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        f->edtDtPagamento->SetDate(QDate(2026, 6, 18));
+        f->edtPago->setFocus();
+        f->edtPago->selectAll();
+        QTest::keyClicks(f->edtPago, caso.Teclas);
+        ASSERT_EQ(f->edtPago->text().toStdString(), caso.Teclas.toStdString());
+        ScriptedPrompts prompts;
+        if (caso.Gravado.isEmpty())
+            prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor Pago")));
+        f->Clicar(f->BtnOk);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT IFNULL(vPago, '-') FROM impostos_gerados WHERE idImpostoGerado = "
+                                       "840001"))
+                      .toString()
+                      .toStdString(),
+                  (caso.Gravado.isEmpty() ? QStringLiteral("-") : caso.Gravado).toStdString());
+    }
     f->close();
     formteste::Processar();
 }

@@ -2,6 +2,7 @@
 // with the protocol, and that it meets the monthly batch on the same rows.
 #include "UfrmGeracaoImposto.h"
 
+#include "Currency.h"
 #include "DBMemoEx.h"
 #include "DatasetModel.h"
 #include "FormTeste.h"
@@ -12,6 +13,7 @@
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UImpostos.h"
+#include "ValoresDigitados.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -60,6 +62,16 @@ struct GeracaoForm : ::testing::Test {
             p->Open();
         p->Refresh();
         ASSERT_TRUE(p->Locate(QStringLiteral("idPessoa"), Cliente, data::CaseInsensitive));
+    }
+    // The form shown as the active window, as the operator types into it.
+    static std::unique_ptr<TfrmGeracaoImpostos> Ativo()
+    {
+        auto f = std::make_unique<TfrmGeracaoImpostos>();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        (void)QTest::qWaitForWindowActive(f.get());
+        formteste::Processar();
+        return f;
     }
 };
 
@@ -149,11 +161,7 @@ QLineEdit *Digitar(TfrmGeracaoImpostos &f, int linha, const QString &campo, cons
 // refused in its cell; the observation is stored as typed, "%" and all.
 TEST_F(GeracaoForm, CorrigeNaGradeComTeclas)
 {
-    auto f = std::make_unique<TfrmGeracaoImpostos>();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    (void)QTest::qWaitForWindowActive(f.get());
-    formteste::Processar();
+    auto f = Ativo();
     data::MemTable *t = f->cdsImpostos;
     ASSERT_EQ(t->RecordCount(), 2);
     const QDate hoje = QDate::currentDate(), mes = hoje.addMonths(-2), vencimento = hoje.addDays(10);
@@ -164,7 +172,7 @@ TEST_F(GeracaoForm, CorrigeNaGradeComTeclas)
         ScriptedPrompts prompts;
         prompts.ExpectMessage(QStringLiteral("Dt. Vencimento: '31/02/") + QString::number(hoje.year()) +
                               QStringLiteral("' não é uma data válida."));
-        prompts.ExpectMessage(QStringLiteral("Valor: '1,2,3' não é um valor válido."));
+        prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
         QLineEdit *aberto =
             Digitar(*f, 0, QStringLiteral("Vencimento"), QStringLiteral("31/02/") + QString::number(hoje.year()));
         ASSERT_NE(aberto, nullptr) << "refused in the cell: its editor stays open";
@@ -217,6 +225,47 @@ TEST_F(GeracaoForm, CorrigeNaGradeComTeclas)
               QString::fromLatin1(obs.toUtf8().toHex().toUpper()));
     f.reset();
     formteste::Processar();
+}
+
+// The value cell typed key by key from the office's table of amounts, a
+// point as the decimal mark included: generated as meant, or refused in its
+// cell with the reader's message; read on another session.
+TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
+{
+    for (const valoresdigitados::Caso &caso : valoresdigitados::Casos()) {
+        SCOPED_TRACE(caso.Teclas.toStdString());
+        Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)});
+        auto f = Ativo();
+        data::MemTable *t = f->cdsImpostos;
+        ASSERT_EQ(t->RecordCount(), 2);
+        if (caso.Gravado.isEmpty()) {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
+            QLineEdit *aberto = Digitar(*f, 0, QStringLiteral("valor"), caso.Teclas);
+            ASSERT_NE(aberto, nullptr) << "refused in the cell: its editor stays open";
+            EXPECT_EQ(aberto->text().toStdString(), caso.Teclas.toStdString());
+            QTest::keyClick(aberto, Qt::Key_Escape);
+            formteste::Processar();
+            t->First();
+            EXPECT_EQ(t->FieldByName(QStringLiteral("valor"))->AsCurrency(), Currency());
+        } else {
+            EXPECT_EQ(Digitar(*f, 0, QStringLiteral("valor"), caso.Teclas), nullptr);
+            t->First();
+            f->Alternar(QStringLiteral("Gerar"));
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(QStringLiteral("Deseja gerar os impostos marcados?"), ui::IdYes);
+            prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), {}, false);
+            f->BtnOkClick();
+            EXPECT_EQ(Valor(QStringLiteral("SELECT valor FROM impostos_gerados WHERE idPessoa = %1 AND idImposto = 801 "
+                                           "AND dtGeracao IS NOT NULL")
+                                .arg(Cliente))
+                          .toString()
+                          .toStdString(),
+                      caso.Gravado.toStdString());
+        }
+        f.reset();
+        formteste::Processar();
+    }
 }
 
 } // namespace
