@@ -10,7 +10,6 @@
 #include "UMensagem.h"
 
 #include <QLabel>
-
 #include <QLocale>
 #include <QTimer>
 

@@ -1,10 +1,10 @@
 // The data-aware text edit of the record forms. Bound to a numeric column it
 // filters like digits only (the point too, wherever decimals are taken: the
-// one reader of typed numbers decides), selects its whole text on entry and click, keeps
-// the value between MinValue and MaxValue (0: no limit) with a balloon
-// warning, and limits the decimals typed. It writes its text back into the
-// field when left; an emptied numeric edit stores NULL, or zero where the
-// field requires a value.
+// one reader of typed numbers decides), selects its whole text on entry and
+// click, keeps the value between MinValue and MaxValue (0: no limit) with a
+// balloon warning, and limits the decimals typed. It writes its text back
+// into the field when left; an emptied numeric edit stores NULL, or zero
+// where the field requires a value; a save stops at a number it cannot read.
 #pragma once
 
 #include "CustomEditEx.h"
