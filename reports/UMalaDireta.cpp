@@ -3,7 +3,6 @@
 #include "Field.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace
 {
@@ -169,34 +168,19 @@ QString TextoMalaDireta(const data::Field &aCampo)
 
 QString MesclarMalaDireta(const QString &aModelo, const QList<std::pair<QString, QString>> &aValores)
 {
-    // One pass over the template: what a client's data holds is printed as it
-    // is, even when it looks like a placeholder.
-    const QLatin1String abre("<<"), fecha(">>");
-    QString carta;
-    carta.reserve(aModelo.size());
-    qsizetype i = 0;
-    while (i < aModelo.size()) {
-        const qsizetype inicio = aModelo.indexOf(abre, i);
-        if (inicio < 0)
-            break;
-        carta += QStringView(aModelo).mid(i, inicio - i);
-        const qsizetype fim = aModelo.indexOf(fecha, inicio + abre.size());
-        const QStringView nome =
-            fim < 0 ? QStringView() : QStringView(aModelo).mid(inicio + abre.size(), fim - inicio - abre.size());
-        const auto valor = std::find_if(aValores.cbegin(), aValores.cend(), [&](const auto &par) {
-            return !nome.isEmpty() && nome.compare(par.first, Qt::CaseInsensitive) == 0;
-        });
-        if (valor == aValores.cend()) {
-            // Not a merge field: its first '<' stays, and the rest is read again.
-            carta += aModelo[inicio];
-            i = inicio + 1;
-            continue;
-        }
-        carta += valor->second;
-        i = fim + fecha.size();
+    // Field by field over the text built so far: a client's text that names a
+    // later field gets that field's value too, as the letters the office
+    // prints have always had it. A value is put in as plain text (no pattern,
+    // no "%1") and is not searched again for its own field, so one holding its
+    // own placeholder ends.
+    QString texto = aModelo;
+    for (const auto &[nome, valor] : aValores) {
+        const QString marca = QStringLiteral("<<") + nome + QStringLiteral(">>");
+        for (qsizetype i = texto.indexOf(marca, 0, Qt::CaseInsensitive); i >= 0;
+             i = texto.indexOf(marca, i + valor.size(), Qt::CaseInsensitive))
+            texto.replace(i, marca.size(), valor);
     }
-    carta += QStringView(aModelo).mid(std::min(i, aModelo.size()));
-    return carta;
+    return texto;
 }
 
 QStringList LinhasMalaDireta(const QString &aTexto)

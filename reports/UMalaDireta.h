@@ -29,9 +29,9 @@ QStringList SQLMalaDireta(bool aListasVazias);
 // numbers without grouping and with a decimal comma, empty for null.
 QString TextoMalaDireta(const data::Field &aCampo);
 
-// The template with every "<<" + name + ">>" replaced by its value (the
-// first pair of that name, letter case ignored), in one pass over the
-// template: a value is put in as it is, placeholders and all; anything else
+// The template with every "<<" + name + ">>" replaced by its value, letter
+// case ignored, the pairs taken in order over the text the earlier ones left
+// (a value may hold a placeholder that a later pair replaces); anything else
 // between "<<" and ">>" stays as typed.
 QString MesclarMalaDireta(const QString &aModelo, const QList<std::pair<QString, QString>> &aValores);
 

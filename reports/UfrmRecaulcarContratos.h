@@ -1,8 +1,6 @@
 // "Recalcular Contratos": every client in a price band gets as contract value
-// the band's percentage of the minimum wage typed here, after the operator
-// confirms; each responsible employee of the changed clients is told who
-// changed what through one notice listing them. One committed action, or
-// nothing.
+// the band's percentage of the minimum wage typed here. One statement,
+// committed, or nothing.
 #pragma once
 
 #include "Currency.h"
@@ -16,11 +14,8 @@ namespace data
 class Connection;
 }
 
-// The clients the recalculation rewrites.
-int ContratosComFaixa(data::Connection &c);
-// Writes the notices (one per responsible employee) and the new values on the
-// connection without committing; the number of clients rewritten.
-int RecalcularContratos(data::Connection &c, Currency aSalario, int aIdOperador, const QString &aNomeOperador);
+// Writes the new values on the connection without committing.
+void RecalcularContratos(data::Connection &c, Currency aSalario);
 
 class TfrmRecalcularContratos : public QDialog
 {
@@ -31,7 +26,7 @@ public:
     TEditEx *edtSalario;
     QPushButton *BtnEdit, *BtnOk;
 
-    // "Recaulcular": reads the wage, asks, recalculates, commits and closes.
+    // "Recaulcular": reads the wage, recalculates, commits and closes.
     void BtnEditClick();
     void BtnOkClick();
 };

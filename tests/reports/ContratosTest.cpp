@@ -1,6 +1,6 @@
 // Contract price bands: the recalculation of the contracts from the minimum
-// wage as one confirmed, committed action told to the responsible employees,
-// the band record's checks, and the contracts report printed to PDF.
+// wage as one committed statement, the band record's checks, and the
+// contracts report printed to PDF.
 #include "UfchFaixaPreco.h"
 #include "UfrmRecaulcarContratos.h"
 #include "UlstFaixaPreco.h"
@@ -18,7 +18,6 @@
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
 #include "UDM1.h"
-#include "UGlobais.h"
 #include "UMDI.h"
 #include "Visualizar.h"
 
@@ -53,26 +52,17 @@ struct Contratos : ::testing::Test {
     {
         formteste::Preparar();
         Rodar({QStringLiteral("INSERT INTO faixa_preco (idFaixaPreco, descricao, percentual) VALUES "
-                              "(9801, 'METADE', 50), (9802, 'UM QUARTO', 25)"),
-               QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (98, 'FISCAL CONTRATOS')"),
-               QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
-                              "(9811, 'CAIO', 'Caio', 'U', 0), (9812, 'DORA', 'Dora', 'U', 0)")});
+                              "(9801, 'METADE', 50), (9802, 'UM QUARTO', 25)")});
     }
     void SetUp() override
     {
-        Rodar({QStringLiteral("DELETE FROM comunicados WHERE idOperador IN (9811, 9812)"),
-               QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa BETWEEN 98001 AND 98009"),
-               QStringLiteral("DELETE FROM pessoas WHERE idPessoa BETWEEN 98001 AND 98009"),
+        Rodar({QStringLiteral("DELETE FROM pessoas WHERE idPessoa BETWEEN 98001 AND 98009"),
                QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente, idFaixaPreco, "
                               "contratoNumero, contratoData, contratoValor) VALUES "
                               "(98001, 'ALFA CONTRATOS', 'J', 'A', 'S', 9801, 'C-01', '2025-02-03', 100), "
                               "(98002, 'BETA CONTRATOS', 'F', 'I', 'S', 9802, 'C-02', NULL, NULL), "
                               "(98003, 'CAPA CONTRATOS', 'J', 'A', 'S', NULL, NULL, NULL, 500), "
-                              "(98004, 'DELTA FORNECEDOR', 'J', 'A', 'N', 9801, NULL, NULL, 70)"),
-               QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
-                              "(98001, 98, 9811), (98001, 98, 9812)")});
-        IdOperadorLogado = QStringLiteral("9811");
-        NomeOperadorLogado = QStringLiteral("Caio");
+                              "(98004, 'DELTA FORNECEDOR', 'J', 'A', 'N', 9801, NULL, NULL, 70)")});
     }
     static QString ValorContrato(int id)
     {
@@ -87,7 +77,7 @@ struct Contratos : ::testing::Test {
     }
 };
 
-TEST_F(Contratos, RecalculoConfirmadoGravadoEAvisado)
+TEST_F(Contratos, RecalculoGravaOsClientesComFaixa)
 {
     const QStringList antes = Valores();
     ScriptedPrompts p;
@@ -100,112 +90,73 @@ TEST_F(Contratos, RecalculoConfirmadoGravadoEAvisado)
         p.ExpectMessage(QStringLiteral("O Salário Mínimo não pode ser igual ou menor a Zero!"));
         QTest::mouseClick(f.BtnEdit, Qt::LeftButton);
     }
-    f.edtSalario->setText(QStringLiteral("1.320,00"));
-    p.ExpectMessage(QStringLiteral("Recalcular o valor do contrato de 2 cliente(s)"), ui::IdNo);
-    QTest::mouseClick(f.BtnEdit, Qt::LeftButton);
-    EXPECT_EQ(Valores(), antes) << "declined: nothing written";
+    EXPECT_EQ(Valores(), antes);
 
-    p.ExpectMessage(QStringLiteral("R$ 1.320,00"), ui::IdYes);
+    const int avisos = Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados")).toInt();
+    f.edtSalario->setText(QStringLiteral("1.320,00"));
     p.ExpectMessage(QStringLiteral("Contratos Gerados com Sucesso!"));
     QTest::mouseClick(f.BtnEdit, Qt::LeftButton);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     // Read on another connection: committed.
     EXPECT_EQ(Valores(), (QStringList{"660.00", "330.00", "500.00", "70.00"}))
         << "the clients in bands; not the client without band nor the supplier";
-    const QVariant aviso = Valor(QStringLiteral("SELECT mensagem FROM comunicados WHERE idOperador = 9812"));
-    EXPECT_EQ(aviso.toString(), QStringLiteral("CONTRATOS RECALCULADOS\r\nALTERADO POR: 9811 - Caio\r\n"
-                                               "CAMPO ALTERADO: pessoas.contratoValor\r\n"
-                                               "CLIENTE 98001 - ALFA CONTRATOS DE \"100.00\" PARA \"660.00\"\r\n"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9811")).toInt(), 0)
-        << "the operator is not told of his own change";
-
-    // Again with the same wage: nothing changes, nobody is told again.
-    ScriptedPrompts q;
-    q.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes).ExpectMessage(QStringLiteral("Sucesso"));
-    TfrmRecalcularContratos g;
-    g.edtSalario->setText(QStringLiteral("1320"));
-    g.BtnEditClick();
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados")).toInt(), avisos) << "no notice";
 }
 
-// A wage change over an office of 300 clients in bands: each responsible
-// employee is told once, in one notice listing every one of its clients that
-// changed, with the old and the new value; the operator is not told.
-TEST(ContratosDoEscritorio, UmAvisoPorResponsavelComSeusClientes)
+// An employee responsible for 1,500 clients in bands, the whole office
+// recalculated at once: every contract rewritten, nobody told anything, the
+// clients without band left as they were. The office is a database of its
+// own, so that its people do not reach the other tests' lists.
+TEST(ContratosDoEscritorio, MilEQuinhentosClientesDeUmResponsavel)
 {
     formteste::Preparar();
-    auto c = formteste::Conectar();
+    testsupport::TestDatabase banco(QStringLiteral("contratos"));
+    // The data module back on the forms' database before this one is dropped.
+    const auto deVolta = qScopeGuard([] { formteste::Preparar(); });
+    auto c = std::make_unique<data::Connection>();
+    banco.Configure(*c);
+    fixture::CriarEsquema(*c);
+    c->Connect();
     fixture::Tamanho t;
-    t.Clientes = 300;
-    t.Operadores = 6;
-    fixture::GeradorEscritorio g(*c, t, 43);
+    t.Clientes = 1502;
+    t.Operadores = 1;
+    t.PorCentoClientes = 100;
+    fixture::GeradorEscritorio g(*c, t, 51);
     g.Operadores();
     g.Clientes();
-    g.FaixasDePreco();
-    QStringList clientes, operadores, setores;
-    for (int id : g.IdsClientes)
-        clientes << QString::number(id);
-    for (int id : g.IdsOperadores)
-        operadores << QString::number(id);
-    for (int id : g.IdsSetores)
-        setores << QString::number(id);
-    const auto devolver = qScopeGuard([&] {
-        // The other tests count the clients in bands and make sectors and
-        // operators of their own numbers.
-        const QString c = clientes.join(QLatin1Char(',')), o = operadores.join(QLatin1Char(','));
-        Rodar({QStringLiteral("UPDATE pessoas SET idFaixaPreco = NULL WHERE idPessoa IN (%1)").arg(c),
-               QStringLiteral("DELETE FROM comunicados WHERE idOperador IN (%1)").arg(o),
-               QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa IN (%1)").arg(c),
-               QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador IN (%1)").arg(o),
-               QStringLiteral("DELETE FROM setores WHERE idSetor IN (%1)").arg(setores.join(QLatin1Char(','))),
-               QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador IN (%1)").arg(o)});
-    });
-    const int operador = g.IdsOperadores.first();
-    IdOperadorLogado = QString::number(operador);
-    NomeOperadorLogado = QStringLiteral("Recalculista");
-    // Per employee, the clients whose value is to change.
-    const data::Rows esperado = c->Query(
-        QStringLiteral("SELECT spp.idFuncionario, COUNT(DISTINCT p.idPessoa) FROM pessoas p JOIN setores_por_pessoa "
-                       "spp ON spp.idPessoa = p.idPessoa WHERE p.idPessoa IN (%1) AND p.tpCliente = 'S' AND "
-                       "spp.idFuncionario <> %2 GROUP BY spp.idFuncionario ORDER BY 1")
-            .arg(clientes.join(QLatin1Char(',')))
-            .arg(operador));
+    g.ResponsavelPorTodos(0);
+    g.FaixasDePreco(2);
+    const QString responsavel = QString::number(g.IdsOperadores.first());
+    ASSERT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM pessoas p JOIN setores_por_pessoa s ON s.idPessoa = "
+                                       "p.idPessoa WHERE s.idFuncionario = %1 AND p.tpCliente = 'S' AND "
+                                       "p.idFaixaPreco IS NOT NULL")
+                            .arg(responsavel))
+                  .toInt(),
+              1500);
+    const int avisos = c->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados")).toInt();
     c->Rollback();
-    ASSERT_GE(esperado.Data.size(), 3);
 
+    DM1->FDConnection->Disconnect();
+    banco.Configure(*DM1->FDConnection);
+    DM1->FDConnection->Connect();
     ScriptedPrompts p;
-    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes).ExpectMessage(QStringLiteral("Sucesso"));
+    p.ExpectMessage(QStringLiteral("Contratos Gerados com Sucesso!"));
     TfrmRecalcularContratos f;
-    f.edtSalario->setText(QStringLiteral("1.412,00"));
-    f.BtnEditClick();
+    Digitar(f.edtSalario, QStringLiteral("1.412,00"));
+    QTest::mouseClick(f.BtnEdit, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
 
-    const data::Rows avisos =
-        c->Query(QStringLiteral("SELECT idOperador, COUNT(*), MAX(mensagem) FROM comunicados WHERE idOperador IN (%1) "
-                                "GROUP BY idOperador ORDER BY 1")
-                     .arg(operadores.join(QLatin1Char(','))));
-    ASSERT_EQ(avisos.Data.size(), esperado.Data.size()) << "the operator is not told";
-    for (qsizetype i = 0; i < avisos.Data.size(); ++i) {
-        SCOPED_TRACE(avisos.Data[i][0].toInt());
-        EXPECT_EQ(avisos.Data[i][0], esperado.Data[i][0]);
-        EXPECT_EQ(avisos.Data[i][1].toInt(), 1) << "one notice";
-        const QString texto = avisos.Data[i][2].toString();
-        EXPECT_EQ(texto.count(QStringLiteral("\r\nCLIENTE ")), esperado.Data[i][1].toInt()) << "each of its clients";
-        EXPECT_TRUE(texto.startsWith(
-            QStringLiteral("CONTRATOS RECALCULADOS\r\nALTERADO POR: %1 - Recalculista").arg(operador)));
-    }
-    // A client of the half band: its line tells the old and the new value.
-    const QString metade =
-        c->Scalar(
-             QStringLiteral("SELECT MIN(p.idPessoa) FROM pessoas p JOIN setores_por_pessoa spp ON spp.idPessoa = "
-                            "p.idPessoa WHERE p.idFaixaPreco = %1 AND p.tpCliente = 'S' AND spp.idFuncionario <> %2")
-                 .arg(g.IdsFaixasPreco[1])
-                 .arg(operador))
-            .toString();
-    EXPECT_TRUE(
-        Valor(
-            QStringLiteral("SELECT MAX(mensagem) FROM comunicados WHERE mensagem LIKE '%%CLIENTE %1 - %%'").arg(metade))
-            .toString()
-            .contains(QStringLiteral("DE \"500.00\" PARA \"706.00\"")));
+    // Read on another connection: each band's value, the two without band untouched.
+    const data::Rows valores = banco.Connect()->Query(
+        QStringLiteral("SELECT COALESCE(f.percentual, 'sem faixa'), p.contratoValor, COUNT(*) FROM pessoas p LEFT "
+                       "JOIN faixa_preco f ON f.idFaixaPreco = p.idFaixaPreco GROUP BY 1, 2 ORDER BY 1, 2"));
+    QStringList lidos;
+    for (const QVariantList &l : valores.Data)
+        lidos << QStringLiteral("%1: %2 x%3").arg(l[0].toString(), l[1].toString(), l[2].toString());
+    EXPECT_EQ(lidos.join(QStringLiteral(" | ")).toStdString(),
+              "100.0000: 1412.00 x500 | 33.3333: 470.67 x500 | 50.0000: 706.00 x500 | sem faixa: 800.00 x2");
+    EXPECT_EQ(banco.Connect()->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados")).toInt(), avisos)
+        << "no notice";
 }
 
 // On the office's own account, with only the rights the start-up check asks for.
@@ -213,21 +164,19 @@ TEST_F(Contratos, RecalculoComAContaDoEscritorio)
 {
     const formteste::ContaDoEscritorio conta(QStringLiteral("escritorio_ct"));
     ScriptedPrompts p;
-    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes).ExpectMessage(QStringLiteral("Sucesso"));
+    p.ExpectMessage(QStringLiteral("Sucesso"));
     TfrmRecalcularContratos f;
     f.edtSalario->setText(QStringLiteral("1000"));
     f.BtnEditClick();
     EXPECT_EQ(ValorContrato(98001), QStringLiteral("500.00"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 1);
 }
 
 TEST_F(Contratos, FalhaNoMeioNaoDeixaNada)
 {
-    // A value beyond the column's eight digits fails the update after the notices were written.
+    // A value beyond the column's eight digits fails the update.
     ScriptedPrompts p;
     TfrmRecalcularContratos f;
     f.edtSalario->setText(QStringLiteral("99.999.999,00"));
-    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes);
     try {
         f.BtnEditClick();
         ADD_FAILURE() << "no error";
@@ -235,15 +184,13 @@ TEST_F(Contratos, FalhaNoMeioNaoDeixaNada)
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("RecalcularContratos.\r")));
     }
     EXPECT_EQ(ValorContrato(98001), QStringLiteral("100.00"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 0)
-        << "the notices went with the failed update";
     // The connection is usable and nothing is left pending for the next commit.
     DM1->FDConnection->Commit();
     EXPECT_EQ(ValorContrato(98001), QStringLiteral("100.00"));
 }
 
 // The session dies while the contracts are rewritten: nothing of the
-// recalculation stays, neither values nor notices.
+// recalculation stays.
 TEST_F(Contratos, SessaoPerdidaNoMeioDoRecalculo)
 {
     auto c = formteste::Conectar();
@@ -251,7 +198,6 @@ TEST_F(Contratos, SessaoPerdidaNoMeioDoRecalculo)
             "IF NEW.idPessoa = 98002 THEN SET @espera = SLEEP(2); END IF");
     const auto semGatilho = qScopeGuard([&c] { c->Exec("DROP TRIGGER IF EXISTS demora_contrato"); });
     ScriptedPrompts p;
-    p.ExpectMessage(QStringLiteral("Recalcular"), ui::IdYes);
     p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
     TfrmRecalcularContratos f;
     f.edtSalario->setText(QStringLiteral("1320"));
@@ -259,7 +205,6 @@ TEST_F(Contratos, SessaoPerdidaNoMeioDoRecalculo)
     EXPECT_THROW(f.BtnEditClick(), std::exception);
     matar.join();
     EXPECT_EQ(Valores(), (QStringList{"100.00", "", "500.00", "70.00"}));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idOperador = 9812")).toInt(), 0);
 }
 
 TEST_F(Contratos, FichaDaFaixaExigeDescricaoEPercentual)

@@ -36,7 +36,7 @@ namespace
 TEST(MesclaMalaDireta, PlaceholdersSemCaixaNaOrdemDosCampos)
 {
     const QList<std::pair<QString, QString>> valores = {{"Bairro", "CENTRO"},
-                                                        {"OBS_1", "ver <<Telefone_1>> e <<Bairro>>"},
+                                                        {"OBS_1", "ver <<TELEFONE_1>> e <<Bairro>>"},
                                                         {"Razao_Social", "ALFA"},
                                                         {"Telefone_1", "8533330001"}};
     struct Caso {
@@ -44,16 +44,18 @@ TEST(MesclaMalaDireta, PlaceholdersSemCaixaNaOrdemDosCampos)
     };
     for (const Caso &c : QList<Caso>{
              {"<<razao_social>> e <<RAZAO_SOCIAL>>", "ALFA e ALFA"},
-             // what a value holds is put in as it is, whatever field it names
-             {"<<OBS_1>>", "ver <<Telefone_1>> e <<Bairro>>"},
-             {"Rua <<Bairro>>, <<bairro>>", "Rua CENTRO, CENTRO"},
-             {"<<<Bairro>> <<Bairro <<Bairro>>>", "<CENTRO <<Bairro CENTRO>"},
-             {"<<Bairro", "<<Bairro"},
+             // a later field's placeholder in a value is replaced, an earlier one's stays as typed
+             {"<<OBS_1>>", "ver 8533330001 e <<Bairro>>"},
+             {"<<<Bairro>>> <<Bairro", "<CENTRO> <<Bairro"},
              {"<<Nada>> <<Razao Social>> <Razao_Social>", "<<Nada>> <<Razao Social>> <Razao_Social>"},
              {"", ""},
          })
         EXPECT_EQ(MesclarMalaDireta(c.modelo, valores), c.carta) << c.modelo.toStdString();
     EXPECT_EQ(MesclarMalaDireta("<<ID>><<ID>>", {{"ID", "<<ID>>"}}), "<<ID>><<ID>>") << "no endless replacing";
+    // A client's text goes in as it is typed, whatever signs it holds.
+    const QString sinais = R"(R$ 1.5 (a|b)* [^x] \1 $1 $& %1 %2)";
+    EXPECT_EQ(MesclarMalaDireta("<<Razao_Social>>/<<Bairro>>", {{"Bairro", "%1"}, {"Razao_Social", sinais}}),
+              sinais + "/%1");
 }
 
 TEST(MesclaMalaDireta, LinhasDe88Caracteres)
@@ -167,12 +169,11 @@ TEST_F(MalaDireta, CartasDosMarcados)
     EXPECT_EQ(t.count("CARTA PARA"), 2);
     // the letter's lines are cut at 88 characters: read them joined
     const QString juntas = QString(t).remove('\n');
-    EXPECT_TRUE(
-        juntas.contains("CARTA PARA ALFA COMERCIO LTDA (ATIVIDADE A REL, ATIVIDADE B REL) "
-                        "[12345678909-BETA MARIA, -GAMA FORNECEDOR, -EPSILON OBRAS] 12345,5 liga <<Telefone_1>>"))
+    EXPECT_TRUE(juntas.contains("CARTA PARA ALFA COMERCIO LTDA (ATIVIDADE A REL, ATIVIDADE B REL) "
+                                "[12345678909-BETA MARIA, -GAMA FORNECEDOR, -EPSILON OBRAS] 12345,5 liga 8533330001"))
         << t.toStdString();
-    EXPECT_TRUE(t.contains(QRegularExpression("CARTA PARA GAMA FORNECEDOR \\(\\) \\[\\] +liga <<Telefone_1>>\\n")))
-        << "no activity, no partner; the client's text printed as it is";
+    EXPECT_TRUE(t.contains(QRegularExpression("CARTA PARA GAMA FORNECEDOR \\(\\) \\[\\] +liga\\n")))
+        << "no activity, no partner, no phone";
     EXPECT_EQ(rpttest::PaginasPdf(preview.pdf), 1) << "short letters share a page";
 
     f->btnMarcarClick();
@@ -190,9 +191,12 @@ TEST_F(MalaDireta, CartasDosMarcados)
     EXPECT_EQ(preview.vezes, 2);
 }
 
-TEST_F(MalaDireta, DadoDoClienteSaiComoEsta)
+// The street names two fields: the neighbourhood, replaced before the street,
+// stays as typed; the phone, replaced after it, is put in.
+TEST_F(MalaDireta, DadoDoClienteComPlaceholder)
 {
-    formteste::Rodar({"UPDATE pessoas SET logradouro = 'Rua <<Bairro>>', bairro = 'CENTRO REL' WHERE idPessoa = 95001",
+    formteste::Rodar({"UPDATE pessoas SET logradouro = 'Rua <<Bairro>>, fone <<telefone_1>>', bairro = 'CENTRO REL' "
+                      "WHERE idPessoa = 95001",
                       "INSERT INTO mala_direta (idMalaDireta, descricao, texto) VALUES (9603, 'CARTA ENDERECO', "
                       "'ENDERECO: <<Logradouro>> / <<Bairro>>')"});
     f->ListaModelos = Escolher("CARTA ENDERECO", "ID", 9603);
@@ -200,7 +204,8 @@ TEST_F(MalaDireta, DadoDoClienteSaiComoEsta)
     MarcarLinha(0);
     PreviewEmPdf preview;
     f->BtnPrintClick();
-    EXPECT_TRUE(preview.Texto().contains("ENDERECO: Rua <<Bairro>> / CENTRO REL")) << preview.Texto().toStdString();
+    EXPECT_TRUE(preview.Texto().contains("ENDERECO: Rua <<Bairro>>, fone 8533330001 / CENTRO REL"))
+        << preview.Texto().toStdString();
 }
 
 TEST_F(MalaDireta, SemModeloNaoImprime)

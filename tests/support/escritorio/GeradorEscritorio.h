@@ -34,6 +34,9 @@ struct Tamanho {
     // Taxes in the catalogue: the usual fourteen, then, for an office that
     // keeps a longer one, more taxes of each sphere in turn.
     int Impostos = 14;
+    // Of the people past the first four, the share in per cent that are
+    // clients; the rest are suppliers, employees or accredited firms.
+    int PorCentoClientes = 88;
 };
 
 // Creates (or upgrades) the office schema in the database the connection's
@@ -61,10 +64,16 @@ public:
     // every tenth client (i % 10 == 9) has none. The first four clients are
     // active clients of kinds J, F, C and D.
     void Clientes();
+    // Operator i responsible, in its sector, for every client of IdsClientes
+    // it was not drawn for: an employee who looks after the whole office.
+    // Not part of Tudo().
+    void ResponsavelPorTodos(int i);
     // Contract price bands (a third, half and all of the minimum wage) and
     // every client of IdsClientes in one of them, in turn, with the contract
-    // value of an older wage of 1.000,00. Not part of Tudo().
-    void FaixasDePreco();
+    // value of an older wage of 1.000,00; the last SemFaixa clients stay
+    // without band, with a contract value of 800,00 of their own. Not part
+    // of Tudo().
+    void FaixasDePreco(int SemFaixa = 0);
     // Taxes, obligations and fiscal regimes, attached to the clients, and the
     // clients' sub-records (partners, activity codes, passwords, amendments).
     void Regimes();

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "Senhas.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fixture
@@ -224,7 +225,7 @@ void GeradorEscritorio::Clientes()
             rgIe = Digitos(r, 10);
         }
         // Most are clients; the rest suppliers, employees or accredited firms.
-        const int papel = i < 4 ? 0 : cem(r) < 88 ? 0 : 1 + cem(r) % 3;
+        const int papel = i < 4 ? 0 : cem(r) < m_t.PorCentoClientes ? 0 : 1 + cem(r) % 3;
         const QString status = i < 4 ? QStringLiteral("A") : Um(r, kStatus);
         const QDate entrada = inicio.addDays(dias(r));
         const QVariant classificacao = cem(r) < 40 ? QVariant(IdsClassificacoes[cem(r) % 3]) : QVariant();
@@ -280,7 +281,23 @@ void GeradorEscritorio::Clientes()
     c.Commit();
 }
 
-void GeradorEscritorio::FaixasDePreco()
+void GeradorEscritorio::ResponsavelPorTodos(int i)
+{
+    QStringList ids;
+    for (int id : IdsClientes)
+        ids << QString::number(id);
+    if (ids.isEmpty())
+        return;
+    m_c.Exec(QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) "
+                            "SELECT p.idPessoa, :setor, :operador FROM pessoas p WHERE p.idPessoa IN (%1) AND NOT "
+                            "EXISTS (SELECT 1 FROM setores_por_pessoa s WHERE s.idPessoa = p.idPessoa AND "
+                            "s.idFuncionario = :operador)")
+                 .arg(ids.join(QLatin1Char(','))),
+             {{QStringLiteral("setor"), SetorDoOperador(i)}, {QStringLiteral("operador"), IdsOperadores[i]}});
+    m_c.Commit();
+}
+
+void GeradorEscritorio::FaixasDePreco(int SemFaixa)
 {
     const int id = Proximo(m_c, QStringLiteral("faixa_preco"), QStringLiteral("idFaixaPreco"));
     IdsFaixasPreco = {id, id + 1, id + 2};
@@ -289,9 +306,10 @@ void GeradorEscritorio::FaixasDePreco()
             {{id, QStringLiteral("UM TERCO"), percentuais[0]},
              {id + 1, QStringLiteral("METADE"), percentuais[1]},
              {id + 2, QStringLiteral("INTEGRAL"), percentuais[2]}});
+    const int comFaixa = std::max(0, int(IdsClientes.size()) - SemFaixa);
     for (int f = 0; f < 3; ++f) {
         QStringList ids;
-        for (int i = f; i < int(IdsClientes.size()); i += 3)
+        for (int i = f; i < comFaixa; i += 3)
             ids << QString::number(IdsClientes[i]);
         if (!ids.isEmpty())
             m_c.Exec(QStringLiteral("UPDATE pessoas SET idFaixaPreco = %1, contratoValor = 1000 * %2 / 100 WHERE "
@@ -299,6 +317,12 @@ void GeradorEscritorio::FaixasDePreco()
                          .arg(IdsFaixasPreco[f])
                          .arg(percentuais[f].toString(), ids.join(QLatin1Char(','))));
     }
+    QStringList semFaixa;
+    for (int i = comFaixa; i < int(IdsClientes.size()); ++i)
+        semFaixa << QString::number(IdsClientes[i]);
+    if (!semFaixa.isEmpty())
+        m_c.Exec(QStringLiteral("UPDATE pessoas SET contratoValor = 800 WHERE idPessoa IN (%1)")
+                     .arg(semFaixa.join(QLatin1Char(','))));
     m_c.Commit();
 }
 
