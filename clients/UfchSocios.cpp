@@ -149,6 +149,11 @@ bool TfchSocios::DBEditEx6Exit()
         if (!CalculaCapital())
             return false;
         const Currency capital = Cliente.Capital().value_or(Currency());
+        // No share of an empty capital: the company's capital is typed first.
+        if (capital == Currency())
+            throw std::runtime_error(QStringLiteral("\rO capital da empresa não foi informado: informe o capital na "
+                                                    "ficha da empresa antes de adicionar sócios.")
+                                         .toStdString());
         parte->SetAsCurrency(TresDecimais(valor->AsCurrency() * Currency(100) / capital));
         return true;
     } catch (const std::exception &e) {

@@ -56,6 +56,7 @@ constexpr TTraducao Traducoes[] = {
     {"Record not found", "Registro não encontrado."},
     {"Connection is not defined", "A conexão não foi definida."},
     {"Missing data provider or data packet", "A tabela não tem origem de dados."},
+    {"Division by zero", "Divisão por zero."},
 };
 
 } // namespace

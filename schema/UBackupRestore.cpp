@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
@@ -270,6 +271,41 @@ void TRestore::Clear()
     Conector = nullptr;
     Arquivo.clear();
     Mensage.clear();
+}
+
+TCabecalhoDump TRestore::LerCabecalho(const QString &arquivo)
+{
+    TCabecalhoDump r;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    // The header is the block of comments before the first statement (after
+    // the sandbox line newer tools put first).
+    static const QRegularExpression host(QStringLiteral("^--\\s*Host:.*\\sDatabase:(.*)$"));
+    for (int i = 0; i < 20 && !f.atEnd(); ++i) {
+        const QByteArray linha = f.readLine(4096).trimmed();
+        if (linha.startsWith("/*M!999999"))
+            continue;
+        if (!linha.isEmpty() && !linha.startsWith("--"))
+            break;
+        if (const QRegularExpressionMatch m = host.match(QString::fromUtf8(linha)); m.hasMatch()) {
+            r.Banco = m.captured(1).trimmed();
+            break;
+        }
+    }
+    // A dump cut short has no last line, and so no date.
+    constexpr qint64 kCauda = 200;
+    if (!f.seek(qMax<qint64>(0, f.size() - kCauda)))
+        return r;
+    static const QRegularExpression fim(
+        QStringLiteral("-- Dump completed on (\\d{4})-(\\d{2})-(\\d{2})\\s+(\\d{1,2}):(\\d{2}):(\\d{2})\\s*$"));
+    if (const QRegularExpressionMatch m = fim.match(QString::fromUtf8(f.read(kCauda))); m.hasMatch()) {
+        const auto n = [&m](int i) { return m.captured(i).toInt(); };
+        const QDateTime quando(QDate(n(1), n(2), n(3)), QTime(n(4), n(5), n(6)));
+        if (quando.isValid())
+            r.Data = quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    return r;
 }
 
 QString TRestore::SelecionaArquivo()

@@ -60,11 +60,22 @@ private:
     QString NomeProposto() const;
 };
 
+// What a dump's own comments say, each empty when the file does not say it.
+struct TCabecalhoDump {
+    QString Banco; // the database its header names
+    QString Data;  // when it was completed, "dd/mm/yyyy hh:nn:ss"
+};
+
 class TRestore
 {
 public:
     TRestore();
     void Clear();
+
+    // Reads the header and the last line the dump tools write ("-- Host: …
+    // Database: NAME" and "-- Dump completed on YYYY-MM-DD hh:mm:ss"), as in
+    // the program's backups and any plain dump of one database.
+    static TCabecalhoDump LerCabecalho(const QString &arquivo);
 
     QString SelecionaArquivo();
     // False when the tools are missing, Arquivo does not exist or the dump

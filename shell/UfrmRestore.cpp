@@ -106,8 +106,14 @@ void TfrmRestore::BitBtn1Click()
     if (arquivo.isEmpty())
         restore.Arquivo.clear();
     labelArquivo->setText(arquivo);
-    const TNomeBackup lido = LerNome(QFileInfo(arquivo).fileName());
-    // A file named otherwise may hold anything: say it is unknown rather than guess.
+    TNomeBackup lido = LerNome(QFileInfo(arquivo).fileName());
+    // A backup the operator named otherwise (or the one before an upgrade)
+    // still says in its own header what it holds; a file that says nothing is
+    // shown as unknown rather than guessed at.
+    if (!arquivo.isEmpty() && lido.Banco.isEmpty()) {
+        const TCabecalhoDump cabecalho = TRestore::LerCabecalho(arquivo);
+        lido = {cabecalho.Banco, cabecalho.Data};
+    }
     Lbd->setText(arquivo.isEmpty() ? QString() : lido.Banco.isEmpty() ? QStringLiteral("desconhecida") : lido.Banco);
     LdtBkp->setText(arquivo.isEmpty() ? QString() : lido.Data.isEmpty() ? QStringLiteral("desconhecido") : lido.Data);
 }

@@ -1,5 +1,6 @@
 // The restore form: the operator picks a dump, sees the database and the
-// date and time its name carries, confirms overwriting the connected
+// date and time its name carries (or, for a dump named otherwise, its own
+// header and last line), confirms overwriting the connected
 // database, and the dump is loaded back through TRestore.
 #pragma once
 

@@ -62,6 +62,8 @@ qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QMap<qint64
         const qint64 visto = Parcelas.value(l.value(0).toLongLong(), -1);
         if (visto < 0 || visto == l.value(1).toLongLong())
             livres << l.value(0).toLongLong();
+        else
+            Deixadas << l.value(0).toLongLong();
     }
     if (livres.isEmpty())
         return 0;
@@ -88,6 +90,7 @@ qint64 TProtocolosParcelamentos::NovoProtocolo(qint64 Cliente, const QMap<qint64
 void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
 {
     Protocolos.clear();
+    Deixadas.clear();
     FNaGeracao.clear();
     data::Transaction t(FConexao);
     qint64 cliente = -1;

@@ -40,6 +40,9 @@ public:
     QString Observacao;
     // The protocols of the last GerarProtocolos.
     QList<qint64> Protocolos;
+    // The parcels (idParcelamentoParcela) the last GerarProtocolos left out
+    // because they went on a protocol after Dados was read.
+    QList<qint64> Deixadas;
     // How the new protocols reach the operator (replaceable: tests); by
     // default the printed protocol's preview.
     std::function<void(const QList<qint64> &)> Imprimir;

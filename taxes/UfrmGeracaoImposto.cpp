@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DBMemoEx.h"
 #include "DataSource.h"
+#include "DatasetModel.h"
 #include "MemTable.h"
 #include "Prompt.h"
 #include "Query.h"
@@ -275,6 +276,25 @@ void TfrmGeracaoImpostos::btnAlterarCompetenciaClick()
     cdsImpostos->First();
 }
 
+bool TfrmGeracaoImpostos::CompetenciasInformadas()
+{
+    const std::pair<const char *, const char *> campos[] = {{"CompetenciaInicio", "inicial"},
+                                                            {"CompetenciaFim", "final"}};
+    for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next())
+        for (const auto &[campo, qual] : campos) {
+            if (!cdsImpostos->FieldByName(QString::fromLatin1(campo))->IsNull())
+                continue;
+            const int coluna = DBGridEx1->DatasetModel()->ColumnOfField(QString::fromLatin1(campo));
+            DBGridEx1->setCurrentIndex(DBGridEx1->model()->index(cdsImpostos->RecNo() - 1, coluna));
+            ExibirMensagem(
+                QStringLiteral("Informe a competência %1 do imposto %2.")
+                    .arg(QString::fromLatin1(qual), cdsImpostos->FieldByName(QStringLiteral("Imposto"))->AsString()),
+                windowTitle(), ui::MbIconError);
+            return false;
+        }
+    return true;
+}
+
 bool TfrmGeracaoImpostos::ConferirDatas()
 {
     const QLocale br;
@@ -368,6 +388,8 @@ void TfrmGeracaoImpostos::BtnOkClick()
         // A cell or the observation still being edited counts.
         if (cdsImpostos->Editing())
             cdsImpostos->Post();
+        if (!CompetenciasInformadas())
+            return;
         if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos marcados?"), windowTitle(),
                            ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;

@@ -56,6 +56,9 @@ public:
 
 private:
     void Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase, bool AdicionadoAMao);
+    // False, said and with the cell selected, when a row's competence was
+    // emptied: a period is needed for every row, generated or left pending.
+    bool CompetenciasInformadas();
     // The check pass: false when the operator said a date is wrong.
     bool ConferirDatas();
     // Writes every row (and the protocol when a month was given); answers the

@@ -482,10 +482,33 @@ void TfrmProtocoloParcelamento::Gerar()
     TProtocolosParcelamentos p;
     p.Operador = IdOperadorLogado.toInt();
     p.GerarProtocolos(*t);
-    if (p.Protocolos.isEmpty() && !t->IsEmpty())
-        ExibirMensagem(QStringLiteral("As parcelas listadas foram protocoladas em outra estação desde a busca. Filtre "
-                                      "novamente para gerar outro protocolo."),
+    if (!p.Deixadas.isEmpty())
+        ExibirMensagem(TextoDeixadas(p.Deixadas, p.Protocolos.isEmpty()), windowTitle(), ui::MbIconInformation);
+    else if (p.Protocolos.isEmpty() && !t->IsEmpty())
+        ExibirMensagem(QStringLiteral("Nenhum protocolo foi gerado: as parcelas listadas não existem mais. Filtre "
+                                      "novamente."),
                        windowTitle(), ui::MbIconInformation);
+}
+
+QString TfrmProtocoloParcelamento::TextoDeixadas(const QList<qint64> &Deixadas, bool NenhumGerado) const
+{
+    constexpr int kMostradas = 15;
+    data::MemTable *t = FParcelas.get();
+    const auto campo = [t](const char *nome) { return t->FieldByName(QString::fromLatin1(nome)); };
+    QStringList nomes;
+    for (t->First(); !t->Eof() && nomes.size() < kMostradas; t->Next())
+        if (Deixadas.contains(campo("idParcelamentoParcela")->AsLargeInt()))
+            nomes << QStringLiteral("%1: %2, parcela %3, vencimento %4")
+                         .arg(campo("razaoSocial")->AsString(), campo("Imposto")->AsString(),
+                              QString::number(campo("parcela")->AsLargeInt()),
+                              campo("dtVencimento")->AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+    t->First();
+    if (Deixadas.size() > nomes.size())
+        nomes << QStringLiteral("e mais %1.").arg(Deixadas.size() - nomes.size());
+    return (NenhumGerado ? QStringLiteral("Nenhum protocolo foi gerado: as parcelas abaixo")
+                         : QStringLiteral("Os protocolos foram gerados sem as parcelas abaixo, que")) +
+           QStringLiteral(" foram protocoladas em outra estação desde a busca:\r") + nomes.join(QLatin1Char('\r')) +
+           QStringLiteral("\rFiltre novamente para gerar outro protocolo com elas.");
 }
 
 void TfrmProtocoloParcelamento::Etiquetas()

@@ -63,6 +63,8 @@ private:
     void Travar(bool Sim);
     QStringList FSoLeitura;
     QString Condicoes() const;
+    // The message naming the parcels a generation left out, as the grid shows them.
+    QString TextoDeixadas(const QList<qint64> &Deixadas, bool NenhumGerado) const;
 
     std::unique_ptr<data::MemTable> FParcelas;
     data::DataSource *FFonte;

@@ -1,7 +1,9 @@
 // Columns declared utf8 (three bytes) hold only the Basic Multilingual Plane:
 // compared with a text that has a character beyond it (an emoji), the server
 // fails with "Illegal mix of collations" instead of finding nothing. Searches
-// of operator text go through here first.
+// of operator text over such columns go through here (the look-up list, whose
+// caller's columns may be of either kind, once the server refused the text as
+// typed).
 #pragma once
 
 #include <QString>

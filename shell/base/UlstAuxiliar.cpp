@@ -1,6 +1,7 @@
 #include "UlstAuxiliar.h"
 
 #include "CheckBoxEx.h"
+#include "Connection.h"
 #include "Cores.h"
 #include "DBMemoEx.h"
 #include "DataSource.h"
@@ -253,6 +254,17 @@ QStringList TlstAuxiliar::MontarSQL(const QString &aTexto, bool Primeira, bool P
     return linhas;
 }
 
+namespace
+{
+
+// "Illegal mix of collations" of two, three or more operands.
+bool MisturaDeCollations(unsigned codigo)
+{
+    return codigo == 1267 || codigo == 1270 || codigo == 1271;
+}
+
+} // namespace
+
 void TlstAuxiliar::Pesquisar(bool Primeira, bool PorTrecho)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -264,8 +276,20 @@ void TlstAuxiliar::Pesquisar(bool Primeira, bool PorTrecho)
     zrqAuxiliar->DisableControls();
     const auto controles = qScopeGuard([this] { zrqAuxiliar->EnableControls(); });
     const QString ordem = zrqAuxiliar->IndexFieldNames();
-    zrqAuxiliar->SetSQL(MontarSQL(data::TextoDeBusca(FUltimaBusca), Primeira, PorTrecho));
-    zrqAuxiliar->Open();
+    // The text goes as typed, so a 4-byte column finds the emoji it holds. A
+    // 3-byte column cannot be compared with such a character at all (the
+    // server refuses the mix of collations): then the search runs again with
+    // those characters as one that no row holds, and finds nothing.
+    zrqAuxiliar->SetSQL(MontarSQL(FUltimaBusca, Primeira, PorTrecho));
+    try {
+        zrqAuxiliar->Open();
+    } catch (const data::DbError &e) {
+        const QString semPlano = data::TextoDeBusca(FUltimaBusca);
+        if (!MisturaDeCollations(e.Code()) || semPlano == FUltimaBusca)
+            throw;
+        zrqAuxiliar->SetSQL(MontarSQL(semPlano, Primeira, PorTrecho));
+        zrqAuxiliar->Open();
+    }
     zrqAuxiliar->SetIndexFieldNames(ordem);
     AplicarCampos();
     if (FConsulta && !Primeira)
@@ -356,7 +380,7 @@ bool TlstAuxiliar::Digitar(QKeyEvent *Key)
     if (c == 22)
         texto += QApplication::clipboard()->text();
     else if (c == 8)
-        texto.chop(1);
+        texto.chop(!texto.isEmpty() && texto.back().isLowSurrogate() ? 2 : 1); // an emoji goes whole
     else
         texto += Key->text();
     edtConsulta->setText(texto.toUpper());

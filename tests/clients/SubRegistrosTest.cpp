@@ -163,6 +163,34 @@ TEST_F(SubRegistros, CapitalBelowThePartnersTotalIsRefused)
     EXPECT_EQ(Um("SELECT COUNT(*) FROM socios WHERE idSocio = 843"), "0");
 }
 
+// A company whose capital is zero or was never typed: the share cannot be
+// computed, the routine's message says so in Portuguese and nothing is saved.
+TEST_F(SubRegistros, APartnerOfACompanyWithoutCapitalIsRefusedInPortuguese)
+{
+    c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, capital) VALUES (847, 'SEM CAPITAL', 'J', NULL)");
+    c->Commit();
+    for (const int empresa : {846, 847}) {
+        SCOPED_TRACE(empresa);
+        Cliente(empresa);
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("UfchSocios.vCapitalExit\rO capital da empresa não foi informado: informe o capital na "
+                              "ficha da empresa antes de adicionar sócios.");
+        auto f = Abrir<TfchSocios>(DM1->zqSocios);
+        f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+            return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
+        };
+        f->DBButtonEditEx1PropertiesButtonClick();
+        regimesteste::Digitar(f->DBEditEx6, "100");
+        f->BtnOk->click(); // as the operator does: the form shows what went wrong
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_FALSE(prompts.Shown().at(0).Text.contains("Division")) << prompts.Shown().at(0).Text.toStdString();
+        EXPECT_TRUE(f->isVisible()) << "the form stays with what was typed";
+        EXPECT_EQ(DM1->zqSocios->FieldByName("idSocio")->AsInteger(), 843);
+        EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(empresa)), "0");
+        DM1->zqSocios->Cancel();
+    }
+}
+
 TEST_F(SubRegistros, ASecondPrimaryActivityCodeIsRefusedEvenWhenTheFirstWasRemoved)
 {
     c->Exec("INSERT IGNORE INTO cnaes (idCnae, descricao) VALUES (6920601, 'CONTABILIDADE'), (4711302, 'MERCADO')");

@@ -7,8 +7,10 @@
 #include "UfrmRestore.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -183,6 +185,61 @@ TEST_F(FormsBackup, RestauraSoOArquivoEscolhidoDepoisDeConfirmar)
     f.BitBtn1Click();
     EXPECT_EQ(f.Lbd->text(), "desconhecida");
     EXPECT_EQ(f.LdtBkp->text(), "desconhecido");
+}
+
+// A backup the operator named otherwise, made through the backup form with
+// the real dump tool, and plain dumps of one database that someone else made
+// (with and without --databases): the restore form reads what each file's
+// header and last line say.
+TEST_F(FormsBackup, RestoreLeOBancoEADataDoProprioArquivo)
+{
+    const auto mostrado = [](const QString &arquivo) {
+        TfrmRestore f;
+        ScriptedPrompts p;
+        p.ExpectFile(ui::PromptKind::OpenFile, arquivo);
+        f.BitBtn1Click();
+        return std::pair{f.Lbd->text(), f.LdtBkp->text()};
+    };
+    const auto agora = [](const QString &data) {
+        const QDateTime quando = QDateTime::fromString(data, "dd/MM/yyyy hh:mm:ss");
+        return quando.isValid() && qAbs(quando.secsTo(QDateTime::currentDateTime())) < 300;
+    };
+    const QString copia = dir.filePath("copia de segurança.sql");
+    {
+        TfrmBackup b;
+        b.FormShow();
+        ScriptedPrompts p;
+        p.ExpectFile(ui::PromptKind::SaveFile, copia);
+        ASSERT_TRUE(b.btnBackupClick());
+    }
+    const auto [banco, feito] = mostrado(copia);
+    EXPECT_EQ(banco, bancorelatorios::Nome());
+    EXPECT_TRUE(agora(feito)) << feito.toStdString();
+
+    data::Connection &c = *DM1->FDConnection;
+    const TReturnString ferramentas = TMySQL::Find();
+    ASSERT_FALSE(ferramentas.HasError);
+    for (const QStringList &opcoes : {QStringList{}, QStringList{"--databases"}}) {
+        SCOPED_TRACE(opcoes.join(' ').toStdString());
+        const QString alvo = dir.filePath(QStringLiteral("alheio%1.sql").arg(opcoes.size()));
+        QProcess dump;
+        dump.start(TMySQL::DumpTool(ferramentas.Value),
+                   QStringList{"--no-defaults", "--host=" + c.Param("Server"), "--port=" + c.Param("Port"),
+                               "--user=" + c.Param("User_Name"), "--password=" + c.Param("Password"),
+                               "--result-file=" + alvo}
+                       << opcoes << bancorelatorios::Nome());
+        ASSERT_TRUE(dump.waitForFinished(120000));
+        ASSERT_EQ(dump.exitCode(), 0) << dump.readAllStandardError().toStdString();
+        const auto [outroBanco, outraData] = mostrado(alvo);
+        EXPECT_EQ(outroBanco, bancorelatorios::Nome());
+        EXPECT_TRUE(agora(outraData)) << outraData.toStdString();
+    }
+
+    // A dump cut short has no last line: the database still shows, the date is unknown.
+    QFile inteiro(copia);
+    ASSERT_TRUE(inteiro.open(QIODevice::ReadOnly));
+    const QString cortado = Arquivo("cortado.sql", inteiro.read(inteiro.size() / 2));
+    EXPECT_EQ(mostrado(cortado), std::pair(bancorelatorios::Nome(), QStringLiteral("desconhecido")));
 }
 
 TEST_F(FormsBackup, RestoreQueFalhaEhMostrado)

@@ -143,6 +143,8 @@ QLineEdit *DigitarNaCelula(QTableView *aGrade, int aLinha, int aColuna, const QS
     if (!editor || !aGrade->isAncestorOf(editor))
         return nullptr;
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (aTexto.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete); // the cell emptied
     QTest::keyClicks(editor, aTexto);
     QTest::keyClick(editor, Qt::Key_Return);
     Processar();

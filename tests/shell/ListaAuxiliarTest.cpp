@@ -12,7 +12,9 @@
 #include "UGradeDados.h"
 #include "UlstAuxiliar.h"
 
+#include <QApplication>
 #include <QBrush>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +112,43 @@ TEST_F(ListaAuxiliar, TypedTextIsOnlyEverAValueOfTheCallersLiterals)
         EXPECT_TRUE(where.endsWith("%\")")) << where.toStdString();
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM pessoas").toInt(), 8);
+}
+
+// A 4-byte column finds the emoji its rows hold, typed key by key too; the
+// 3-byte columns above find nothing for one (the cases of the first test).
+TEST_F(ListaAuxiliar, AnEmojiIsFoundInA4ByteColumn)
+{
+    Rodar({"CREATE TABLE IF NOT EXISTS busca_emoji (id INT PRIMARY KEY, nome VARCHAR(40)) DEFAULT CHARSET=utf8mb4",
+           "DELETE FROM busca_emoji",
+           "INSERT INTO busca_emoji VALUES (1, 'BOLO \xF0\x9F\x8E\x82'), (2, 'BOLO SIMPLES'), (3, 'CAF\xC3\x89 "
+           "\xE2\x98\x95')"});
+    std::unique_ptr<TlstAuxiliar> d(new TlstAuxiliar(dono, DM1->FDConnection));
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    d->zrqAuxiliar->SetSQL({"SELECT id, nome FROM busca_emoji", "WHERE nome LIKE \"%%\"", "ORDER BY id"});
+    d->zrqAuxiliar->Open();
+    const struct {
+        const char *texto;
+        std::set<int> ids;
+    } casos[] = {
+        {"\xF0\x9F\x8E\x82", {1}},
+        {"bolo \xF0\x9F\x8E\x82", {1}},
+        {"\xE2\x98\x95", {3}},
+        {"SIMPLES \xF0\x9F\x8E\x82", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        d->edtConsulta->setText(QString::fromUtf8(c.texto));
+        ASSERT_NO_THROW(d->Pesquisar(false, false));
+        EXPECT_EQ(Ids(d.get()), c.ids);
+    }
+    d->edtConsulta->clear();
+    d->show();
+    QKeyEvent emoji(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xF0\x9F\x8E\x82"));
+    QApplication::sendEvent(d->grdAuxiliar, &emoji); // one key press, as an emoji panel sends it
+    QTest::keyClick(d->grdAuxiliar, Qt::Key_Return);
+    EXPECT_EQ(Ids(d.get()), (std::set<int>{1}));
+    QTest::keyClick(d->grdAuxiliar, Qt::Key_Backspace); // the whole emoji
+    EXPECT_EQ(d->edtConsulta->text(), "");
 }
 
 TEST_F(ListaAuxiliar, IdAndNameColumnsBlankModeAndTheFirstSearchLimit)

@@ -268,4 +268,51 @@ TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
     }
 }
 
+// A competence emptied in its cell is refused at "Gerar", naming the tax,
+// before anything is asked or written; what was typed stays in the grid.
+TEST_F(GeracaoForm, CompetenciaApagadaNaCelulaERecusadaAoGerar)
+{
+    auto f = Ativo();
+    data::MemTable *t = f->cdsImpostos;
+    ASSERT_EQ(t->RecordCount(), 2);
+    const QString meus = QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);
+    const auto campo = [t](int linha, const char *nome) {
+        t->SetRecNo(linha + 1);
+        return t->FieldByName(QString::fromLatin1(nome));
+    };
+    EXPECT_EQ(Digitar(*f, 0, QStringLiteral("valor"), QStringLiteral("321,09")), nullptr);
+    f->Alternar(QStringLiteral("Gerar"));
+    for (const char *celula : {"CompetenciaFim", "CompetenciaInicio"}) {
+        SCOPED_TRACE(celula);
+        const QDate antes = campo(1, celula)->AsDate();
+        EXPECT_EQ(Digitar(*f, 1, QString::fromLatin1(celula), QString()), nullptr);
+        EXPECT_TRUE(campo(1, celula)->IsNull());
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(QStringLiteral("Informe a competência %1 do imposto IRPJ.")
+                                      .arg(QLatin1String(celula) == "CompetenciaFim" ? "final" : "inicial"));
+            f->BtnOkClick();
+            EXPECT_EQ(prompts.Shown().value(0).Flags, ui::MbIconError);
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        EXPECT_EQ(Valor(meus).toInt(), 0) << "nothing written";
+        const QModelIndex atual = f->DBGridEx1->currentIndex();
+        EXPECT_EQ(atual.row(), 1);
+        EXPECT_EQ(f->DBGridEx1->CampoDaColuna(atual.column()), QLatin1String(celula)) << "the cell to correct";
+        EXPECT_EQ(campo(0, "valor")->AsCurrency(), Currency::FromString("321.09")) << "what was typed stays";
+        EXPECT_TRUE(campo(0, "Gerar")->AsBoolean());
+        EXPECT_EQ(Digitar(*f, 1, QString::fromLatin1(celula), antes.toString("dd/MM/yyyy")), nullptr);
+    }
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar os impostos marcados?"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), {}, false);
+        f->BtnOkClick();
+    }
+    EXPECT_EQ(Valor(meus).toInt(), 2);
+    EXPECT_EQ(Valor(meus + " AND idImposto = 801 AND valor = 321.09 AND dtGeracao IS NOT NULL").toInt(), 1);
+    f.reset();
+    formteste::Processar();
+}
+
 } // namespace

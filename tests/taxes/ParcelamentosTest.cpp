@@ -464,6 +464,9 @@ struct Mesa : Plano {
     {
         Plano::SetUp();
         IdOperadorLogado = QStringLiteral("9811");
+        // The desk sees only this test's parcels in its period.
+        c->Exec(QStringLiteral("DELETE FROM parcelamentos_parcela WHERE dtVencimento BETWEEN '2031-05-01' AND "
+                               "'2031-06-30'"));
         piA = NovoPlano(Cliente, "0", 2, QStringLiteral("2031-05-01"), QStringLiteral("M-A"));
         piB = NovoPlano(Cliente2, "0", 1, QStringLiteral("2031-05-01"), QStringLiteral("M-B"));
         for (const auto &[pi, n, venc] :
@@ -495,6 +498,16 @@ struct Mesa : Plano {
         t->Edit();
         t->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
         t->Post();
+    }
+    // Another desk (operator 9812, a session of its own) generates from its
+    // grid; answers how many protocols it made.
+    qsizetype OutraMesaGera(data::DataSet &grade)
+    {
+        TProtocolosParcelamentos outraMesa(*c);
+        outraMesa.Operador = 9812;
+        outraMesa.Imprimir = [](const QList<qint64> &) {};
+        outraMesa.GerarProtocolos(grade);
+        return outraMesa.Protocolos.size();
     }
     QString Parcela(qint64 id)
     {
@@ -571,12 +584,7 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
     // Generating, one protocol per client. Another desk that read the same
     // parcels generated first: this desk's grid then makes nothing and says so.
     f->Clicar(f->btnFiltrar);
-    auto outraGrade = Dados(*c, {piA, piB});
-    TProtocolosParcelamentos outraMesa(*c);
-    outraMesa.Operador = 9812;
-    outraMesa.Imprimir = [](const QList<qint64> &) {};
-    outraMesa.GerarProtocolos(*outraGrade);
-    EXPECT_EQ(outraMesa.Protocolos.size(), 2);
+    EXPECT_EQ(OutraMesaGera(*Dados(*c, {piA, piB})), 2);
     int impressos = 0;
     rpt::SetVisualizador([&](rpt::Report &) { ++impressos; });
     {
@@ -603,6 +611,43 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
                      .arg(parcelas[2]))
                   .toInt(),
               6);
+}
+
+// Two desks on one client's parcels: the other desk protocols one of them
+// after this desk's search; this desk's generation makes its protocols
+// without it and names it once committed.
+TEST_F(Mesa, GerarNomeiaAsParcelasQueOutraMesaProtocolou)
+{
+    f->Clicar(f->btnFiltrar);
+    ASSERT_EQ(f->nQtdeGuias, 3);
+    auto outraGrade = Dados(*c, {piA});
+    ASSERT_EQ(outraGrade->RecordCount(), 2);
+    outraGrade->Last();
+    outraGrade->Delete(); // only the first parcel of PADARIA SOL
+    ASSERT_EQ(OutraMesaGera(*outraGrade), 1);
+    int impressos = 0;
+    rpt::SetVisualizador([&](rpt::Report &) { ++impressos; });
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja gerar os protocolos?"), ui::IdYes);
+        p.ExpectMessage(QStringLiteral("Os protocolos foram gerados sem as parcelas abaixo, que foram protocoladas em "
+                                       "outra estação desde a busca:\rPADARIA SOL: SIMPLES, parcela 1, vencimento "
+                                       "15/05/2031\rFiltre novamente para gerar outro protocolo com elas."));
+        f->Clicar(f->btnGerar);
+    }
+    rpt::SetVisualizador({});
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(impressos, 1) << "the new protocols were printed";
+    const auto protocolos = [&](qint64 parcela) {
+        return Um(QStringLiteral("SELECT GROUP_CONCAT(p.idResponsavel ORDER BY p.idProtocoloParcelamento) FROM "
+                                 "protocolos_parcelamentos_guia g JOIN protocolos_parcelamentos p USING "
+                                 "(idProtocoloParcelamento) WHERE g.idParcelamentoParcela = %1")
+                      .arg(parcela))
+            .toString();
+    };
+    EXPECT_EQ(protocolos(parcelas[0]), QStringLiteral("9812")) << "only the other desk's protocol";
+    EXPECT_EQ(protocolos(parcelas[1]), QStringLiteral("9811"));
+    EXPECT_EQ(protocolos(parcelas[2]), QStringLiteral("9811"));
 }
 
 // The three nested record forms from an empty plan to one with its tax, a
