@@ -317,13 +317,14 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
     EXPECT_TRUE(ficha);
     EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
 
-    // The list minimised takes its record down with it; restored, the
-    // record is in front again, as it was.
+    // The record minimised (the window in front) takes its list down with
+    // it; the list restored brings the record back in front, as it was.
     auto *janelaLista = qobject_cast<QMdiSubWindow *>(lista->parentWidget());
     auto *janelaFicha = qobject_cast<QMdiSubWindow *>(ficha->parentWidget());
-    janelaLista->showMinimized();
+    janelaFicha->showMinimized();
     formteste::Processar();
     EXPECT_TRUE(janelaFicha->isMinimized());
+    EXPECT_TRUE(janelaLista->isMinimized());
     janelaLista->showNormal();
     EXPECT_EQ(naFrente(), ficha.data());
     EXPECT_FALSE(janelaLista->isMinimized());
