@@ -56,9 +56,10 @@ void TfchPessoas::BtnOkClick(QObject *Sender)
 
 void TfchPessoas::BtnCancelClick(QObject *)
 {
-    // A new person already stored by its sub-records gets one question, on the way out.
-    const bool gravadoPorSubRegistro = FNovo && FGravadoAntes;
-    if (FDQMestre && FDQMestre->State() != data::DataSetState::Insert && !gravadoPorSubRegistro &&
+    // A new person stored by a sub-record is being edited like any stored
+    // one: what was typed since goes only on "Sim". Leaving then asks, on the
+    // way out, whether to remove what the sub-records stored.
+    if (FDQMestre && FDQMestre->State() != data::DataSetState::Insert &&
         ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), Caption(),
                        ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
@@ -335,9 +336,9 @@ bool TfchPessoas::PerguntarRemocao()
         if (n > 0)
             gravados << QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? s.Um : s.Varios);
     }
+    // One pass over the text: a "%1" typed in the name stays as typed.
     QString texto = QStringLiteral("O cadastro de \"%1\" (código %2) já está gravado")
-                        .arg(FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString())
-                        .arg(id);
+                        .arg(FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString(), QString::number(id));
     if (!gravados.isEmpty())
         texto += QStringLiteral(", com o que foi salvo nesta ficha: ") + Enumerar(gravados);
     texto += QStringLiteral(".\rDeseja remover o cadastro e tudo o que foi gravado com ele?\r"

@@ -24,6 +24,29 @@ QWidget *DonoDe(const QWidget *form)
     return form ? form->property(PropriedadeDono).value<QPointer<QWidget>>().data() : nullptr;
 }
 
+bool Liberado(const QWidget *form)
+{
+    return !form || form->property(PropriedadeLiberado).toBool();
+}
+
+QMdiSubWindow *JanelaDe(const QWidget *form)
+{
+    return form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+}
+
+// The form at the bottom of the chain a form was opened in (the list under a
+// record under a sub-record).
+QWidget *Raiz(QWidget *form)
+{
+    for (int n = 0; n < 100; ++n) {
+        QWidget *dono = DonoDe(form);
+        if (!dono || Liberado(dono))
+            break;
+        form = dono;
+    }
+    return form;
+}
+
 void Mensagem(const QString &texto, ui::PromptFlags flags)
 {
     ExibirMensagem(texto, QStringLiteral("MDI"), flags);
@@ -119,7 +142,7 @@ QList<QWidget *> TMDI::Dependentes(const QWidget *form) const
 
 void TMDI::Ativar(QWidget *form)
 {
-    auto *sub = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+    auto *sub = JanelaDe(form);
     QMdiArea *area = Area();
     if (!sub || !area)
         return;
@@ -128,16 +151,55 @@ void TMDI::Ativar(QWidget *form)
     area->setActiveSubWindow(sub);
 }
 
+QList<QWidget *> TMDI::Grupo(QWidget *form) const
+{
+    QList<QWidget *> grupo{form};
+    for (qsizetype i = 0; i < grupo.size() && grupo.size() < 100; ++i)
+        grupo << Dependentes(grupo[i]);
+    return grupo;
+}
+
 void TMDI::TrazerParaFrente(QWidget *form)
 {
-    // The deepest open form opened for it (a sub-record over a record over a list).
-    for (QList<QWidget *> d = Dependentes(form); !d.isEmpty(); d = Dependentes(form))
-        form = d.constLast();
     if (!form || FAtivando)
         return;
     FAtivando = true;
+    // Its chain went down together: it comes back together.
+    for (QWidget *w : Grupo(Raiz(form)))
+        if (auto *sub = JanelaDe(w); sub && sub->isMinimized())
+            sub->showNormal();
+    // The deepest open form opened for it (a sub-record over a record over a list).
+    for (QList<QWidget *> d = Dependentes(form); !d.isEmpty(); d = Dependentes(form))
+        form = d.constLast();
     Ativar(form);
     FAtivando = false;
+}
+
+void TMDI::AcompanharEstado(QWidget *form, Qt::WindowStates antes, Qt::WindowStates agora)
+{
+    const bool minimizado = agora.testFlag(Qt::WindowMinimized);
+    if (FAtivando || Liberado(form) || minimizado == antes.testFlag(Qt::WindowMinimized))
+        return;
+    QWidget *raiz = Raiz(form);
+    const QList<QWidget *> grupo = Grupo(raiz);
+    if (grupo.size() < 2)
+        return;
+    if (minimizado) {
+        // A list and the forms opened for it go down together: a record left
+        // on screen without its list, or a list without its record, is the
+        // record the operator cannot find again.
+        FAtivando = true;
+        for (QWidget *w : grupo)
+            if (auto *sub = JanelaDe(w); sub && !sub->isMinimized())
+                sub->showMinimized();
+        FAtivando = false;
+        return;
+    }
+    // Once the restore is over: the whole chain back, the deepest in front.
+    QTimer::singleShot(0, raiz, [this, raiz] {
+        if (!Liberado(raiz))
+            TrazerParaFrente(raiz);
+    });
 }
 
 bool TMDI::FindForm(const QString &className) const
@@ -163,7 +225,10 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
                 if (!w || FAtivando || Dependentes(w).isEmpty())
                     return;
                 QTimer::singleShot(0, w, [this, w] {
-                    if (!Dependentes(w).isEmpty())
+                    // A minimised list made current (its group just went down)
+                    // stays down until it is restored.
+                    auto *janela = JanelaDe(w);
+                    if (!Dependentes(w).isEmpty() && !(janela && janela->isMinimized()))
                         TrazerParaFrente(w);
                 });
             });
@@ -179,7 +244,11 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
             form->setProperty(PropriedadeClasse, classe.ClassName());
             if (aDono)
                 form->setProperty(PropriedadeDono, QVariant::fromValue(QPointer<QWidget>(aDono)));
-            area->addSubWindow(form);
+            QMdiSubWindow *janela = area->addSubWindow(form);
+            // Minimised or restored, it takes the forms of its chain along.
+            QObject::connect(
+                janela, &QMdiSubWindow::windowStateChanged, form,
+                [this, form](Qt::WindowStates antes, Qt::WindowStates agora) { AcompanharEstado(form, antes, agora); });
             form->show();
             FFilho = form;
             aberto = form;
@@ -204,7 +273,7 @@ void TMDI::ApagaForm(QWidget *form)
         form->setProperty(PropriedadeLiberado, true);
         // The form it was opened for comes back to the front.
         QPointer<QWidget> dono = DonoDe(form);
-        auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+        auto *sub = JanelaDe(form);
         if (sub && sub->mdiArea()) {
             sub->hide();
             sub->mdiArea()->removeSubWindow(sub);
@@ -215,14 +284,14 @@ void TMDI::ApagaForm(QWidget *form)
         }
         if (FFilho == form)
             FFilho = nullptr;
-        if (dono && !dono->property(PropriedadeLiberado).toBool()) {
+        if (dono && !Liberado(dono)) {
             TrazerParaFrente(dono);
             // Hiding the form moves the keyboard focus (and with it the
             // activation) to some other window's field, once the events of
             // the close are handled: the owner takes the front back then, so
             // that the operator's next click lands on the list they came from.
             QTimer::singleShot(0, dono, [this, dono] {
-                if (dono && !dono->property(PropriedadeLiberado).toBool())
+                if (dono && !Liberado(dono))
                     TrazerParaFrente(dono);
             });
         }

@@ -49,7 +49,9 @@ public:
     // forward brings it forward instead, and it hands the front back to its
     // owner when it closes.
     QWidget *CriaForm(const TFormClass &classe, QWidget *aDono = nullptr);
-    // Brings an open form forward, or the form opened for it when there is one.
+    // Brings an open form forward, or the form opened for it when there is one;
+    // minimised forms of that chain are restored with it. A form and the forms
+    // opened for it are minimised together, and restored together.
     void TrazerParaFrente(QWidget *form);
     // The open forms opened for this one.
     QList<QWidget *> Dependentes(const QWidget *form) const;
@@ -68,6 +70,10 @@ private:
     QMdiArea *Area() const;
     QWidget *Aberto(const QString &className) const;
     void Ativar(QWidget *form);
+    // The form and every open form opened for it, owners first.
+    QList<QWidget *> Grupo(QWidget *form) const;
+    // A child's window minimised or restored: the rest of its chain follows.
+    void AcompanharEstado(QWidget *form, Qt::WindowStates antes, Qt::WindowStates agora);
 
     QPointer<QWidget> FPai;
     QPointer<QWidget> FFilho;

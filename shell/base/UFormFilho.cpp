@@ -130,8 +130,9 @@ void TFormFilho::FormShow()
 
 void TFormFilho::FormActivate()
 {
+    // A window made current as it goes down with its list stays down.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        if (!sub->isMaximized())
+        if (!sub->isMaximized() && !sub->isMinimized())
             sub->showMaximized();
 }
 
@@ -259,8 +260,14 @@ void TFormFilho::showEvent(QShowEvent *event)
     if (FCriado)
         return;
     FCriado = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
+        // Restored from minimised, it comes back maximised, as it was.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [sub](Qt::WindowStates antes, Qt::WindowStates agora) {
+            if (antes.testFlag(Qt::WindowMinimized) && !agora.testFlag(Qt::WindowMinimized) && !sub->isMaximized())
+                sub->showMaximized();
+        });
+    }
     Proteger([this] { FormCreate(); });
     UCControls1->Aplicar();
     Proteger([this] { FormShow(); });

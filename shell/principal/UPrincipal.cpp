@@ -15,7 +15,6 @@
 #include "UDireitosExtras.h"
 #include "UEmpresaGlobal.h"
 #include "UEmpresaInstalacao.h"
-#include "UFechamento.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
@@ -551,24 +550,15 @@ bool TfrmPrincipal::FormCloseQuery()
 {
     if (FSemPerguntar)
         return true;
-    if (ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(),
-                       ui::MbYesNo | ui::MbIconQuestion, true) != ui::IdYes)
-        return false;
-    // The open windows close first, each as its own Fechar would (a record
-    // form asks about its pending edit); one kept open keeps the program.
-    if (!MDI)
-        return true;
-    for (QWidget *w : MDI->Abertos()) {
-        if (TMDI::NomeClasse(w) == QLatin1String("TfrmLoginWindow") || w->property("TMDILiberado").toBool())
-            continue;
-        if (!FecharPorFora(w)) {
-            MDI->TrazerParaFrente(w);
-            return false;
-        }
-        if (!w->property("TMDILiberado").toBool())
-            MDI->ApagaForm(w); // a window that is no base form is released here
-    }
-    return true;
+    // Every window is closed by its own Sair, Salvar or Cancelar first: only
+    // there does what was typed in it get its question.
+    const int abertas = FilhasAbertas(true);
+    if (abertas == 0 || (abertas == 1 && FilhasAbertas(false) == 0))
+        return ExibirMensagem(QStringLiteral("Deseja encerrar a aplicação?"), TituloAplicacao(),
+                              ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes;
+    ExibirMensagem(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."), windowTitle(),
+                   ui::MbIconWarning);
+    return false;
 }
 
 void TfrmPrincipal::FormClose()

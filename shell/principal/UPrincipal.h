@@ -104,7 +104,7 @@ public:
     bool TrazerSeAberto(const QString &classe);
     // The open child of that class name, or null.
     QWidget *Aberto(const QString &classe) const;
-    // Whether any open child is not the log-in window.
+    // The open children; the log-in window counts only when contarLogin.
     int FilhasAbertas(bool contarLogin) const;
 
     // The reminder's counts for the logged-in operator.

@@ -270,10 +270,12 @@ TEST(Telas, EdicoesDeTextoAceitamOTamanhoDaColuna)
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
-// A record form stays in front of its list while open: the list brought
-// forward (the side bar, a click on it, "Editar") brings the record form
-// forward; closing the list asks about the record's pending edit first; a
-// record whose dataset was closed behind it still closes on "Cancelar".
+// A record form follows its list while open: the list brought forward (the
+// side bar, a click on it, "Editar") brings the record form forward, the list
+// minimised takes it down and restored brings it back in front; the program
+// refuses to close over them; closing the list asks about the record's
+// pending edit first; a record whose dataset was closed behind it still
+// closes on "Cancelar".
 TEST(Telas, FichaFicaNaFrenteDaSuaLista)
 {
     TodosOsFormularios();
@@ -306,6 +308,28 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
     QTest::mouseClick(lista->BtnEdit, Qt::LeftButton);
     EXPECT_EQ(naFrente(), ficha.data());
     EXPECT_EQ(DM1->zqSetores->State(), data::DataSetState::Insert);
+    EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
+
+    // The program is not closed over an open window: it says so and closes
+    // nothing, the record keeping what was typed.
+    p.ExpectMessage(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."));
+    EXPECT_FALSE(Janela()->close());
+    EXPECT_TRUE(ficha);
+    EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
+
+    // The record minimised (the window in front) takes its list down with
+    // it; the list restored brings the record back in front, as it was.
+    auto *janelaLista = qobject_cast<QMdiSubWindow *>(lista->parentWidget());
+    auto *janelaFicha = qobject_cast<QMdiSubWindow *>(ficha->parentWidget());
+    janelaFicha->showMinimized();
+    formteste::Processar();
+    EXPECT_TRUE(janelaFicha->isMinimized());
+    EXPECT_TRUE(janelaLista->isMinimized());
+    janelaLista->showNormal();
+    EXPECT_EQ(naFrente(), ficha.data());
+    EXPECT_FALSE(janelaLista->isMinimized());
+    EXPECT_FALSE(janelaFicha->isMinimized());
+    EXPECT_TRUE(janelaFicha->isMaximized());
     EXPECT_EQ(nome->text(), QStringLiteral("FISCAL"));
 
     // Closing the list asks about the record first; No keeps both.

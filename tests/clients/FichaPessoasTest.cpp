@@ -414,6 +414,28 @@ public:
     }
 };
 
+// A new company typed into the record and stored by its first partner's
+// save ("Não" to another partner): its id, 0 when not stored.
+qint64 NovaSociedadeComSocio(TfchPessoas *f, const QString &aNome, testsupport::ScriptedPrompts &aPrompts)
+{
+    Campo("razaoSocial")->SetValue(aNome);
+    Campo("tipo")->SetValue(QStringLiteral("J"));
+    Campo("cpfCnpj")->SetValue(QStringLiteral("45723174000110"));
+    f->PageControl->setCurrentWidget(f->tsEmpresa);
+    f->lmSocios->BtnAdd->click();
+    formteste::Processar();
+    const qint64 id = Campo("idPessoa")->AsLargeInt();
+    auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
+    if (id <= 0 || !membro || membro == f)
+        return 0;
+    DM1->zqSocios->FieldByName(QStringLiteral("idEmpresa"))->SetValue(id);
+    DM1->zqSocios->FieldByName(QStringLiteral("idSocio"))->SetValue(escritorioteste::Escritorio().IdsClientes[1]);
+    aPrompts.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    membro->BtnOk->click();
+    formteste::Processar();
+    return id;
+}
+
 // A new company stored by a partner's save stays stored: the window's close
 // button asks once, naming what was stored, with "Não" (keep) the default;
 // only "Sim" removes the company and its partner, read from another session.
@@ -429,22 +451,8 @@ TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRem
         SCOPED_TRACE(nome.toStdString());
         TfchPessoas *f = fichateste::Abrir(0);
         ASSERT_TRUE(f);
-        Campo("razaoSocial")->SetValue(nome);
-        Campo("tipo")->SetValue(QStringLiteral("J"));
-        Campo("cpfCnpj")->SetValue(QStringLiteral("45723174000110"));
-        f->PageControl->setCurrentWidget(f->tsEmpresa);
-        f->lmSocios->BtnAdd->click();
-        formteste::Processar();
-        const qint64 id = Campo("idPessoa")->AsLargeInt();
+        const qint64 id = NovaSociedadeComSocio(f, nome, prompts);
         ASSERT_GT(id, 0);
-        auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
-        ASSERT_TRUE(membro);
-        data::Query &socios = *DM1->zqSocios;
-        socios.FieldByName(QStringLiteral("idEmpresa"))->SetValue(id);
-        socios.FieldByName(QStringLiteral("idSocio"))->SetValue(e.IdsClientes[1]);
-        prompts.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-        membro->BtnOk->click();
-        formteste::Processar();
         const QString socio = QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(id);
         ASSERT_EQ(formteste::Valor(socio).toInt(), 1);
 
@@ -462,6 +470,58 @@ TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRem
         EXPECT_EQ(pergunta.Flags.DefaultButton(), 1) << "\"Não\" is the default";
         const bool mantido = resposta == ui::IdNo;
         EXPECT_EQ(Coluna(id, "razaoSocial").toString(), mantido ? nome : QString());
+        EXPECT_EQ(formteste::Valor(socio).toInt(), mantido ? 1 : 0);
+        if (mantido)
+            formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),
+                              QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
+    }
+    RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios")));
+}
+
+// A new company stored by a partner's save is edited from then on like any
+// stored record: Esc asks first whether to leave without saving, and "Não"
+// keeps the form with the address typed after the partner. Only "Sim" leads
+// to the removal question, whose text shows the name as typed, a "%1" or
+// "%2" in it included: there "Não" keeps the company without the address and
+// "Sim" removes it with its partner. Read from another session.
+TEST(FichaPessoas, EscDepoisDoSubRegistroPerguntaPrimeiroSeSaiSemSalvar)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    RegistrarFormulario(TFormClass::Of<TfchSociosTeste>(QStringLiteral("TfchSocios")));
+    const QString endereco = QStringLiteral("RUA DAS FLORES");
+    const std::pair<ui::PromptButton, QString> casos[] = {{ui::IdNo, QStringLiteral("SOCIEDADE %1 MANTIDA")},
+                                                          {ui::IdYes, QStringLiteral("SOCIEDADE %2 REMOVIDA %1")}};
+    for (const auto &[resposta, nome] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        TfchPessoas *f = fichateste::Abrir(0);
+        ASSERT_TRUE(f);
+        const qint64 id = NovaSociedadeComSocio(f, nome, prompts);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+
+        f->edtLogradouro->setFocus();
+        QTest::keyClicks(f->edtLogradouro, endereco);
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+        formteste::Tecla(f, Qt::Key_Escape);
+        EXPECT_FALSE(fichateste::Fechada());
+        EXPECT_EQ(prompts.Pending(), 0);
+        EXPECT_EQ(f->edtLogradouro->text(), endereco);
+        EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+
+        // Built by hand: the expected text must not go through arg() itself.
+        const QString pergunta = QStringLiteral("O cadastro de \"") + nome + QStringLiteral("\" (código ") +
+                                 QString::number(id) +
+                                 QStringLiteral(") já está gravado, com o que foi salvo nesta ficha: 1 sócio.");
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes)
+            .ExpectMessage(pergunta, resposta);
+        formteste::Tecla(f, Qt::Key_Escape);
+        ASSERT_TRUE(fichateste::Fechada());
+        const bool mantido = resposta == ui::IdNo;
+        const QString socio = QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(id);
+        EXPECT_EQ(Coluna(id, "razaoSocial").toString(), mantido ? nome : QString());
+        EXPECT_TRUE(Coluna(id, "logradouro").toString().isEmpty());
         EXPECT_EQ(formteste::Valor(socio).toInt(), mantido ? 1 : 0);
         if (mantido)
             formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),
@@ -507,11 +567,13 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroECanceladaSaiInteiraSeOOperado
     EXPECT_EQ(
         formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),
         1);
-    // One question, naming what was stored; removing is the operator's choice.
-    prompts.ExpectMessage(QStringLiteral("com o que foi salvo nesta ficha: 1 setor.\rDeseja remover"), ui::IdYes);
+    // Leaving the edit first, then the question naming what was stored;
+    // removing is the operator's choice.
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes)
+        .ExpectMessage(QStringLiteral("com o que foi salvo nesta ficha: 1 setor.\rDeseja remover"), ui::IdYes);
     f->BtnCancel->click();
     ASSERT_TRUE(fichateste::Fechada());
-    EXPECT_EQ(prompts.Shown().size(), 3);
+    EXPECT_EQ(prompts.Shown().size(), 4);
     EXPECT_FALSE(Coluna(id, "idPessoa").isValid());
     EXPECT_EQ(
         formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM setores_por_pessoa WHERE idPessoa = %1").arg(id)).toInt(),

@@ -131,6 +131,63 @@ TEST(MDI, ClosedRecordFormHandsTheFrontBackToItsList)
     EXPECT_EQ(p.area->activeSubWindow()->widget(), listaB);
 }
 
+// A record form follows its list. Whichever form of the chain (list, record,
+// the record's sub-record) is minimised, the chain goes down together, so no
+// record is left on screen without its list nor hidden behind it; whichever
+// is restored, the chain comes back with the deepest form in front. Another
+// list made current meanwhile leaves the chain down; a form of no chain is
+// minimised alone.
+TEST(MDI, RecordFormFollowsItsListDownAndBack)
+{
+    Principal p;
+    const auto classe = [&](const char *nome) {
+        return TFormClass(QString::fromLatin1(nome), [&] { return new TFormComCampo(&p.mdi); });
+    };
+    QWidget *lista = p.mdi.CriaForm(classe("TlstA"));
+    QWidget *ficha = p.mdi.CriaForm(classe("TfchA"), lista);
+    QWidget *sub = p.mdi.CriaForm(classe("TfchSubA"), ficha);
+    QWidget *outra = p.mdi.CriaForm(classe("TlstB"));
+    const auto janela = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    const auto minimizados = [&] {
+        Principal::Processar();
+        QList<bool> r;
+        for (QWidget *w : {lista, ficha, sub, outra})
+            r << janela(w)->isMinimized();
+        return r;
+    };
+    const QList<bool> embaixo{true, true, true, false}, todos{false, false, false, false};
+    p.mdi.TrazerParaFrente(lista);
+    ASSERT_EQ(minimizados(), todos);
+    ASSERT_EQ(p.area->activeSubWindow()->widget(), sub);
+
+    const std::pair<QWidget *, QWidget *> casos[] = {{lista, lista}, {ficha, lista}, {sub, ficha}, {lista, sub}};
+    for (const auto &[desce, volta] : casos) {
+        SCOPED_TRACE((desce->objectName() + QStringLiteral(" down, ") + volta->objectName() + QStringLiteral(" back"))
+                         .toStdString());
+        janela(desce)->showMinimized();
+        EXPECT_EQ(minimizados(), embaixo);
+        p.area->setActiveSubWindow(janela(outra));
+        EXPECT_EQ(minimizados(), embaixo);
+        janela(volta)->showNormal();
+        EXPECT_EQ(minimizados(), todos);
+        ASSERT_NE(p.area->activeSubWindow(), nullptr);
+        EXPECT_EQ(p.area->activeSubWindow()->widget(), sub);
+    }
+
+    // A list minimised while it is not current: the same.
+    p.area->setActiveSubWindow(janela(outra));
+    janela(lista)->showMinimized();
+    EXPECT_EQ(minimizados(), embaixo);
+    // Brought forward (the side bar's entry, a double click on the list):
+    // the chain comes back, the sub-record in front.
+    p.mdi.CriaForm(classe("TlstA"));
+    EXPECT_EQ(minimizados(), todos);
+    EXPECT_EQ(p.area->activeSubWindow()->widget(), sub);
+
+    janela(outra)->showMinimized();
+    EXPECT_EQ(minimizados(), (QList<bool>{false, false, false, true}));
+}
+
 TEST(MDI, WithoutParentNothingIsCreatedAndTheOperatorIsTold)
 {
     testsupport::ScriptedPrompts prompts;

@@ -8,6 +8,7 @@
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UMDI.h"
+#include "UMensagem.h"
 #include "UPrincipal.h"
 #include "UServicosPrincipal.h"
 #include "UTButtonCategory.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,23 +155,59 @@ TEST_F(Principal, LegendasDaLateralSaoLidasInteiras)
     EXPECT_GE(botoes, 8);
 }
 
-TEST_F(Principal, FecharPerguntaEFechaAsTelasAbertas)
+// The program ends only from an empty desk. With no window but the log-in
+// window it asks (the first button the default, the program's title as the
+// caption); with any other window open it refuses, as a warning with the
+// window's caption, and closes nothing: what was typed in an open window is
+// never thrown away on the way out.
+TEST_F(Principal, FecharPerguntaOuRecusaConformeAsTelasAbertas)
 {
     Operador(QStringLiteral("ana"), QStringLiteral("a1"), 0, true);
     testsupport::ScriptedPrompts p;
     auto w = NovaJanela();
+    const auto pergunta = [&](ui::PromptButton resposta) {
+        p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), resposta);
+    };
+    const auto conferirPergunta = [&] {
+        const ui::PromptRequest &r = p.Shown().last();
+        EXPECT_EQ(r.Text, QStringLiteral("Deseja encerrar a aplicação?"));
+        EXPECT_EQ(r.Caption, TituloAplicacao());
+        EXPECT_EQ(r.Flags.Buttons(), ui::MbYesNo);
+        EXPECT_EQ(r.Flags.DefaultButton(), 0) << "\"Sim\" is the default";
+    };
     // Only the log-in window: the question; No keeps the program.
-    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdNo);
+    pergunta(ui::IdNo);
     EXPECT_FALSE(w->close());
+    conferirPergunta();
+
+    // After the log-in, nothing open: the question again.
     Entrar(*w, QStringLiteral("ana"), QStringLiteral("a1"));
-    ASSERT_TRUE(w->AbrirForm(QStringLiteral("TlstPessoas")));
-    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdNo);
+    pergunta(ui::IdNo);
     EXPECT_FALSE(w->close());
-    EXPECT_TRUE(MDI->FindForm(QStringLiteral("TlstPessoas")));
-    // Yes closes the open windows with the program.
-    p.ExpectMessage(QStringLiteral("Deseja encerrar a aplicação?"), ui::IdYes);
+    conferirPergunta();
+
+    // One window open, then two: refused without the question, nothing closed.
+    QList<QPointer<QWidget>> abertas;
+    for (const QString &classe : {QStringLiteral("TlstPessoas"), QStringLiteral("TlstSetores")}) {
+        SCOPED_TRACE(classe.toStdString());
+        abertas << w->AbrirForm(classe);
+        ASSERT_TRUE(abertas.last());
+        p.ExpectMessage(QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."));
+        EXPECT_FALSE(w->close());
+        const ui::PromptRequest &r = p.Shown().last();
+        EXPECT_EQ(r.Text, QStringLiteral("O sistema não pode ser encerrado.\rUma ou mais telas estão abertas."));
+        EXPECT_EQ(r.Caption, LegendaComTitulo(w->windowTitle()));
+        EXPECT_EQ(r.Flags.Icon(), ui::MbIconWarning);
+        for (const QPointer<QWidget> &a : abertas)
+            EXPECT_TRUE(a && !a->property("TMDILiberado").toBool());
+    }
+
+    // Once the operator has closed them, the question; Yes ends the program.
+    for (const QPointer<QWidget> &a : abertas)
+        MDI->ApagaForm(a);
+    pergunta(ui::IdYes);
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TlstPessoas")));
+    conferirPergunta();
 }
 
 // The automatic backup is made at every close; the backup form (a full copy
