@@ -591,7 +591,7 @@ public:
     ui::PromptAnswer Ask(const ui::PromptRequest &r) override
     {
         ui::PromptAnswer a;
-        if (r.Caption == QLatin1String("CONEXÃO PERDIDA")) {
+        if (r.Text.startsWith(QStringLiteral("Não foi possivel conectar com o servidor"))) {
             ++Perguntas;
             a.Button = ui::IdRetry;
         } else {
@@ -708,8 +708,8 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
     ASSERT_EQ(scripts[1], 0);
     EXPECT_GE(depois, 5) << "the workstation did not carry on";
     EXPECT_GT(operador.Perguntas, 0);
-    EXPECT_EQ(operador.Outras, QStringList());
-    EXPECT_EQ(erros, QStringList());
+    EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
     EXPECT_FALSE(dm->TerminacaoSolicitada());
 
     const QString lista = QStringLiteral("'%1'").arg(gravados.join(QStringLiteral("','")));
