@@ -347,8 +347,9 @@ void SetIdAutoInc(data::Query &Query)
             f->SetAsLargeInt(GetProximoId(Query));
     } catch (const data::DbError &e) {
         // A lost session took the transaction with it: a post on the new one
-        // would keep only this record, so the post fails.
-        if (data::Connection::IsConnectionLost(e.Code()))
+        // would keep only this record, so the post fails; so does one whose
+        // reconnection found no server (or a cluster node not ready yet).
+        if (data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
             throw;
         ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
                        ui::MbIconError);

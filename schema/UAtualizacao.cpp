@@ -302,8 +302,9 @@ bool TAtualizador::ChecaPermissaoConexao()
 {
     if (!Conector)
         return false;
+    if (!Conector->Connected())
+        return false;
     try {
-        Conector->EnsureConnected();
         const QString serial = AmbienteAtualizacao().SerialMaquina();
         if (Conector->Scalar(QStringLiteral("SELECT COUNT(*) FROM block WHERE serial <> ") + Conector->Quote(serial))
                 .toLongLong() == 0)
@@ -318,6 +319,10 @@ bool TAtualizador::ChecaPermissaoConexao()
         RegistrarAbandonadas(abandonadas, serial);
         return !ativa;
     } catch (const data::DbError &e) {
+        // A session lost meanwhile, or a cluster node not ready yet, says
+        // nothing of the lock: the connection fails as any lost one does.
+        if (data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
+            throw;
         // A database without the table (not created yet) has nobody holding the lock.
         return e.Code() == data::errors::NoSuchTable;
     } catch (const std::exception &) {

@@ -333,6 +333,7 @@ void Connection::Connect()
     m_dirty = false;
     auto closeOnFailure = qScopeGuard([this] { m_mysql.reset(); });
     ApplySessionSettings();
+    EnsureNodeReady();
     closeOnFailure.dismiss();
     m_sessionLost = false;
     Q_EMIT AfterConnect();
@@ -345,6 +346,22 @@ void Connection::ApplySessionSettings()
     Exec(QStringLiteral(
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
     Exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+}
+
+static DbError NodeNotReadyError()
+{
+    return DbError(errors::NodeNotReady,
+                   QStringLiteral("O servidor ainda não está pronto para atender (nó do cluster fora do grupo ou "
+                                  "sincronizando)."));
+}
+
+void Connection::EnsureNodeReady()
+{
+    if (!IsClusterNode())
+        return;
+    const Rows r = Query(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'"));
+    if (r.IsEmpty() || r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+        throw NodeNotReadyError();
 }
 
 void Connection::Disconnect()
@@ -405,8 +422,17 @@ void Connection::Rollback()
         const unsigned code = mysql_errno(m_mysql.get());
         if (IsConnectionLost(code)) {
             m_mysql.reset();
-            if (m_autoReconnect)
-                Connect();
+            m_sessionLost = true;
+            if (m_autoReconnect) {
+                try {
+                    Connect();
+                } catch (const DbError &e) {
+                    // A server still away or a node not ready yet: the next
+                    // statement asks the operator, as after any lost session.
+                    if (!errors::ServerUnreachable(e.Code()) && !IsConnectionLost(e.Code()))
+                        throw;
+                }
+            }
             return; // nothing was left to undo
         }
         Fail();
@@ -426,7 +452,7 @@ bool Connection::IsClusterNode()
 bool Connection::IsConnectionLost(unsigned code)
 {
     return code == errors::ServerGone || code == errors::ServerLost || code == errors::ConnectionKilled ||
-           code == errors::IdleTimeout || code == errors::ServerShutdown;
+           code == errors::IdleTimeout || code == errors::ServerShutdown || code == errors::NodeNotReady;
 }
 
 void Connection::MarkWrite(const QByteArray &sql)
@@ -473,6 +499,8 @@ void Connection::Lost(unsigned code, const QString &text)
     // The old session and whatever it had not committed are gone.
     const bool timedOut = m_mysql && TimedOut();
     m_lossTimedOut = timedOut;
+    // A node that cannot serve yet still holds the session: closing it ends
+    // whatever the session had open there, so nothing waits on the node's return.
     m_mysql.reset();
     const bool hadWrites = m_dirty;
     m_dirty = false;
@@ -483,7 +511,8 @@ void Connection::Lost(unsigned code, const QString &text)
     }
     const QString reason =
         timedOut ? QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + text
-                 : text;
+        : code == errors::NodeNotReady ? NodeNotReadyError().Message()
+                                       : text;
     try {
         RunLossHandlers();
     } catch (...) {

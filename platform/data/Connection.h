@@ -44,6 +44,9 @@ constexpr unsigned UnknownDatabase = 1049;     // the database does not exist
 constexpr unsigned ServerShutdown = 1053;      // the server is shutting down
 constexpr unsigned DupFieldName = 1060;        // the column already exists
 constexpr unsigned DupEntry = 1062;            // a key already taken
+constexpr unsigned NodeNotReady = 1047;        // a cluster node that cannot serve yet (rejoining, out
+                                               // of the cluster, refusing queries): the server's
+                                               // "unknown command" code, as the cluster uses it
 constexpr unsigned LockWaitTimeout = 1205;     // waited too long for a row another session holds
 constexpr unsigned Deadlock = 1213;            // two sessions waited on each other (on a cluster: a
                                                // row another node committed first)
@@ -72,10 +75,11 @@ constexpr bool Conflict(unsigned code)
     return code == Deadlock || code == LockWaitTimeout;
 }
 
-// No server answered the connection attempt.
+// No server answered the connection attempt, or the one that answered is a
+// cluster node that cannot serve yet: the same to the operator.
 constexpr bool ServerUnreachable(unsigned code)
 {
-    return code == CantConnectLocal || code == CantConnectHost;
+    return code == CantConnectLocal || code == CantConnectHost || code == NodeNotReady;
 }
 } // namespace errors
 
@@ -225,7 +229,9 @@ public:
     // transaction is written on the new session.
     bool TransactionLost() const { return m_transactionLost; }
 
-    // True for the error codes of a session that is gone (2006, 2013, 1927, 4031).
+    // True for the error codes of a session that is gone (2006, 2013, 1927,
+    // 4031, 1053) or of a cluster node that cannot serve it yet (1047): the
+    // session is closed either way and the operator asked to reconnect.
     static bool IsConnectionLost(unsigned code);
     // What the operator reads when another session's writes undid the
     // action's (errors::Conflict): nothing was saved, and trying again may work.
@@ -246,6 +252,9 @@ private:
     };
 
     void ApplySessionSettings();
+    // A cluster node that is not ready (wsrep_ready off) refuses every
+    // statement on a table: connecting to it is as failing to connect.
+    void EnsureNodeReady();
     // The statement as the server reads it; refuses texts UTF-8 cannot carry.
     static QByteArray ServerText(const QString &sql);
     // A session lost earlier and not restored: this statement tries again.

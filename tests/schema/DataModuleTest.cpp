@@ -12,8 +12,12 @@
 #include "UTabela.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -537,4 +541,186 @@ TEST_F(DataModule, EveryDetailFollowsItsMaster)
         for (data::Query *q : dm->Consultas())
             q->Close();
     }
+}
+
+// --- a workstation whose cluster node fails ---------------------------------
+
+namespace
+{
+
+// The cluster of the two-workstation turn, with the script that stops and
+// starts one of its nodes: set only where the node may stop (the turn runs
+// alone on the cluster), else the tests below are skipped.
+struct Cluster {
+    QString Pasta = qEnvironmentVariable("OFFICE_TEST_CLUSTER_DIR");
+    QString Script = qEnvironmentVariable("OFFICE_TEST_DBSERVER");
+    bool Presente() const { return testsupport::SecondServerIsAnotherNode() && !Pasta.isEmpty() && !Script.isEmpty(); }
+    int No(const char *acao, int no) const
+    {
+        const QByteArray cmd = QByteArray("'") + Script.toUtf8() + "' " + acao + " '" + Pasta.toUtf8() + "' " +
+                               QByteArray::number(no) + " >/dev/null 2>&1";
+        return std::system(cmd.constData());
+    }
+    int Porta(int no) const
+    {
+        QFile f(QStringLiteral("%1/node%2/ports").arg(Pasta).arg(no));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 0).toInt() : 0;
+    }
+};
+
+// Node 2's root session, for the server's own settings.
+std::unique_ptr<data::Connection> RaizNoDois()
+{
+    auto c = std::make_unique<data::Connection>();
+    const testsupport::ServerParams p = testsupport::SecondServer();
+    c->SetParam(QStringLiteral("Server"), p.Host);
+    c->SetParam(QStringLiteral("Port"), QString::number(p.Port));
+    c->SetParam(QStringLiteral("User_Name"), p.User);
+    c->SetParam(QStringLiteral("Password"), p.Password);
+    c->Connect();
+    return c;
+}
+
+// The operator who answers Retry to the lost-server question until the server
+// is back; any other message is kept for the test.
+class OperadorQueEspera : public ui::PromptService
+{
+public:
+    OperadorQueEspera() { ui::SetPrompts(this); }
+    ~OperadorQueEspera() override { ui::SetPrompts(nullptr); }
+    ui::PromptAnswer Ask(const ui::PromptRequest &r) override
+    {
+        ui::PromptAnswer a;
+        if (r.Text.startsWith(QStringLiteral("Não foi possivel conectar com o servidor"))) {
+            ++Perguntas;
+            a.Button = ui::IdRetry;
+        } else {
+            Outras << r.Caption + QStringLiteral(": ") + r.Text;
+            a.Button = ui::IdOk;
+        }
+        return a;
+    }
+    int Perguntas = 0;
+    QStringList Outras;
+};
+
+} // namespace
+
+// A node that refuses statements (as while it rejoins the cluster) is a server
+// that cannot serve yet: the operator gets the lost-server question, the
+// retry that meets the node still refusing fails as a lost session does
+// (never "another machine is updating the database"), and once the node
+// serves again the next save goes through.
+TEST_F(DataModule, DoisPostosNoQueAindaNaoAtendeEComoServidorPerdido)
+{
+    const Cluster cluster;
+    if (!cluster.Presente())
+        GTEST_SKIP() << "only on the cluster's two-workstation turn";
+    dm->FDConnection->Disconnect();
+    dm->FDConnection->SetParam("Server", testsupport::SecondServer().Host);
+    dm->FDConnection->SetParam("Port", QString::number(testsupport::SecondServer().Port));
+    dm->FDConnection->Connect();
+    data::Query *q = dm->zqSetores;
+    q->Open();
+
+    auto raiz = RaizNoDois();
+    raiz->Exec("SET GLOBAL wsrep_reject_queries = ALL");
+    auto atender = qScopeGuard([&] { raiz->Exec("SET GLOBAL wsrep_reject_queries = NONE"); });
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+        q->Append();
+        q->FieldByName("nome")->SetAsString("No que volta");
+        try {
+            q->Post();
+            ADD_FAILURE() << "the node refuses every statement on a table";
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code())) << e.Code();
+            EXPECT_TRUE(e.Message().contains("ainda não está pronto")) << e.Message().toStdString();
+        }
+        q->Cancel();
+        dm->FDConnection->Rollback();
+    }
+    EXPECT_FALSE(dm->TerminacaoSolicitada());
+
+    raiz->Exec("SET GLOBAL wsrep_reject_queries = NONE");
+    atender.dismiss();
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    q->Append();
+    q->FieldByName("nome")->SetAsString("No que volta");
+    q->Post();
+    dm->FDConnection->Commit();
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome = 'No que volta'").toInt(), 1);
+    Rodar({"DELETE FROM setores WHERE nome = 'No que volta'"});
+}
+
+// Node 2 shut down normally and started again under a workstation that saves
+// in a loop: the workstation meets only the lost-server question, goes on
+// saving once the node is back, and every save it reported done is on all
+// three nodes.
+TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
+{
+    const Cluster cluster;
+    if (!cluster.Presente())
+        GTEST_SKIP() << "only on the cluster's two-workstation turn";
+    dm->FDConnection->Disconnect();
+    dm->FDConnection->SetParam("Server", testsupport::SecondServer().Host);
+    dm->FDConnection->SetParam("Port", QString::number(testsupport::SecondServer().Port));
+    dm->FDConnection->Connect();
+    data::Query *q = dm->zqSetores;
+    q->Open();
+
+    std::atomic<int> fase{0}; // 1: node 2 stopped; 2: synced again
+    int scripts[2] = {-1, -1};
+    std::thread reinicio([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        scripts[0] = cluster.No("node-stop", 2);
+        fase = 1;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        scripts[1] = cluster.No("node-start", 2);
+        fase = 2;
+    });
+    OperadorQueEspera operador;
+    QStringList gravados, erros;
+    int depois = 0;
+    const QDeadlineTimer limite(std::chrono::minutes(4));
+    for (int i = 0; (fase < 2 || depois < 5) && !limite.hasExpired(); ++i) {
+        const QString nome = QStringLiteral("Reinicio %1").arg(i);
+        try {
+            q->Append();
+            q->FieldByName("nome")->SetAsString(nome);
+            q->Post();
+            dm->FDConnection->Commit();
+            gravados << nome;
+            depois += fase == 2;
+        } catch (const data::DbError &e) {
+            if (!data::Connection::IsConnectionLost(e.Code()) && !data::errors::ServerUnreachable(e.Code()))
+                erros << QStringLiteral("[%1] %2").arg(e.Code()).arg(e.Message());
+            if (q->State() != data::DataSetState::Browse)
+                q->Cancel();
+            dm->FDConnection->Rollback();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    reinicio.join();
+    ASSERT_EQ(scripts[0], 0);
+    ASSERT_EQ(scripts[1], 0);
+    EXPECT_GE(depois, 5) << "the workstation did not carry on";
+    EXPECT_GT(operador.Perguntas, 0);
+    EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
+    EXPECT_FALSE(dm->TerminacaoSolicitada());
+
+    const QString lista = QStringLiteral("'%1'").arg(gravados.join(QStringLiteral("','")));
+    for (int no : {1, 2, 3}) {
+        data::Connection c;
+        c.Params() = dmConn().Params();
+        c.SetParam("Port", QString::number(cluster.Porta(no)));
+        c.Connect();
+        EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome IN (%1)").arg(lista)).toInt(),
+                  gravados.size())
+            << "node " << no;
+    }
+    Rodar({"DELETE FROM setores WHERE nome LIKE 'Reinicio %'"});
 }
