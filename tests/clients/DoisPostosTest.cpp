@@ -199,12 +199,15 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         // Read back on a third session.
         const bool mesmoCampo = r.CampoOutra && QByteArray(r.CampoOutra) == QByteArray(r.CampoFicha);
         EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(r.CampoFicha)).toString(), QString::fromUtf8(r.ValorFicha));
-        if (r.CampoOutra && !mesmoCampo)
+        if (r.CampoOutra && !mesmoCampo) {
             EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(r.CampoOutra)).toString(), QString::fromUtf8(r.ValorOutra));
-        for (const char *campo : {"tel", "email"})
-            if (QByteArray(campo) != r.CampoFicha && (!r.CampoOutra || QByteArray(campo) != r.CampoOutra))
+        }
+        for (const char *campo : {"tel", "email"}) {
+            if (QByteArray(campo) != r.CampoFicha && (!r.CampoOutra || QByteArray(campo) != r.CampoOutra)) {
                 EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(campo)).toString(),
                           QByteArray(campo) == "tel" ? kTelAntes : kEmailAntes);
+            }
+        }
         for (int tipo = 0; tipo < 6; ++tipo) {
             SCOPED_TRACE(tipo);
             const bool daFicha = !r.MesmoInstante && (tipo == 0 || tipo == 5);
