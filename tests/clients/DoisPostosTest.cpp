@@ -57,7 +57,7 @@ struct DoisPostosFicha : ::testing::Test {
                           Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
                           Sql("DELETE FROM pessoas WHERE idPessoa = :cliente"),
                           Sql("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, cpfCnpj, status, tel, email) "
-                              "VALUES (:cliente, 'DOIS POSTOS LTDA', 'J', '11222333000181', 'A', '") +
+                              "VALUES (:cliente, 'DOIS POSTOS LTDA', 'J', '11444777000161', 'A', '") +
                               kTelAntes + QStringLiteral("', '") + kEmailAntes + QStringLiteral("')"),
                           Sql("INSERT INTO alvaras (idPessoa, tipoAlvara) VALUES (:cliente, 0), (:cliente, 1), "
                               "(:cliente, 2), (:cliente, 3), (:cliente, 4), (:cliente, 5)")});
@@ -69,6 +69,8 @@ struct DoisPostosFicha : ::testing::Test {
     {
         DM1->FDConnection->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
         DM1->FDConnection->Commit();
+        formteste::Rodar({Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
+                          Sql("DELETE FROM pessoas WHERE idPessoa = :cliente")});
         sessao.reset();
     }
     std::unique_ptr<fichateste::Sessao> sessao;
