@@ -1,5 +1,6 @@
 #include "UAlteracoesCliente.h"
 
+#include "Connection.h"
 #include "DBBinding.h"
 #include "DataSet.h"
 #include "Field.h"
@@ -70,4 +71,58 @@ void RegistrarAlteracoes(const data::Query &aQuery)
     for (const auto &f : aQuery.Fields())
         antes.insert(f->FieldName(), f->OldValue());
     RegistrarAlteracoes(aQuery, antes);
+}
+
+TValoresRegistro ValoresLidos(const data::DataSet &aDataSet)
+{
+    TValoresRegistro v;
+    if (aDataSet.State() != data::DataSetState::Edit)
+        return v;
+    for (const auto &f : aDataSet.Fields())
+        v.insert(f->FieldName(), f->OldValue());
+    return v;
+}
+
+TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados)
+{
+    TReposicao r;
+    const bool lido = !aLidos.isEmpty();
+    const bool novo = aQuery.State() == data::DataSetState::Insert;
+    const QString tabela = GetNomeTabela(aQuery);
+    for (const auto &f : aQuery.Fields()) {
+        const QString nome = f->FieldName();
+        if (f->Kind() != data::FieldKind::Data || f->ReadOnly() || !aDigitados.contains(nome))
+            continue;
+        // A new row's generated key is handed out again at the next post.
+        if (novo && f->InKey() && (f->AutoIncrement() || f->AutoGenerateValue()))
+            continue;
+        const QVariant digitado = aDigitados.value(nome);
+        const QVariant antes = aLidos.value(nome);
+        const QVariant agora = f->Value();
+        const bool daOutra = lido && !Iguais(agora, antes);
+        if (daOutra)
+            r.DaOutraEstacao.insert(nome, agora);
+        if (lido && Iguais(digitado, antes))
+            continue; // not this operator's: the stored value stays
+        if (daOutra && !Iguais(agora, digitado) && !Sigiloso(tabela, f.get()))
+            r.Ambos << TComunicadoBLL::LinhaAlteracao(tabela, f->DisplayLabel(), TextoDaAlteracao(f.get(), agora),
+                                                      TextoDaAlteracao(f.get(), digitado));
+        if (!Iguais(digitado, agora))
+            f->SetValue(digitado);
+    }
+    return r;
+}
+
+void LancarRecusa(const std::exception &aErro, const QString &aPrefixo, const QStringList &aAmbos)
+{
+    QString texto = MensagemErro(aErro);
+    if (!aAmbos.isEmpty())
+        texto += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores "
+                                "desta ficha:\r") +
+                 aAmbos.join(QLatin1Char('\r'));
+    // Another workstation's save undid this one: the operator reads that and
+    // may simply save again.
+    if (const auto *db = dynamic_cast<const data::DbError *>(&aErro); db && data::errors::Conflict(db->Code()))
+        throw data::DbError(db->Code(), texto);
+    throw std::runtime_error((aPrefixo + texto).toStdString());
 }

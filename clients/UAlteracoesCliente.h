@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <exception>
 
 namespace data
 {
@@ -31,3 +33,25 @@ void RegistrarAlteracoes(const data::Query &aQuery, const TValoresRegistro &aAnt
 // sub-record form calls before posting an edited row. A row being inserted
 // gives no line.
 void RegistrarAlteracoes(const data::Query &aQuery);
+
+// The values the row held when its edit began (what was read, or stored by
+// this record's last save); empty for a row being inserted.
+TValoresRegistro ValoresLidos(const data::DataSet &aDataSet);
+
+// After a refused save, with the row read again and in edit (or a new one
+// appended): puts back the fields this operator changed, those of aDigitados
+// that differ from aLidos (every one when aLidos is empty), and leaves the
+// rest as stored now, so a retry never writes back the older values of what
+// another workstation changed meanwhile.
+struct TReposicao {
+    // A field both changed keeps this operator's value; its notice line says
+    // it, from the other workstation's value to this one.
+    QStringList Ambos;
+    // The fields another workstation changed, with what it stored.
+    TValoresRegistro DaOutraEstacao;
+};
+TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados);
+// Raises a refused save's error followed by the lines of the fields that
+// both changed: a conflict with another workstation (data::errors::Conflict)
+// as itself, with its own text only, any other after aPrefixo.
+[[noreturn]] void LancarRecusa(const std::exception &aErro, const QString &aPrefixo, const QStringList &aAmbos);

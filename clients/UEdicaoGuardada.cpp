@@ -1,8 +1,10 @@
 #include "UEdicaoGuardada.h"
 
+#include "DataSet.h"
 #include "Query.h"
 
-TEdicaoGuardada::TEdicaoGuardada(data::Query &aQuery) : FQuery(aQuery), FEstado(aQuery.State())
+TEdicaoGuardada::TEdicaoGuardada(data::Query &aQuery)
+    : FQuery(aQuery), FEstado(aQuery.State()), FLidos(ValoresLidos(aQuery))
 {
     for (const auto &f : aQuery.Fields()) {
         if (f->Kind() != data::FieldKind::Data)
@@ -10,16 +12,16 @@ TEdicaoGuardada::TEdicaoGuardada(data::Query &aQuery) : FQuery(aQuery), FEstado(
         // A new record's generated key is handed out again at the next post.
         if (FEstado == data::DataSetState::Insert && f->AutoIncrement())
             continue;
-        FValores.append({f->FieldName(), f->Value()});
+        FValores.insert(f->FieldName(), f->Value());
         if (f->InKey())
             FChave.append({f->FieldName(), f->OldValue()});
     }
 }
 
-void TEdicaoGuardada::Restaurar()
+QStringList TEdicaoGuardada::Restaurar()
 {
     if (FEstado != data::DataSetState::Insert && FEstado != data::DataSetState::Edit)
-        return;
+        return {};
     if (FQuery.Editing())
         FQuery.Cancel();
     FQuery.Refresh();
@@ -36,7 +38,22 @@ void TEdicaoGuardada::Restaurar()
             FQuery.Locate(campos.join(QLatin1Char(';')), valores.size() == 1 ? valores.first() : QVariant(valores));
         FQuery.Edit();
     }
-    for (const auto &[campo, valor] : FValores)
-        if (data::Field *f = FQuery.FindField(campo); f && !f->ReadOnly() && f->Value() != valor)
-            f->SetValue(valor);
+    return ReporAlteracoes(FQuery, FLidos, FValores).Ambos;
+}
+
+void TEdicaoGuardada::Recusar(const QString &aOnde)
+{
+    QStringList ambos;
+    try {
+        ambos = Restaurar();
+    } catch (const std::exception &) {
+        // the record could not be read again; the error below says why the save failed
+    }
+    try {
+        throw;
+    } catch (const data::AbortError &) {
+        throw;
+    } catch (const std::exception &e) {
+        LancarRecusa(e, aOnde + QLatin1Char('\r'), ambos);
+    }
 }

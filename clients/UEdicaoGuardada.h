@@ -1,12 +1,16 @@
 // What the operator typed into a record, kept across a save that fails after
 // the post: once the transaction is rolled back the record is put back in
-// insert or edit state with the same values, so nothing typed is lost.
+// insert or edit state, as stored now, with what this operator changed put
+// back over it, so nothing typed is lost and nothing another workstation
+// stored meanwhile is written back with older values.
 #pragma once
 
 #include "DataSet.h"
+#include "UAlteracoesCliente.h"
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QVariant>
 
 namespace data
@@ -19,12 +23,18 @@ class TEdicaoGuardada
 public:
     // Taken just before the post.
     explicit TEdicaoGuardada(data::Query &aQuery);
-    // After the rollback: the rows read again and the record as it was typed.
-    void Restaurar();
+    // After the rollback: the rows read again and this operator's changes
+    // over them. Answers the notice lines of the fields another workstation
+    // changed too (this operator's value kept).
+    QStringList Restaurar();
+    // From the handler of the failed save: restores and raises the error
+    // followed by those lines, a conflict as itself, any other after aOnde.
+    [[noreturn]] void Recusar(const QString &aOnde);
 
 private:
     data::Query &FQuery;
     data::DataSetState FEstado;
-    QList<QPair<QString, QVariant>> FValores; // every data field
-    QList<QPair<QString, QVariant>> FChave;   // the edited record's key
+    TValoresRegistro FValores;              // every data field
+    TValoresRegistro FLidos;                // what the edit began with
+    QList<QPair<QString, QVariant>> FChave; // the edited record's key
 };

@@ -160,6 +160,8 @@ private:
     // add, "Gerar"); false after showing the first message.
     bool ConferirAntesDeGravar();
     void AbrirDatasets();
+    // The combos set from the row (their codes go back into it at the save).
+    void CombosDoRegistro();
     void PrepararAlvaras();
     void FecharDatasets();
     // The record's own checks, in order; false after showing the first message.
@@ -167,9 +169,12 @@ private:
     // Everything of a save after the checks, in one transaction; false when
     // the post was refused (the message shown).
     bool Gravar();
-    // Puts the datasets back in edit with what was typed after a failed save.
-    void Restaurar();
-    // Rolls a failed save back, restores and raises the record's error.
+    // After a failed save: the datasets back in edit, as stored now, with what
+    // this operator changed put back over them. Answers the notice lines of
+    // the fields another workstation changed too.
+    QStringList Restaurar();
+    // Rolls a failed save back, restores and raises the record's error; a
+    // conflict stays one, with its own text only.
     [[noreturn]] void Desfazer(const std::exception &e);
     void Instantaneo(const QList<data::Query *> &aDados);
     void EscolherCidade(bool aNaturalidade);
@@ -206,6 +211,7 @@ private:
             data::Query *Dados;
             data::DataSetState Estado;
             TValoresRegistro Valores;
+            TValoresRegistro Lidos; // what the edit began with
         };
         QList<Registro> Registros;
         QStringList Linhas; // notice lines pending before the save

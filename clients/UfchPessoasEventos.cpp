@@ -68,16 +68,21 @@ void TfchPessoas::FormCreate()
     // Lines left by another client's record are not this client's news.
     ComunicadoBLL->ClearMensagem();
 
+    AbrirDatasets();
+    CombosDoRegistro();
+    PrepararAlvaras();
+}
+
+void TfchPessoas::CombosDoRegistro()
+{
     Preencher(cbEstadoCivil, kEstadosCivis, Texto(*FDQMestre, QStringLiteral("estadoCivil")), 0);
     MontaComboBox();
-    AbrirDatasets();
     Preencher(cbStatus, kStatus, Texto(*FDQMestre, QStringLiteral("status")), 0);
     const QStringList classificacoes =
         MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT idClassificacao, descricao FROM classificacao"),
                         QStringLiteral("idClassificacao"), QStringLiteral("descricao"), QStringLiteral("Nenhum"));
     Preencher(cbClassificacao, classificacoes, Texto(*FDQMestre, QStringLiteral("idClassificacao")), 0);
     Preencher(cbGrauRisco, kRiscos, Texto(*FDQMestre, QStringLiteral("grauRisco")), 0);
-    PrepararAlvaras();
 }
 
 void TfchPessoas::AbrirDatasets()

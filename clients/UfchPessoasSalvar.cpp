@@ -145,20 +145,18 @@ void TfchPessoas::Instantaneo(const QList<data::Query *> &aDados)
 {
     FAntesDeGravar = std::make_unique<TInstantaneo>();
     for (data::Query *q : aDados)
-        FAntesDeGravar->Registros.append({q, q->State(), ValoresDoRegistro(*q)});
+        FAntesDeGravar->Registros.append({q, q->State(), ValoresDoRegistro(*q), ValoresLidos(*q)});
     FAntesDeGravar->Linhas = ComunicadoBLL->Mensagem();
 }
 
 void TfchPessoas::Desfazer(const std::exception &e)
 {
-    const QString texto = MensagemErro(e);
     try {
         DM1->FDConnection->Rollback();
     } catch (const std::exception &) {
         // The connection is gone; the server has dropped the transaction with it.
     }
-    Restaurar();
-    throw std::runtime_error((QStringLiteral("fchPessoa.Salvar") + texto).toStdString());
+    LancarRecusa(e, QStringLiteral("fchPessoa.Salvar"), Restaurar());
 }
 
 bool TfchPessoas::Gravar()
@@ -192,17 +190,19 @@ bool TfchPessoas::Gravar()
     return true;
 }
 
-void TfchPessoas::Restaurar()
+QStringList TfchPessoas::Restaurar()
 {
+    QStringList ambos;
     if (!FAntesDeGravar)
-        return;
+        return ambos;
     bAlvaraAlt = false;
+    bool mestre = false;
     for (const TInstantaneo::Registro &r : FAntesDeGravar->Registros) {
         data::Query *q = r.Dados;
         if (q->Editing() || (r.Estado != data::DataSetState::Edit && r.Estado != data::DataSetState::Insert))
             continue;
         // The row was posted and the transaction then rolled back: read the
-        // stored rows again and put what was typed back into an edit.
+        // stored rows again and put back over them what this operator changed.
         try {
             q->Refresh();
         } catch (const std::exception &) {
@@ -212,19 +212,25 @@ void TfchPessoas::Restaurar()
             q->Append();
         else
             q->Edit();
-        for (const auto &f : q->Fields()) {
-            if (f->Calculated() || f->InKey() || f->ReadOnly() || !r.Valores.contains(f->FieldName()))
-                continue;
-            const QVariant v = r.Valores.value(f->FieldName());
-            if (v != f->Value())
-                f->SetValue(v);
+        const TReposicao reposto = ReporAlteracoes(*q, r.Lidos, r.Valores);
+        ambos << reposto.Ambos;
+        if (q == FDQMestre) {
+            mestre = true;
+            // What another workstation stored is its news, not this operator's.
+            if (!FValoresIniciais.isEmpty())
+                for (auto v = reposto.DaOutraEstacao.cbegin(); v != reposto.DaOutraEstacao.cend(); ++v)
+                    FValoresIniciais.insert(v.key(), v.value());
         }
     }
+    // The combos write their codes into the row at the next save.
+    if (mestre)
+        CombosDoRegistro();
     ComunicadoBLL->ClearMensagem();
     for (const QString &l : FAntesDeGravar->Linhas)
         ComunicadoBLL->AddMensagem(l);
     FAntesDeGravar.reset();
     bAlvaraAlt = true;
+    return ambos;
 }
 
 bool TfchPessoas::GravarParaSubRegistro()

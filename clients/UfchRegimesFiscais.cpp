@@ -153,12 +153,7 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
         t.Confirmar();
     } catch (...) {
         // The regime and every client stay as they were; the form keeps what was typed.
-        try {
-            digitado.Restaurar();
-        } catch (...) {
-            // the record could not be read again; the error below says why the save failed
-        }
-        Relancar(QStringLiteral("TfchRegimesFiscais.BtnOkClick"));
+        digitado.Recusar(QStringLiteral("TfchRegimesFiscais.BtnOkClick"));
     }
     State = data::DataSetState::Browse;
     close();

@@ -17,11 +17,12 @@ std::runtime_error Erro(const QString &texto)
 }
 
 // The routine's own prefix on an error; a server error keeps its code, so
-// callers still tell a missing table from a lost connection.
+// callers still tell a missing table from a lost connection. A conflict with
+// another workstation keeps its own text alone.
 [[noreturn]] void Relancar(const QString &prefixo, const std::exception &e)
 {
     if (auto db = dynamic_cast<const data::DbError *>(&e))
-        throw data::DbError(db->Code(), prefixo + db->Message());
+        throw data::DbError(db->Code(), data::errors::Conflict(db->Code()) ? db->Message() : prefixo + db->Message());
     throw Erro(prefixo + MensagemErro(e));
 }
 
@@ -153,6 +154,9 @@ bool sttSalvar(data::DataSet &Query)
     } catch (const data::AbortError &) {
         return false;
     } catch (const data::DbError &e) {
+        // Another workstation's save undid this one: the caller rolls back and says so.
+        if (data::errors::Conflict(e.Code()))
+            throw;
         TratarErroGravacao(e.Message(), e.Code());
         return false;
     } catch (const std::exception &e) {
@@ -348,8 +352,10 @@ void SetIdAutoInc(data::Query &Query)
     } catch (const data::DbError &e) {
         // A lost session took the transaction with it: a post on the new one
         // would keep only this record, so the post fails; so does one whose
-        // reconnection found no server (or a cluster node not ready yet).
-        if (data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
+        // reconnection found no server (or a cluster node not ready yet), and
+        // a transaction another workstation's save undid.
+        if (data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()) ||
+            data::errors::Conflict(e.Code()))
             throw;
         ExibirMensagem(QStringLiteral("Provavelmente falta um campo autoInc\r") + MensagemErro(e), Query.Name(),
                        ui::MbIconError);

@@ -32,7 +32,9 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit = fa
 
 // Posts a record being inserted or edited after checking its required fields;
 // true when posted or when there was nothing to post. Shows the message and
-// answers false when a field is empty or the server refuses the record.
+// answers false when a field is empty or the server refuses the record. A
+// conflict with another workstation (data::errors::Conflict) is raised as it
+// came: the caller's whole action is undone and says so once.
 bool sttSalvar(data::DataSet &Query);
 // Shows the translated save error, chosen by the server's error code (the
 // English text varies between servers and versions): a key that already

@@ -277,8 +277,10 @@ void TDM1::SetoresPostError(data::DataSet &DataSet, const std::exception &E, dat
         ++PrimaryViolationCount;
         const auto *db = dynamic_cast<const data::DbError *>(&E);
         // A deadlock or lock wait undid the post (nothing else was pending:
-        // a transaction with earlier writes refuses the retry itself).
-        if (db && q &&
+        // a transaction with earlier writes refuses the retry itself). Only a
+        // new row takes another key: an edited row's conflict reaches the
+        // operator as it is.
+        if (db && q && DataSet.State() == data::DataSetState::Insert &&
             (db->Code() == data::errors::DupEntry ||
              (data::errors::Conflict(db->Code()) && q->GetConnection() && !q->GetConnection()->TransactionLost()))) {
             const QString campo = GetCampoAutoInc(*q);

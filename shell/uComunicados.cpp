@@ -64,11 +64,17 @@ void TComunicadoBLL::AddMensagem(const QString &Linha)
     FMensagem << Linha;
 }
 
+QString TComunicadoBLL::LinhaAlteracao(const QString &Tabela, const QString &Campo, const QString &De,
+                                       const QString &Para)
+{
+    return QStringLiteral("CAMPO ALTERADO: ") + Tabela + QLatin1Char('.') + Campo + QStringLiteral(" DE ") +
+           Citado(De) + QStringLiteral(" PARA ") + Citado(Para);
+}
+
 void TComunicadoBLL::AddMensagemAlteracao(const QString &Tabela, const QString &Campo, const QString &De,
                                           const QString &Para)
 {
-    AddMensagem(QStringLiteral("CAMPO ALTERADO: ") + Tabela + QLatin1Char('.') + Campo + QStringLiteral(" DE ") +
-                Citado(De) + QStringLiteral(" PARA ") + Citado(Para));
+    AddMensagem(LinhaAlteracao(Tabela, Campo, De, Para));
 }
 
 void TComunicadoBLL::AddMensagemInsersao(const QString &Tabela, const QString &Codigo, const QString &Descricao)

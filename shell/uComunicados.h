@@ -54,6 +54,8 @@ public:
 
     void AddMensagem(const QString &Linha);
     void AddMensagemAlteracao(const QString &Tabela, const QString &Campo, const QString &De, const QString &Para);
+    // The line of a changed field, as the notices say it.
+    static QString LinhaAlteracao(const QString &Tabela, const QString &Campo, const QString &De, const QString &Para);
     void AddMensagemInsersao(const QString &Tabela, const QString &Codigo, const QString &Descricao);
     void AddMensagemDelecao(const QString &Tabela, const QString &Codigo, const QString &Descricao);
     void ClearMensagem();

@@ -537,11 +537,11 @@ void Connection::Failed()
     if (IsConnectionLost(code))
         Lost(code, m_mysql ? QString::fromUtf8(mysql_error(m_mysql.get())) : NoSession());
     if (errors::Conflict(code))
-        Conflicted(code, QString::fromUtf8(mysql_error(m_mysql.get())));
+        Conflicted(code);
     Fail();
 }
 
-void Connection::Conflicted(unsigned code, const QString &text)
+void Connection::Conflicted(unsigned code)
 {
     const bool hadWrites = m_dirty;
     m_dirty = false;
@@ -554,7 +554,9 @@ void Connection::Conflicted(unsigned code, const QString &text)
         m_transactionLost = true;
         m_lostBy = code;
     }
-    throw DbError(code, ConflictMessage(code) + QStringLiteral("\r(") + text + QLatin1Char(')'));
+    // The operator reads what happened in Portuguese; the server's own words
+    // (English) add nothing an office can act on.
+    throw DbError(code, ConflictMessage(code));
 }
 
 void Connection::Recover(unsigned code, const QString &text, bool repeatable)

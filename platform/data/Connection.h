@@ -270,7 +270,7 @@ private:
     // undoes only the statement after a lock wait) and, when it had writes,
     // the action's further writes are refused until its Rollback, so that no
     // later commit makes durable half of it.
-    [[noreturn]] void Conflicted(unsigned code, const QString &text);
+    [[noreturn]] void Conflicted(unsigned code);
     // A lost session: the handlers run (and reconnect); returns only when
     // the statement may be sent again on the new session.
     void Recover(unsigned code, const QString &text, bool repeatable);

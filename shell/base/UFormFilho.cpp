@@ -1,6 +1,7 @@
 #include "UFormFilho.h"
 #include "UFechamento.h"
 
+#include "Connection.h"
 #include "DBDateEditEx.h"
 #include "DBEditEx.h"
 #include "DBEditLink.h"
@@ -63,6 +64,9 @@ void Relancar(const QString &onde)
     } catch (const data::AbortError &) {
         throw;
     } catch (const std::exception &e) {
+        // Another workstation's save undid this one: its own text says all.
+        if (const auto *db = dynamic_cast<const data::DbError *>(&e); db && data::errors::Conflict(db->Code()))
+            throw;
         throw std::runtime_error((onde + QLatin1Char('\r') + MensagemErro(e)).toStdString());
     }
 }

@@ -25,7 +25,8 @@ class DataSet;
 }
 
 // Raises again an error caught in `onde` as onde + "\r" + its text; a silent
-// cancel (data::AbortError) passes unchanged.
+// cancel (data::AbortError) and a conflict with another workstation
+// (data::errors::Conflict) pass unchanged.
 [[noreturn]] void Relancar(const QString &onde);
 
 class TFormFilho : public QWidget

@@ -222,6 +222,58 @@ TEST_F(Regimes, AFailureMidwayLeavesEveryClientAsItWas)
     EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821"), "RENOMEADO");
 }
 
+// Another operator changed the regime while this form had it open, and this
+// save then failed midway: the form keeps what this operator typed over the
+// regime as stored now, so the second save writes back none of the other's
+// older values; a field both changed keeps this operator's value and is named
+// with the error.
+TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
+{
+    struct Caso {
+        const char *Outra; // the other operator's save
+        const char *Nome;  // stored at the end
+        double Limite;     // stored at the end
+        const char *Ambos; // the line after the error, or null
+    } casos[] = {
+        {"UPDATE regimes_fiscais SET limite = 4800000 WHERE idRegimeFiscal = 821", "RENOMEADO", 4800000, nullptr},
+        {"UPDATE regimes_fiscais SET nome = 'OUTRO NOME' WHERE idRegimeFiscal = 821", "RENOMEADO", 0,
+         "\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
+         "ficha:\rCAMPO ALTERADO: regimes_fiscais.Nome DE 'OUTRO NOME' PARA 'RENOMEADO'"},
+    };
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao"); });
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.Outra);
+        c->Exec("UPDATE regimes_fiscais SET nome = 'SIMPLES', limite = NULL WHERE idRegimeFiscal = 821");
+        c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idProcessoBase = 812");
+        c->Exec("CREATE TRIGGER recusa_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
+                "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF");
+        c->Commit();
+        DM1->zqRegimesFiscais->Refresh();
+        ScriptedPrompts prompts;
+        auto f = Abrir(821);
+        regimesteste::Digitar(f->DBEdit1, "RENOMEADO");
+        Marcar(f->clbObrigacoes, "812", true);
+        c->Exec(k.Outra);
+        c->Commit();
+        try {
+            f->BtnOkClick(f->BtnOk);
+            ADD_FAILURE() << "the save should fail";
+        } catch (const std::exception &e) {
+            const QString texto = QString::fromUtf8(e.what());
+            EXPECT_TRUE(texto.startsWith("TfchRegimesFiscais.BtnOkClick\r")) << e.what();
+            EXPECT_TRUE(k.Ambos ? texto.endsWith(QString::fromUtf8(k.Ambos)) : texto.endsWith("recusado")) << e.what();
+        }
+        c->Exec("DROP TRIGGER recusa_obrigacao");
+        c->Commit();
+        f->BtnOkClick(f->BtnOk);
+        EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821").toString(), k.Nome);
+        EXPECT_EQ(c->Scalar("SELECT COALESCE(limite, 0) FROM regimes_fiscais WHERE idRegimeFiscal = 821").toDouble(),
+                  k.Limite);
+        EXPECT_EQ(Obrigacoes(832), "811,812");
+    }
+}
+
 // A tax deleted at another workstation while the form was open: the insert
 // into the regime's set is refused by its key to the catalogue, which is no
 // duplicate, so nothing is written.

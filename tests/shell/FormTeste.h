@@ -23,6 +23,9 @@ namespace formteste
 void Preparar();
 // A connection of the test's own to the office database.
 std::unique_ptr<data::Connection> Conectar();
+// The same as another workstation has it: through the second server when the
+// tests run on a cluster (its second node), else through the same one.
+std::unique_ptr<data::Connection> ConectarOutroPosto();
 // Runs statements on a connection of the test and commits them.
 void Rodar(const QStringList &sqls);
 // One value read on a connection of the test.

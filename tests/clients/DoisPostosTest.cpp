@@ -1,0 +1,224 @@
+// Two operators on one client, each on its own workstation: this record on
+// the test's server (node 1 of a cluster when the tests run on one), the other
+// operator's save on the second server (node 2, or the same server). The
+// save that is refused shows one message, in Portuguese, and the second press
+// of "Salvar" stores this operator's changes without writing back the older
+// values of what the other operator stored meanwhile.
+#include "Connection.h"
+#include "FichaTeste.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "TestDatabase.h"
+#include "UDM1.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+
+using fichateste::Coluna;
+
+constexpr qint64 Cliente = 990401;
+const QString kTelAntes = QStringLiteral("8530000000");
+const QString kEmailAntes = QStringLiteral("antes@exemplo.com.br");
+
+QString Sql(const QString &texto)
+{
+    return QString(texto).replace(QStringLiteral(":cliente"), QString::number(Cliente));
+}
+
+// Until the test's own server shows what the other workstation committed (a
+// cluster applies another node's writes a moment later).
+void AteChegar(const QStringList &condicoes)
+{
+    for (const QString &c : condicoes)
+        for (int i = 0;; ++i) {
+            if (formteste::Valor(Sql(QStringLiteral("SELECT COUNT(*) FROM pessoas p JOIN alvaras a ON a.idPessoa = "
+                                                    "p.idPessoa WHERE p.idPessoa = :cliente AND ")) +
+                                 c)
+                    .toInt() > 0)
+                break;
+            ASSERT_LT(i, 500) << "never arrived: " << c.toStdString();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+}
+
+struct DoisPostosFicha : ::testing::Test {
+    void SetUp() override
+    {
+        const auto &e = escritorioteste::Escritorio();
+        sessao = std::make_unique<fichateste::Sessao>(e.IdsOperadores[0]);
+        formteste::Rodar({Sql("DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
+                              "WHERE idPessoa = :cliente)"),
+                          Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
+                          Sql("DELETE FROM pessoas WHERE idPessoa = :cliente"),
+                          Sql("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, cpfCnpj, status, tel, email) "
+                              "VALUES (:cliente, 'DOIS POSTOS LTDA', 'J', '11444777000161', 'A', '") +
+                              kTelAntes + QStringLiteral("', '") + kEmailAntes + QStringLiteral("')"),
+                          Sql("INSERT INTO alvaras (idPessoa, tipoAlvara) VALUES (:cliente, 0), (:cliente, 1), "
+                              "(:cliente, 2), (:cliente, 3), (:cliente, 4), (:cliente, 5)")});
+        // A save that meets a row another session holds gives up at once.
+        DM1->FDConnection->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        DM1->FDConnection->Commit();
+    }
+    void TearDown() override
+    {
+        DM1->FDConnection->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+        DM1->FDConnection->Commit();
+        formteste::Rodar({Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
+                          Sql("DELETE FROM pessoas WHERE idPessoa = :cliente")});
+        sessao.reset();
+    }
+    std::unique_ptr<fichateste::Sessao> sessao;
+};
+
+data::Query *Alvara(int tipo)
+{
+    data::Query *const q[] = {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA,
+                              DM1->zqAlvaraSEMACE,   DM1->zqAlvaraIBAMA,      DM1->zqAlvaraPrefeitura};
+    return q[tipo];
+}
+
+QString DataDoAlvara(int tipo)
+{
+    return formteste::Valor(
+               Sql(QStringLiteral("SELECT dtProtocolo FROM alvaras WHERE idPessoa = :cliente AND tipoAlvara = %1")
+                       .arg(tipo)))
+        .toDate()
+        .toString(Qt::ISODate);
+}
+
+// Rounds: this operator changes one client field (and, when the refusal comes
+// after the record's post, the permits of kinds 0 and 5); the other operator
+// one field or a permit. "No mesmo instante": the other's save commits right
+// after this record is posted (on a cluster this save is then refused at its
+// commit; on one server it waits for the other's row and gives up first).
+// Otherwise the other's save came first and this save, past the record's
+// post, waits out permit 5, which a third session holds.
+TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
+{
+    struct Rodada {
+        const char *Como;
+        bool MesmoInstante;
+        const char *CampoFicha, *ValorFicha;
+        const char *CampoOutra, *ValorOutra; // null: the other changes a permit only
+        int AlvaraOutra;                     // the permit the other dates, or -1
+        const char *Ambos;                   // the line the refusal shows, or null
+    } rodadas[] = {
+        {"telefone aqui, e-mail lá, no mesmo instante", true, "tel", "8531110001", "email", "outra1@exemplo.com.br", -1,
+         nullptr},
+        {"e-mail aqui, telefone lá, no mesmo instante", true, "email", "ficha2@exemplo.com.br", "tel", "8532220002", -1,
+         nullptr},
+        {"telefone aqui, e-mail lá, recusa depois do registro", false, "tel", "8531110003", "email",
+         "outra3@exemplo.com.br", -1, nullptr},
+        {"telefone aqui e lá", false, "tel", "8531110004", "tel", "8532220004", -1,
+         "CAMPO ALTERADO: pessoas.Tel DE '8532220004' PARA '8531110004'"},
+        {"e-mail aqui, um alvará lá", false, "email", "ficha5@exemplo.com.br", nullptr, nullptr, 1, nullptr},
+    };
+    const QDate dataFicha(2026, 3, 2), dataOutra(2026, 4, 5);
+    for (const Rodada &r : rodadas) {
+        SCOPED_TRACE(r.Como);
+        testsupport::ScriptedPrompts prompts;
+        formteste::Rodar({Sql("UPDATE pessoas SET tel = '") + kTelAntes + QStringLiteral("', email = '") + kEmailAntes +
+                              Sql("' WHERE idPessoa = :cliente"),
+                          Sql("UPDATE alvaras SET dtProtocolo = NULL WHERE idPessoa = :cliente")});
+        TfchPessoas *f = fichateste::Abrir(Cliente);
+        ASSERT_TRUE(f);
+        DM1->zqPessoas->FieldByName(QString::fromLatin1(r.CampoFicha))->SetValue(QString::fromUtf8(r.ValorFicha));
+        if (!r.MesmoInstante)
+            for (int tipo : {0, 5})
+                Alvara(tipo)->FieldByName(QStringLiteral("dtProtocolo"))->SetValue(dataFicha);
+
+        // The other operator's save, on its own workstation.
+        auto outra = formteste::ConectarOutroPosto();
+        QStringList chegou;
+        if (r.CampoOutra) {
+            const QString cond =
+                QStringLiteral("p.%1 = '%2'").arg(QLatin1String(r.CampoOutra), QString::fromUtf8(r.ValorOutra));
+            outra->Exec(Sql(QStringLiteral("UPDATE pessoas p SET %1 WHERE p.idPessoa = :cliente").arg(cond)));
+            chegou << cond;
+        }
+        if (r.AlvaraOutra >= 0) {
+            outra->Exec(Sql(QStringLiteral("UPDATE alvaras SET dtProtocolo = '%1' WHERE idPessoa = :cliente AND "
+                                           "tipoAlvara = %2")
+                                .arg(dataOutra.toString(Qt::ISODate))
+                                .arg(r.AlvaraOutra)));
+            chegou << QStringLiteral("a.tipoAlvara = %1 AND a.dtProtocolo = '%2'")
+                          .arg(r.AlvaraOutra)
+                          .arg(dataOutra.toString(Qt::ISODate));
+        }
+        bool confirmada = false;
+        auto confirmar = [&] {
+            outra->Commit();
+            confirmada = true;
+            AteChegar(chegou);
+        };
+        std::unique_ptr<data::Connection> terceira;
+        const auto depoisDoRegistro = DM1->zqPessoas->AfterPost;
+        if (r.MesmoInstante) {
+            DM1->zqPessoas->AfterPost = [&](data::DataSet &d) {
+                if (depoisDoRegistro)
+                    depoisDoRegistro(d);
+                if (!confirmada)
+                    confirmar();
+            };
+        } else {
+            confirmar();
+            terceira = formteste::Conectar();
+            terceira->Query(
+                Sql("SELECT idAlvara FROM alvaras WHERE idPessoa = :cliente AND tipoAlvara = 5 FOR UPDATE"));
+        }
+
+        prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
+        f->BtnOk->click();
+        DM1->zqPessoas->AfterPost = depoisDoRegistro;
+        // One message, the conflict's own, and what the retry keeps.
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        const bool noPost = r.MesmoInstante && !testsupport::SecondServerIsAnotherNode();
+        QString esperado = data::Connection::ConflictMessage(
+            r.MesmoInstante && !noPost ? data::errors::Deadlock : data::errors::LockWaitTimeout);
+        if (r.Ambos)
+            esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
+                                       "valores desta ficha:\r") +
+                        QString::fromUtf8(r.Ambos);
+        EXPECT_EQ(prompts.Shown().first().Text, esperado);
+        EXPECT_FALSE(fichateste::Fechada());
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+        // The other's save ends, the third session lets go; "Salvar" again.
+        if (!confirmada)
+            confirmar();
+        if (terceira)
+            terceira->Rollback();
+        f->BtnOk->click();
+        ASSERT_TRUE(fichateste::Fechada());
+        EXPECT_EQ(prompts.Shown().size(), 1);
+
+        // Read back on a third session.
+        const bool mesmoCampo = r.CampoOutra && QByteArray(r.CampoOutra) == QByteArray(r.CampoFicha);
+        EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(r.CampoFicha)).toString(), QString::fromUtf8(r.ValorFicha));
+        if (r.CampoOutra && !mesmoCampo) {
+            EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(r.CampoOutra)).toString(), QString::fromUtf8(r.ValorOutra));
+        }
+        for (const char *campo : {"tel", "email"}) {
+            if (QByteArray(campo) != r.CampoFicha && (!r.CampoOutra || QByteArray(campo) != r.CampoOutra)) {
+                EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(campo)).toString(),
+                          QByteArray(campo) == "tel" ? kTelAntes : kEmailAntes);
+            }
+        }
+        for (int tipo = 0; tipo < 6; ++tipo) {
+            SCOPED_TRACE(tipo);
+            const bool daFicha = !r.MesmoInstante && (tipo == 0 || tipo == 5);
+            EXPECT_EQ(DataDoAlvara(tipo), daFicha                 ? dataFicha.toString(Qt::ISODate)
+                                          : tipo == r.AlvaraOutra ? dataOutra.toString(Qt::ISODate)
+                                                                  : QString());
+        }
+        EXPECT_EQ(formteste::Valor(Sql("SELECT COUNT(*) FROM alvaras WHERE idPessoa = :cliente")).toInt(), 6);
+    }
+}
+
+} // namespace
