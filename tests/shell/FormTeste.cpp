@@ -90,6 +90,12 @@ std::unique_ptr<data::Connection> Conectar()
     return Global()->banco->Connect();
 }
 
+std::unique_ptr<data::Connection> ConectarSegundo()
+{
+    Preparar();
+    return Global()->banco->ConnectSecond();
+}
+
 void Rodar(const QStringList &sqls)
 {
     auto c = Conectar();

@@ -23,6 +23,9 @@ namespace formteste
 void Preparar();
 // A connection of the test's own to the office database.
 std::unique_ptr<data::Connection> Conectar();
+// The same through the second workstation's server (node 2 of a cluster when
+// the tests run on one, the same server otherwise).
+std::unique_ptr<data::Connection> ConectarSegundo();
 // Runs statements on a connection of the test and commits them.
 void Rodar(const QStringList &sqls);
 // One value read on a connection of the test.
