@@ -3,6 +3,7 @@
 // is a session of its own with the six permit datasets the record uses (on
 // node 2 of a cluster when the tests run on one).
 #include "ComboBoxEx2.h"
+#include "DBRadioGroupEx.h"
 #include "FichaTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -145,7 +146,13 @@ TEST(AlvarasCliente, FichaGravaSobreOsAlvarasDeOutraEstacao)
     const auto &e = escritorioteste::Escritorio();
     const qint64 cliente = e.IdsClientes[27];
     fichateste::Sessao s(e.IdsOperadores[27 % 6]);
-    formteste::Rodar({"INSERT IGNORE INTO pendencias_base (idPendenciaBase, descricao) VALUES (621, 'HABITE-SE')"});
+    // The refusal is switched by a row: no table's definition changes while the record is open.
+    formteste::Rodar({"INSERT IGNORE INTO pendencias_base (idPendenciaBase, descricao) VALUES (621, 'HABITE-SE')",
+                      "CREATE TABLE recusa_teste (recusar INT NOT NULL) ENGINE=InnoDB",
+                      "INSERT INTO recusa_teste VALUES (1)",
+                      "CREATE TRIGGER recusa_alvara BEFORE UPDATE ON alvaras FOR EACH ROW "
+                      "IF (SELECT recusar FROM recusa_teste) = 1 THEN "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'alvara recusado'; END IF"});
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
     f->Alvaras[1]->rgAlvara->Button(AlvaraNao)->click();
@@ -155,11 +162,9 @@ TEST(AlvarasCliente, FichaGravaSobreOsAlvarasDeOutraEstacao)
     std::barrier<> so(1);
     ASSERT_EQ(outro.Salvar(cliente, {{0, 0}, {5, 0}}, {{0, "621"}}, so), QString());
 
-    formteste::Rodar({"CREATE TRIGGER recusa_alvara BEFORE UPDATE ON alvaras FOR EACH ROW "
-                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'alvara recusado'"});
     prompts.ExpectMessage(QStringLiteral("fchPessoa.Salvar"));
     f->BtnOk->click();
-    formteste::Rodar({"DROP TRIGGER recusa_alvara"});
+    formteste::Rodar({"UPDATE recusa_teste SET recusar = 0"});
     ASSERT_FALSE(fichateste::Fechada());
     EXPECT_EQ(Gravados(cliente), QStringLiteral("0:0:621 1:-: 2:-: 3:-: 4:-: 5:0:"));
 
