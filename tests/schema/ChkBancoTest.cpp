@@ -260,8 +260,9 @@ TEST_F(ChkBanco, RepeatedRowsDoNotStopTheUpgradeAndAreReported)
         EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste) << "the start completed";
         EXPECT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idPessoa = 99001").arg(tabela)).toInt(), 2);
         EXPECT_FALSE(indice(chave));
-        if (k.IndiceSeguinte)
+        if (k.IndiceSeguinte) {
             EXPECT_TRUE(indice(QLatin1String(k.IndiceSeguinte))) << "the later steps of the upgrade ran";
+        }
         EXPECT_EQ(Valor("MYSQL", "CHAVES_ADIADAS"), chave);
 
         // The next start, of the same version, tries the key again and says so again.
