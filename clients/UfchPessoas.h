@@ -11,6 +11,7 @@
 #pragma once
 
 #include "UAlteracoesCliente.h"
+#include "UAlvarasCliente.h"
 #include "UfchBase.h"
 
 #include <QStringList>
@@ -93,6 +94,8 @@ public:
     TGradeDados *grdEmpresas, *grdObrigacoes;
     // Permits.
     std::array<TAlvaraPessoa *, 6> Alvaras{};
+    // The six rows behind the groups, loaded and written one per kind.
+    std::unique_ptr<TAlvarasCliente> AlvarasCliente;
     TDBRadioGroupEx *dbrgIsencao = nullptr;
     TComboBoxEx2 *cbLicencaAMA = nullptr, *cbGrauRisco;
     TDBMemoEx *dbmObsAlvara;
@@ -124,6 +127,8 @@ public:
     void RetornaPendencia();
     void SelecionaPendencia(TEditEx *aEdit);
     void GravaAlvaras();
+    // Each kind's pending-items list as the record shows it.
+    TAlvarasCliente::TPendencias Pendencias() const;
     void BitBtn4Click();
     void BitBtn5Click();
 

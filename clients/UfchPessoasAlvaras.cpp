@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,13 +42,6 @@ const QStringList kLicencas = {QStringLiteral("Licença Prévia"),
                                QStringLiteral("Licença de Operação/Regularização"),
                                QStringLiteral("Declaração de Isenção"),
                                QStringLiteral("Licença Mineração")};
-
-data::Query *DatasetDoTipo(int aTipo)
-{
-    data::Query *const ds[6] = {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA,
-                                DM1->zqAlvaraSEMACE,   DM1->zqAlvaraIBAMA,      DM1->zqAlvaraPrefeitura};
-    return ds[aTipo];
-}
 
 data::DataSource *FonteDoTipo(int aTipo)
 {
@@ -167,22 +161,18 @@ QWidget *TfchPessoas::CriarAbaAlvaras()
 
 void TfchPessoas::PrepararAlvaras()
 {
-    const QString condicao =
-        FDQMestre->State() == data::DataSetState::Insert
-            ? QStringLiteral("(1<>1)")
-            : QStringLiteral("idPessoa = %1").arg(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
-    for (int tipo = 0; tipo < 6; ++tipo) {
-        data::Query *q = DatasetDoTipo(tipo);
-        SQLAddWhere(*q, condicao, true);
-        // A client without a permit of a kind gets one, written at the save.
-        q->Edit();
-        q->FieldByName(QStringLiteral("tipoAlvara"))->SetValue(tipo);
-        // Written as null, not left to the column's default, which reads "Sim".
-        if (q->State() == data::DataSetState::Insert)
-            q->FieldByName(QStringLiteral("status"))->SetValue(QVariant());
-    }
+    AlvarasCliente = std::make_unique<TAlvarasCliente>(
+        TAlvarasCliente::TDados{DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
+                                DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura});
+    AlvarasCliente->Carregar(FDQMestre->State() == data::DataSetState::Insert
+                                 ? 0
+                                 : FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
     const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
     cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);
+    // The row holds what the combo shows, as the save will write it: a
+    // licence nobody chose is no change of this record.
+    DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(cbLicencaAMA->ItemIndex());
+    AlvarasCliente->Marcar();
     bAlvaraAlt = true;
     for (TAlvaraPessoa *a : Alvaras)
         a->pnSim->setEnabled(a->Resposta() == AlvaraSim);
@@ -193,6 +183,11 @@ void TfchPessoas::RetornaPendencia()
 {
     for (TAlvaraPessoa *a : Alvaras)
         a->edtPend->clear();
+    // The lists as shown are what this record's save compares with.
+    const auto marcar = qScopeGuard([this] {
+        if (AlvarasCliente)
+            AlvarasCliente->MarcarPendencias(Pendencias());
+    });
     const QVariant id = DM1->zqAlvaraBombeiro->FieldByName(QStringLiteral("idAlvara"))->Value();
     if (!id.isValid())
         return;
@@ -211,6 +206,14 @@ void TfchPessoas::RetornaPendencia()
     }
     for (int tipo = 0; tipo < 6; ++tipo)
         Alvaras[size_t(tipo)]->edtPend->setText(listas[tipo].join(QLatin1Char(',')));
+}
+
+TAlvarasCliente::TPendencias TfchPessoas::Pendencias() const
+{
+    TAlvarasCliente::TPendencias p;
+    for (int tipo = 0; tipo < 6; ++tipo)
+        p[size_t(tipo)] = Alvaras[size_t(tipo)]->edtPend->text();
+    return p;
 }
 
 void TfchPessoas::SelecionaPendencia(TEditEx *aEdit)
@@ -240,34 +243,10 @@ void TfchPessoas::SelecionaPendencia(TEditEx *aEdit)
 
 void TfchPessoas::GravaAlvaras()
 {
-    const qint64 idPessoa = FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
-    data::Connection &c = *DM1->FDConnection;
-    for (int tipo = 0; tipo < 6; ++tipo) {
-        data::Query *q = DatasetDoTipo(tipo);
-        if (!q->Editing())
-            continue;
-        if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
-            q->FieldByName(QStringLiteral("idPessoa"))->SetValue(idPessoa);
-        if (tipo == 2)
-            q->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(std::max(0, cbLicencaAMA->ItemIndex()));
-        q->Post();
-        const qint64 idAlvara = q->FieldByName(QStringLiteral("idAlvara"))->AsLargeInt();
-        ExecutarSQL(c, QStringLiteral("DELETE FROM alvaras_pendencias WHERE idAlvara = %1").arg(idAlvara), false);
-        const QList<qint64> ids = IdsPendencias(Alvaras[size_t(tipo)]->edtPend->text());
-        if (ids.isEmpty())
-            continue;
-        QStringList lista;
-        for (qint64 id : ids)
-            lista << QString::number(id);
-        ExecutarSQL(c, QStringLiteral("SET @Id = 0"), false);
-        ExecutarSQL(c,
-                    QStringLiteral("INSERT INTO alvaras_pendencias(idAlvara, idItem, idPendenciaBase, descricao) "
-                                   "SELECT %1, (@Id:=@Id+1), idPendenciaBase, descricao FROM pendencias_base "
-                                   "WHERE idPendenciaBase IN(%2) ORDER BY idPendenciaBase")
-                        .arg(idAlvara)
-                        .arg(lista.join(QStringLiteral(", "))),
-                    false);
-    }
+    if (DM1->zqAlvaraAMA->Editing())
+        DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(std::max(0, cbLicencaAMA->ItemIndex()));
+    AlvarasCliente->Gravar(*DM1->FDConnection, FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(),
+                           Pendencias());
 }
 
 void TfchPessoas::BitBtn4Click()

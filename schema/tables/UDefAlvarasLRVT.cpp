@@ -1,11 +1,12 @@
 #include "UDefAlvarasLRVT.h"
 #include "UDefApoio.h"
 
+#include "UIndice.h"
 #include "UTabela.h"
 
 TTabela *GetTabelaAlvaras()
 {
-    auto *t = new TTabela(2);
+    auto *t = new TTabela(3);
     t->Nome = "alvaras";
     t->AddCampo("idAlvara", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::AutoInc, true, "");
     t->AddCampo("idPessoa", TTipo::tpInteger, 1, 0, "", true, TObrigatoriedade::NaoNulo, false, "");
@@ -28,6 +29,15 @@ TTabela *GetTabelaAlvaras()
     t->AddCampo("declaracaoInatividade", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false,
                 "0: Sim; 1: Não;");
     t->AddCampo("termoTRC", TTipo::tpInteger, 1, 0, "1", false, TObrigatoriedade::NaoNulo, false, "0: Sim; 1: Não;");
+    // One permit of each kind per client: two workstations saving the same
+    // client at once cannot store a kind twice.
+    auto *unico = new TIndice;
+    unico->Nome = QStringLiteral("uk_alvaras_pessoa_tipo");
+    unico->Tabela = t->Nome;
+    unico->IndexKind = TIndexKind::ikUnique;
+    for (const char *campo : {"idPessoa", "tipoAlvara"})
+        unico->AddCampo(QString::fromLatin1(campo));
+    t->Indices.append(unico);
     t->ChavesEstrangeiras.append(GetChaveFkAlvarasPessoas());
     t->Extras.append(GetExtraAlvarasStatus());
     return t;

@@ -187,61 +187,100 @@ TEST_F(ChkBanco, OlderDatabaseIsDumpedUpgradedAndStamped)
     EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
 }
 
-// A database of the previous table version whose generated taxes repeat one
-// client, tax and period (stored before the unique key existed): the start
-// completes, keeps both rows and names them to the operator; the key waits,
-// the start after tries it again, and the one after the rows were mended adds it.
+// A unique key an upgrade adds over rows an earlier version could repeat:
+// the table, the key with its columns, the previous version's indexes, the
+// rows it rests on and the row stored twice.
+struct ChaveSobreRepetidos {
+    const char *Tabela, *Chave, *Colunas, *ColunaId;
+    const char *IndiceSeguinte; // an index of a later step of the upgrade, dropped too; may be null
+    QStringList Apoio;
+    QString Repetida;
+};
+
+const ChaveSobreRepetidos kChavesSobreRepetidos[] = {
+    // Generated taxes: one client, tax and period.
+    {"impostos_gerados",
+     "uk_impostosGerados_competencia",
+     "idPessoa, idImposto, competenciaInicio, competenciaFim",
+     "idImpostoGerado",
+     "ix_impostosGerados_competenciaFim",
+     {"INSERT IGNORE INTO impostos (idImposto, nome) VALUES (99001, 'ISS')"},
+     "INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim, dtGeracao) VALUES "
+     "(99001, 99001, '2024-03-01', '2024-03-31', '2024-04-01')"},
+    // Permits: one client and kind, stored twice by two workstations.
+    {"alvaras",
+     "uk_alvaras_pessoa_tipo",
+     "idPessoa, tipoAlvara",
+     "idAlvara",
+     nullptr,
+     {},
+     "INSERT INTO alvaras (idPessoa, tipoAlvara, status) VALUES (99001, 3, 0)"},
+};
+
+// A database of the previous table version whose rows repeat a new unique
+// key (stored before the key existed): the start completes, keeps both rows
+// and names them to the operator; the key waits, the start after tries it
+// again, and the one after the rows were mended adds it.
 TEST_F(ChkBanco, RepeatedRowsDoNotStopTheUpgradeAndAreReported)
 {
     auto c = Conectar();
-    const auto indice = [&c](const char *nome) {
-        return c->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
-                                        "DATABASE() AND TABLE_NAME = 'impostos_gerados' AND INDEX_NAME = '%1'")
-                             .arg(QLatin1String(nome)))
-                   .toInt() > 0;
-    };
-    // The previous version: neither the unique key nor the month index of the later one.
-    c->Exec("ALTER TABLE impostos_gerados ADD INDEX ix_teste_pessoa (idPessoa), DROP INDEX "
-            "uk_impostosGerados_competencia, DROP INDEX ix_impostosGerados_competenciaFim");
-    c->Exec("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (99001, 'PADARIA REPETIDA', "
-            "'J', 'A')");
-    c->Exec("INSERT IGNORE INTO impostos (idImposto, nome) VALUES (99001, 'ISS')");
-    QList<qint64> ids;
-    for (int i = 0; i < 2; ++i) {
-        c->Exec("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim, dtGeracao) "
-                "VALUES (99001, 99001, '2024-03-01', '2024-03-31', '2024-04-01')");
-        ids << qint64(c->LastInsertId());
+    for (const ChaveSobreRepetidos &k : kChavesSobreRepetidos) {
+        SCOPED_TRACE(k.Tabela);
+        const QString tabela = QLatin1String(k.Tabela), chave = QLatin1String(k.Chave);
+        const auto indice = [&c, &tabela](const QString &nome) {
+            return c->Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                            "DATABASE() AND TABLE_NAME = '%1' AND INDEX_NAME = '%2'")
+                                 .arg(tabela, nome))
+                       .toInt() > 0;
+        };
+        // The previous version: without the unique key (nor the later step's
+        // index); another index keeps the client's foreign key served.
+        c->Exec(
+            QStringLiteral("ALTER TABLE %1 ADD INDEX ix_teste_pessoa (idPessoa), DROP INDEX %2%3")
+                .arg(tabela, chave,
+                     k.IndiceSeguinte ? QStringLiteral(", DROP INDEX ") + QLatin1String(k.IndiceSeguinte) : QString()));
+        c->Exec("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (99001, 'PADARIA "
+                "REPETIDA', 'J', 'A')");
+        for (const QString &sql : k.Apoio)
+            c->Exec(sql);
+        QList<qint64> ids;
+        for (int i = 0; i < 2; ++i) {
+            c->Exec(k.Repetida);
+            ids << qint64(c->LastInsertId());
+        }
+        c->Commit();
+        Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
+        const QString relato = QStringLiteral("Tabela %1 (%2): registros repetidos %3, %4.")
+                                   .arg(tabela, QLatin1String(k.Colunas))
+                                   .arg(ids[0])
+                                   .arg(ids[1]);
+        const QStringList m = Executar({relato});
+        EXPECT_TRUE(m.value(0).contains("Todos foram mantidos")) << m.join('|').toStdString();
+        EXPECT_TRUE(ConexaoOK);
+        EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste) << "the start completed";
+        EXPECT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idPessoa = 99001").arg(tabela)).toInt(), 2);
+        EXPECT_FALSE(indice(chave));
+        if (k.IndiceSeguinte) {
+            EXPECT_TRUE(indice(QLatin1String(k.IndiceSeguinte))) << "the later steps of the upgrade ran";
+        }
+        EXPECT_EQ(Valor("MYSQL", "CHAVES_ADIADAS"), chave);
+
+        // The next start, of the same version, tries the key again and says so again.
+        Executar({relato});
+        EXPECT_TRUE(ConexaoOK);
+        EXPECT_FALSE(indice(chave));
+
+        // Mended: the start after adds the key, quietly.
+        c->Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(tabela, QLatin1String(k.ColunaId)).arg(ids[1]));
+        c->Commit();
+        EXPECT_TRUE(Executar().isEmpty());
+        EXPECT_TRUE(ConexaoOK);
+        EXPECT_TRUE(indice(chave));
+        EXPECT_TRUE(Valor("MYSQL", "CHAVES_ADIADAS").isEmpty());
+        c->Exec(QStringLiteral("ALTER TABLE %1 DROP INDEX ix_teste_pessoa").arg(tabela));
+        c->Exec(QStringLiteral("DELETE FROM %1 WHERE idPessoa = 99001").arg(tabela));
+        c->Commit();
     }
-    c->Commit();
-    Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
-    const QString relato = QStringLiteral("Tabela impostos_gerados (idPessoa, idImposto, competenciaInicio, "
-                                          "competenciaFim): registros repetidos %1, %2.")
-                               .arg(ids[0])
-                               .arg(ids[1]);
-    const QStringList m = Executar({relato});
-    EXPECT_TRUE(m.value(0).contains("Todos foram mantidos")) << m.join('|').toStdString();
-    EXPECT_TRUE(ConexaoOK);
-    EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste) << "the start completed";
-    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = 99001").toInt(), 2);
-    EXPECT_FALSE(indice("uk_impostosGerados_competencia"));
-    EXPECT_TRUE(indice("ix_impostosGerados_competenciaFim")) << "the later steps of the upgrade ran";
-    EXPECT_EQ(Valor("MYSQL", "CHAVES_ADIADAS"), "uk_impostosGerados_competencia");
-
-    // The next start, of the same version, tries the key again and says so again.
-    Executar({relato});
-    EXPECT_TRUE(ConexaoOK);
-    EXPECT_FALSE(indice("uk_impostosGerados_competencia"));
-
-    // Mended: the start after adds the key, quietly.
-    c->Exec(QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ids[1]));
-    c->Commit();
-    EXPECT_TRUE(Executar().isEmpty());
-    EXPECT_TRUE(ConexaoOK);
-    EXPECT_TRUE(indice("uk_impostosGerados_competencia"));
-    EXPECT_TRUE(Valor("MYSQL", "CHAVES_ADIADAS").isEmpty());
-    c->Exec("ALTER TABLE impostos_gerados DROP INDEX ix_teste_pessoa");
-    c->Exec("DELETE FROM impostos_gerados WHERE idPessoa = 99001");
-    c->Commit();
 }
 
 TEST_F(ChkBanco, SecondaryServerWithOlderSchemaWaitsForTheMainOne)

@@ -1,0 +1,143 @@
+#include "UAlvarasCliente.h"
+
+#include "Connection.h"
+#include "Query.h"
+#include "UFuncoesBD.h"
+#include "UPendenciasAlvara.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace
+{
+
+QString FiltroDoCliente(qint64 aIdPessoa)
+{
+    return aIdPessoa ? QStringLiteral("idPessoa = %1").arg(aIdPessoa) : QStringLiteral("(1<>1)");
+}
+
+bool Igual(const QVariant &a, const QVariant &b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a.toString() == b.toString());
+}
+
+bool ChaveRepetida(unsigned aCodigo)
+{
+    return aCodigo == data::errors::DupEntry || aCodigo == data::errors::DupEntryWithKeyName ||
+           aCodigo == data::errors::DupKey;
+}
+
+// The row of the lowest key becomes the current one: the one every save finds.
+void IrParaOMaisAntigo(data::Query &q)
+{
+    int linha = 0;
+    qint64 menor = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const qint64 id = q.FieldByName(QStringLiteral("idAlvara"))->AsLargeInt();
+        if (!linha || id < menor) {
+            linha = q.RecNo();
+            menor = id;
+        }
+    }
+    if (linha)
+        q.SetRecNo(linha);
+}
+
+} // namespace
+
+void TAlvarasCliente::Carregar(qint64 aIdPessoa)
+{
+    for (int tipo = 0; tipo < TiposAlvara; ++tipo) {
+        data::Query *q = FDados[size_t(tipo)];
+        SQLAddWhere(*q, FiltroDoCliente(aIdPessoa), true);
+        IrParaOMaisAntigo(*q);
+        // A client without a permit of a kind gets one, written at the save.
+        q->Edit();
+        q->FieldByName(QStringLiteral("tipoAlvara"))->SetValue(tipo);
+        // Written as null, not left to the column's default, which reads "Sim".
+        if (q->State() == data::DataSetState::Insert)
+            q->FieldByName(QStringLiteral("status"))->SetValue(QVariant());
+    }
+}
+
+void TAlvarasCliente::Marcar()
+{
+    for (int tipo = 0; tipo < TiposAlvara; ++tipo)
+        FIniciais[size_t(tipo)] = ValoresDoRegistro(*FDados[size_t(tipo)]);
+}
+
+void TAlvarasCliente::Gravar(data::Connection &aConexao, qint64 aIdPessoa, const TPendencias &aPendencias)
+{
+    // Every save of this client waits here for the one before it to end, and
+    // then reads what that one stored (committed reads).
+    aConexao.Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE idPessoa = %1 FOR UPDATE").arg(aIdPessoa));
+    QHash<int, qint64> gravados;
+    const data::Rows r = aConexao.Query(
+        QStringLiteral("SELECT tipoAlvara, MIN(idAlvara) FROM alvaras WHERE idPessoa = %1 GROUP BY tipoAlvara")
+            .arg(aIdPessoa));
+    for (const QVariantList &l : r.Data)
+        gravados.insert(l.value(0).toInt(), l.value(1).toLongLong());
+
+    for (int tipo = 0; tipo < TiposAlvara; ++tipo) {
+        data::Query *q = FDados[size_t(tipo)];
+        if (!q->Editing())
+            continue;
+        bool proprio = true;
+        if (q->State() == data::DataSetState::Insert && gravados.contains(tipo)) {
+            AssumirGravado(tipo, aIdPessoa, gravados.value(tipo));
+            proprio = false;
+        }
+        if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
+            q->FieldByName(QStringLiteral("idPessoa"))->SetValue(aIdPessoa);
+        const bool novo = q->State() == data::DataSetState::Insert;
+        try {
+            q->Post();
+        } catch (const data::DbError &e) {
+            // Only another server's row of the same kind, come in after the
+            // read above, repeats it: the same as a conflict at the commit.
+            if (!novo || !ChaveRepetida(e.Code()))
+                throw;
+            throw data::DbError(data::errors::Deadlock, data::Connection::ConflictMessage(data::errors::Deadlock));
+        }
+        // Another workstation's items stay unless this record changed the list.
+        if (proprio || aPendencias[size_t(tipo)] != FPendenciasIniciais[size_t(tipo)])
+            GravarPendencias(aConexao, q->FieldByName(QStringLiteral("idAlvara"))->AsLargeInt(),
+                             aPendencias[size_t(tipo)]);
+    }
+}
+
+void TAlvarasCliente::AssumirGravado(int aTipo, qint64 aIdPessoa, qint64 aIdAlvara)
+{
+    data::Query &q = *FDados[size_t(aTipo)];
+    const TValoresRegistro digitados = ValoresDoRegistro(q);
+    const TValoresRegistro &iniciais = FIniciais[size_t(aTipo)];
+    q.Cancel();
+    SQLAddWhere(q, FiltroDoCliente(aIdPessoa), true);
+    if (!q.Locate(QStringLiteral("idAlvara"), aIdAlvara))
+        throw std::runtime_error("O alvará gravado por outra estação não foi encontrado.");
+    q.Edit();
+    for (const auto &f : q.Fields()) {
+        if (f->InKey() || f->Calculated() || f->ReadOnly())
+            continue;
+        const QVariant v = digitados.value(f->FieldName());
+        if (!Igual(v, iniciais.value(f->FieldName())))
+            f->SetValue(v);
+    }
+}
+
+void TAlvarasCliente::GravarPendencias(data::Connection &aConexao, qint64 aIdAlvara, const QString &aLista)
+{
+    aConexao.Exec(QStringLiteral("DELETE FROM alvaras_pendencias WHERE idAlvara = %1").arg(aIdAlvara));
+    const QList<qint64> ids = IdsPendencias(aLista);
+    if (ids.isEmpty())
+        return;
+    QStringList lista;
+    for (qint64 id : ids)
+        lista << QString::number(id);
+    aConexao.Exec(QStringLiteral("SET @Id = 0"));
+    aConexao.Exec(QStringLiteral("INSERT INTO alvaras_pendencias(idAlvara, idItem, idPendenciaBase, descricao) "
+                                 "SELECT %1, (@Id:=@Id+1), idPendenciaBase, descricao FROM pendencias_base "
+                                 "WHERE idPendenciaBase IN(%2) ORDER BY idPendenciaBase")
+                      .arg(aIdAlvara)
+                      .arg(lista.join(QStringLiteral(", "))));
+}
