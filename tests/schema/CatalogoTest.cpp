@@ -45,7 +45,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"acesso_operadores", 1},
                                                  {"aditivos", 1},
                                                  {"alvaras_pendencias", 1},
-                                                 {"alvaras", 2},
+                                                 {"alvaras", 3},
                                                  {"arquivos", 1},
                                                  {"block", 1},
                                                  {"cidades", 2},
@@ -108,7 +108,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 9 + 1);
+    EXPECT_EQ(soma, 79 + 9 + 2);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -122,9 +122,11 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
         // Indexes of our own: the work items' states are read from one, the
         // clients' work items from another; the generated taxes keep one row
         // per client, tax and period and are read by month; the protocols'
-        // states are read from their history's.
+        // states are read from their history's; a client has one permit of
+        // each kind.
         if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("processos") &&
-            t->Nome != QLatin1String("impostos_gerados") && t->Nome != QLatin1String("protocolos_historico")) {
+            t->Nome != QLatin1String("impostos_gerados") && t->Nome != QLatin1String("protocolos_historico") &&
+            t->Nome != QLatin1String("alvaras")) {
             EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
         }
 

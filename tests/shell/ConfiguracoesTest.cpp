@@ -324,7 +324,7 @@ TEST_F(Configuracoes, UmaFalhaAoGravarNaoDeixaNadaPelaMetade)
     outra->Query("SELECT * FROM empresa FOR UPDATE");
     ConexaoAuxiliar().Exec("SET SESSION innodb_lock_wait_timeout = 1");
     ScriptedPrompts prompts;
-    prompts.ExpectMessage("Lock wait timeout");
+    prompts.ExpectMessage("a espera se esgotou.\rNada foi gravado. Tente novamente.");
     auto f = Abrir();
     f->FDQMestre->FieldByName("bairro")->SetAsString("MEIRELES");
     f->tsConexao->seQtdeServidores->SetValue(3);
