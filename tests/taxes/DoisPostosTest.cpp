@@ -24,20 +24,6 @@ namespace
 
 constexpr int Operador = 9095, Setor = 97, Imposto = 797;
 
-std::unique_ptr<data::Connection> NoSegundoServidor()
-{
-    const QString banco = formteste::Conectar()->Param(QStringLiteral("Database"));
-    const testsupport::ServerParams p = testsupport::SecondServer();
-    auto c = std::make_unique<data::Connection>();
-    c->SetParam(QStringLiteral("Server"), p.Host);
-    c->SetParam(QStringLiteral("Port"), QString::number(p.Port));
-    c->SetParam(QStringLiteral("User_Name"), p.User);
-    c->SetParam(QStringLiteral("Password"), p.Password);
-    c->SetParam(QStringLiteral("Database"), banco);
-    c->Connect();
-    return c;
-}
-
 struct DoisPostos : ::testing::Test {
     std::unique_ptr<data::Connection> um, dois;
 
@@ -45,7 +31,7 @@ struct DoisPostos : ::testing::Test {
     {
         formteste::Preparar();
         um = formteste::Conectar();
-        dois = NoSegundoServidor();
+        dois = formteste::ConectarOutroPosto();
         IdSetorLogado = QString::number(Setor);
         IdOperadorLogado = QString::number(Operador);
         Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (%1, 'DOIS POSTOS')").arg(Setor),
