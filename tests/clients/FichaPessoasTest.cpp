@@ -414,6 +414,13 @@ public:
     }
 };
 
+// The partner form replaced by the one above while a test runs, the real one
+// registered again however the test ends.
+struct SociosDeTeste {
+    SociosDeTeste() { RegistrarFormulario(TFormClass::Of<TfchSociosTeste>(QStringLiteral("TfchSocios"))); }
+    ~SociosDeTeste() { RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios"))); }
+};
+
 // A new company typed into the record and stored by its first partner's
 // save ("Não" to another partner): its id, 0 when not stored.
 qint64 NovaSociedadeComSocio(TfchPessoas *f, const QString &aNome, testsupport::ScriptedPrompts &aPrompts)
@@ -444,7 +451,7 @@ TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRem
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
-    RegistrarFormulario(TFormClass::Of<TfchSociosTeste>(QStringLiteral("TfchSocios")));
+    const SociosDeTeste socios;
     const std::pair<ui::PromptButton, QString> casos[] = {{ui::IdNo, QStringLiteral("SOCIEDADE MANTIDA")},
                                                           {ui::IdYes, QStringLiteral("SOCIEDADE REMOVIDA")}};
     for (const auto &[resposta, nome] : casos) {
@@ -475,7 +482,6 @@ TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRem
             formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),
                               QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
     }
-    RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios")));
 }
 
 // A new company stored by a partner's save is edited from then on like any
@@ -489,7 +495,7 @@ TEST(FichaPessoas, EscDepoisDoSubRegistroPerguntaPrimeiroSeSaiSemSalvar)
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
-    RegistrarFormulario(TFormClass::Of<TfchSociosTeste>(QStringLiteral("TfchSocios")));
+    const SociosDeTeste socios;
     const QString endereco = QStringLiteral("RUA DAS FLORES");
     const std::pair<ui::PromptButton, QString> casos[] = {{ui::IdNo, QStringLiteral("SOCIEDADE %1 MANTIDA")},
                                                           {ui::IdYes, QStringLiteral("SOCIEDADE %2 REMOVIDA %1")}};
@@ -527,7 +533,6 @@ TEST(FichaPessoas, EscDepoisDoSubRegistroPerguntaPrimeiroSeSaiSemSalvar)
             formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),
                               QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
     }
-    RegistrarFormulario(TFormClass::Of<TfchSocios>(QStringLiteral("TfchSocios")));
 }
 
 TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroECanceladaSaiInteiraSeOOperadorPedir)

@@ -55,6 +55,19 @@ protected:
             c->Exec(s);
         c->Commit();
     }
+    // A sector saved and committed on the data module's session, found from
+    // another session and removed again.
+    void SalvarSetor(const QString &nome)
+    {
+        data::Query *q = dm->zqSetores;
+        q->Append();
+        q->FieldByName("nome")->SetAsString(nome);
+        q->Post();
+        dm->FDConnection->Commit();
+        EXPECT_EQ(
+            Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt(), 1);
+        Rodar({QStringLiteral("DELETE FROM setores WHERE nome = '%1'").arg(nome)});
+    }
     static QStringList Nomes(const data::Query *q)
     {
         QStringList s;
@@ -364,12 +377,7 @@ TEST_F(DataModule, SaveAfterALostConnectionKeepsNothingOfTheLostTransaction)
     EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome LIKE 'Perdido %'").toInt(), 0);
 
     // Rolled back, the operator saves again on the new session.
-    q->Append();
-    q->FieldByName("nome")->SetAsString("Depois");
-    q->Post();
-    dm->FDConnection->Commit();
-    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome = 'Depois'").toInt(), 1);
-    Rodar({"DELETE FROM setores WHERE nome = 'Depois'"});
+    SalvarSetor("Depois");
 }
 
 // Cancel on the prompt ends the operation: no reconnection behind the operator's back.
@@ -647,12 +655,7 @@ TEST_F(DataModule, DoisPostosNoQueAindaNaoAtendeEComoServidorPerdido)
     atender.dismiss();
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
-    q->Append();
-    q->FieldByName("nome")->SetAsString("No que volta");
-    q->Post();
-    dm->FDConnection->Commit();
-    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome = 'No que volta'").toInt(), 1);
-    Rodar({"DELETE FROM setores WHERE nome = 'No que volta'"});
+    SalvarSetor("No que volta");
 }
 
 // Node 2 shut down normally and started again under a workstation that saves
