@@ -68,6 +68,17 @@ protected:
             Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt(), 1);
         Rodar({QStringLiteral("DELETE FROM setores WHERE nome = '%1'").arg(nome)});
     }
+    // The data module moved to the second workstation's server (node 2 of
+    // the cluster), its sectors open there.
+    data::Query *SetoresNoSegundoNo()
+    {
+        dm->FDConnection->Disconnect();
+        dm->FDConnection->SetParam("Server", testsupport::SecondServer().Host);
+        dm->FDConnection->SetParam("Port", QString::number(testsupport::SecondServer().Port));
+        dm->FDConnection->Connect();
+        dm->zqSetores->Open();
+        return dm->zqSetores;
+    }
     static QStringList Nomes(const data::Query *q)
     {
         QStringList s;
@@ -624,12 +635,7 @@ TEST_F(DataModule, DoisPostosNoQueAindaNaoAtendeEComoServidorPerdido)
     const Cluster cluster;
     if (!cluster.Presente())
         GTEST_SKIP() << "only on the cluster's two-workstation turn";
-    dm->FDConnection->Disconnect();
-    dm->FDConnection->SetParam("Server", testsupport::SecondServer().Host);
-    dm->FDConnection->SetParam("Port", QString::number(testsupport::SecondServer().Port));
-    dm->FDConnection->Connect();
-    data::Query *q = dm->zqSetores;
-    q->Open();
+    data::Query *q = SetoresNoSegundoNo();
 
     auto raiz = RaizNoDois();
     raiz->Exec("SET GLOBAL wsrep_reject_queries = ALL");
@@ -667,12 +673,7 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
     const Cluster cluster;
     if (!cluster.Presente())
         GTEST_SKIP() << "only on the cluster's two-workstation turn";
-    dm->FDConnection->Disconnect();
-    dm->FDConnection->SetParam("Server", testsupport::SecondServer().Host);
-    dm->FDConnection->SetParam("Port", QString::number(testsupport::SecondServer().Port));
-    dm->FDConnection->Connect();
-    data::Query *q = dm->zqSetores;
-    q->Open();
+    data::Query *q = SetoresNoSegundoNo();
 
     std::atomic<int> fase{0}; // 1: node 2 stopped; 2: synced again
     int scripts[2] = {-1, -1};
