@@ -83,7 +83,8 @@ TValoresRegistro ValoresLidos(const data::DataSet &aDataSet)
     return v;
 }
 
-TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados)
+TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados,
+                           const QString &aQual)
 {
     TReposicao r;
     const bool lido = !aLidos.isEmpty();
@@ -105,8 +106,9 @@ TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, 
         if (lido && Iguais(digitado, antes))
             continue; // not this operator's: the stored value stays
         if (daOutra && !Iguais(agora, digitado) && !Sigiloso(tabela, f.get()))
-            r.Ambos << TComunicadoBLL::LinhaAlteracao(tabela, f->DisplayLabel(), TextoDaAlteracao(f.get(), agora),
-                                                      TextoDaAlteracao(f.get(), digitado));
+            r.Ambos << TComunicadoBLL::LinhaAlteracao(
+                tabela, aQual.isEmpty() ? f->DisplayLabel() : f->DisplayLabel() + QStringLiteral(" (%1)").arg(aQual),
+                TextoDaAlteracao(f.get(), agora), TextoDaAlteracao(f.get(), digitado));
         if (!Iguais(digitado, agora))
             f->SetValue(digitado);
     }

@@ -50,7 +50,10 @@ struct TReposicao {
     // The fields another workstation changed, with what it stored.
     TValoresRegistro DaOutraEstacao;
 };
-TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados);
+// aQual, when given, follows a field's label in those lines: which of the
+// record's rows of one table the field is on.
+TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados,
+                           const QString &aQual = QString());
 // Raises a refused save's error followed by the lines of the fields that
 // both changed: a conflict with another workstation (data::errors::Conflict)
 // as itself, with its own text only, any other after aPrefixo.

@@ -5,7 +5,6 @@
 #include "UFuncoesBD.h"
 #include "UPendenciasAlvara.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace
@@ -71,22 +70,14 @@ void TAlvarasCliente::Gravar(data::Connection &aConexao, qint64 aIdPessoa, const
     // Every save of this client waits here for the one before it to end, and
     // then reads what that one stored (committed reads).
     aConexao.Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE idPessoa = %1 FOR UPDATE").arg(aIdPessoa));
-    QHash<int, qint64> gravados;
-    const data::Rows r = aConexao.Query(
-        QStringLiteral("SELECT tipoAlvara, MIN(idAlvara) FROM alvaras WHERE idPessoa = %1 GROUP BY tipoAlvara")
-            .arg(aIdPessoa));
-    for (const QVariantList &l : r.Data)
-        gravados.insert(l.value(0).toInt(), l.value(1).toLongLong());
+    const TGravados gravados = LerGravados(aConexao, aIdPessoa);
 
     for (int tipo = 0; tipo < TiposAlvara; ++tipo) {
         data::Query *q = FDados[size_t(tipo)];
         if (!q->Editing())
             continue;
-        bool proprio = true;
-        if (q->State() == data::DataSetState::Insert && gravados.contains(tipo)) {
-            AssumirGravado(tipo, aIdPessoa, gravados.value(tipo));
-            proprio = false;
-        }
+        if (q->State() == data::DataSetState::Insert && gravados.Ids.contains(tipo))
+            AssumirGravado(tipo, aIdPessoa, gravados.Ids.value(tipo));
         if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
             q->FieldByName(QStringLiteral("idPessoa"))->SetValue(aIdPessoa);
         const bool novo = q->State() == data::DataSetState::Insert;
@@ -99,11 +90,48 @@ void TAlvarasCliente::Gravar(data::Connection &aConexao, qint64 aIdPessoa, const
                 throw;
             throw data::DbError(data::errors::Deadlock, data::Connection::ConflictMessage(data::errors::Deadlock));
         }
-        // Another workstation's items stay unless this record changed the list.
-        if (proprio || aPendencias[size_t(tipo)] != FPendenciasIniciais[size_t(tipo)])
-            GravarPendencias(aConexao, q->FieldByName(QStringLiteral("idAlvara"))->AsLargeInt(),
-                             aPendencias[size_t(tipo)]);
+        // Only what this record added or removed changes the stored items:
+        // another workstation's stay, and an untouched list is not written.
+        const qint64 id = q->FieldByName(QStringLiteral("idAlvara"))->AsLargeInt();
+        const QList<qint64> guardadas = gravados.Pendencias.value(id);
+        const QList<qint64> lista = CombinarPendencias(guardadas, IdsPendencias(FPendenciasIniciais[size_t(tipo)]),
+                                                       IdsPendencias(aPendencias[size_t(tipo)]));
+        if (lista != guardadas)
+            GravarPendencias(aConexao, id, lista);
     }
+}
+
+TAlvarasCliente::TGravados TAlvarasCliente::LerGravados(data::Connection &aConexao, qint64 aIdPessoa)
+{
+    TGravados g;
+    for (const QVariantList &l : aConexao
+                                     .Query(QStringLiteral("SELECT tipoAlvara, MIN(idAlvara) FROM alvaras WHERE "
+                                                           "idPessoa = %1 GROUP BY tipoAlvara")
+                                                .arg(aIdPessoa))
+                                     .Data)
+        g.Ids.insert(l.value(0).toInt(), l.value(1).toLongLong());
+    for (const QVariantList &l :
+         aConexao
+             .Query(QStringLiteral("SELECT ap.idAlvara, ap.idPendenciaBase FROM alvaras_pendencias ap JOIN alvaras a "
+                                   "ON a.idAlvara = ap.idAlvara WHERE a.idPessoa = %1 ORDER BY ap.idAlvara, ap.idItem")
+                        .arg(aIdPessoa))
+             .Data)
+        g.Pendencias[l.value(0).toLongLong()] << l.value(1).toLongLong();
+    return g;
+}
+
+TAlvarasCliente::TPendencias TAlvarasCliente::ReporPendencias(data::Connection &aConexao, qint64 aIdPessoa,
+                                                              const TPendencias &aPendencias)
+{
+    const TGravados gravados = LerGravados(aConexao, aIdPessoa);
+    TPendencias r;
+    for (int tipo = 0; tipo < TiposAlvara; ++tipo) {
+        const QList<qint64> guardadas = gravados.Pendencias.value(gravados.Ids.value(tipo, -1));
+        r[size_t(tipo)] = ListaPendencias(CombinarPendencias(
+            guardadas, IdsPendencias(FPendenciasIniciais[size_t(tipo)]), IdsPendencias(aPendencias[size_t(tipo)])));
+        FPendenciasIniciais[size_t(tipo)] = ListaPendencias(guardadas);
+    }
+    return r;
 }
 
 void TAlvarasCliente::AssumirGravado(int aTipo, qint64 aIdPessoa, qint64 aIdAlvara)
@@ -125,14 +153,13 @@ void TAlvarasCliente::AssumirGravado(int aTipo, qint64 aIdPessoa, qint64 aIdAlva
     }
 }
 
-void TAlvarasCliente::GravarPendencias(data::Connection &aConexao, qint64 aIdAlvara, const QString &aLista)
+void TAlvarasCliente::GravarPendencias(data::Connection &aConexao, qint64 aIdAlvara, const QList<qint64> &aIds)
 {
     aConexao.Exec(QStringLiteral("DELETE FROM alvaras_pendencias WHERE idAlvara = %1").arg(aIdAlvara));
-    const QList<qint64> ids = IdsPendencias(aLista);
-    if (ids.isEmpty())
+    if (aIds.isEmpty())
         return;
     QStringList lista;
-    for (qint64 id : ids)
+    for (qint64 id : aIds)
         lista << QString::number(id);
     aConexao.Exec(QStringLiteral("SET @Id = 0"));
     aConexao.Exec(QStringLiteral("INSERT INTO alvaras_pendencias(idAlvara, idItem, idPendenciaBase, descricao) "

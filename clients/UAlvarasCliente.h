@@ -7,6 +7,8 @@
 
 #include "UAlteracoesCliente.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -40,16 +42,30 @@ public:
 
     // Writes the rows in edit and their pending items, without a commit, under
     // the client's row lock: a kind already stored is updated, never inserted
-    // again. A kind another workstation stores at the same moment on another
-    // server of a cluster ends this save as a conflict (nothing is kept; the
-    // next try finds the row).
+    // again; a permit's items change only by what this record added to or
+    // removed from its list, over what is stored then. A kind another
+    // workstation stores at the same moment on another server of a cluster
+    // ends this save as a conflict (nothing is kept; the next try finds the
+    // row).
     void Gravar(data::Connection &aConexao, qint64 aIdPessoa, const TPendencias &aPendencias);
 
+    // After a refused save: the lists to show, each the stored one with this
+    // operator's additions and removals over it; what is stored now becomes
+    // what the next save compares with.
+    TPendencias ReporPendencias(data::Connection &aConexao, qint64 aIdPessoa, const TPendencias &aPendencias);
+
 private:
+    // What is stored of the client's permits: each kind's row (the oldest)
+    // and each row's pending items in their order.
+    struct TGravados {
+        QHash<int, qint64> Ids;
+        QHash<qint64, QList<qint64>> Pendencias;
+    };
+    static TGravados LerGravados(data::Connection &aConexao, qint64 aIdPessoa);
     // A row typed as new whose kind is stored meanwhile: the dataset moves to
     // the stored row and takes over what was changed since the record opened.
     void AssumirGravado(int aTipo, qint64 aIdPessoa, qint64 aIdAlvara);
-    void GravarPendencias(data::Connection &aConexao, qint64 aIdAlvara, const QString &aLista);
+    void GravarPendencias(data::Connection &aConexao, qint64 aIdAlvara, const QList<qint64> &aIds);
 
     TDados FDados;
     std::array<TValoresRegistro, TiposAlvara> FIniciais;

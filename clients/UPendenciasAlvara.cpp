@@ -60,3 +60,24 @@ QString RemoverPendencia(const QString &aLista, qint64 aId)
     }
     return itens.join(QLatin1Char(','));
 }
+
+QString ListaPendencias(const QList<qint64> &aIds)
+{
+    QStringList itens;
+    for (qint64 id : aIds)
+        itens << CodigoPendencia(id);
+    return itens.join(QLatin1Char(','));
+}
+
+QList<qint64> CombinarPendencias(const QList<qint64> &aGravadas, const QList<qint64> &aLidas,
+                                 const QList<qint64> &aMinhas)
+{
+    QList<qint64> r;
+    for (qint64 id : aGravadas)
+        if ((aMinhas.contains(id) || !aLidas.contains(id)) && !r.contains(id))
+            r << id;
+    for (qint64 id : aMinhas)
+        if (!aLidas.contains(id) && !r.contains(id))
+            r << id;
+    return r;
+}

@@ -168,6 +168,13 @@ private:
     // The combos set from the row (their codes go back into it at the save).
     void CombosDoRegistro();
     void PrepararAlvaras();
+    // The licence combo on what the permit row holds.
+    void LicencaDoRegistro();
+    // After a refused save: the licence and the pending lists as stored now,
+    // with this operator's changes over them.
+    void ReporAlvaras();
+    // The group caption of a permit dataset; empty for any other.
+    QString LegendaDoAlvara(const data::Query *aDados) const;
     void FecharDatasets();
     // The record's own checks, in order; false after showing the first message.
     bool Validar();

@@ -79,6 +79,12 @@ QWidget *TfchPessoas::CriarAbaAlvaras()
     cbLicencaAMA->setObjectName(QStringLiteral("cbLicencaAMA"));
     cbLicencaAMA->SetItems(kLicencas);
     (new QFormLayout(Alvaras[2]->pnExtras))->addRow(QStringLiteral("Licença"), cbLicencaAMA);
+    // The row takes the operator's choice as it is made, so the save writes
+    // it only when this operator changed it, and a retry keeps it.
+    connect(cbLicencaAMA, &QComboBox::currentIndexChanged, this, [this](int aIndice) {
+        if (bAlvaraAlt && aIndice >= 0 && DM1->zqAlvaraAMA->Editing())
+            DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(aIndice);
+    });
 
     // The city hall's exemption request.
     TAlvaraPessoa *pref = Alvaras[5];
@@ -167,16 +173,39 @@ void TfchPessoas::PrepararAlvaras()
     AlvarasCliente->Carregar(FDQMestre->State() == data::DataSetState::Insert
                                  ? 0
                                  : FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
-    const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
-    cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);
-    // The row holds what the combo shows, as the save will write it: a
-    // licence nobody chose is no change of this record.
-    DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(cbLicencaAMA->ItemIndex());
+    LicencaDoRegistro();
+    // A new permit stores the licence it shows; a stored one keeps its own
+    // until the operator picks another.
+    if (DM1->zqAlvaraAMA->State() == data::DataSetState::Insert)
+        DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(cbLicencaAMA->ItemIndex());
     AlvarasCliente->Marcar();
     bAlvaraAlt = true;
     for (TAlvaraPessoa *a : Alvaras)
         a->pnSim->setEnabled(a->Resposta() == AlvaraSim);
     FAplicarIsencao();
+}
+
+void TfchPessoas::LicencaDoRegistro()
+{
+    const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
+    cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);
+}
+
+void TfchPessoas::ReporAlvaras()
+{
+    LicencaDoRegistro();
+    const TAlvarasCliente::TPendencias listas = AlvarasCliente->ReporPendencias(
+        *DM1->FDConnection, FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), Pendencias());
+    for (int tipo = 0; tipo < 6; ++tipo)
+        Alvaras[size_t(tipo)]->edtPend->setText(listas[size_t(tipo)]);
+}
+
+QString TfchPessoas::LegendaDoAlvara(const data::Query *aDados) const
+{
+    for (const TAlvaraPessoa *a : Alvaras)
+        if (a && a->Dados == aDados)
+            return a->title();
+    return QString();
 }
 
 void TfchPessoas::RetornaPendencia()
@@ -243,8 +272,6 @@ void TfchPessoas::SelecionaPendencia(TEditEx *aEdit)
 
 void TfchPessoas::GravaAlvaras()
 {
-    if (DM1->zqAlvaraAMA->Editing())
-        DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->SetValue(std::max(0, cbLicencaAMA->ItemIndex()));
     AlvarasCliente->Gravar(*DM1->FDConnection, FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(),
                            Pendencias());
 }

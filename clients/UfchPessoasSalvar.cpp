@@ -196,11 +196,21 @@ QStringList TfchPessoas::Restaurar()
     if (!FAntesDeGravar)
         return ambos;
     bAlvaraAlt = false;
-    bool mestre = false;
+    bool mestre = false, alvaras = false;
     for (const TInstantaneo::Registro &r : FAntesDeGravar->Registros) {
         data::Query *q = r.Dados;
-        if (q->Editing() || (r.Estado != data::DataSetState::Edit && r.Estado != data::DataSetState::Insert))
+        const QString alvara = LegendaDoAlvara(q);
+        alvaras = alvaras || !alvara.isEmpty();
+        if (r.Estado != data::DataSetState::Edit && r.Estado != data::DataSetState::Insert)
             continue;
+        // A stored permit the save did not reach is read again as well: what
+        // another workstation stored there shows, and a field both changed is
+        // named. Any other row still in edit lost nothing.
+        if (q->Editing()) {
+            if (alvara.isEmpty() || r.Estado != data::DataSetState::Edit)
+                continue;
+            q->Cancel();
+        }
         // The row was posted and the transaction then rolled back: read the
         // stored rows again and put back over them what this operator changed.
         try {
@@ -212,7 +222,8 @@ QStringList TfchPessoas::Restaurar()
             q->Append();
         else
             q->Edit();
-        const TReposicao reposto = ReporAlteracoes(*q, r.Lidos, r.Valores);
+        // Six permit rows of one table: a line says which permit.
+        const TReposicao reposto = ReporAlteracoes(*q, r.Lidos, r.Valores, alvara);
         ambos << reposto.Ambos;
         if (q == FDQMestre) {
             mestre = true;
@@ -225,6 +236,14 @@ QStringList TfchPessoas::Restaurar()
     // The combos write their codes into the row at the next save.
     if (mestre)
         CombosDoRegistro();
+    if (alvaras && AlvarasCliente) {
+        try {
+            ReporAlvaras();
+        } catch (const std::exception &) {
+            // Not read again: the lists stay as typed, and the next save
+            // still changes only what this operator changed.
+        }
+    }
     ComunicadoBLL->ClearMensagem();
     for (const QString &l : FAntesDeGravar->Linhas)
         ComunicadoBLL->AddMensagem(l);

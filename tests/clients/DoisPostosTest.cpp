@@ -4,12 +4,16 @@
 // save that is refused shows one message, in Portuguese, and the second press
 // of "Salvar" stores this operator's changes without writing back the older
 // values of what the other operator stored meanwhile.
+#include "ComboBoxEx2.h"
 #include "Connection.h"
+#include "EditEx.h"
 #include "FichaTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "UAlvaraPessoa.h"
 #include "UDM1.h"
+#include "UPendenciasAlvara.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -69,7 +73,9 @@ struct DoisPostosFicha : ::testing::Test {
     {
         DM1->FDConnection->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
         DM1->FDConnection->Commit();
-        formteste::Rodar({Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
+        formteste::Rodar({Sql("DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
+                              "WHERE idPessoa = :cliente)"),
+                          Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
                           Sql("DELETE FROM pessoas WHERE idPessoa = :cliente")});
         sessao.reset();
     }
@@ -90,6 +96,53 @@ QString DataDoAlvara(int tipo)
                        .arg(tipo)))
         .toDate()
         .toString(Qt::ISODate);
+}
+
+// Three of the office's pending-item templates, in order.
+QList<qint64> Modelos()
+{
+    const QList<int> &m = escritorioteste::Escritorio().IdsModelosPendencia;
+    return {m.at(0), m.at(1), m.at(2)};
+}
+
+// A permit's pending items as a save writes them: the whole list again,
+// numbered from 1 (not committed).
+void GravarPendencias(data::Connection &c, int tipo, const QList<qint64> &ids)
+{
+    c.Exec(Sql(QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
+                              "WHERE a.idPessoa = :cliente AND a.tipoAlvara = %1")
+                   .arg(tipo)));
+    if (ids.isEmpty())
+        return;
+    QStringList lista;
+    for (qint64 id : ids)
+        lista << QString::number(id);
+    c.Exec(QStringLiteral("SET @Id = 0"));
+    c.Exec(Sql(QStringLiteral("INSERT INTO alvaras_pendencias (idAlvara, idItem, idPendenciaBase, descricao) SELECT "
+                              "a.idAlvara, (@Id:=@Id+1), pb.idPendenciaBase, pb.descricao FROM alvaras a JOIN "
+                              "pendencias_base pb WHERE a.idPessoa = :cliente AND a.tipoAlvara = %1 AND "
+                              "pb.idPendenciaBase IN (%2) ORDER BY pb.idPendenciaBase")
+                   .arg(tipo)
+                   .arg(lista.join(QLatin1Char(',')))));
+}
+
+// A permit's stored pending items, in template order ("7,9").
+QString Pendencias(int tipo)
+{
+    return formteste::Valor(Sql(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(ap.idPendenciaBase ORDER BY "
+                                               "ap.idPendenciaBase), '') FROM alvaras_pendencias ap JOIN alvaras a "
+                                               "ON a.idAlvara = ap.idAlvara WHERE a.idPessoa = :cliente AND "
+                                               "a.tipoAlvara = %1")
+                                    .arg(tipo)))
+        .toString();
+}
+
+QString Ids(const QList<qint64> &ids)
+{
+    QStringList l;
+    for (qint64 id : ids)
+        l << QString::number(id);
+    return l.join(QLatin1Char(','));
 }
 
 // Rounds: this operator changes one client field (and, when the refusal comes
@@ -118,16 +171,25 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         {"telefone aqui e lá", false, "tel", "8531110004", "tel", "8532220004", -1,
          "CAMPO ALTERADO: pessoas.Tel DE '8532220004' PARA '8531110004'"},
         {"e-mail aqui, um alvará lá", false, "email", "ficha5@exemplo.com.br", nullptr, nullptr, 1, nullptr},
+        {"a data do alvará gravado aqui e lá", false, "email", "ficha6@exemplo.com.br", nullptr, nullptr, 0,
+         "CAMPO ALTERADO: alvaras.dtProtocolo (Bombeiros) DE '05/04/2026' PARA '02/03/2026'"},
+        {"a data do alvará retido aqui e lá", false, "email", "ficha7@exemplo.com.br", nullptr, nullptr, 5,
+         "CAMPO ALTERADO: alvaras.dtProtocolo (Prefeitura) DE '05/04/2026' PARA '02/03/2026'"},
     };
+    // In every round both add a pending item to permit 1: both stay.
+    const QList<qint64> modelos = Modelos();
     const QDate dataFicha(2026, 3, 2), dataOutra(2026, 4, 5);
     for (const Rodada &r : rodadas) {
         SCOPED_TRACE(r.Como);
         testsupport::ScriptedPrompts prompts;
         formteste::Rodar({Sql("UPDATE pessoas SET tel = '") + kTelAntes + QStringLiteral("', email = '") + kEmailAntes +
                               Sql("' WHERE idPessoa = :cliente"),
-                          Sql("UPDATE alvaras SET dtProtocolo = NULL WHERE idPessoa = :cliente")});
+                          Sql("UPDATE alvaras SET dtProtocolo = NULL WHERE idPessoa = :cliente"),
+                          Sql("DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
+                              "WHERE idPessoa = :cliente)")});
         TfchPessoas *f = fichateste::Abrir(Cliente);
         ASSERT_TRUE(f);
+        f->Alvaras[1]->edtPend->setText(CodigoPendencia(modelos[0]));
         DM1->zqPessoas->FieldByName(QString::fromLatin1(r.CampoFicha))->SetValue(QString::fromUtf8(r.ValorFicha));
         if (!r.MesmoInstante)
             for (int tipo : {0, 5})
@@ -135,6 +197,7 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
 
         // The other operator's save, on its own workstation.
         auto outra = formteste::ConectarOutroPosto();
+        GravarPendencias(*outra, 1, {modelos[1]});
         QStringList chegou;
         if (r.CampoOutra) {
             const QString cond =
@@ -218,6 +281,131 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
                                                                   : QString());
         }
         EXPECT_EQ(formteste::Valor(Sql("SELECT COUNT(*) FROM alvaras WHERE idPessoa = :cliente")).toInt(), 6);
+        EXPECT_EQ(Pendencias(1), Ids({modelos[0], modelos[1]}));
+    }
+}
+
+// The other operator saves the client first; this record, opened before,
+// changes the phone and some pending lists and saves once. Only what this
+// operator added or removed changes a list: whatever the other added or
+// removed stays, and an untouched list is left as the other stored it.
+TEST_F(DoisPostosFicha, UmSalvarMudaSoAsPendenciasQueEstaFichaMudou)
+{
+    testsupport::ScriptedPrompts prompts;
+    const QList<qint64> m = Modelos();
+    struct Caso {
+        int Tipo;
+        QList<qint64> Antes, DaOutra;
+        const char *DaFicha; // the list this record ends with, null: untouched
+        QList<qint64> Fica;
+    } casos[] = {
+        {0, {m[0]}, {m[0], m[1]}, nullptr, {m[0], m[1]}},         // the other adds
+        {1, {}, {m[1]}, "", {m[1]}},                              // the other adds, here untouched and empty
+        {2, {}, {m[1]}, "2", {m[1], m[2]}},                       // both add
+        {3, {m[0], m[1]}, {m[1]}, nullptr, {m[1]}},               // the other removes
+        {4, {m[0], m[1]}, {m[0], m[1], m[2]}, "1", {m[1], m[2]}}, // here one goes, there one comes
+        {5, {m[0]}, {m[0]}, "", {}},                              // here it goes
+    };
+    auto lista = [&m](const char *indices) {
+        QStringList l;
+        for (const char *i = indices; *i; ++i)
+            l << CodigoPendencia(m[*i - '0']);
+        return l.join(QLatin1Char(','));
+    };
+    {
+        auto c = formteste::Conectar();
+        for (const Caso &k : casos)
+            GravarPendencias(*c, k.Tipo, k.Antes);
+        c->Commit();
+    }
+    TfchPessoas *f = fichateste::Abrir(Cliente);
+    ASSERT_TRUE(f);
+    DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->SetValue(QStringLiteral("8539990000"));
+    for (const Caso &k : casos)
+        if (k.DaFicha)
+            f->Alvaras[size_t(k.Tipo)]->edtPend->setText(lista(k.DaFicha));
+
+    auto outra = formteste::ConectarOutroPosto();
+    for (const Caso &k : casos)
+        GravarPendencias(*outra, k.Tipo, k.DaOutra);
+    outra->Exec(Sql("UPDATE pessoas SET email = 'outra@exemplo.com.br' WHERE idPessoa = :cliente"));
+    outra->Commit();
+    AteChegar({QStringLiteral("p.email = 'outra@exemplo.com.br'")});
+
+    f->BtnOk->click();
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+    EXPECT_EQ(Coluna(Cliente, QStringLiteral("tel")).toString(), QStringLiteral("8539990000"));
+    EXPECT_EQ(Coluna(Cliente, QStringLiteral("email")).toString(), QStringLiteral("outra@exemplo.com.br"));
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.Tipo);
+        EXPECT_EQ(Pendencias(k.Tipo), Ids(k.Fica));
+    }
+}
+
+// The environmental agency's licence kind is written only when this operator
+// picked another one. The other operator's save comes first; this one is
+// refused once (permit 5 held by a third session) and saved again: a licence
+// only the other chose stays, one both chose is named and this one's kept.
+TEST_F(DoisPostosFicha, LicencaGravadaSoQuandoEstaFichaMuda)
+{
+    struct Rodada {
+        const char *Como;
+        int DaOutra, DaFicha, Fica; // -1: untouched
+        const char *Ambos;
+    } rodadas[] = {
+        {"ninguém escolhe", -1, -1, 1, nullptr},
+        {"escolhida lá", 3, -1, 3, nullptr},
+        {"escolhida aqui", -1, 5, 5, nullptr},
+        {"escolhida aqui e lá", 3, 5, 5, "CAMPO ALTERADO: alvaras.tipoLicenca (AMA) DE '3' PARA '5'"},
+    };
+    int rodada = 0;
+    for (const Rodada &r : rodadas) {
+        SCOPED_TRACE(r.Como);
+        ++rodada;
+        testsupport::ScriptedPrompts prompts;
+        formteste::Rodar({Sql("UPDATE alvaras SET tipoLicenca = 1, dtProtocolo = NULL WHERE idPessoa = :cliente")});
+        TfchPessoas *f = fichateste::Abrir(Cliente);
+        ASSERT_TRUE(f);
+        const QString tel = QStringLiteral("853000000%1").arg(rodada);
+        DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->SetValue(tel);
+        if (r.DaFicha >= 0)
+            f->cbLicencaAMA->SetItemIndex(r.DaFicha);
+        // Permit 5, which the third session holds, is changed here too.
+        Alvara(5)->FieldByName(QStringLiteral("dtProtocolo"))->SetValue(QDate(2026, 3, 2));
+
+        // The other's save also changes the client: its arrival says the licence arrived.
+        auto outra = formteste::ConectarOutroPosto();
+        if (r.DaOutra >= 0)
+            outra->Exec(
+                Sql("UPDATE alvaras SET tipoLicenca = %1 WHERE idPessoa = :cliente AND tipoAlvara = 2").arg(r.DaOutra));
+        const QString email = QStringLiteral("licenca%1@exemplo.com.br").arg(rodada);
+        outra->Exec(Sql("UPDATE pessoas SET email = '%1' WHERE idPessoa = :cliente").arg(email));
+        outra->Commit();
+        AteChegar({QStringLiteral("p.email = '%1'").arg(email)});
+
+        auto terceira = formteste::Conectar();
+        terceira->Query(Sql("SELECT idAlvara FROM alvaras WHERE idPessoa = :cliente AND tipoAlvara = 5 FOR UPDATE"));
+        prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
+        f->BtnOk->click();
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        QString esperado = data::Connection::ConflictMessage(data::errors::LockWaitTimeout);
+        if (r.Ambos)
+            esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
+                                       "valores desta ficha:\r") +
+                        QString::fromUtf8(r.Ambos);
+        EXPECT_EQ(prompts.Shown().first().Text, esperado);
+        EXPECT_EQ(f->cbLicencaAMA->ItemIndex(), r.Fica);
+        terceira->Rollback();
+
+        f->BtnOk->click();
+        ASSERT_TRUE(fichateste::Fechada());
+        EXPECT_EQ(prompts.Shown().size(), 1);
+        EXPECT_EQ(Coluna(Cliente, QStringLiteral("tel")).toString(), tel);
+        EXPECT_EQ(Coluna(Cliente, QStringLiteral("email")).toString(), email);
+        EXPECT_EQ(formteste::Valor(Sql("SELECT tipoLicenca FROM alvaras WHERE idPessoa = :cliente AND tipoAlvara = 2"))
+                      .toInt(),
+                  r.Fica);
     }
 }
 

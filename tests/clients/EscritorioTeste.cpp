@@ -19,6 +19,7 @@ const fixture::GeradorEscritorio &Escritorio()
         gerador->Operadores();
         gerador->Clientes();
         gerador->Regimes();
+        gerador->ModelosPendencia();
         conexao->Disconnect();
     }
     formteste::Preparar();

@@ -96,6 +96,8 @@ public:
     void Parcelamentos();
     // The clients' six permits, pending-item templates and pending items.
     void Alvaras();
+    // Only the pending-item templates (Alvaras() makes them when not made yet).
+    void ModelosPendencia();
 
     // What the steps made, for tests to refer to.
     QList<int> IdsOperadores, IdsSetores, IdsClientes;
@@ -104,8 +106,9 @@ public:
     int SetorDoOperador(int i) const; // the sector of IdsOperadores[i]
     // Taxes, obligation templates and regimes that Regimes() made.
     QList<int> IdsImpostos, IdsObrigacoes, IdsRegimes;
-    QDate MesReferencia;         // the month the office is "in" (first day)
-    QList<int> IdsParcelamentos; // the plans Parcelamentos() made
+    QDate MesReferencia;            // the month the office is "in" (first day)
+    QList<int> IdsParcelamentos;    // the plans Parcelamentos() made
+    QList<int> IdsModelosPendencia; // the templates ModelosPendencia() made, in order
 
     // Multi-row INSERT of the rows (values quoted by the connection), in
     // batches; NULL for a null QVariant. Does not commit.

@@ -14,6 +14,24 @@ const char *const Pendencias[] = {
 
 } // namespace
 
+void GeradorEscritorio::ModelosPendencia()
+{
+    data::Connection &c = m_c;
+    const qint64 ultimoModelo =
+        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idPendenciaBase), 0) FROM pendencias_base")).toLongLong();
+    QList<QVariantList> modelos;
+    for (const char *p : Pendencias)
+        modelos << QVariantList{QString::fromLatin1(p)};
+    Inserir(QStringLiteral("pendencias_base"), {QStringLiteral("descricao")}, modelos);
+    for (const QVariantList &l :
+         c.Query(QStringLiteral("SELECT idPendenciaBase FROM pendencias_base WHERE idPendenciaBase > %1 ORDER BY "
+                                "idPendenciaBase")
+                     .arg(ultimoModelo))
+             .Data)
+        IdsModelosPendencia << l[0].toInt();
+    c.Commit();
+}
+
 // Every client's six permits in a spread of answers: held and valid, held and
 // expired (some without an expiry date), not held, and, one client in
 // eleven, none of its rows at all; the city hall's exemption fields in every
@@ -27,21 +45,11 @@ void GeradorEscritorio::Alvaras()
         for (const QVariantList &l :
              c.Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE tpCliente = 'S' ORDER BY idPessoa")).Data)
             clientes << l[0].toInt();
+    if (IdsModelosPendencia.isEmpty())
+        ModelosPendencia();
+    const QList<int> &idsModelos = IdsModelosPendencia;
     // Only the rows made here are touched below, whatever the database already holds.
-    const qint64 ultimoModelo =
-        c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idPendenciaBase), 0) FROM pendencias_base")).toLongLong();
     const qint64 ultimoAlvara = c.Scalar(QStringLiteral("SELECT COALESCE(MAX(idAlvara), 0) FROM alvaras")).toLongLong();
-    QList<QVariantList> modelos;
-    for (const char *p : Pendencias)
-        modelos << QVariantList{QString::fromLatin1(p)};
-    Inserir(QStringLiteral("pendencias_base"), {QStringLiteral("descricao")}, modelos);
-    QList<int> idsModelos;
-    for (const QVariantList &l :
-         c.Query(QStringLiteral("SELECT idPendenciaBase FROM pendencias_base WHERE idPendenciaBase > %1 ORDER BY "
-                                "idPendenciaBase")
-                     .arg(ultimoModelo))
-             .Data)
-        idsModelos << l[0].toInt();
 
     std::uniform_int_distribution<int> cem(0, 99), dias(-400, 400);
     const QDate hoje = QDate::currentDate();
