@@ -295,8 +295,8 @@ DbError Connection::ErrorOf(st_mysql *my) const
 {
     const unsigned code = mysql_errno(my);
     const QString servidor = Param("Server").isEmpty() ? QStringLiteral("localhost") : Param("Server");
-    const QString porta = Param("Port").isEmpty() || Param("Port") == QLatin1String("0") ? QStringLiteral("3306")
-                                                                                          : Param("Port");
+    const QString porta =
+        Param("Port").isEmpty() || Param("Port") == QLatin1String("0") ? QStringLiteral("3306") : Param("Port");
     const QString texto = ServerStateMessage(code, servidor, porta);
     return DbError(code, texto.isEmpty() ? QString::fromUtf8(mysql_error(my)) : texto);
 }
@@ -371,7 +371,8 @@ QString Connection::ServerStateMessage(unsigned code, const QString &server, con
     // can act on; the code stays with the error for the code that decides.
     QString onde;
     if (!server.isEmpty())
-        onde = port.isEmpty() ? QStringLiteral(" (%1)").arg(server) : QStringLiteral(" (%1, porta %2)").arg(server, port);
+        onde =
+            port.isEmpty() ? QStringLiteral(" (%1)").arg(server) : QStringLiteral(" (%1, porta %2)").arg(server, port);
     switch (code) {
     case errors::ServerGone:
     case errors::ServerLost:

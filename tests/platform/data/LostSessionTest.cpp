@@ -132,8 +132,7 @@ TEST_F(LostSession, NextStatementReconnectsAfterAFailedAttempt)
                 conn->Scalar("SELECT 1");
                 ADD_FAILURE() << "no server answers";
             } catch (const DbError &e) {
-                EXPECT_TRUE(Connection::IsConnectionLost(e.Code()) || errors::ServerUnreachable(e.Code()))
-                    << e.Code();
+                EXPECT_TRUE(Connection::IsConnectionLost(e.Code()) || errors::ServerUnreachable(e.Code())) << e.Code();
                 EXPECT_TRUE(testsupport::PalavrasEmIngles(e.Message()).isEmpty()) << e.Message().toStdString();
                 EXPECT_TRUE(e.Message().contains(fora.Valor)) << "names the server: " << e.Message().toStdString();
             }
