@@ -555,18 +555,20 @@ void Connection::Lost(unsigned code)
     QString reason = ServerStateMessage(code);
     if (timedOut)
         reason = QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + reason;
-    const QString undone = hadWrites ? QStringLiteral("\rAs alterações não confirmadas foram desfeitas.") : QString();
+    if (hadWrites)
+        reason =
+            QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") +
+            reason;
     try {
         RunLossHandlers();
     } catch (const DbError &e) {
         // The operator asked to reconnect and the server is still away: both
         // are said, the loss's code kept.
-        const QString again = e.Message() == reason ? QString() : QLatin1Char('\r') + e.Message();
-        throw DbError(code, reason + again + undone);
+        throw DbError(code, e.Message() == reason ? reason : reason + QLatin1Char('\r') + e.Message());
     } catch (...) {
-        throw DbError(code, reason + undone);
+        throw DbError(code, reason);
     }
-    throw DbError(code, reason + undone);
+    throw DbError(code, reason);
 }
 
 bool Connection::TimedOut() const
