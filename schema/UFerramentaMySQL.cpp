@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace
@@ -42,6 +43,31 @@ QString LinhasDeErro(const QByteArray &saida)
             erros << l;
     }
     return erros.join(u'\n');
+}
+
+// A tool that found no server, or lost it, says so in the client library's
+// English ("mysqldump: Got error: 2002: ...", "ERROR 2013 (HY000) at line 12:
+// ..."): the operator reads it as the program's own connection says it.
+QString ServidorInacessivel(const QString &erro, const QString &servidor, const QString &porta)
+{
+    static const QRegularExpression codigo(QStringLiteral("\\berror:? (\\d{4})\\b|\\((\\d{4})\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = codigo.match(erro);
+    if (!m.hasMatch())
+        return {};
+    const unsigned c = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toUInt();
+    if (!data::Connection::IsConnectionLost(c) && !data::errors::ServerUnreachable(c))
+        return {};
+    return data::Connection::ServerStateMessage(c, servidor, porta);
+}
+
+// An option the tool was given ("--host="), to name the server in the message.
+QString Opcao(const QStringList &argumentos, const QString &nome)
+{
+    for (const QString &a : argumentos)
+        if (a.startsWith(nome))
+            return a.mid(nome.size());
+    return {};
 }
 
 } // namespace
@@ -101,6 +127,10 @@ TResultadoFerramenta ExecutarFerramentaMySQL(const TExecucaoFerramenta &e)
         r.Erro = LinhasDeErro(p.readAllStandardError());
         if (r.Erro.isEmpty())
             r.Erro = e.Programa + QStringLiteral(" terminou com o código ") + QString::number(p.exitCode());
+        const QString servidor = ServidorInacessivel(r.Erro, Opcao(e.Argumentos, QStringLiteral("--host=")),
+                                                     Opcao(e.Argumentos, QStringLiteral("--port=")));
+        if (!servidor.isEmpty())
+            r.Erro = servidor;
     }
     return r;
 }

@@ -288,7 +288,17 @@ void Connection::Fail() const
 {
     if (!m_mysql)
         throw DbError(CR_SERVER_GONE_ERROR, NoSession());
-    throw DbError(mysql_errno(m_mysql.get()), QString::fromUtf8(mysql_error(m_mysql.get())));
+    throw ErrorOf(m_mysql.get());
+}
+
+DbError Connection::ErrorOf(st_mysql *my) const
+{
+    const unsigned code = mysql_errno(my);
+    const QString servidor = Param("Server").isEmpty() ? QStringLiteral("localhost") : Param("Server");
+    const QString porta =
+        Param("Port").isEmpty() || Param("Port") == QLatin1String("0") ? QStringLiteral("3306") : Param("Port");
+    const QString texto = ServerStateMessage(code, servidor, porta);
+    return DbError(code, texto.isEmpty() ? QString::fromUtf8(mysql_error(my)) : texto);
 }
 
 void Connection::EnsureConnected() const
@@ -327,7 +337,7 @@ void Connection::Connect()
     if (!mysql_real_connect(my.get(), host.constData(), user.constData(), pass.constData(),
                             db.isEmpty() ? nullptr : db.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS))
-        throw DbError(mysql_errno(my.get()), QString::fromUtf8(mysql_error(my.get())));
+        throw ErrorOf(my.get());
     m_mysql = std::move(my);
     m_clusterNode.reset(); // perhaps another server
     m_dirty = false;
@@ -353,6 +363,39 @@ static DbError NodeNotReadyError()
     return DbError(errors::NodeNotReady,
                    QStringLiteral("O servidor ainda não está pronto para atender (nó do cluster fora do grupo ou "
                                   "sincronizando)."));
+}
+
+QString Connection::ServerStateMessage(unsigned code, const QString &server, const QString &port)
+{
+    // The client library's own words are English and name nothing an office
+    // can act on; the code stays with the error for the code that decides.
+    QString onde;
+    if (!server.isEmpty())
+        onde =
+            port.isEmpty() ? QStringLiteral(" (%1)").arg(server) : QStringLiteral(" (%1, porta %2)").arg(server, port);
+    switch (code) {
+    case errors::ServerGone:
+    case errors::ServerLost:
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+    case errors::ConnectionKilled:
+        return QStringLiteral("A conexão com o servidor do banco de dados foi encerrada por outra estação ou pelo "
+                              "próprio servidor.");
+    case errors::IdleTimeout:
+        return QStringLiteral("O servidor do banco de dados encerrou a conexão, parada por muito tempo.");
+    case errors::ServerShutdown:
+        return QStringLiteral("O servidor do banco de dados está sendo desligado.");
+    case errors::NodeNotReady:
+        return NodeNotReadyError().Message();
+    case errors::CantConnectLocal:
+    case errors::CantConnectHost:
+        return QStringLiteral("Não há resposta do servidor do banco de dados%1: ele pode estar desligado ou fora "
+                              "da rede.")
+            .arg(onde);
+    case errors::UnknownHost:
+        return QStringLiteral("O servidor do banco de dados%1 não foi encontrado na rede.").arg(onde);
+    default:
+        return {};
+    }
 }
 
 void Connection::EnsureNodeReady()
@@ -494,7 +537,7 @@ void Connection::RunLossHandlers()
         Q_EMIT ConnectionRestored();
 }
 
-void Connection::Lost(unsigned code, const QString &text)
+void Connection::Lost(unsigned code)
 {
     // The old session and whatever it had not committed are gone.
     const bool timedOut = m_mysql && TimedOut();
@@ -509,20 +552,22 @@ void Connection::Lost(unsigned code, const QString &text)
         m_transactionLost = true;
         m_lostBy = 0;
     }
-    const QString reason =
-        timedOut ? QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + text
-        : code == errors::NodeNotReady ? NodeNotReadyError().Message()
-                                       : text;
+    QString reason = ServerStateMessage(code);
+    if (timedOut)
+        reason = QStringLiteral("O servidor não respondeu no tempo limite de %1 s.\r").arg(m_readTimeout) + reason;
+    if (hadWrites)
+        reason =
+            QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") +
+            reason;
     try {
         RunLossHandlers();
+    } catch (const DbError &e) {
+        // The operator asked to reconnect and the server is still away: both
+        // are said, the loss's code kept.
+        throw DbError(code, e.Message() == reason ? reason : reason + QLatin1Char('\r') + e.Message());
     } catch (...) {
         throw DbError(code, reason);
     }
-    if (hadWrites)
-        throw DbError(
-            code,
-            QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas foram desfeitas.\r") +
-                reason);
     throw DbError(code, reason);
 }
 
@@ -535,7 +580,7 @@ void Connection::Failed()
 {
     const unsigned code = m_mysql ? mysql_errno(m_mysql.get()) : CR_SERVER_GONE_ERROR;
     if (IsConnectionLost(code))
-        Lost(code, m_mysql ? QString::fromUtf8(mysql_error(m_mysql.get())) : NoSession());
+        Lost(code);
     if (errors::Conflict(code))
         Conflicted(code);
     Fail();
@@ -548,7 +593,7 @@ void Connection::Conflicted(unsigned code)
     if (mysql_rollback(m_mysql.get())) {
         const unsigned lost = mysql_errno(m_mysql.get());
         if (IsConnectionLost(lost))
-            Lost(lost, QString::fromUtf8(mysql_error(m_mysql.get())));
+            Lost(lost);
     }
     if (hadWrites) {
         m_transactionLost = true;
@@ -559,10 +604,10 @@ void Connection::Conflicted(unsigned code)
     throw DbError(code, ConflictMessage(code));
 }
 
-void Connection::Recover(unsigned code, const QString &text, bool repeatable)
+void Connection::Recover(unsigned code, bool repeatable)
 {
     try {
-        Lost(code, text);
+        Lost(code);
     } catch (const DbError &) {
         // A statement that timed out would only wait as long again.
         if (!repeatable || !m_mysql || m_lossTimedOut)
@@ -608,7 +653,7 @@ void Connection::Send(const QByteArray &q, bool repeatable)
     const unsigned code = mysql_errno(m_mysql.get());
     if (!IsConnectionLost(code))
         Failed();
-    Recover(code, QString::fromUtf8(mysql_error(m_mysql.get())), repeatable);
+    Recover(code, repeatable);
     // Reconnected, and nothing was lost by repeating a read.
     m_lastRead = Now();
     if (mysql_real_query(m_mysql.get(), q.constData(), q.size()))

@@ -65,6 +65,7 @@ constexpr unsigned ConnectionKilled = 1927;    // the session was killed
 constexpr unsigned IdleTimeout = 4031;         // the server closed an idle session
 constexpr unsigned CantConnectLocal = 2002;    // nothing listens on the socket
 constexpr unsigned CantConnectHost = 2003;     // nothing answers at the host and port
+constexpr unsigned UnknownHost = 2005;         // the server's name is not known on the network
 constexpr unsigned ServerGone = 2006;          // no session
 constexpr unsigned ServerLost = 2013;          // the session dropped during a statement
 
@@ -79,7 +80,7 @@ constexpr bool Conflict(unsigned code)
 // cluster node that cannot serve yet: the same to the operator.
 constexpr bool ServerUnreachable(unsigned code)
 {
-    return code == CantConnectLocal || code == CantConnectHost || code == NodeNotReady;
+    return code == CantConnectLocal || code == CantConnectHost || code == UnknownHost || code == NodeNotReady;
 }
 } // namespace errors
 
@@ -210,7 +211,8 @@ public:
     // Asked of the server once a session: the answer holds until it reconnects.
     bool IsClusterNode();
 
-    // Throws DbError with the session's last error.
+    // Throws DbError with the session's last error (in Portuguese when it
+    // says the server is gone or unreachable).
     [[noreturn]] void Fail() const;
     void EnsureConnected() const;
 
@@ -233,6 +235,13 @@ public:
     // 4031, 1053) or of a cluster node that cannot serve it yet (1047): the
     // session is closed either way and the operator asked to reconnect.
     static bool IsConnectionLost(unsigned code);
+    // What the operator reads for a session that is gone, a server that does
+    // not answer or a cluster node not ready (IsConnectionLost,
+    // errors::ServerUnreachable), whatever language the client library or
+    // tool speaks, naming the server when given; empty for any other code,
+    // whose own text stands.
+    static QString ServerStateMessage(unsigned code, const QString &server = QString(),
+                                      const QString &port = QString());
     // What the operator reads when another session's writes undid the
     // action's (errors::Conflict): nothing was saved, and trying again may work.
     static QString ConflictMessage(unsigned code);
@@ -273,9 +282,11 @@ private:
     [[noreturn]] void Conflicted(unsigned code);
     // A lost session: the handlers run (and reconnect); returns only when
     // the statement may be sent again on the new session.
-    void Recover(unsigned code, const QString &text, bool repeatable);
-    [[noreturn]] void Lost(unsigned code, const QString &text);
+    void Recover(unsigned code, bool repeatable);
+    [[noreturn]] void Lost(unsigned code);
     void RunLossHandlers();
+    // The error of a C API call on this handle, told as ServerStateMessage says.
+    DbError ErrorOf(st_mysql *my) const;
     // Whether the server has kept silent for the read time-out.
     bool TimedOut() const;
 

@@ -229,6 +229,24 @@ TEST(BackupRestore, AskedTargetGetsTheProposedNameAndCancelStops)
         << prompts.Shown()[0].Value.toStdString();
 }
 
+// A server that does not answer: the dump tool's English is told in the
+// program's own words, naming the server, and no file is left.
+TEST(BackupRestore, ServerThatDoesNotAnswerIsToldInPortuguese)
+{
+    TestDatabase db("bkfora");
+    auto c = db.Connect();
+    QTemporaryDir destino;
+    TBackup b;
+    b.Conector = c.get();
+    b.Porta = 1; // nothing listens there
+    b.Local = destino.path() + "/copia.sql";
+    EXPECT_FALSE(b.Execute(false));
+    EXPECT_TRUE(b.Mensage.contains("Não há resposta do servidor") && b.Mensage.contains("porta 1"))
+        << b.Mensage.toStdString();
+    EXPECT_TRUE(testsupport::PalavrasEmIngles(b.Mensage).isEmpty()) << b.Mensage.toStdString();
+    EXPECT_TRUE(Arquivos(destino.path()).isEmpty());
+}
+
 TEST(BackupRestore, MissingToolsSwitchAutomaticBackupOff)
 {
     const QByteArray path = qgetenv("PATH");

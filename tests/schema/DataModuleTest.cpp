@@ -1,8 +1,10 @@
 #include "PartidaTeste.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "ServidorProprio.h"
 #include "TestDatabase.h"
 #include "UAmbienteAtualizacao.h"
+#include "UAplicacao.h"
 #include "UCatalogo.h"
 #include "UCripto.h"
 #include "UDM1.h"
@@ -18,6 +20,7 @@
 #include <QScopeGuard>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -665,9 +668,9 @@ TEST_F(DataModule, DoisPostosNoQueAindaNaoAtendeEComoServidorPerdido)
 }
 
 // Node 2 shut down normally and started again under a workstation that saves
-// in a loop: the workstation meets only the lost-server question, goes on
-// saving once the node is back, and every save it reported done is on all
-// three nodes.
+// in a loop: the workstation meets only the lost-server question, the saves
+// that fail meanwhile say so in Portuguese, it goes on saving once the node
+// is back, and every save it reported done is on all three nodes.
 TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
 {
     const Cluster cluster;
@@ -686,7 +689,7 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
         fase = 2;
     });
     OperadorQueEspera operador;
-    QStringList gravados, erros;
+    QStringList gravados, erros, ingles;
     int depois = 0;
     const QDeadlineTimer limite(std::chrono::minutes(4));
     for (int i = 0; (fase < 2 || depois < 5) && !limite.hasExpired(); ++i) {
@@ -701,6 +704,8 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
         } catch (const data::DbError &e) {
             if (!data::Connection::IsConnectionLost(e.Code()) && !data::errors::ServerUnreachable(e.Code()))
                 erros << QStringLiteral("[%1] %2").arg(e.Code()).arg(e.Message());
+            if (!testsupport::PalavrasEmIngles(MensagemErro(e)).isEmpty())
+                ingles << MensagemErro(e);
             if (q->State() != data::DataSetState::Browse)
                 q->Cancel();
             dm->FDConnection->Rollback();
@@ -714,6 +719,7 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
     EXPECT_GT(operador.Perguntas, 0);
     EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
+    EXPECT_TRUE(ingles.isEmpty()) << ingles.join('|').toStdString();
     EXPECT_FALSE(dm->TerminacaoSolicitada());
 
     const QString lista = QStringLiteral("'%1'").arg(gravados.join(QStringLiteral("','")));
@@ -727,4 +733,77 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
             << "node " << no;
     }
     Rodar({"DELETE FROM setores WHERE nome LIKE 'Reinicio %'"});
+}
+
+// --- a server that stays down -------------------------------------------------
+
+// The workstation's server stopped under it, and the operator answering
+// "Repetir" while it is still down: every path that meets the loss asks the
+// question and ends in an error box in Portuguese, the error keeping the code
+// of a lost or unreachable server; once the server is back, "Repetir" carries
+// on and nothing of the lost save was stored.
+TEST_F(DataModule, ServidorParadoFalaPortuguesEmCadaCaixa)
+{
+    testsupport::ServidorProprio servidor;
+    ASSERT_TRUE(servidor.Disponivel()) << servidor.Erro().toStdString();
+    {
+        auto raiz = servidor.Conectar();
+        raiz->Exec("CREATE DATABASE escritorio");
+        raiz->Exec("CREATE TABLE escritorio.setores (idSetor INT PRIMARY KEY, nome VARCHAR(30))");
+        raiz->Exec("INSERT INTO escritorio.setores VALUES (1, 'Fiscal')");
+        raiz->Commit();
+    }
+    // Back to the suite's server before this one goes.
+    auto devolver = qScopeGuard([&] {
+        dm->FDConnection->Disconnect();
+        dm->FDConnection->Params() = dmConn().Params();
+        dm->FDConnection->Connect();
+    });
+    dm->FDConnection->Disconnect();
+    servidor.Configurar(*dm->FDConnection, "escritorio");
+    dm->FDConnection->Connect();
+    data::Query lista;
+    lista.SetConnection(dm->FDConnection);
+    lista.SetSQLText("SELECT * FROM setores");
+    lista.Open();
+    dm->FDConnection->Exec("INSERT INTO setores VALUES (2, 'Pessoal')"); // a save not yet committed
+    ASSERT_TRUE(servidor.Parar()) << servidor.Erro().toStdString();
+
+    OperadorQueEspera operador;
+    const std::pair<const char *, std::function<void()>> caminhos[] = {
+        {"the save's commit", [&] { dm->FDConnection->Commit(); }},
+        {"the save's rollback", [&] { dm->FDConnection->Rollback(); }},
+        {"a list's open",
+         [&] {
+             lista.Close();
+             lista.Open();
+         }},
+        {"a read", [&] { dm->FDConnection->Scalar("SELECT COUNT(*) FROM setores"); }},
+        {"a write", [&] { dm->FDConnection->Exec("INSERT INTO setores VALUES (3, 'Contábil')"); }},
+        {"a connection", [&] { dm->FDConnection->Connect(); }},
+    };
+    for (const auto &[caminho, passo] : caminhos) {
+        SCOPED_TRACE(caminho);
+        try {
+            passo();
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
+                << e.Code();
+            MostrarErro(e, "Setores");
+        }
+    }
+    EXPECT_EQ(operador.Perguntas, 4) << "the commit, the open, the read and the write each ask";
+    ASSERT_EQ(operador.Outras.size(), 5) << operador.Outras.join('|').toStdString();
+    for (const QString &caixa : operador.Outras)
+        EXPECT_TRUE(testsupport::PalavrasEmIngles(caixa).isEmpty()) << caixa.toStdString();
+    const QString &commit = operador.Outras.first();
+    EXPECT_TRUE(commit.contains("foi perdida") && commit.contains("Não há resposta")) << commit.toStdString();
+
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.Erro().toStdString();
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+    lista.Close();
+    lista.Open();
+    EXPECT_EQ(lista.RecordCount(), 1);
+    EXPECT_FALSE(dm->TerminacaoSolicitada());
 }

@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace testsupport
@@ -68,6 +69,18 @@ ui::PromptAnswer ScriptedPrompts::Ask(const ui::PromptRequest &request)
             << "prompt text \"" << request.Text.toStdString() << "\" lacks \"" << e.TextContains.toStdString() << "\"";
     }
     return e.Answer;
+}
+
+QStringList PalavrasEmIngles(const QString &texto)
+{
+    static const QRegularExpression ingles(
+        QStringLiteral("\\b(lost|connection|connect|server|gone|away|during|query|can't|unknown|host|error|"
+                       "shutdown|killed|not|ready|timeout)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList palavras;
+    for (auto m = ingles.globalMatch(texto); m.hasNext();)
+        palavras << m.next().captured(0);
+    return palavras;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "Prompt.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace testsupport
 {
@@ -38,5 +39,10 @@ private:
     QList<Expectation> m_queue;
     QList<ui::PromptRequest> m_shown;
 };
+
+// The English words of the database client's and server's own texts ("Lost
+// connection to server during query", "Can't connect to server on ...")
+// that a box in Portuguese never shows; empty when the text has none.
+QStringList PalavrasEmIngles(const QString &texto);
 
 } // namespace testsupport

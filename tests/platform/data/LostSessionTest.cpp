@@ -3,6 +3,7 @@
 // or unable to reconnect for a while.
 #include "Connection.h"
 #include "Query.h"
+#include "ScriptedPrompts.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -108,28 +109,50 @@ TEST_F(LostSession, LostTransactionIsNeverHalfWritten)
 }
 
 // One failed reconnection does not leave the connection dead: the next
-// statement tries again, and works once the server answers.
+// statement tries again, and works once the server answers. Each failure
+// says in Portuguese what happened and keeps the code of a lost session or of
+// a server that cannot be reached.
 TEST_F(LostSession, NextStatementReconnectsAfterAFailedAttempt)
 {
-    int lost = 0;
-    QObject::connect(conn.get(), &Connection::ConnectionLost, [&] { ++lost; });
-    const QString port = conn->Param("Port");
-    conn->SetParam("Port", "1"); // nothing listens there: the server is down
-    KillSession(conn->ThreadId());
-    EXPECT_THROW(conn->Scalar("SELECT 1"), DbError);
-    EXPECT_FALSE(conn->Connected());
-    EXPECT_THROW(conn->Scalar("SELECT 1"), DbError);
-    EXPECT_EQ(lost, 2) << "each statement asks again";
+    struct Fora {
+        const char *Parametro, *Valor;
+    } const casos[] = {
+        {"Port", "1"},                  // nothing listens there: the server is down
+        {"Server", "servidor.invalid"}, // a name the network does not know
+    };
+    for (const Fora &fora : casos) {
+        SCOPED_TRACE(fora.Valor);
+        int lost = 0;
+        const auto contar = QObject::connect(conn.get(), &Connection::ConnectionLost, [&] { ++lost; });
+        const QString antes = conn->Param(fora.Parametro);
+        conn->SetParam(fora.Parametro, fora.Valor);
+        KillSession(conn->ThreadId());
+        for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+            try {
+                conn->Scalar("SELECT 1");
+                ADD_FAILURE() << "no server answers";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(Connection::IsConnectionLost(e.Code()) || errors::ServerUnreachable(e.Code())) << e.Code();
+                EXPECT_TRUE(testsupport::PalavrasEmIngles(e.Message()).isEmpty()) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(fora.Valor)) << "names the server: " << e.Message().toStdString();
+            }
+            EXPECT_FALSE(conn->Connected());
+        }
+        EXPECT_EQ(lost, 2) << "each statement asks again";
 
-    conn->SetParam("Port", port); // the server is back
-    EXPECT_EQ(conn->Scalar("SELECT 1").toInt(), 1);
-    EXPECT_EQ(lost, 3);
-    EXPECT_EQ(conn->Scalar("SELECT @@autocommit").toInt(), 0) << "a new session with its settings";
+        conn->SetParam(fora.Parametro, antes); // the server is back
+        EXPECT_EQ(conn->Scalar("SELECT 1").toInt(), 1);
+        EXPECT_EQ(lost, 3);
+        EXPECT_EQ(conn->Scalar("SELECT @@autocommit").toInt(), 0) << "a new session with its settings";
+        QObject::disconnect(contar);
+    }
 
     // A deliberate disconnect stays disconnected.
+    int lost = 0;
+    QObject::connect(conn.get(), &Connection::ConnectionLost, [&] { ++lost; });
     conn->Disconnect();
     EXPECT_THROW(conn->Scalar("SELECT 1"), DbError);
-    EXPECT_EQ(lost, 3);
+    EXPECT_EQ(lost, 0);
 }
 
 // A handler whose operator cancels: the statement fails and nothing reconnects.
