@@ -31,6 +31,7 @@ struct AlteracoesCliente : ::testing::Test {
     {
         if (DM1->zqPessoas->Editing())
             DM1->zqPessoas->Cancel();
+        SQLRemoveWhere(*DM1->zqPessoas);
         TComunicadoBLL::GetInstance()->ClearMensagem();
         formteste::Rodar({QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(Cliente)});
     }
