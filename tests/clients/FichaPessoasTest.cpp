@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
@@ -150,6 +151,15 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     fichateste::Sessao s(autor);
     const QString antes = Coluna(cliente, "tel").toString();
     const QString nome = Coluna(cliente, "razaoSocial").toString();
+    const QString email = Coluna(cliente, "email").toString();
+    const QString deste = QStringLiteral("FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente);
+    // The client as it was and its notices gone again, so the test may run once more.
+    const auto comoAntes = qScopeGuard([&] {
+        formteste::Rodar({QStringLiteral("UPDATE pessoas SET tel = '%1', email = '%2' WHERE idPessoa = %3")
+                              .arg(antes, email)
+                              .arg(cliente),
+                          QStringLiteral("DELETE ") + deste});
+    });
     formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = 800.00 WHERE idPessoa = %1").arg(cliente)});
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
