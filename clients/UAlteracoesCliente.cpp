@@ -19,14 +19,16 @@ bool Sigiloso(const QString &aTabela, const data::Field *aCampo)
             aCampo->FieldName().compare(QLatin1String("senhaUsuario"), Qt::CaseInsensitive) == 0);
 }
 
-bool Iguais(const QVariant &a, const QVariant &b)
+} // namespace
+
+bool ValoresIguais(const QVariant &a, const QVariant &b)
 {
     if (a.isValid() != b.isValid())
         return false;
+    // An amount's text is its stored form ("937.45"), so two amounts differ
+    // here whenever they differ as amounts.
     return !a.isValid() || a == b || a.toString() == b.toString();
 }
-
-} // namespace
 
 TValoresRegistro ValoresDoRegistro(const data::DataSet &aDataSet)
 {
@@ -56,7 +58,7 @@ void RegistrarAlteracoes(const data::Query &aQuery, const TValoresRegistro &aAnt
             continue;
         const QVariant antes = aAntes.value(f->FieldName());
         const QVariant agora = f->Value();
-        if (Iguais(antes, agora))
+        if (ValoresIguais(antes, agora))
             continue;
         bll->AddMensagemAlteracao(tabela, f->DisplayLabel(), TextoDaAlteracao(f.get(), antes),
                                   TextoDaAlteracao(f.get(), agora));
@@ -100,19 +102,40 @@ TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, 
         const QVariant digitado = aDigitados.value(nome);
         const QVariant antes = aLidos.value(nome);
         const QVariant agora = f->Value();
-        const bool daOutra = lido && !Iguais(agora, antes);
+        const bool daOutra = lido && !ValoresIguais(agora, antes);
         if (daOutra)
             r.DaOutraEstacao.insert(nome, agora);
-        if (lido && Iguais(digitado, antes))
+        if (lido && ValoresIguais(digitado, antes))
             continue; // not this operator's: the stored value stays
-        if (daOutra && !Iguais(agora, digitado) && !Sigiloso(tabela, f.get()))
+        if (daOutra && !ValoresIguais(agora, digitado) && !Sigiloso(tabela, f.get()))
             r.Ambos << TComunicadoBLL::LinhaAlteracao(
                 tabela, aQual.isEmpty() ? f->DisplayLabel() : f->DisplayLabel() + QStringLiteral(" (%1)").arg(aQual),
                 TextoDaAlteracao(f.get(), agora), TextoDaAlteracao(f.get(), digitado));
-        if (!Iguais(digitado, agora))
+        if (!ValoresIguais(digitado, agora))
             f->SetValue(digitado);
     }
     return r;
+}
+
+bool VoltarAoRegistro(data::Query &aQuery, const TValoresRegistro &aLidos)
+{
+    QStringList campos;
+    QVariantList valores;
+    for (const auto &f : aQuery.Fields())
+        if (f->InKey() && f->Kind() == data::FieldKind::Data) {
+            if (!aLidos.value(f->FieldName()).isValid())
+                return true;
+            campos << f->FieldName();
+            valores << aLidos.value(f->FieldName());
+        }
+    if (campos.isEmpty())
+        return true;
+    return aQuery.Locate(campos.join(QLatin1Char(';')), valores.size() == 1 ? valores.first() : QVariant(valores));
+}
+
+TRegistroRemovido::TRegistroRemovido()
+    : std::runtime_error("Outra estação removeu este registro.\rNada foi gravado; a ficha será fechada.")
+{
 }
 
 void LancarRecusa(const std::exception &aErro, const QString &aPrefixo, const QStringList &aAmbos)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <stdexcept>
 
 namespace data
 {
@@ -20,6 +21,10 @@ class Query;
 // A row's values by field name: what later values are compared with.
 using TValoresRegistro = QHash<QString, QVariant>;
 TValoresRegistro ValoresDoRegistro(const data::DataSet &aDataSet);
+
+// Two values of one field compared as values, amounts as amounts; NULL
+// equals only NULL.
+bool ValoresIguais(const QVariant &a, const QVariant &b);
 
 // The field's value as a notice line shows it (dates dd/MM/yyyy, numbers
 // with a decimal comma, NULL empty).
@@ -54,6 +59,19 @@ struct TReposicao {
 // record's rows of one table the field is on.
 TReposicao ReporAlteracoes(data::Query &aQuery, const TValoresRegistro &aLidos, const TValoresRegistro &aDigitados,
                            const QString &aQual = QString());
+
+// After a refused save, with the rows read again: the edited row, found by
+// its key as it was read (aLidos), made the current one; false when no
+// stored row has that key any more. A query without a key stays where the
+// reading left it.
+bool VoltarAoRegistro(data::Query &aQuery, const TValoresRegistro &aLidos);
+// A refused save's record that another workstation removed before the
+// retry: nothing typed is put back, on it or on any other row.
+class TRegistroRemovido : public std::runtime_error
+{
+public:
+    TRegistroRemovido();
+};
 // Raises a refused save's error followed by the lines of the fields that
 // both changed: a conflict with another workstation (data::errors::Conflict)
 // as itself, with its own text only, any other after aPrefixo.

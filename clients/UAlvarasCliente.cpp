@@ -17,7 +17,7 @@ QString FiltroDoCliente(qint64 aIdPessoa)
 
 bool Igual(const QVariant &a, const QVariant &b)
 {
-    return a.isValid() == b.isValid() && (!a.isValid() || a.toString() == b.toString());
+    return ValoresIguais(a, b);
 }
 
 bool ChaveRepetida(unsigned aCodigo)

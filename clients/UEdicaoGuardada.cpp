@@ -13,8 +13,6 @@ TEdicaoGuardada::TEdicaoGuardada(data::Query &aQuery)
         if (FEstado == data::DataSetState::Insert && f->AutoIncrement())
             continue;
         FValores.insert(f->FieldName(), f->Value());
-        if (f->InKey())
-            FChave.append({f->FieldName(), f->OldValue()});
     }
 }
 
@@ -28,14 +26,10 @@ QStringList TEdicaoGuardada::Restaurar()
     if (FEstado == data::DataSetState::Insert) {
         FQuery.Append();
     } else {
-        QStringList campos;
-        QVariantList valores;
-        for (const auto &[campo, valor] : FChave) {
-            campos << campo;
-            valores << valor;
-        }
-        if (!campos.isEmpty())
-            FQuery.Locate(campos.join(QLatin1Char(';')), valores.size() == 1 ? valores.first() : QVariant(valores));
+        // Gone meanwhile: the reading fell on a neighbouring row, which must
+        // not take this operator's changes.
+        if (!VoltarAoRegistro(FQuery, FLidos))
+            throw TRegistroRemovido();
         FQuery.Edit();
     }
     return ReporAlteracoes(FQuery, FLidos, FValores).Ambos;
@@ -46,6 +40,8 @@ void TEdicaoGuardada::Recusar(const QString &aOnde)
     QStringList ambos;
     try {
         ambos = Restaurar();
+    } catch (const TRegistroRemovido &) {
+        throw;
     } catch (const std::exception &) {
         // the record could not be read again; the error below says why the save failed
     }

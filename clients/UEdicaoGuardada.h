@@ -8,8 +8,6 @@
 #include "DataSet.h"
 #include "UAlteracoesCliente.h"
 
-#include <QList>
-#include <QPair>
 #include <QStringList>
 #include <QVariant>
 
@@ -25,16 +23,17 @@ public:
     explicit TEdicaoGuardada(data::Query &aQuery);
     // After the rollback: the rows read again and this operator's changes
     // over them. Answers the notice lines of the fields another workstation
-    // changed too (this operator's value kept).
+    // changed too (this operator's value kept). Raises TRegistroRemovido,
+    // the query left in browse, when the edited row is no longer stored.
     QStringList Restaurar();
     // From the handler of the failed save: restores and raises the error
-    // followed by those lines, a conflict as itself, any other after aOnde.
+    // followed by those lines, a conflict as itself, any other after aOnde;
+    // TRegistroRemovido in its place when the record is gone.
     [[noreturn]] void Recusar(const QString &aOnde);
 
 private:
     data::Query &FQuery;
     data::DataSetState FEstado;
-    TValoresRegistro FValores;              // every data field
-    TValoresRegistro FLidos;                // what the edit began with
-    QList<QPair<QString, QVariant>> FChave; // the edited record's key
+    TValoresRegistro FValores; // every data field
+    TValoresRegistro FLidos;   // what the edit began with
 };

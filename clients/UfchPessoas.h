@@ -188,6 +188,9 @@ private:
     // Rolls a failed save back, restores and raises the record's error; a
     // conflict stays one, with its own text only.
     [[noreturn]] void Desfazer(const std::exception &e);
+    // The client was removed by another workstation before the retry: the
+    // record closes with nothing put back and raises TRegistroRemovido.
+    [[noreturn]] void FecharRemovido();
     void Instantaneo(const QList<data::Query *> &aDados);
     void EscolherCidade(bool aNaturalidade);
     void CriarConsultas();

@@ -213,17 +213,29 @@ QStringList TfchPessoas::Restaurar()
         }
         // The row was posted and the transaction then rolled back: read the
         // stored rows again and put back over them what this operator changed.
+        bool lido = true;
         try {
             q->Refresh();
         } catch (const std::exception &) {
             // Read again later; the typed values are what matters now.
+            lido = false;
         }
-        if (r.Estado == data::DataSetState::Insert)
+        bool removido = false;
+        if (r.Estado == data::DataSetState::Insert) {
             q->Append();
-        else
+        } else if (lido && !VoltarAoRegistro(*q, r.Lidos)) {
+            // Another workstation removed the row: the reading fell on a
+            // neighbour, which must not take this operator's changes.
+            if (q == FDQMestre)
+                FecharRemovido();
+            // A permit alone is stored again, as a new one, with all that was typed.
+            removido = true;
+            q->Append();
+        } else {
             q->Edit();
+        }
         // Six permit rows of one table: a line says which permit.
-        const TReposicao reposto = ReporAlteracoes(*q, r.Lidos, r.Valores, alvara);
+        const TReposicao reposto = ReporAlteracoes(*q, removido ? TValoresRegistro() : r.Lidos, r.Valores, alvara);
         ambos << reposto.Ambos;
         if (q == FDQMestre) {
             mestre = true;
@@ -250,6 +262,15 @@ QStringList TfchPessoas::Restaurar()
     FAntesDeGravar.reset();
     bAlvaraAlt = true;
     return ambos;
+}
+
+void TfchPessoas::FecharRemovido()
+{
+    // Its news belongs to no client now.
+    ComunicadoBLL->ClearMensagem();
+    State = data::DataSetState::Browse;
+    close();
+    throw TRegistroRemovido();
 }
 
 bool TfchPessoas::GravarParaSubRegistro()

@@ -153,7 +153,14 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
         t.Confirmar();
     } catch (...) {
         // The regime and every client stay as they were; the form keeps what was typed.
-        digitado.Recusar(QStringLiteral("TfchRegimesFiscais.BtnOkClick"));
+        try {
+            digitado.Recusar(QStringLiteral("TfchRegimesFiscais.BtnOkClick"));
+        } catch (const TRegistroRemovido &) {
+            // Nothing is left to edit: the form goes, and the message says why.
+            State = data::DataSetState::Browse;
+            close();
+            throw;
+        }
     }
     State = data::DataSetState::Browse;
     close();

@@ -226,3 +226,17 @@ Currency Currency::operator/(Currency o) const
         throw std::domain_error("Division by zero");
     return FromRaw(DivRoundEven(__int128(m_raw) * Scale, o.m_raw));
 }
+
+namespace
+{
+
+// Code that handles a field's value generically (a QVariant turned into text
+// to compare it, or into a number) would otherwise read every amount as ""
+// or 0, so that any two amounts look alike: the text is the stored form.
+const bool ConvertersRegistered = [] {
+    QMetaType::registerConverter<Currency, QString>(&Currency::ToSql);
+    QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
+    return true;
+}();
+
+} // namespace

@@ -149,7 +149,8 @@ TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)
         EXPECT_TRUE(f.isVisible());
         f.close();
     }
-    c->Exec("DELETE FROM cnaes WHERE idCnae = 8599604");
+    // A code the seeded office does not use: its clients' activity codes stay.
+    c->Exec("DELETE FROM cnaes WHERE idCnae = 8599698");
     c->Commit();
     DM1->zqCnaes->Open();
     DM1->zqCnaes->Append();
@@ -158,22 +159,24 @@ TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)
     f.ContinuarFicha = false;
     prompts.ExpectMessage("Preencha o numero do CNAE.");
     f.BtnOkClick(f.BtnOk);
-    regimesteste::Digitar(f.DBEdit1, "8599604");
+    regimesteste::Digitar(f.DBEdit1, "8599698");
     prompts.ExpectMessage("Preencha o campo Descrição.");
     f.BtnOkClick(f.BtnOk);
     regimesteste::Digitar(f.DBEdit2, "treinamento");
     f.BtnOkClick(f.BtnOk);
-    EXPECT_EQ(c->Scalar("SELECT descricao FROM cnaes WHERE idCnae = 8599604"), "TREINAMENTO");
+    EXPECT_EQ(c->Scalar("SELECT descricao FROM cnaes WHERE idCnae = 8599698"), "TREINAMENTO");
     // The same code again is refused by the key.
     DM1->zqCnaes->Append();
     TfchCnae g;
     g.show();
-    regimesteste::Digitar(g.DBEdit1, "8599604");
+    regimesteste::Digitar(g.DBEdit1, "8599698");
     regimesteste::Digitar(g.DBEdit2, "OUTRA");
     prompts.ExpectMessage("Já existe um registro com esse código.");
     g.BtnOkClick(g.BtnOk);
     EXPECT_TRUE(g.isVisible());
     g.close();
+    c->Exec("DELETE FROM cnaes WHERE idCnae = 8599698");
+    c->Commit();
 }
 
 // Client 861 with figures in three months of the current year; operator 862

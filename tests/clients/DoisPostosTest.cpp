@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -29,6 +30,7 @@ using fichateste::Coluna;
 constexpr qint64 Cliente = 990401;
 const QString kTelAntes = QStringLiteral("8530000000");
 const QString kEmailAntes = QStringLiteral("antes@exemplo.com.br");
+const QString kValorAntes = QStringLiteral("800.00");
 
 QString Sql(const QString &texto)
 {
@@ -60,9 +62,10 @@ struct DoisPostosFicha : ::testing::Test {
                               "WHERE idPessoa = :cliente)"),
                           Sql("DELETE FROM alvaras WHERE idPessoa = :cliente"),
                           Sql("DELETE FROM pessoas WHERE idPessoa = :cliente"),
-                          Sql("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, cpfCnpj, status, tel, email) "
-                              "VALUES (:cliente, 'DOIS POSTOS LTDA', 'J', '11444777000161', 'A', '") +
-                              kTelAntes + QStringLiteral("', '") + kEmailAntes + QStringLiteral("')"),
+                          Sql("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, cpfCnpj, status, tel, email, "
+                              "contratoValor) VALUES (:cliente, 'DOIS POSTOS LTDA', 'J', '11444777000161', 'A', '") +
+                              kTelAntes + QStringLiteral("', '") + kEmailAntes + QStringLiteral("', ") + kValorAntes +
+                              QStringLiteral(")"),
                           Sql("INSERT INTO alvaras (idPessoa, tipoAlvara) VALUES (:cliente, 0), (:cliente, 1), "
                               "(:cliente, 2), (:cliente, 3), (:cliente, 4), (:cliente, 5)")});
         // A save that meets a row another session holds gives up at once.
@@ -175,6 +178,12 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
          "CAMPO ALTERADO: alvaras.dtProtocolo (Bombeiros) DE '05/04/2026' PARA '02/03/2026'"},
         {"a data do alvará retido aqui e lá", false, "email", "ficha7@exemplo.com.br", nullptr, nullptr, 5,
          "CAMPO ALTERADO: alvaras.dtProtocolo (Prefeitura) DE '05/04/2026' PARA '02/03/2026'"},
+        {"valor do contrato aqui, telefone lá, no mesmo instante", true, "contratoValor", "937.45", "tel", "8532220006",
+         -1, nullptr},
+        {"valor do contrato aqui, e-mail lá, recusa depois do registro", false, "contratoValor", "937.45", "email",
+         "outra7@exemplo.com.br", -1, nullptr},
+        {"valor do contrato aqui e lá", false, "contratoValor", "937.45", "contratoValor", "850.10", -1,
+         "CAMPO ALTERADO: pessoas.contratoValor DE '850,1' PARA '937,45'"},
     };
     // In every round both add a pending item to permit 1: both stay.
     const QList<qint64> modelos = Modelos();
@@ -183,7 +192,7 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         SCOPED_TRACE(r.Como);
         testsupport::ScriptedPrompts prompts;
         formteste::Rodar({Sql("UPDATE pessoas SET tel = '") + kTelAntes + QStringLiteral("', email = '") + kEmailAntes +
-                              Sql("' WHERE idPessoa = :cliente"),
+                              QStringLiteral("', contratoValor = ") + kValorAntes + Sql(" WHERE idPessoa = :cliente"),
                           Sql("UPDATE alvaras SET dtProtocolo = NULL WHERE idPessoa = :cliente"),
                           Sql("DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
                               "WHERE idPessoa = :cliente)")});
@@ -267,10 +276,10 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         if (r.CampoOutra && !mesmoCampo) {
             EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(r.CampoOutra)).toString(), QString::fromUtf8(r.ValorOutra));
         }
-        for (const char *campo : {"tel", "email"}) {
+        for (const auto &[campo, antes] :
+             {std::pair{"tel", kTelAntes}, std::pair{"email", kEmailAntes}, std::pair{"contratoValor", kValorAntes}}) {
             if (QByteArray(campo) != r.CampoFicha && (!r.CampoOutra || QByteArray(campo) != r.CampoOutra)) {
-                EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(campo)).toString(),
-                          QByteArray(campo) == "tel" ? kTelAntes : kEmailAntes);
+                EXPECT_EQ(Coluna(Cliente, QString::fromLatin1(campo)).toString(), antes) << campo;
             }
         }
         for (int tipo = 0; tipo < 6; ++tipo) {
@@ -407,6 +416,71 @@ TEST_F(DoisPostosFicha, LicencaGravadaSoQuandoEstaFichaMuda)
                       .toInt(),
                   r.Fica);
     }
+}
+
+// Another workstation removes the client after this save was refused and
+// before its rows are read again for the retry. The operator reads that
+// another workstation removed the record, which closes: nothing typed
+// reaches the next client of the list, nor a new one.
+TEST_F(DoisPostosFicha, ORegistroRemovidoPorOutraEstacaoNaoPassaAOutro)
+{
+    constexpr qint64 Vizinho = Cliente + 1;
+    const QString telFicha = QStringLiteral("8531110009");
+    formteste::Rodar({QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(Vizinho),
+                      QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, tel, contratoValor) VALUES "
+                                     "(%1, 'VIZINHO LTDA', 'J', '%2', %3)")
+                          .arg(Vizinho)
+                          .arg(kTelAntes, kValorAntes)});
+    const auto semVizinho =
+        qScopeGuard([] { formteste::Rodar({QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(Vizinho)}); });
+    testsupport::ScriptedPrompts prompts;
+    TfchPessoas *f = fichateste::Abrir(Cliente, Vizinho);
+    ASSERT_TRUE(f);
+    DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->SetValue(telFicha);
+    DM1->zqPessoas->FieldByName(QStringLiteral("contratoValor"))->SetValue(QStringLiteral("937,45"));
+    Alvara(5)->FieldByName(QStringLiteral("dtProtocolo"))->SetValue(QDate(2026, 3, 2));
+
+    // Past the record's post the save waits out permit 5, which a third
+    // session holds; once it has given up, the other workstation removes the client.
+    auto terceira = formteste::Conectar();
+    terceira->Query(Sql("SELECT idAlvara FROM alvaras WHERE idPessoa = :cliente AND tipoAlvara = 5 FOR UPDATE"));
+    auto outra = formteste::ConectarOutroPosto();
+    const auto antesDeLer = DM1->zqPessoas->BeforeOpen;
+    DM1->zqPessoas->BeforeOpen = [&](data::DataSet &d) {
+        if (terceira && !DM1->FDConnection->InTransaction()) {
+            terceira->Rollback();
+            terceira.reset();
+            for (const char *sql :
+                 {"DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
+                  "WHERE idPessoa = :cliente)",
+                  "DELETE FROM alvaras WHERE idPessoa = :cliente", "DELETE FROM pessoas WHERE idPessoa = :cliente"})
+                outra->Exec(Sql(QString::fromLatin1(sql)));
+            outra->Commit();
+            for (int i = 0; formteste::Valor(Sql("SELECT COUNT(*) FROM pessoas WHERE idPessoa = :cliente")).toInt();
+                 ++i) {
+                ASSERT_LT(i, 500) << "the removal never arrived";
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (antesDeLer)
+            antesDeLer(d);
+    };
+    prompts.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
+    f->BtnOk->click();
+    DM1->zqPessoas->BeforeOpen = antesDeLer;
+    ASSERT_EQ(prompts.Shown().size(), 1);
+    EXPECT_EQ(prompts.Shown().first().Text,
+              QStringLiteral("Outra estação removeu este registro.\rNada foi gravado; a ficha será fechada."));
+    EXPECT_TRUE(fichateste::Fechada());
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Coluna(Vizinho, QStringLiteral("tel")).toString(), kTelAntes);
+    EXPECT_EQ(Coluna(Vizinho, QStringLiteral("contratoValor")).toString(), kValorAntes);
+    EXPECT_EQ(formteste::Valor(Sql("SELECT COUNT(*) FROM pessoas WHERE idPessoa = :cliente OR tel = '") + telFicha +
+                               QStringLiteral("'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(Vizinho)).toInt(),
+              0);
 }
 
 } // namespace

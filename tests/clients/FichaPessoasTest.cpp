@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
@@ -150,10 +151,21 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     fichateste::Sessao s(autor);
     const QString antes = Coluna(cliente, "tel").toString();
     const QString nome = Coluna(cliente, "razaoSocial").toString();
+    const QString email = Coluna(cliente, "email").toString();
+    const QString deste = QStringLiteral("FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente);
+    // The client as it was and its notices gone again, so the test may run once more.
+    const auto comoAntes = qScopeGuard([&] {
+        formteste::Rodar({QStringLiteral("UPDATE pessoas SET tel = '%1', email = '%2' WHERE idPessoa = %3")
+                              .arg(antes, email)
+                              .arg(cliente),
+                          QStringLiteral("DELETE ") + deste});
+    });
+    formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = 800.00 WHERE idPessoa = %1").arg(cliente)});
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
     Campo("tel")->SetValue(QStringLiteral("85999990000"));
     Campo("email")->SetValue(QStringLiteral("novo@exemplo.com.br"));
+    Campo("contratoValor")->SetValue(QStringLiteral("937,45"));
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85999990000"));
@@ -168,6 +180,9 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     EXPECT_EQ(linhas[1], QStringLiteral("ALTERADO POR: %1 - OPERADOR %1").arg(autor));
     EXPECT_EQ(linhas[2], QStringLiteral("CAMPO ALTERADO: pessoas.Tel DE '%1' PARA '85999990000'").arg(antes));
     EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("CAMPO ALTERADO: pessoas.email DE ")));
+    // An amount is told as one.
+    EXPECT_TRUE(linhas.contains(QStringLiteral("CAMPO ALTERADO: pessoas.contratoValor DE '800' PARA '937,45'")))
+        << linhas.join(QLatin1Char('|')).toStdString();
 
     // Saving again without a change tells nobody anything.
     f = fichateste::Abrir(cliente);

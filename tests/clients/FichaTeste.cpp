@@ -22,13 +22,15 @@ Sessao::~Sessao()
     NomeOperadorLogado.clear();
 }
 
-TfchPessoas *Abrir(qint64 aIdPessoa)
+TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho)
 {
     escritorioteste::Escritorio();
     data::Query &p = *DM1->zqPessoas;
     if (p.Editing())
         p.Cancel();
-    SQLAddWhere(p, QStringLiteral("p.idPessoa = %1").arg(aIdPessoa), true);
+    SQLAddWhere(p, QStringLiteral("p.idPessoa IN (%1, %2)").arg(aIdPessoa).arg(aVizinho ? aVizinho : aIdPessoa), true);
+    if (aIdPessoa && aVizinho && !p.Locate(QStringLiteral("idPessoa"), aIdPessoa))
+        return nullptr;
     if (aIdPessoa)
         p.Edit();
     else

@@ -14,8 +14,9 @@ struct Sessao {
     ~Sessao();
 };
 
-// The record on a new person (aIdPessoa 0) or on that person, shown.
-TfchPessoas *Abrir(qint64 aIdPessoa);
+// The record on a new person (aIdPessoa 0) or on that person, shown; the
+// list's query holds aVizinho too when given, as a list of several does.
+TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho = 0);
 // The form is gone (closed and released).
 bool Fechada();
 // A column of a person, read on a connection of the test.

@@ -231,19 +231,26 @@ TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
 {
     struct Caso {
         const char *Outra; // the other operator's save
+        const char *Edit;  // what this operator types into: the name or the limit
         const char *Nome;  // stored at the end
         double Limite;     // stored at the end
         const char *Ambos; // the line after the error, or null
     } casos[] = {
-        {"UPDATE regimes_fiscais SET limite = 4800000 WHERE idRegimeFiscal = 821", "RENOMEADO", 4800000, nullptr},
-        {"UPDATE regimes_fiscais SET nome = 'OUTRO NOME' WHERE idRegimeFiscal = 821", "RENOMEADO", 0,
+        {"UPDATE regimes_fiscais SET limite = 4800000 WHERE idRegimeFiscal = 821", "RENOMEADO", "RENOMEADO", 4800000,
+         nullptr},
+        {"UPDATE regimes_fiscais SET nome = 'OUTRO NOME' WHERE idRegimeFiscal = 821", "RENOMEADO", "RENOMEADO", 800,
          "\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
          "ficha:\rCAMPO ALTERADO: regimes_fiscais.Nome DE 'OUTRO NOME' PARA 'RENOMEADO'"},
+        {"UPDATE regimes_fiscais SET nome = 'OUTRO NOME' WHERE idRegimeFiscal = 821", "937,45", "OUTRO NOME", 937.45,
+         nullptr},
+        {"UPDATE regimes_fiscais SET limite = 4800000 WHERE idRegimeFiscal = 821", "937,45", "SIMPLES", 937.45,
+         "\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
+         "ficha:\rCAMPO ALTERADO: regimes_fiscais.Limite DE '4800000' PARA '937,45'"},
     };
     const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao"); });
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.Outra);
-        c->Exec("UPDATE regimes_fiscais SET nome = 'SIMPLES', limite = NULL WHERE idRegimeFiscal = 821");
+        c->Exec("UPDATE regimes_fiscais SET nome = 'SIMPLES', limite = 800 WHERE idRegimeFiscal = 821");
         c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idProcessoBase = 812");
         c->Exec("CREATE TRIGGER recusa_obrigacao BEFORE INSERT ON obrigacoes_por_pessoa FOR EACH ROW "
                 "IF NEW.idPessoa = 832 AND NEW.idProcessoBase = 812 THEN "
@@ -252,7 +259,8 @@ TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
         DM1->zqRegimesFiscais->Refresh();
         ScriptedPrompts prompts;
         auto f = Abrir(821);
-        regimesteste::Digitar(f->DBEdit1, "RENOMEADO");
+        const QString digitado = QString::fromUtf8(k.Edit);
+        regimesteste::Digitar(digitado.contains(QLatin1Char(',')) ? f->DBEdit2 : f->DBEdit1, digitado);
         Marcar(f->clbObrigacoes, "812", true);
         c->Exec(k.Outra);
         c->Commit();
@@ -272,6 +280,52 @@ TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
                   k.Limite);
         EXPECT_EQ(Obrigacoes(832), "811,812");
     }
+}
+
+// Another workstation removes the regime after this save was refused and
+// before the form reads the regimes again: the operator reads that another
+// workstation removed it, the form closes, and nothing typed reaches the
+// regime next in the list.
+TEST_F(Regimes, ARegimeRemovedBeforeTheRetryPassesNothingToAnother)
+{
+    c->Exec("INSERT INTO regimes_fiscais (idRegimeFiscal, nome, tipo) VALUES (824, 'REMOVIDO', 'F')");
+    c->Exec("CREATE TRIGGER recusa_obrigacao BEFORE INSERT ON obrigacoes_por_regime FOR EACH ROW "
+            "IF NEW.idRegimeFiscal = 824 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF");
+    c->Commit();
+    const auto semGatilho = qScopeGuard([this] { c->Exec("DROP TRIGGER IF EXISTS recusa_obrigacao"); });
+    DM1->zqRegimesFiscais->Refresh();
+    ScriptedPrompts prompts;
+    auto f = Abrir(824);
+    regimesteste::Digitar(f->DBEdit1, "RENOMEADO");
+    regimesteste::Digitar(f->DBEdit2, "937,45");
+    Marcar(f->clbObrigacoes, "812", true);
+    const auto antesDeLer = DM1->zqRegimesFiscais->BeforeOpen;
+    bool removido = false;
+    DM1->zqRegimesFiscais->BeforeOpen = [&](data::DataSet &d) {
+        if (!removido && !DM1->FDConnection->InTransaction()) {
+            removido = true;
+            c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal = 824");
+            c->Commit();
+        }
+        if (antesDeLer)
+            antesDeLer(d);
+    };
+    try {
+        f->BtnOkClick(f->BtnOk);
+        ADD_FAILURE() << "the save should fail";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Outra estação removeu este registro.\rNada foi gravado; a ficha será fechada.");
+    }
+    DM1->zqRegimesFiscais->BeforeOpen = antesDeLer;
+    EXPECT_TRUE(removido);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(DM1->zqRegimesFiscais->Editing());
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(nome ORDER BY idRegimeFiscal) FROM regimes_fiscais WHERE "
+                        "idRegimeFiscal BETWEEN 821 AND 829")
+                  .toString(),
+              "SIMPLES,PRESUMIDO,NORMAL");
+    EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM regimes_fiscais WHERE limite = 937.45 OR nome = 'RENOMEADO'").toInt(), 0);
 }
 
 // A tax deleted at another workstation while the form was open: the insert

@@ -1,5 +1,6 @@
 #include "Currency.h"
 
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <limits>
 #include <utility>
@@ -91,4 +92,23 @@ TEST(Currency, FromDoubleRefusesWhatDoesNotFit)
     for (double v : {922337203685478.0, -922337203685478.0, 1e300, std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()})
         EXPECT_THROW(Currency::FromDouble(v), std::overflow_error) << v;
+}
+
+// Code that handles a value generically reads an amount as its stored text
+// and as its number, so two amounts differ there whenever they differ.
+TEST(Currency, AnAmountInAVariantReadsAsTextAndNumber)
+{
+    const struct {
+        const char *typed, *text;
+        double number;
+    } cases[] = {
+        {"800,00", "800", 800}, {"937,45", "937.45", 937.45}, {"-0,0001", "-0.0001", -0.0001}, {"1.500", "1500", 1500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QVariant v = QVariant::fromValue(Currency::FromString(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(v.toString(), QString::fromLatin1(c.text));
+        EXPECT_EQ(v.toDouble(), c.number);
+    }
+    EXPECT_NE(QVariant::fromValue(Currency(800)).toString(),
+              QVariant::fromValue(Currency::FromString("937,45")).toString());
 }
