@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "ProgramFolder.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "ServicoAtualizacaoTeste.h"
@@ -239,7 +240,8 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
         "@" + arquivoSenha,
         db.Name(),
         "4321",
-        TAtualizador::CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"))};
+        // The program folder as this run has it (another ground of the executable may have moved it).
+        TAtualizador::CodificarPasta(QDir::toNativeSeparators(os::ProgramFolder()))};
     EXPECT_EQ(args, esperados);
     QFile fs(NaPrivada("senha-lida.txt"));
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
