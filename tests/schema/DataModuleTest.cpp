@@ -2,6 +2,7 @@
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 #include "UAmbienteAtualizacao.h"
 #include "UCatalogo.h"
 #include "UCripto.h"
@@ -10,7 +11,6 @@
 #include "UGetSerial.h"
 #include "UGlobais.h"
 #include "UTabela.h"
-#include "Transaction.h"
 
 #include <QDate>
 #include <QDeadlineTimer>

@@ -174,10 +174,11 @@ TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
         f.ContinuarFicha = false;
         f.BtnOkClick(f.BtnOk);
     }
-    EXPECT_EQ(c->Scalar(QStringLiteral("SELECT CONCAT(descricao, '/', corLetra, '/', corRealce) FROM classificacao WHERE") +
-                        Classificacoes)
-                  .toString(),
-              "VIP/255/16777215");
+    EXPECT_EQ(
+        c->Scalar(QStringLiteral("SELECT CONCAT(descricao, '/', corLetra, '/', corRealce) FROM classificacao WHERE") +
+                  Classificacoes)
+            .toString(),
+        "VIP/255/16777215");
 }
 
 // A newcomer types the name first: the focus starts there, Tab goes in reading

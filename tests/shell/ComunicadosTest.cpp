@@ -149,8 +149,8 @@ TEST_F(Comunicados, SairLeavesThemUnreadForTheNextReminder)
     });
     bll->ShowComunicados();
     EXPECT_EQ(vistos, 2);
-    EXPECT_EQ(DM1->FDConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL AND") +
-                                         Nossos)
+    EXPECT_EQ(DM1->FDConnection
+                  ->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL AND") + Nossos)
                   .toInt(),
               2);
     TComunicadoBLL::IdOperadorAtual = 7704;
