@@ -136,6 +136,28 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit)
     return true;
 }
 
+namespace
+{
+
+// A refused save leaves nothing of its transaction on the server while the
+// operator reads why: the rows it wrote and the locks it took would wait on
+// the message, holding other workstations. Every caller undoes the whole
+// save on a refusal anyway; this only does it before telling.
+void DesfazerGravacao(data::DataSet &Query)
+{
+    auto *q = qobject_cast<data::Query *>(&Query);
+    data::Connection *c = q ? q->GetConnection() : nullptr;
+    if (!c || !c->Connected())
+        return;
+    try {
+        c->Rollback();
+    } catch (const std::exception &) {
+        // The session is gone, and the server dropped the transaction with it.
+    }
+}
+
+} // namespace
+
 bool sttSalvar(data::DataSet &Query)
 {
     if (!Query.Editing())
@@ -144,6 +166,7 @@ bool sttSalvar(data::DataSet &Query)
         for (const auto &f : Query.Fields()) {
             if (f->Kind() == data::FieldKind::Data && f->Required() && f->IsNull() && !f->AutoGenerateValue() &&
                 !(f->AutoIncrement() && f->ServerGenerates())) {
+                DesfazerGravacao(Query);
                 ExibirMensagem(QStringLiteral("O campo ") + f->DisplayLabel() + QStringLiteral(" está vazio!"),
                                QStringLiteral("Ação cancelada"), ui::MbIconError);
                 return false;
@@ -152,14 +175,17 @@ bool sttSalvar(data::DataSet &Query)
         Query.Post();
         return true;
     } catch (const data::AbortError &) {
+        DesfazerGravacao(Query);
         return false;
     } catch (const data::DbError &e) {
         // Another workstation's save undid this one: the caller rolls back and says so.
         if (data::errors::Conflict(e.Code()))
             throw;
+        DesfazerGravacao(Query);
         TratarErroGravacao(e.Message(), e.Code());
         return false;
     } catch (const std::exception &e) {
+        DesfazerGravacao(Query);
         TratarErroGravacao(MensagemErro(e));
         return false;
     }

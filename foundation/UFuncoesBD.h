@@ -32,9 +32,11 @@ bool ExecutarSQL(data::Connection &Conexao, const QString &SQL, bool Commit = fa
 
 // Posts a record being inserted or edited after checking its required fields;
 // true when posted or when there was nothing to post. Shows the message and
-// answers false when a field is empty or the server refuses the record. A
-// conflict with another workstation (data::errors::Conflict) is raised as it
-// came: the caller's whole action is undone and says so once.
+// answers false when a field is empty or the server refuses the record; the
+// query's connection is rolled back before the message (or the raised
+// error), so nothing of the save waits on the operator. A conflict with
+// another workstation (data::errors::Conflict) is raised as it came: the
+// caller's whole action is undone and says so once.
 bool sttSalvar(data::DataSet &Query);
 // Shows the translated save error, chosen by the server's error code (the
 // English text varies between servers and versions): a key that already

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "ProgramFolder.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "ServicoAtualizacaoTeste.h"
@@ -232,14 +233,9 @@ TEST_F(Atualizacao, SignedPackageIsDownloadedCheckedAndHandedToTheUpdater)
     const QStringList args = QString::fromUtf8(fa.readAll()).split('\n', Qt::SkipEmptyParts);
     const QString arquivoSenha = NaPrivada("Atualizador.senha");
     const QStringList esperados = {
-        c->Param("Server"),
-        c->Param("Port"),
-        db.Name(),
-        c->Param("User_Name"),
-        "@" + arquivoSenha,
-        db.Name(),
-        "4321",
-        TAtualizador::CodificarPasta(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/"))};
+        c->Param("Server"), c->Param("Port"), db.Name(), c->Param("User_Name"), "@" + arquivoSenha, db.Name(), "4321",
+        // The program folder as this run has it (another ground of the executable may have moved it).
+        TAtualizador::CodificarPasta(QDir::toNativeSeparators(os::ProgramFolder()))};
     EXPECT_EQ(args, esperados);
     QFile fs(NaPrivada("senha-lida.txt"));
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));

@@ -3,6 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "ServidorProprio.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 #include "UAmbienteAtualizacao.h"
 #include "UAplicacao.h"
 #include "UCatalogo.h"
@@ -154,6 +155,22 @@ TEST_F(DataModule, PersistentFieldsCarryLabelsMasksAndFlags)
 // Calculated texts, from rows of the real tables.
 TEST_F(DataModule, CalculatedFieldsTurnCodesIntoTexts)
 {
+    // The rows below and nothing else, children first; also before, after a run that stopped midway.
+    const QStringList apagar = {"DELETE FROM senhas WHERE idPessoa = 901",
+                                "DELETE FROM impostos_gerados WHERE idImpostoGerado = 901",
+                                "DELETE FROM impostos WHERE idImposto IN (901, 902)",
+                                "DELETE FROM faturamento_mensal WHERE idEmpresa = 901",
+                                "DELETE FROM parcelamentos WHERE idParcelamento IN (901, 902)",
+                                "DELETE FROM tipo_parcelamento WHERE idTipoParcelamento = 901",
+                                "DELETE FROM protocolos_historico WHERE idProtocolosHistorico IN (901, 902, 903)",
+                                "DELETE FROM protocolos WHERE idProtocolo IN (901, 902)",
+                                "DELETE FROM pessoas WHERE idPessoa = 901",
+                                "DELETE FROM acesso_operadores WHERE idOperador = 901"};
+    Rodar(apagar);
+    const auto limpar = qScopeGuard([&] {
+        dm->FDConnection->Rollback();
+        Rodar(apagar);
+    });
     const QString senha = Criptografar("segredo1", ChaveCripto, 2);
     Rodar(
         {"INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, senha) VALUES (901, 'Ana', 'ana', 'x')",
@@ -316,6 +333,51 @@ TEST_F(DataModule, RequiredFieldIsNamedByItsLabel)
     dm->zqSetores->Append();
     EXPECT_FALSE(sttSalvar(*dm->zqSetores));
     dm->zqSetores->Cancel();
+}
+
+// A refused save is undone before the operator reads why: what the save had
+// already written (here its serialisation row) does not wait on the message,
+// which the watch over the data module's connection would fail.
+TEST_F(DataModule, RefusedSaveIsUndoneBeforeItsMessage)
+{
+    Rodar({"DELETE FROM cnaes WHERE idCnae = 9990901",
+           "INSERT INTO cnaes (idCnae, descricao) VALUES (9990901, 'EXISTENTE')"});
+    const auto limpar = qScopeGuard([] { Rodar({"DELETE FROM cnaes WHERE idCnae = 9990901"}); });
+    struct Caso {
+        const char *mensagem;
+        data::Query *q;
+        std::function<void(data::Query &)> digitar;
+    };
+    const Caso casos[] = {
+        {"Já existe um registro com esse código.", dm->zqCnaes,
+         [](data::Query &q) {
+             q.FieldByName("idCnae")->SetAsInteger(9990901);
+             q.FieldByName("descricao")->SetAsString("OUTRA");
+         }},
+        {"Campo dtFeriado: '10000-01-01' não é uma data válida.", dm->zqFeriados,
+         [](data::Query &q) {
+             q.FieldByName("descricao")->SetAsString("DATA FORA");
+             q.FieldByName("dtFeriado")->SetValue(QDate(10000, 1, 1));
+         }},
+        {"O campo Nome está vazio!", dm->zqSetores, [](data::Query &) {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        testsupport::ScriptedPrompts prompts;
+        data::Connection &conexao = *dm->FDConnection;
+        data::Transaction transacao(conexao);
+        data::Serializar(conexao, "teste.gravacao.recusada");
+        c.q->Open();
+        c.q->Append();
+        c.digitar(*c.q);
+        prompts.ExpectMessage(QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(sttSalvar(*c.q));
+        EXPECT_FALSE(conexao.InTransaction());
+        EXPECT_EQ(conexao.Scalar("SELECT COUNT(*) FROM serializacao WHERE chave = 'teste.gravacao.recusada'").toInt(),
+                  0);
+        EXPECT_EQ(c.q->State(), data::DataSetState::Insert) << "what was typed stays for another try";
+        c.q->Cancel();
+    }
 }
 
 // Another machine holding the lock: the connection is refused and the program asked to end.

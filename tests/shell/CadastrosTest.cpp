@@ -25,7 +25,8 @@ namespace
 {
 
 // The look-up list as an operator would use it with no text typed: the
-// caller's query with every marker matching everything; the first row picked.
+// caller's query with every marker matching everything; the first of this
+// suite's rows (keys 901 to 903) picked.
 struct PrimeiraLinha {
     QStringList sql;
     QList<QVariantMap> linhas;
@@ -41,22 +42,23 @@ struct PrimeiraLinha {
                 m.insert(r.Columns[i], valores[i]);
             linhas << m;
         }
-        if (linhas.isEmpty())
-            return std::nullopt;
-        return linhas.first();
+        for (const QVariantMap &l : linhas)
+            if (l.value("ID").toInt() >= 901 && l.value("ID").toInt() <= 903)
+                return l;
+        return std::nullopt;
     }
 };
 
+// Operators 901 to 903, sectors 901 and 902, and the classifications named
+// below: the rows of this suite alone, removed before and after each test.
 struct Cadastros : ::testing::Test {
     std::unique_ptr<data::Connection> c;
+    static constexpr const char *Classificacoes = " descricao IN ('VIP', 'COMUM', 'SEM COR')";
     void SetUp() override
     {
         cfgteste::Preparar();
         c = formteste::Conectar();
-        c->Exec("DELETE FROM setores_por_operador");
-        c->Exec("DELETE FROM classificacao");
-        c->Exec("DELETE FROM acesso_operadores WHERE idOperador >= 900");
-        c->Exec("DELETE FROM setores WHERE idSetor >= 900");
+        Apagar();
         c->Exec("INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, tipo, status) VALUES "
                 "(901, 'ANA', 'ana', 'U', 0), (902, 'PERFIL FISCAL', 'pf', 'P', 0), (903, 'BETO', 'beto', 'U', 1)");
         c->Exec("INSERT INTO setores (idSetor, nome) VALUES (901, 'FISCAL'), (902, 'PESSOAL')");
@@ -64,6 +66,22 @@ struct Cadastros : ::testing::Test {
         for (data::Query *q : {DM1->zqSetoresPorOperador, DM1->zqClassificacao})
             if (q->Active())
                 q->Close();
+    }
+    void TearDown() override
+    {
+        for (data::Query *q : {DM1->zqSetoresPorOperador, DM1->zqClassificacao})
+            if (q->Editing())
+                q->Cancel();
+        DM1->FDConnection->Rollback();
+        Apagar();
+    }
+    void Apagar()
+    {
+        c->Exec("DELETE FROM setores_por_operador WHERE idOperador BETWEEN 901 AND 903 OR idSetor IN (901, 902)");
+        c->Exec(QStringLiteral("DELETE FROM classificacao WHERE") + Classificacoes);
+        c->Exec("DELETE FROM acesso_operadores WHERE idOperador BETWEEN 901 AND 903");
+        c->Exec("DELETE FROM setores WHERE idSetor IN (901, 902)");
+        c->Commit();
     }
 };
 
@@ -94,12 +112,18 @@ TEST_F(Cadastros, OperadorAtribuidoAoSetorPelosSeletores)
     f.ContinuarFicha = false;
     EXPECT_TRUE(f.DBRadioGroup1->isHidden());
     f.DBButtonEditEx1PropertiesButtonClick();
-    ASSERT_EQ(escolha.linhas.size(), 1) << "neither profiles nor inactive operators are offered";
+    QList<int> nossos;
+    for (const QVariantMap &l : escolha.linhas)
+        if (l.value("ID").toInt() >= 901 && l.value("ID").toInt() <= 903)
+            nossos << l.value("ID").toInt();
+    ASSERT_EQ(nossos, QList<int>{901}) << "neither profiles nor inactive operators are offered";
     EXPECT_EQ(f.DBButtonEditEx1->text(), "ANA");
     f.DBButtonEditEx2PropertiesButtonClick();
     EXPECT_EQ(f.DBButtonEditEx2->text(), "FISCAL");
     f.BtnOkClick(f.BtnOk);
-    EXPECT_EQ(c->Scalar("SELECT CONCAT(idOperador, '/', idSetor, '/', processos) FROM setores_por_operador").toString(),
+    EXPECT_EQ(c->Scalar("SELECT CONCAT(idOperador, '/', idSetor, '/', processos) FROM setores_por_operador "
+                        "WHERE idOperador BETWEEN 901 AND 903")
+                  .toString(),
               "901/901/0");
 }
 
@@ -116,7 +140,11 @@ TEST_F(Cadastros, BuscaPosicionaNaPrimeiraLinhaDoOperador)
         return QVariantMap{{"Cód. Operador", 901}, {"Cód. Setor", 902}};
     };
     l.BtnLocalizarClick(l.BtnLocalizar);
-    EXPECT_EQ(DM1->zqSetoresPorOperador->RecNo(), 1) << "the first row of that operator";
+    // The list orders by operator alone: either of the two rows may come first.
+    data::Query *q = DM1->zqSetoresPorOperador;
+    EXPECT_EQ(q->FieldByName("idOperador")->AsInteger(), 901);
+    q->Prior();
+    EXPECT_TRUE(q->Bof() || q->FieldByName("idOperador")->AsInteger() != 901) << "the first row of that operator";
 }
 
 TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
@@ -131,7 +159,7 @@ TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
         EXPECT_EQ(f.CorLetra(), 0);
         EXPECT_EQ(f.CorRealce(), 0xFFFFFF);
         f.BtnOkClick(f.BtnOk);
-        EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM classificacao").toInt(), 0);
+        EXPECT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM classificacao WHERE") + Classificacoes).toInt(), 0);
 
         ui::PromptAnswer vermelho;
         vermelho.Button = ui::IdOk;
@@ -146,8 +174,11 @@ TEST_F(Cadastros, ClassificacaoGuardaAsCoresEmAzulVerdeVermelho)
         f.ContinuarFicha = false;
         f.BtnOkClick(f.BtnOk);
     }
-    EXPECT_EQ(c->Scalar("SELECT CONCAT(descricao, '/', corLetra, '/', corRealce) FROM classificacao").toString(),
-              "VIP/255/16777215");
+    EXPECT_EQ(
+        c->Scalar(QStringLiteral("SELECT CONCAT(descricao, '/', corLetra, '/', corRealce) FROM classificacao WHERE") +
+                  Classificacoes)
+            .toString(),
+        "VIP/255/16777215");
 }
 
 // A newcomer types the name first: the focus starts there, Tab goes in reading
@@ -184,7 +215,8 @@ TEST_F(Cadastros, ClassificacaoComecaPeloNomeEOutraFichaNasCoresPadrao)
     prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
     f.BtnOkClick(f.BtnOk);
     EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(descricao, '/', corLetra, '/', corRealce ORDER BY descricao) "
-                        "FROM classificacao")
+                        "FROM classificacao WHERE" +
+                        QString::fromLatin1(Classificacoes))
                   .toString(),
               "COMUM/0/16777215,VIP/255/255");
 }
@@ -192,17 +224,25 @@ TEST_F(Cadastros, ClassificacaoComecaPeloNomeEOutraFichaNasCoresPadrao)
 TEST_F(Cadastros, ListaPintaCadaLinhaNasCoresDaClassificacao)
 {
     c->Exec("INSERT INTO classificacao (idClassificacao, descricao, corLetra, corRealce) VALUES "
-            "(1, 'VIP', 255, 65280), (2, 'SEM COR', NULL, NULL)");
+            "(901, 'VIP', 255, 65280), (902, 'SEM COR', NULL, NULL)");
     c->Commit();
     ScriptedPrompts prompts;
     TlstClassificacao l;
     l.setObjectName("TlstClassificacao");
     l.show();
     data::DatasetModel *m = l.cxGrid1DBTableView1->DatasetModel();
-    ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
-    EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
-    EXPECT_FALSE(m->index(1, 0).data(Qt::ForegroundRole).isValid()) << "null colours keep the default style";
+    auto linha = [m](const QString &descricao) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int col = 0; col < m->columnCount(); ++col)
+                if (m->index(r, col).data().toString() == descricao)
+                    return m->index(r, 0);
+        return QModelIndex();
+    };
+    const QModelIndex vip = linha("VIP"), semCor = linha("SEM COR");
+    ASSERT_TRUE(vip.isValid() && semCor.isValid());
+    EXPECT_EQ(vip.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(vip.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
+    EXPECT_FALSE(semCor.data(Qt::ForegroundRole).isValid()) << "null colours keep the default style";
 
     EXPECT_FALSE(CoresDaClassificacao(3, "abc", 0).has_value());
     EXPECT_FALSE(CoresDaClassificacao(3, 0, QVariant()).has_value());

@@ -21,27 +21,40 @@ using namespace formteste;
 namespace
 {
 
+// Client 7701 served by Ana (7702, the one saving) and Beto (7703) in sector
+// 7701 and by Caio (7704) in sector 7702: rows of this suite alone.
 class Comunicados : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Preparar();
-        Rodar({"DELETE FROM comunicados", "DELETE FROM setores_por_pessoa", "DELETE FROM setores",
-               "DELETE FROM pessoas", "INSERT INTO pessoas (idPessoa, razaoSocial) VALUES (1, 'CLIENTE UM')",
-               "INSERT IGNORE INTO acesso_operadores (idOperador, nomeExibicao) VALUES (2, 'ANA'), (3, 'BETO'), "
-               "(4, 'CAIO')",
-               "INSERT INTO setores (idSetor, nome) VALUES (1, 'FISCAL'), (2, 'PESSOAL')",
-               // Ana is the one saving.
+        Apagar();
+        Rodar({"INSERT INTO pessoas (idPessoa, razaoSocial) VALUES (7701, 'CLIENTE UM')",
+               "INSERT INTO acesso_operadores (idOperador, nomeExibicao, login) VALUES (7702, 'ANA', 'ana7702'), "
+               "(7703, 'BETO', 'beto7703'), (7704, 'CAIO', 'caio7704')",
+               "INSERT INTO setores (idSetor, nome) VALUES (7701, 'FISCAL'), (7702, 'PESSOAL')",
                "INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
-               "(1, 1, 2), (1, 1, 3), (1, 2, 4)"});
+               "(7701, 7701, 7702), (7701, 7701, 7703), (7701, 7702, 7704)"});
         bll = TComunicadoBLL::GetInstance();
         TComunicadoBLL::Conector = DM1->FDConnection;
-        TComunicadoBLL::IdOperadorAtual = 2;
+        TComunicadoBLL::IdOperadorAtual = 7702;
         TComunicadoBLL::NomeOperadorAtual = "ANA";
         bll->ClearMensagem();
     }
-    void TearDown() override { DM1->FDConnection->Rollback(); }
+    void TearDown() override
+    {
+        DM1->FDConnection->Rollback();
+        Apagar();
+    }
+    static void Apagar()
+    {
+        Rodar({"DELETE FROM comunicados WHERE idOperador BETWEEN 7702 AND 7704",
+               "DELETE FROM setores_por_pessoa WHERE idPessoa = 7701", "DELETE FROM pessoas WHERE idPessoa = 7701",
+               "DELETE FROM setores WHERE idSetor IN (7701, 7702)",
+               "DELETE FROM acesso_operadores WHERE idOperador BETWEEN 7702 AND 7704"});
+    }
+    static constexpr const char *Nossos = " idOperador BETWEEN 7702 AND 7704";
     TComunicadoBLL *bll = nullptr;
 };
 
@@ -55,19 +68,21 @@ TEST_F(Comunicados, EachOtherResponsibleEmployeeGetsTheNoticeOnceInTheClientsTra
     bll->AddMensagemAlteracao("pessoas", "razaoSocial", "D'AVILA", "DAVILA");
     bll->AddMensagemInsersao("socios", "12", "JOSE");
     bll->AddMensagemDelecao("cnaes_por_pessoa", "4711302", "COMERCIO");
-    bll->CriarPorCliente(1, "CLIENTE UM");
+    bll->CriarPorCliente(7701, "CLIENTE UM");
     EXPECT_TRUE(bll->Mensagem().isEmpty());
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM comunicados").toInt(), 0) << "the client form commits";
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE") + Nossos).toInt(), 0)
+        << "the client form commits";
     DM1->FDConnection->Commit();
 
     auto c = Conectar();
-    const data::Rows r = c->Query("SELECT idOperador, mensagem, dtCriacao FROM comunicados ORDER BY idOperador");
+    const data::Rows r = c->Query(QStringLiteral("SELECT idOperador, mensagem, dtCriacao FROM comunicados WHERE") +
+                                  Nossos + " ORDER BY idOperador");
     ASSERT_EQ(r.Data.size(), 2) << "Beto and Caio, never Ana";
-    EXPECT_EQ(r.Value(0, "idOperador").toInt(), 3);
-    EXPECT_EQ(r.Value(1, "idOperador").toInt(), 4);
+    EXPECT_EQ(r.Value(0, "idOperador").toInt(), 7703);
+    EXPECT_EQ(r.Value(1, "idOperador").toInt(), 7704);
     EXPECT_TRUE(r.Value(0, "dtCriacao").toDateTime().isValid());
-    EXPECT_EQ(r.Value(0, "mensagem").toString(), "CLIENTE 1 - CLIENTE UM\r\n"
-                                                 "ALTERADO POR: 2 - ANA\r\n"
+    EXPECT_EQ(r.Value(0, "mensagem").toString(), "CLIENTE 7701 - CLIENTE UM\r\n"
+                                                 "ALTERADO POR: 7702 - ANA\r\n"
                                                  "CAMPO ALTERADO: pessoas.razaoSocial DE 'D''AVILA' PARA 'DAVILA'\r\n"
                                                  "socios ADICIONADO(A): 12 - JOSE\r\n"
                                                  "cnaes_por_pessoa REMOVIDO(A): 4711302 - COMERCIO\r\n");
@@ -75,22 +90,22 @@ TEST_F(Comunicados, EachOtherResponsibleEmployeeGetsTheNoticeOnceInTheClientsTra
 
 TEST_F(Comunicados, OnlyTheSaverResponsibleMeansNoNoticeButTheLinesAreCleared)
 {
-    Rodar({"DELETE FROM setores_por_pessoa WHERE idFuncionario <> 2"});
+    Rodar({"DELETE FROM setores_por_pessoa WHERE idPessoa = 7701 AND idFuncionario <> 7702"});
     bll->AddMensagem("QUALQUER");
-    bll->CriarPorCliente(1, "CLIENTE UM");
+    bll->CriarPorCliente(7701, "CLIENTE UM");
     EXPECT_TRUE(bll->Mensagem().isEmpty());
-    EXPECT_EQ(DM1->FDConnection->Scalar("SELECT COUNT(*) FROM comunicados").toInt(), 0);
-    bll->CriarPorCliente(1, "CLIENTE UM"); // nothing pending: nothing to do
+    EXPECT_EQ(DM1->FDConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE") + Nossos).toInt(), 0);
+    bll->CriarPorCliente(7701, "CLIENTE UM"); // nothing pending: nothing to do
 }
 
 TEST_F(Comunicados, ViewerPagesMarksReadAndClosesAfterTheLast)
 {
     Rodar({"INSERT INTO comunicados (idComunicado, idOperador, dtCriacao, mensagem) VALUES "
-           "(1, 3, '2026-01-01 08:00:00', 'PRIMEIRO\r\nLINHA 2\r\n'), (2, 3, '2026-01-02 08:00:00', 'SEGUNDO\r\n'), "
-           "(3, 3, '2026-01-03 08:00:00', 'TERCEIRO\r\n'), (4, 4, '2026-01-01 08:00:00', 'DO CAIO\r\n'), "
-           "(5, 3, '2026-01-04 08:00:00', 'JA LIDO\r\n')",
-           "UPDATE comunicados SET dtLeitura = NOW() WHERE idComunicado = 5"});
-    TComunicadoBLL::IdOperadorAtual = 3;
+           "(7701, 7703, '2026-01-01 08:00:00', 'PRIMEIRO\r\nLINHA 2\r\n'), "
+           "(7702, 7703, '2026-01-02 08:00:00', 'SEGUNDO\r\n'), (7703, 7703, '2026-01-03 08:00:00', 'TERCEIRO\r\n'), "
+           "(7704, 7704, '2026-01-01 08:00:00', 'DO CAIO\r\n'), (7705, 7703, '2026-01-04 08:00:00', 'JA LIDO\r\n')",
+           "UPDATE comunicados SET dtLeitura = NOW() WHERE idComunicado = 7705"});
+    TComunicadoBLL::IdOperadorAtual = 7703;
     TListaComunicados lista = bll->NaoLidos();
     ASSERT_EQ(lista.Count(), 3);
 
@@ -116,14 +131,15 @@ TEST_F(Comunicados, ViewerPagesMarksReadAndClosesAfterTheLast)
     v.btnLido->click(); // the third read: the viewer closes
     EXPECT_FALSE(v.isVisible());
     DM1->FDConnection->Commit();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL").toInt(), 1) << "Caio's";
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL AND") + Nossos).toInt(), 1)
+        << "Caio's";
 }
 
 TEST_F(Comunicados, SairLeavesThemUnreadForTheNextReminder)
 {
     Rodar({"INSERT INTO comunicados (idComunicado, idOperador, dtCriacao, mensagem) VALUES "
-           "(1, 3, NOW(), 'UM\r\n'), (2, 3, NOW(), 'DOIS\r\n')"});
-    TComunicadoBLL::IdOperadorAtual = 3;
+           "(7701, 7703, NOW(), 'UM\r\n'), (7702, 7703, NOW(), 'DOIS\r\n')"});
+    TComunicadoBLL::IdOperadorAtual = 7703;
     int vistos = 0;
     QTimer::singleShot(0, [&] {
         auto *v = qobject_cast<TfrmExibirComunicados *>(QApplication::activeModalWidget());
@@ -133,8 +149,11 @@ TEST_F(Comunicados, SairLeavesThemUnreadForTheNextReminder)
     });
     bll->ShowComunicados();
     EXPECT_EQ(vistos, 2);
-    EXPECT_EQ(DM1->FDConnection->Scalar("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL").toInt(), 2);
-    TComunicadoBLL::IdOperadorAtual = 4;
+    EXPECT_EQ(DM1->FDConnection
+                  ->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE dtLeitura IS NULL AND") + Nossos)
+                  .toInt(),
+              2);
+    TComunicadoBLL::IdOperadorAtual = 7704;
     bll->ShowComunicados(); // none: no viewer
 }
 
