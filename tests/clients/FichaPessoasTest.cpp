@@ -239,6 +239,7 @@ TEST(FichaPessoas, TemAdicionalDoNovoClienteMostraOQueSeraGravado)
         formteste::Processar();
         ASSERT_TRUE(f->dbcbAdicional->isVisible());
         EXPECT_TRUE(f->dbcbAdicional->isChecked()) << "a new client shows the value it will get";
+        EXPECT_FALSE(Campo("adicional")->Modified()) << "not the operator's change: leaving asks nothing for it";
         if (c.Desmarcar)
             QTest::mouseClick(f->dbcbAdicional, Qt::LeftButton, {}, QPoint(8, f->dbcbAdicional->height() / 2));
         Campo("razaoSocial")->SetValue(QString::fromLatin1(c.Nome));
