@@ -159,7 +159,9 @@ void TrptMalaDireta::MontarGrade()
     DBGridEx1 = new TGradeDados(this);
     DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
     DBGridEx1->SetDataSource(dsClientes);
-    DBGridEx1->setMinimumSize(760, 260);
+    // Beside the filters on a 1366 x 768 screen: the marks and the names in
+    // sight, the other columns a scroll of the grid away.
+    DBGridEx1->setMinimumSize(480, 260);
     DBGridEx1->installEventFilter(this);
     // the mark is drawn as a check box 10 pixels from the cell's left edge, not as text
     DBGridEx1->setItemDelegateForColumn(0, new TDesenhoMarca(DBGridEx1));

@@ -121,6 +121,21 @@ data::FieldDef Definicao(const dm1::DefConsulta &q, const dm1::DefCampo &f, cons
     throw std::logic_error(QStringLiteral("zq%1: campo %2 sem tipo").arg(QLatin1String(q.Nome), d.Name).toStdString());
 }
 
+// The default of a field's column in the first of the dataset's tables that has it.
+QString ValorPadrao(const dm1::DefConsulta &q, const dm1::DefCampo &f, const Catalogo &cat)
+{
+    for (const QString &tabela : q.Tabelas) {
+        const auto colunas = cat.constFind(tabela);
+        if (colunas == cat.constEnd())
+            continue;
+        const auto campo = colunas->constFind(QString::fromUtf8(f.Nome).toLower());
+        if (campo != colunas->constEnd())
+            return campo->ValorPadrao;
+    }
+    throw std::logic_error(
+        QStringLiteral("zq%1: campo %2 sem coluna").arg(QLatin1String(q.Nome), QLatin1String(f.Nome)).toStdString());
+}
+
 // The key handed out by getId: the table's auto-increment key, else its only key column.
 QString CampoChave(const QString &tabela, const Catalogo &cat)
 {
@@ -209,6 +224,16 @@ void TDM1::CriarConsultas()
         if (d.Flags & dm1::Repetir)
             zq->OnPostError = [this](data::DataSet &q, const std::exception &e, data::DataAction &a) {
                 SetoresPostError(q, e, a);
+            };
+        // The fields that start a new row with their column's default.
+        QList<std::pair<data::Field *, QString>> padroes;
+        for (const dm1::DefCampo &f : d.Campos)
+            if (f.Flags & dm1::PadraoDaColuna)
+                padroes.append({zq->FieldByName(QString::fromUtf8(f.Nome)), ValorPadrao(d, f, cat)});
+        if (!padroes.isEmpty())
+            zq->OnNewRecord = [padroes](data::DataSet &) {
+                for (const auto &[campo, valor] : padroes)
+                    campo->SetValue(valor);
             };
         if (d.Flags & dm1::Calculos) {
             const QString componente = zq->objectName();

@@ -211,7 +211,7 @@ std::vector<DefConsulta> ConsultasCadastros()
           {"idFaixaPreco", "", Oculto},
           {"cei", "", Oculto},
           {"nire", "", Oculto},
-          {"adicional", "", Oculto},
+          {"adicional", "", Oculto | PadraoDaColuna},
           {"idFuncionarioAlvara", "", Oculto},
           {"nomeExibicao", "", Oculto},
           {"areaAlvara", "", Oculto, "", "#0.00"},

@@ -18,6 +18,9 @@ enum FlagsCampo : unsigned {
     Moeda = 4,
     Obrigatorio = 8,
     SomenteLeitura = 16,
+    // A new row starts with the column's default, so its control shows what
+    // an untouched row is stored with.
+    PadraoDaColuna = 32,
 };
 
 enum FlagsConsulta : unsigned {

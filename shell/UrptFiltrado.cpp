@@ -12,10 +12,77 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace
+{
+
+// The filter box. Qt's own hint for a scroll area stops at 36 x 24 lines of
+// text whatever the screen, which boxed in filters that the window has room
+// for: they are shown whole wherever they fit in the MDI area, and scroll
+// only where they do not.
+class TRolagemFiltros : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        QSize s = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        const QSize sala = Sala();
+        if (!sala.isValid())
+            return s;
+        // A bar that must show takes its room beside the filters.
+        if (s.width() > sala.width())
+            s.rheight() += horizontalScrollBar()->sizeHint().height();
+        if (s.height() > sala.height())
+            s.rwidth() += verticalScrollBar()->sizeHint().width();
+        return s.boundedTo(sala);
+    }
+
+private:
+    // The room of the MDI area less the window's frame and the rest of the form
+    // (the buttons below); invalid outside an MDI area.
+    QSize Sala() const
+    {
+        QMdiSubWindow *janela = nullptr;
+        for (QWidget *w = parentWidget(); w && !janela; w = w->parentWidget())
+            janela = qobject_cast<QMdiSubWindow *>(w);
+        QMdiArea *area = janela ? janela->mdiArea() : nullptr;
+        if (!area)
+            return {};
+        const int borda = janela->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, janela);
+        const int titulo = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela);
+        QSize sala = area->viewport()->size() - QSize(2 * borda, titulo + borda);
+        // Everything else the form stacks around the filters, up to the window.
+        for (const QWidget *w = this; w->parentWidget() != janela; w = w->parentWidget()) {
+            const QLayout *l = w->parentWidget()->layout();
+            if (!l)
+                continue;
+            const QMargins m = l->contentsMargins();
+            sala -= QSize(m.left() + m.right(), m.top() + m.bottom());
+            if (!qobject_cast<const QVBoxLayout *>(l))
+                continue;
+            for (int i = 0; i < l->count(); ++i) {
+                const QWidget *outro = l->itemAt(i)->widget();
+                if (outro && outro != w && !outro->isHidden())
+                    sala.rheight() -= outro->sizeHint().height() + l->spacing();
+            }
+        }
+        return sala;
+    }
+};
+
+} // namespace
 
 TrptFiltrado::TrptFiltrado(QWidget *parent) : QWidget(parent), TQuickRepEmpresa(QStringLiteral("QRLTitulo"))
 {
@@ -32,7 +99,7 @@ TrptFiltrado::TrptFiltrado(QWidget *parent) : QWidget(parent), TQuickRepEmpresa(
     lgFiltros->setObjectName(QStringLiteral("lgFiltros"));
     // The filters scroll where the window is too small for them (a 1366 x 768
     // screen); the buttons below stay in sight.
-    auto *rolagem = new QScrollArea(PanelForm);
+    auto *rolagem = new TRolagemFiltros(PanelForm);
     rolagem->setObjectName(QStringLiteral("RolagemFiltros"));
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setWidgetResizable(true);

@@ -618,6 +618,9 @@ void DataSet::StartEdit(DataSetState st, bool append)
             NotifyState();
         });
         Call(OnNewRecord, *this);
+        // What a new record starts with is nobody's change yet (the insert
+        // still writes every value it holds).
+        m_assigned.assign(m_fields.size(), false);
         backToBrowse.dismiss();
         RecalcBuffer();
         NotifyDataChanged();

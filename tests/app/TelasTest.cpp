@@ -25,12 +25,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -205,6 +208,47 @@ TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
     EXPECT_TRUE(abertos.contains(QStringLiteral("TfchPessoas"))) << abertos.join(QLatin1Char(' ')).toStdString();
     EXPECT_GE(abertos.size(), 20);
     EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+}
+
+// The letter print window on the office's screen: its filters, the client
+// grid with its mark column, "Marcar Todos" and the print button all in
+// sight at once, nothing in a box that has to be scrolled to find them.
+TEST(Telas, MalaDiretaMostraFiltrosEGradeSemRolar)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    QPointer<QWidget> f = Abrir(QStringLiteral("TrptMalaDireta")).lista;
+    ASSERT_TRUE(f);
+    formteste::Processar();
+    QWidget *vp = AreaDaJanela()->viewport();
+    const auto inteiro = [vp](QWidget *w) {
+        return w && w->isVisible() && vp->rect().contains(QRect(w->mapTo(vp, QPoint(0, 0)), w->size()));
+    };
+    for (const char *nome : {"PanelFiltros", "cbStatus", "cbRegimePessoal", "dtpFim", "btnPessoa", "btnCnae",
+                             "btnMalaDireta", "cbUmPorPagina", "DBGridEx1", "btnMarcar", "BtnPrint"}) {
+        SCOPED_TRACE(nome);
+        auto *w = f->findChild<QWidget *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(inteiro(w)) << (w ? QStringLiteral("%1 x %2 at %3, %4 in an area of %5 x %6")
+                                            .arg(w->width())
+                                            .arg(w->height())
+                                            .arg(w->mapTo(vp, QPoint(0, 0)).x())
+                                            .arg(w->mapTo(vp, QPoint(0, 0)).y())
+                                            .arg(vp->width())
+                                            .arg(vp->height())
+                                            .toStdString()
+                                      : std::string("missing"));
+    }
+    for (QScrollArea *r : f->findChildren<QScrollArea *>())
+        EXPECT_FALSE(r->horizontalScrollBar()->isVisible() || r->verticalScrollBar()->isVisible())
+            << r->objectName().toStdString();
+    // The marks are the grid's first column, shown whole with the names after them.
+    auto *grade = f->findChild<QTableView *>(QStringLiteral("DBGridEx1"));
+    ASSERT_TRUE(grade);
+    const QHeaderView *colunas = grade->horizontalHeader();
+    EXPECT_EQ(colunas->logicalIndexAt(1), 0);
+    EXPECT_GE(grade->viewport()->width(), colunas->sectionViewportPosition(1) + colunas->sectionSize(1))
+        << "the mark and the company name in sight";
+    Fechar(f);
 }
 
 // Each text edit of a record form bound to a text column: the column's

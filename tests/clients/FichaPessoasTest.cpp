@@ -2,6 +2,7 @@
 // order, the notices of a change, a save that fails as a whole, the permits
 // and a new person stored by a sub-record and then abandoned.
 #include "ComboBoxEx2.h"
+#include "DBCheckBoxEx.h"
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
 #include "EditEx.h"
@@ -229,6 +230,55 @@ TEST(FichaPessoas, ValorDoContratoDigitadoComoNoBrasil)
     formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = %1 WHERE idPessoa = %2")
                           .arg(!antes.isValid() || antes.isNull() ? QStringLiteral("NULL") : antes.toString())
                           .arg(cliente)});
+}
+
+// "Tem Adicional?" on a new company shows what the row is stored with: the
+// column's default when left alone, "N" when the operator unticks it. Read
+// on another session and shown again on reopening.
+TEST(FichaPessoas, TemAdicionalDoNovoClienteMostraOQueSeraGravado)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const struct {
+        const char *Nome;
+        bool Desmarcar;
+        const char *Gravado;
+    } casos[] = {{"ADICIONAL INTOCADO", false, "S"}, {"ADICIONAL DESMARCADO", true, "N"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TfchPessoas *f = fichateste::Abrir(0);
+        ASSERT_TRUE(f);
+        f->dbrgTipo->Button(1)->click();
+        f->PageControl->setCurrentWidget(f->tsContrato);
+        formteste::Processar();
+        ASSERT_TRUE(f->dbcbAdicional->isVisible());
+        EXPECT_TRUE(f->dbcbAdicional->isChecked()) << "a new client shows the value it will get";
+        EXPECT_FALSE(Campo("adicional")->Modified()) << "not the operator's change: leaving asks nothing for it";
+        if (c.Desmarcar)
+            QTest::mouseClick(f->dbcbAdicional, Qt::LeftButton, {}, QPoint(8, f->dbcbAdicional->height() / 2));
+        Campo("razaoSocial")->SetValue(QString::fromLatin1(c.Nome));
+        Campo("cpfCnpj")->SetValue(kCnpj);
+        f->BtnOk->click();
+        ASSERT_TRUE(fichateste::Fechada());
+        const qint64 id =
+            formteste::Valor(QStringLiteral("SELECT MAX(idPessoa) FROM pessoas WHERE razaoSocial = '%1'").arg(c.Nome))
+                .toLongLong();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(Coluna(id, "adicional").toString(), QString::fromLatin1(c.Gravado));
+
+        f = fichateste::Abrir(id);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->dbcbAdicional->isChecked(), !c.Desmarcar);
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        f->BtnCancel->click();
+        ASSERT_TRUE(fichateste::Fechada());
+        formteste::Rodar({QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = "
+                                         "ap.idAlvara WHERE a.idPessoa = %1")
+                              .arg(id),
+                          QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(id),
+                          QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
+    }
 }
 
 TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
