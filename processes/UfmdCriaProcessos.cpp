@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
+#include "UAlteracoesCliente.h"
 #include "UDM1.h"
 #include "UDistribuicaoProcessos.h"
 #include "UFuncoesBD.h"
@@ -326,6 +327,11 @@ void TfmdCriaProcessos::btnInserirHistoricoClick()
         ManterMestre();
         DM1->zqProcessosHistorico->Refresh();
     }
+    if (FRemovido) {
+        // Another workstation removed the work item: nothing of it is left to edit here.
+        close();
+        return;
+    }
     Editar();
 }
 
@@ -342,8 +348,11 @@ void TfmdCriaProcessos::RestaurarMestre(data::DataSetState estado, const QHash<Q
     }
     if (estado == data::DataSetState::Insert) {
         q->Append();
+    } else if (!q->Locate(QStringLiteral("idProcesso"), id)) {
+        // The reading fell on a neighbour, which must not take what was typed.
+        FRemovido = true;
+        throw TRegistroRemovido();
     } else {
-        q->Locate(QStringLiteral("idProcesso"), id);
         q->Edit();
     }
     for (const auto &f : q->Fields())

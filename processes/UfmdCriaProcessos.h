@@ -64,4 +64,6 @@ private:
     bool FNovo = false;
     // The operator chose the owner here (list or look-up).
     bool FDonoEscolhido = false;
+    // Another workstation removed the work item before a note's retry: the form closes.
+    bool FRemovido = false;
 };
