@@ -289,6 +289,20 @@ TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
     const qint64 cliente = e.IdsClientes[21];
     fichateste::Sessao s(e.IdsOperadores[3]);
     const QString antes = Coluna(cliente, "tel").toString();
+    // The client goes back to its phone and to no permits, and the trigger and
+    // the notices of this save go, however the test ends.
+    const auto comoAntes = qScopeGuard([&] {
+        formteste::Rodar(
+            {"DROP TRIGGER IF EXISTS recusa_comunicado",
+             QStringLiteral("UPDATE pessoas SET tel = '%1' WHERE idPessoa = %2").arg(antes).arg(cliente),
+             QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
+                            "WHERE a.idPessoa = %1")
+                 .arg(cliente),
+             QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(cliente),
+             QStringLiteral("DELETE FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente)});
+    });
+    ASSERT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
+              0);
     formteste::Rodar({"CREATE TRIGGER recusa_comunicado BEFORE INSERT ON comunicados FOR EACH ROW "
                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'comunicado recusado'"});
     TfchPessoas *f = fichateste::Abrir(cliente);
@@ -297,7 +311,8 @@ TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
     f->Alvaras[0]->rgAlvara->Button(AlvaraSim)->click();
     prompts.ExpectMessage(QStringLiteral("fchPessoa.Salvar"));
     f->BtnOk->click();
-    EXPECT_FALSE(fichateste::Fechada());
+    // A closed form is released: nothing below may touch it.
+    ASSERT_FALSE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "tel").toString(), antes);
     EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
               0);

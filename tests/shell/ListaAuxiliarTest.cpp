@@ -33,11 +33,17 @@ protected:
     static void SetUpTestSuite()
     {
         Preparar();
-        Rodar({"DELETE FROM setores_por_pessoa", "DELETE FROM pessoas",
-               "INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia) VALUES "
+        TearDownTestSuite();
+        Rodar({"INSERT INTO pessoas (idPessoa, razaoSocial, nomeFantasia) VALUES "
                "(1, 'JOAO DA SILVA', 'MERCADINHO JOAO'), (2, 'MARIA O''NEIL', ''), (3, 'C:\\\\PASTA LTDA', ''), "
                "(4, '100% NATURAL', ''), (5, 'A_B COMERCIO', ''), (6, 'AXB COMERCIO', ''), "
                "(7, 'ALFA \"BETA\"', ''), (8, 'JOAO PEREIRA', '')"});
+    }
+    // Only the people these tests made and the emoji table of their own.
+    static void TearDownTestSuite()
+    {
+        Rodar({"DELETE FROM setores_por_pessoa WHERE idPessoa BETWEEN 1 AND 8",
+               "DELETE FROM pessoas WHERE idPessoa BETWEEN 1 AND 8", "DROP TABLE IF EXISTS busca_emoji"});
     }
     void SetUp() override
     {
@@ -111,7 +117,7 @@ TEST_F(ListaAuxiliar, TypedTextIsOnlyEverAValueOfTheCallersLiterals)
         EXPECT_TRUE(where.startsWith("WHERE (razaoSocial LIKE \"%")) << where.toStdString();
         EXPECT_TRUE(where.endsWith("%\")")) << where.toStdString();
     }
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM pessoas").toInt(), 8);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM pessoas WHERE idPessoa BETWEEN 1 AND 8").toInt(), 8);
 }
 
 // A 4-byte column finds the emoji its rows hold, typed key by key too; the

@@ -35,12 +35,21 @@ namespace
 class ListaBase : public ::testing::Test
 {
 protected:
+    // The sectors these tests make or rename (the ones saved through the forms
+    // get their key from the server, so they go by name) and their lists'
+    // layouts; every other row stays as it is.
+    static void Apagar()
+    {
+        Rodar({"DELETE FROM config_form WHERE form IN ('TlstSetoresTeste', 'TlstSetoresBusca')",
+               "DELETE FROM setores WHERE idSetor IN (1, 2, 3, 50) OR nome IN ('JURIDICO', 'RH', 'AUDITORIA', "
+               "'DEPARTAMENTO PESSOAL LTDA')"});
+    }
     void SetUp() override
     {
         Preparar();
         IdOperadorLogado = QStringLiteral("7");
-        Rodar({"DELETE FROM config_form", "DELETE FROM setores",
-               "INSERT INTO setores (idSetor, nome) VALUES (1, 'FISCAL'), (2, 'PESSOAL'), (3, 'CONTABIL')"});
+        Apagar();
+        Rodar({"INSERT INTO setores (idSetor, nome) VALUES (1, 'FISCAL'), (2, 'PESSOAL'), (3, 'CONTABIL')"});
     }
     void TearDown() override
     {
@@ -50,6 +59,7 @@ protected:
         Processar();
         DM1->zqSetores->Close();
         DM1->FDConnection->Rollback();
+        Apagar();
     }
     template <class T> T *Abrir(const QString &classe)
     {
@@ -389,7 +399,7 @@ TEST_F(ListaBase, AnEmptyListFitsItsColumnsToTheFirstRowsUnlessTheOperatorSetThe
     const QString longo = QStringLiteral("DEPARTAMENTO PESSOAL LTDA");
     for (const bool operadorMexeu : {false, true}) {
         SCOPED_TRACE(operadorMexeu ? "operator resized first" : "untouched");
-        Rodar({"DELETE FROM config_form", "DELETE FROM setores"});
+        Apagar();
         auto *lista = Abrir<TlstSetoresTeste>("TlstSetoresTeste");
         TGradeDados *g = lista->cxGrid1DBTableView1;
         const int nome = g->DatasetModel()->ColumnOfField("nome");
