@@ -3,8 +3,8 @@
 // action that wrote or locked rows leaves that action's transaction whole.
 #include "Connection.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ TEST_F(ReadTransaction, AFinishedReadHoldsNothingUnlessItsActionWroteOrLocked)
          true},
         {"searched text that reads as a lock",
          [](Connection &c) { c.Query("SELECT * FROM t WHERE `v` > 0 AND 'a FOR UPDATE' <> ''"); }, true},
-        {"read after a write", [](Connection &c) {
+        {"read after a write",
+         [](Connection &c) {
              c.Exec("UPDATE t SET v = v + 1 WHERE id = 1");
              c.Query("SELECT * FROM t");
          },
