@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <cctype>
 
 namespace data
 {
@@ -33,6 +34,44 @@ bool IsReadOnly(const QByteArray &sql)
     const QByteArray head = sql.trimmed().left(8).toUpper();
     return head.startsWith("SELECT") || head.startsWith("SHOW") || head.startsWith("DESC") ||
            head.startsWith("EXPLAIN") || head.startsWith("SET ");
+}
+
+// A read that locks the rows it reads (FOR UPDATE, FOR SHARE, LOCK IN SHARE
+// MODE): its locks belong to the action that reads so. Words inside quotes
+// (a searched text) do not count.
+bool IsLockingRead(const QByteArray &sql)
+{
+    const auto is = [](QByteArrayView word, const char *upper) {
+        return word.size() == qsizetype(qstrlen(upper)) && qstrnicmp(word.data(), upper, size_t(word.size())) == 0;
+    };
+    const auto inWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    QByteArrayView before[2]; // the two words before the current one
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == '\\' && c != '`')
+                    ++i;
+            ++i;
+            continue;
+        }
+        if (!inWord(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && inWord(sql[end]))
+            ++end;
+        const QByteArrayView word(sql.constData() + i, end - i);
+        if ((is(before[1], "FOR") && (is(word, "UPDATE") || is(word, "SHARE"))) ||
+            (is(before[0], "LOCK") && is(before[1], "IN") && is(word, "SHARE")))
+            return true;
+        before[0] = before[1];
+        before[1] = word;
+        i = end;
+    }
+    return false;
 }
 
 ValueKind KindOf(const MYSQL_FIELD &f)
@@ -209,6 +248,7 @@ void Result::Reset()
         while (mysql_next_result(my) == 0)
             if (MYSQL_RES *extra = mysql_store_result(my))
                 mysql_free_result(extra);
+        m_connection->EndRead();
     }
 }
 
@@ -341,6 +381,7 @@ void Connection::Connect()
     m_mysql = std::move(my);
     m_clusterNode.reset(); // perhaps another server
     m_dirty = false;
+    m_locked = false;
     auto closeOnFailure = qScopeGuard([this] { m_mysql.reset(); });
     ApplySessionSettings();
     EnsureNodeReady();
@@ -412,6 +453,7 @@ void Connection::Disconnect()
     m_sessionLost = false;
     m_transactionLost = false;
     m_dirty = false;
+    m_locked = false;
     if (!m_mysql)
         return;
     mysql_rollback(m_mysql.get());
@@ -448,9 +490,11 @@ void Connection::Commit()
         // The commit's own error tells the caller the transaction is gone:
         // the next one starts clean (a cluster refuses a conflict here).
         m_dirty = false;
+        m_locked = false;
         Failed();
     }
     m_dirty = false;
+    m_locked = false;
 }
 
 void Connection::Rollback()
@@ -458,6 +502,7 @@ void Connection::Rollback()
     // The operator's operation ends here: writes may run again.
     m_transactionLost = false;
     m_dirty = false;
+    m_locked = false;
     if (!m_mysql && m_sessionLost)
         return; // the server undid the lost session's work already
     EnsureConnected();
@@ -500,8 +545,11 @@ bool Connection::IsConnectionLost(unsigned code)
 
 void Connection::MarkWrite(const QByteArray &sql)
 {
-    if (IsReadOnly(sql))
+    if (IsReadOnly(sql)) {
+        if (!HoldsTransaction() && IsLockingRead(sql))
+            m_locked = true;
         return;
+    }
     // Enough of a statement to know it again; a file's bytes are not kept.
     constexpr qsizetype Kept = 300;
     {
@@ -513,6 +561,19 @@ void Connection::MarkWrite(const QByteArray &sql)
         ++e.Count;
     }
     m_dirty = true;
+}
+
+void Connection::EndRead()
+{
+    // The server says whether the read opened a transaction: a statement that
+    // touched no table costs no further round trip.
+    if (!m_mysql || HoldsTransaction() || !(m_mysql->server_status & SERVER_STATUS_IN_TRANS))
+        return;
+    // Under read committed every read sees what was committed when it ran,
+    // so ending the transaction between two reads loses no consistency. A
+    // failure here is a session that dropped after its rows were read: it
+    // holds nothing now, and the next statement meets the loss.
+    mysql_commit(m_mysql.get());
 }
 
 PendingWrites Pending(const Connection &c)
@@ -547,6 +608,7 @@ void Connection::Lost(unsigned code)
     m_mysql.reset();
     const bool hadWrites = m_dirty;
     m_dirty = false;
+    m_locked = false; // the session's locks went with it
     m_sessionLost = true;
     if (hadWrites) {
         m_transactionLost = true;
@@ -590,6 +652,7 @@ void Connection::Conflicted(unsigned code)
 {
     const bool hadWrites = m_dirty;
     m_dirty = false;
+    m_locked = false;
     if (mysql_rollback(m_mysql.get())) {
         const unsigned lost = mysql_errno(m_mysql.get());
         if (IsConnectionLost(lost))
@@ -658,6 +721,7 @@ void Connection::Send(const QByteArray &q, bool repeatable)
     m_lastRead = Now();
     if (mysql_real_query(m_mysql.get(), q.constData(), q.size()))
         Failed();
+    MarkWrite(q);
 }
 
 quint64 Connection::Exec(const QString &sql)
@@ -667,7 +731,7 @@ quint64 Connection::Exec(const QString &sql)
 
 quint64 Connection::ExecBytes(const QByteArray &q)
 {
-    Send(q, IsReadOnly(q) && !m_dirty);
+    Send(q, IsReadOnly(q) && !HoldsTransaction());
     quint64 affected = 0;
     // Drain every result so the session stays usable (procedures, multi results).
     do {
@@ -681,13 +745,14 @@ quint64 Connection::ExecBytes(const QByteArray &q)
     } while (mysql_next_result(m_mysql.get()) == 0);
     if (mysql_errno(m_mysql.get()))
         Failed();
+    EndRead();
     return affected;
 }
 
 bool Connection::Read(const QString &sql, bool streaming, const std::function<void(Result &)> &consume)
 {
     const QByteArray q = ServerText(sql);
-    bool repeatable = IsReadOnly(q) && !m_dirty;
+    bool repeatable = IsReadOnly(q) && !HoldsTransaction();
     for (;;) {
         Send(q, repeatable);
         try {

@@ -1,5 +1,7 @@
 // One MySQL/MariaDB session over the C API. Autocommit is off: every write
-// becomes durable only through Commit().
+// becomes durable only through Commit(). A read with nothing written or locked
+// before it ends its own transaction once its rows are read, so a session left
+// idle holds no table another session must wait for.
 #pragma once
 
 #include "RowSet.h"
@@ -226,6 +228,10 @@ public:
     void CancelReconnect() { m_reconnectCancelled = true; }
     // A write ran since the last commit or rollback.
     bool InTransaction() const { return m_dirty; }
+    // A write or a locking read (FOR UPDATE, FOR SHARE, LOCK IN SHARE MODE)
+    // ran since the last commit or rollback: the transaction is an action's,
+    // and stays open until that action commits or rolls back.
+    bool HoldsTransaction() const { return m_dirty || m_locked; }
     // A session dropped with writes not committed: until Rollback, Commit
     // (which refuses) or Disconnect, no write runs, so nothing of the lost
     // transaction is written on the new session.
@@ -272,6 +278,8 @@ private:
     // sends it again.
     void Send(const QByteArray &sql, bool repeatable);
     void MarkWrite(const QByteArray &sql);
+    // Ends the transaction a read opened, unless an action holds it.
+    void EndRead();
     // The session's last error: a lost session goes through Lost, a conflict
     // through Conflicted, others through Fail.
     [[noreturn]] void Failed();
@@ -295,6 +303,7 @@ private:
     bool m_autoReconnect = true;
     std::optional<bool> m_clusterNode; // the session's server, once asked
     bool m_dirty = false;
+    bool m_locked = false; // a locking read ran since the last commit or rollback
     bool m_handlingLoss = false;
     bool m_sessionLost = false;
     bool m_transactionLost = false;

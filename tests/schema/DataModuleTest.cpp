@@ -475,6 +475,44 @@ TEST_F(DataModule, CancelOnTheLostConnectionPromptDoesNotReconnect)
     EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
 }
 
+// A workstation that opened the client list (and its partners, refreshed as
+// the list moves) and then sits idle holds no table: a new version's structure
+// change from another session goes through at once. A read made inside a
+// pending save leaves the save whole, to be rolled back.
+TEST_F(DataModule, IdleWorkstationHoldsNoTableAndAReadKeepsThePendingSave)
+{
+    Rodar({"INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (951, 'Leitura Um', 'J', 'A'), "
+           "(952, 'Leitura Dois', 'J', 'A')"});
+    auto limpa = qScopeGuard([] { Rodar({"DELETE FROM pessoas WHERE idPessoa IN (951, 952)"}); });
+    dm->zqPessoas->Open();
+    dm->zqSocios->Open();
+    ASSERT_TRUE(dm->zqPessoas->Locate("idPessoa", 952));
+
+    auto outra = Conectar();
+    outra->Exec("SET SESSION lock_wait_timeout = 1");
+    try {
+        outra->Exec("ALTER TABLE pessoas ADD COLUMN colunaNovaLeitura INT NULL");
+        outra->Exec("ALTER TABLE pessoas DROP COLUMN colunaNovaLeitura");
+    } catch (const data::DbError &e) {
+        ADD_FAILURE() << "the structure change waited on the idle workstation: " << e.Message().toStdString();
+    }
+    dm->zqSocios->Close();
+    dm->zqPessoas->Close();
+
+    data::Query *q = dm->zqSetores;
+    q->Open();
+    q->Append();
+    q->FieldByName("nome")->SetAsString("Setor da leitura");
+    q->Post();
+    dm->zqPessoas->Open();
+    ASSERT_TRUE(dm->zqPessoas->Locate("idPessoa", 951));
+    q->Refresh();
+    EXPECT_TRUE(dm->FDConnection->InTransaction());
+    dm->FDConnection->Rollback();
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM setores WHERE nome = 'Setor da leitura'").toInt(), 0)
+        << "no read committed the save";
+}
+
 TEST_F(DataModule, DisplayWidthGrowsToTheLabelOnce)
 {
     data::Field *f = dm->Campo("zqSetoresidSetor"); // "ID": already wide enough
