@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
+#include "LegendaDoFormulario.h"
 #include "UMensagem.h"
 
 #include <QLabel>
@@ -184,15 +185,19 @@ QString TDBEditEx::Caption() const
 
 QString TDBEditEx::UnreadableText() const
 {
-    return CampoNumerico(Field()) ? MensagemValorDigitado(Caption())
-                                  : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text());
+    const data::Field *f = Field();
+    if (f && (f->DataType() == data::FieldType::Integer || f->DataType() == data::FieldType::LargeInt))
+        return QStringLiteral("O valor de \"%1\" não pôde ser lido. Digite um número inteiro, sem casas decimais.")
+            .arg(Caption());
+    return CampoNumerico(f) ? MensagemValorDigitado(Caption())
+                            : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text());
 }
 
 bool TDBEditEx::RefuseUnreadable()
 {
     if (isReadOnly() || !Field() || m_bind->TextValid())
         return false;
-    ExibirMensagem(UnreadableText(), window()->windowTitle(), ui::MbIconError);
+    ExibirMensagem(UnreadableText(), LegendaDoFormulario(this), ui::MbIconError);
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return true;

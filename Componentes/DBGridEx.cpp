@@ -5,6 +5,7 @@
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "Field.h"
+#include "LegendaDoFormulario.h"
 #include "Prompt.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <array>
@@ -285,8 +287,9 @@ void TDBGridExDelegate::Avisar(const QString &texto) const
 {
     ui::PromptRequest aviso;
     aviso.Text = texto;
-    aviso.Caption = m_grid->window()->windowTitle();
+    aviso.Caption = LegendaDoFormulario(m_grid);
     aviso.Flags = ui::MbIconError;
+    const QScopedValueRollback avisando(m_avisando, true);
     ui::Prompts().Ask(aviso);
 }
 
@@ -315,6 +318,11 @@ void TDBGridExDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *e = qobject_cast<QLineEdit *>(object);
+    // The box saying why the text is refused took the focus: the base would
+    // commit the same text (a second box) and close the edit, losing what
+    // the operator typed.
+    if (e && m_avisando && event->type() == QEvent::FocusOut)
+        return true;
     if (e && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(event)->key();
         const bool sai =

@@ -85,4 +85,7 @@ private:
     void Avisar(const QString &texto) const;
 
     TDBGridEx *m_grid;
+    // While the box of a refusal is open it holds the focus: the cell's
+    // edit losing it then is neither committed nor closed.
+    mutable bool m_avisando = false;
 };

@@ -1,6 +1,10 @@
 #include "SpinEditEx.h"
 
+#include "BalloonHint.h"
+
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
 
 TSpinEditEx::TSpinEditEx(QWidget *parent) : QDoubleSpinBox(parent)
 {
@@ -22,6 +26,31 @@ void TSpinEditEx::SetValue(double v)
     m_silent = true;
     setValue(v);
     m_silent = antes;
+}
+
+QValidator::State TSpinEditEx::validate(QString &text, int &pos) const
+{
+    // The base reads the locale's "." as grouping ("12.5" is 125) and drops a
+    // decimal part it cannot keep: the mark is refused as it is typed or pasted.
+    if (decimals() == 0) {
+        const QLocale l = locale();
+        for (const QString &marca : {QStringLiteral("."), QStringLiteral(","), l.decimalPoint(), l.groupSeparator()})
+            if (!marca.isEmpty() && text.contains(marca))
+                return QValidator::Invalid;
+    }
+    return QDoubleSpinBox::validate(text, pos);
+}
+
+void TSpinEditEx::keyPressEvent(QKeyEvent *e)
+{
+    // The operator is told why the mark did not enter, so that "12.5" does
+    // not go on silently as 125.
+    if (decimals() == 0 && !isReadOnly() && (e->text() == QLatin1String(".") || e->text() == QLatin1String(","))) {
+        MostrarAlerta(this, QStringLiteral("Digite um número inteiro, sem casas decimais."));
+        e->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(e);
 }
 
 void TSpinEditEx::SetColor(int cor)

@@ -1,5 +1,8 @@
 // A spin edit whose value set from code fires no change event unless
-// ActiveChangeValue is set; read-only hides the spin buttons.
+// ActiveChangeValue is set; read-only hides the spin buttons. Without
+// decimals it takes neither "," nor ".": a count of days is a whole number,
+// and "12.5" must never be read as 125 or 12. The key is refused with a
+// balloon saying so; a pasted text holding one is refused whole.
 #pragma once
 
 #include "Cores.h"
@@ -22,12 +25,14 @@ public:
     void SetColor(int cor);
     bool ReadOnlyEx() const { return isReadOnly(); }
     void SetReadOnlyEx(bool on);
+    QValidator::State validate(QString &text, int &pos) const override;
 
 Q_SIGNALS:
     // The editor's change event.
     void Change();
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 

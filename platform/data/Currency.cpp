@@ -44,7 +44,14 @@ Currency Currency::FromDouble(double value)
     return FromRaw(qint64(std::llround(raw)));
 }
 
-std::optional<QString> LerValorDigitado(const QString &input)
+namespace
+{
+
+// typed: the text is one an operator typed, where a lone point is a decimal
+// mark only before one or two digits ("12.5", "2345.67"): "1.5000" may mean
+// 1,5 or 15.000, so no reading of it is sure. The program's own texts (the
+// server's "1.5000", a sum with six decimals) keep every digit behind it.
+std::optional<QString> LerTexto(const QString &input, bool typed)
 {
     QString text = input.trimmed();
     QString sign;
@@ -91,7 +98,8 @@ std::optional<QString> LerValorDigitado(const QString &input)
     } else {
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
         const QStringView left = QStringView(text).left(dot), right = QStringView(text).mid(dot + 1);
-        if (dot < 0 || right.isEmpty() || right.size() == 3 || !digits(left) || !digits(right))
+        if (dot < 0 || right.isEmpty() || right.size() == 3 || (typed && right.size() > 2) || !digits(left) ||
+            !digits(right))
             return std::nullopt;
         whole = left.toString();
         fraction = right.toString();
@@ -108,6 +116,13 @@ std::optional<QString> LerValorDigitado(const QString &input)
     return plain;
 }
 
+} // namespace
+
+std::optional<QString> LerValorDigitado(const QString &input)
+{
+    return LerTexto(input, true);
+}
+
 QString MensagemValorDigitado(const QString &campo)
 {
     return QStringLiteral("O valor de \"%1\" não pôde ser lido. Digite-o como 1.500,00 (ponto separa os milhares, "
@@ -117,7 +132,7 @@ QString MensagemValorDigitado(const QString &campo)
 
 std::optional<Currency> Currency::Parse(const QString &input, int maxDecimals)
 {
-    const std::optional<QString> plain = LerValorDigitado(input);
+    const std::optional<QString> plain = LerTexto(input, maxDecimals >= 0);
     if (!plain)
         return std::nullopt;
     const QString &text = *plain;

@@ -24,14 +24,17 @@ public:
         c.m_raw = raw;
         return c;
     }
-    // The one reader of amounts, typed ones above all (LerValorDigitado below):
-    // "1.500" is 1500, "1.500,5" 1500,50, "R$ -1.234,56" and " 7 " as they
-    // read; a point is a decimal mark only where it cannot group thousands
-    // ("1500.25", the program's own texts). A text that cannot be read one way
-    // for sure gives nothing. With maxDecimals >= 0, a value with more
-    // decimals than that (trailing zeros aside) gives nothing too, so that it
-    // is never stored rounded; with -1, digits past the fourth decimal are
-    // rounded half away from zero.
+    // The one reader of amounts: "1.500" is 1500, "1.500,5" 1500,50,
+    // "R$ -1.234,56" and " 7 " as they read; a point is a decimal mark only
+    // where it cannot group thousands. A text that cannot be read one way for
+    // sure gives nothing. With maxDecimals >= 0 the text is one typed into a
+    // column of that many decimals and is read as LerValorDigitado reads it
+    // (a lone point before more than two digits, "1.5000", gives nothing); a
+    // value with more decimals than the column's (trailing zeros aside) gives
+    // nothing too, so that it is never stored rounded. With -1 it is one of
+    // the program's own texts ("1500.2500" from the server, "0.00005"): every
+    // digit behind a lone point counts, those past the fourth decimal rounded
+    // half away from zero.
     static std::optional<Currency> Parse(const QString &text, int maxDecimals = -1);
     // Like Parse; an unreadable text throws std::invalid_argument.
     static Currency FromString(const QString &text);
@@ -81,10 +84,10 @@ Q_DECLARE_METATYPE(Currency)
 // The one reading of a number an operator typed, as Brazilians type it: ","
 // is the decimal mark and "." groups thousands, in groups of three ("1.500"
 // is 1500; "1.234.567,8"); a sign, "R$" and blanks around are allowed. A
-// lone point followed by other than three digits ("1500.25") can only be a
+// lone point followed by one or two digits ("12.5", "1500.25") can only be a
 // decimal mark and is read as one. Anything else - "1,234.56", "0.500",
-// "12.34.5", "1e3", "1 500" - cannot be read one way for sure and gives
-// nothing. The result is the number in plain form: "-1500.5", "0.001".
+// "1.5000", "12.34.5", "1e3", "1 500" - cannot be read one way for sure and
+// gives nothing. The result is the number in plain form: "-1500.5", "0.001".
 std::optional<QString> LerValorDigitado(const QString &text);
 
 // What an operator is told when an amount typed for `campo` cannot be read.

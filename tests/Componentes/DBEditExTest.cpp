@@ -185,14 +185,15 @@ TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
         {"valor", 2, "1.500", "1.500", "1500,00"},
         {"valor", 2, "1.500,50", "1.500,50", "1500,50"},
         {"valor", 2, "1.234.567,8", "1.234.567,8", "1234567,80"},
-        {"valor", 2, "1.5000", "1.5000", "1,50"}, // four digits: a decimal mark
-        {"valor", 2, "1.50001", "1.5000", "1,50"},
+        {"valor", 2, "1.5000", "1.5000", ""}, // four digits: neither thousands nor centavos
+        {"valor", 2, "1.50001", "1.5000", ""},
         {"valor", 2, "2345.678", "2345.678", ""},
         {"valor", 2, "0.500", "0.500", ""},
         {"valor", 1, "2345.67", "2345.6", "2345,60"},
         {"valor", 0, "1.5,0", "150", "150,00"},
         {"qtd", 2, "1.500", "1.500", "1500"},
         {"qtd", 2, "12.5", "12.5", ""},
+        {"qtd", 2, "12,5", "12,5", ""},
         {"nome", 2, "1.5,", "15,", "15,"},
     };
     for (const Caso &c : casos) {
@@ -220,6 +221,10 @@ TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
             EXPECT_TRUE(Balao().Description().startsWith(
                 QStringLiteral("O valor de \"%1\" não pôde ser lido.").arg(QString::fromLatin1(c.campo))))
                 << Balao().Description().toStdString();
+            // A whole-number column says so, not how amounts are typed.
+            const bool inteiro = f->DataType() == FieldType::Integer;
+            EXPECT_EQ(Balao().Description().contains(QStringLiteral("Digite um número inteiro")), inteiro);
+            EXPECT_EQ(Balao().Description().contains(QStringLiteral("1.500,00")), !inteiro);
             Balao().hide();
         } else {
             EXPECT_EQ(gravado().toStdString(), c.gravado.toStdString());

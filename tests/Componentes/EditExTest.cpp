@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -238,4 +240,53 @@ TEST(SpinEditEx, ValueFromCodeIsSilentUnlessAsked)
     EXPECT_EQ(Fundo(&s), QColor(0xD7, 0xE4, 0xF2));
     s.SetReadOnlyEx(false);
     EXPECT_EQ(s.buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+}
+
+// A count of days typed key by key under the program's locale: the decimal
+// mark and the point never enter, typed (the operator is told) or pasted, so
+// what the edit shows is the number it holds when left, never a point read
+// as thousands nor a decimal part dropped.
+TEST(SpinEditEx, WholeNumberTakesNoDecimalMark)
+{
+    struct Caso {
+        const char *teclas;
+        const char *colado; // pasted over the whole text afterwards; nullptr: nothing
+        QString texto;
+        int valor;
+    };
+    const Caso casos[] = {
+        {"30", nullptr, QStringLiteral("30"), 30},     {"12.5", nullptr, QStringLiteral("125"), 125},
+        {"12,5", nullptr, QStringLiteral("125"), 125}, {"1.5", nullptr, QStringLiteral("15"), 15},
+        {",7", nullptr, QStringLiteral("7"), 7},       {"12", "12,5", QStringLiteral("12"), 12},
+        {"12", "12.5", QStringLiteral("12"), 12},      {"12", "45", QStringLiteral("45"), 45},
+    };
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + " / " + (c.colado ? c.colado : ""));
+        Balao().hide();
+        Janela j;
+        auto *s = j.Add(new TSpinEditEx);
+        s->setRange(0, 999);
+        s->SetValue(3);
+        j.Show();
+        Janela::Enter(s);
+        s->selectAll();
+        QTest::keyClicks(s, QString::fromLatin1(c.teclas));
+        if (c.colado) {
+            s->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+            QTest::keyClick(s, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(s->text().toStdString(), c.texto.toStdString());
+        // A mark typed is refused with a word; a pasted one leaves the text as it was.
+        const bool marca = QString::fromLatin1(c.teclas).contains(QRegularExpression(QStringLiteral("[.,]")));
+        EXPECT_EQ(Balao().isVisible(), marca);
+        if (marca) {
+            EXPECT_EQ(Balao().Description(), QStringLiteral("Digite um número inteiro, sem casas decimais."));
+        }
+        Balao().hide();
+        j.Leave();
+        EXPECT_EQ(s->text().toStdString(), c.texto.toStdString());
+        EXPECT_EQ(s->Value(), c.valor);
+    }
 }

@@ -13,6 +13,7 @@
 #include "UAlvaraPessoa.h"
 #include "UDM1.h"
 #include "UListaMembros.h"
+#include "UMensagem.h"
 #include "UfchSocios.h"
 #include "ValoresDigitados.h"
 
@@ -222,6 +223,8 @@ TEST(FichaPessoas, ValorDoContratoDigitadoComoNoBrasil)
                   (caso.Gravado.isEmpty() ? QStringLiteral("99.00") : caso.Gravado).toStdString());
         if (!fichateste::Fechada()) {
             EXPECT_EQ(f->edtContratoValor->text().toStdString(), caso.Teclas.toStdString()) << "what was typed stays";
+            EXPECT_EQ(prompts.Shown().value(0).Caption, LegendaComTitulo(f->windowTitle()))
+                << "the record form's own caption";
             prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
             f->BtnCancel->click();
             ASSERT_TRUE(fichateste::Fechada());

@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
+#include "SpinEditEx.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -29,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -514,6 +516,44 @@ TEST_F(Formularios, ModeloDeProcessoGuardaOsValoresOcultosEPedeDescricao)
                QStringLiteral("descricao = 'REVISAR CONTRATO' AND tipoProcesso = 0 AND competencia = 0 AND "
                               "intervaloCompetencia = 0 AND mesCompetencia = 1 AND idSetor IS NULL AND praso = 1")),
         1);
+}
+
+// "Prazo (Dias)" typed key by key: a count of days takes no decimal mark and
+// no point, so the number the edit shows while typing is the one stored;
+// read on another session.
+TEST_F(Formularios, PrazoDoModeloDigitadoTeclaATecla)
+{
+    struct Caso {
+        const char *teclas, *mostrado;
+        int gravado;
+    };
+    const Caso casos[] = {{"45", "45", 45}, {"12.5", "125", 125}, {"12,5", "125", 125}, {"7,", "7", 7}};
+    TipoProcessoAtual = 0;
+    QPointer<TlstProcessosBase> l = Abrir<TlstProcessosBase>("TlstProcessosBase");
+    ASSERT_TRUE(l);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.teclas);
+        const QString descricao = QStringLiteral("PRAZO DIGITADO ") + QString::fromLatin1(c.teclas);
+        l->BtnAdd->click();
+        auto *f = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
+        ASSERT_NE(f, nullptr);
+        formteste::Processar();
+        f->DBMemo1->setPlainText(descricao);
+        f->sePraso->setFocus();
+        f->sePraso->selectAll();
+        QTest::keyClicks(f->sePraso, QString::fromLatin1(c.teclas));
+        EXPECT_EQ(f->sePraso->text(), QLatin1String(c.mostrado));
+        {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+            f->BtnOk->click();
+            formteste::Processar();
+        }
+        const QString minha = QStringLiteral("descricao = '%1'").arg(descricao);
+        EXPECT_EQ(Contar(QStringLiteral("processos_base"), minha + QStringLiteral(" AND praso = %1").arg(c.gravado)),
+                  1);
+        formteste::Rodar({QStringLiteral("DELETE FROM processos_base WHERE ") + minha});
+    }
 }
 
 TEST_F(Formularios, ReabrirUmProcessoGuardadoNaoMudaDonoNemTipoENumeraAposOMaior)

@@ -13,6 +13,7 @@
 #include "UPaginaSAT.h"
 #include "UPaginaTEF.h"
 
+#include "BalloonHint.h"
 #include "CheckBoxEx.h"
 #include "ComboBoxEx2.h"
 #include "ConfiguracoesTeste.h"
@@ -246,6 +247,31 @@ TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
         EXPECT_EQ(f->PageControl1->currentWidget(), caso.pagina(*f));
         EXPECT_EQ(f->focusWidget(), caso.foco(*f));
     }
+}
+
+// A whole-number field refuses a decimal part saying it takes whole numbers,
+// not how amounts are typed; the field keeps its value.
+TEST_F(Configuracoes, DiaDoIcmsComDecimaisPedeUmNumeroInteiro)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir();
+    QApplication::setActiveWindow(f.get());
+    (void)QTest::qWaitForWindowActive(f.get());
+    f->PageControl1->setCurrentWidget(f->tsEmpresa);
+    TDBEditEx *dia = f->tsEmpresa->DBEditEx22;
+    const QVariant antes = f->FDQMestre->FieldByName("diaPagamentoICMS")->Value();
+    dia->setFocus();
+    dia->selectAll();
+    QTest::keyClicks(dia, QStringLiteral("12,5"));
+    f->tsEmpresa->dbeBairro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Balao().Description(),
+              QStringLiteral("O valor de \"Dia Pg ICMS\" não pôde ser lido. Digite um número inteiro, sem casas "
+                             "decimais."));
+    EXPECT_EQ(dia->text(), QStringLiteral("12,5")) << "what was typed stays for correction";
+    EXPECT_EQ(f->FDQMestre->FieldByName("diaPagamentoICMS")->Value(), antes);
+    Balao().hide();
+    f->close();
 }
 
 TEST_F(Configuracoes, SalvarGravaTudoDeUmaVez)

@@ -1,5 +1,8 @@
 #include "ScriptedPrompts.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -52,23 +55,53 @@ ScriptedPrompts &ScriptedPrompts::ExpectFile(ui::PromptKind kind, const QString 
     return Expect(e);
 }
 
+ScriptedPrompts &ScriptedPrompts::ComoJanelaModal()
+{
+    m_janelaModal = true;
+    return *this;
+}
+
+namespace
+{
+
+// A modal window shown, made active and closed, as a box the operator answers.
+void MostrarComoCaixa(const QString &legenda)
+{
+    QPointer<QWidget> antes = QApplication::activeWindow();
+    QDialog caixa(antes);
+    caixa.setWindowTitle(legenda);
+    caixa.setModal(true);
+    caixa.show();
+    QApplication::setActiveWindow(&caixa);
+    QApplication::processEvents();
+    caixa.hide();
+    if (antes)
+        QApplication::setActiveWindow(antes);
+    QApplication::processEvents();
+}
+
+} // namespace
+
 ui::PromptAnswer ScriptedPrompts::Ask(const ui::PromptRequest &request)
 {
     m_shown.append(request);
+    ui::PromptAnswer a;
     if (m_queue.isEmpty()) {
         ADD_FAILURE() << "unexpected prompt: [" << request.Caption.toStdString() << "] " << request.Text.toStdString();
-        ui::PromptAnswer a;
         a.Button = ui::IdCancel;
         a.Value = request.Value;
-        return a;
+    } else {
+        const Expectation e = m_queue.takeFirst();
+        EXPECT_EQ(int(e.Kind), int(request.Kind)) << "prompt of another kind: " << request.Text.toStdString();
+        if (!e.TextContains.isEmpty()) {
+            EXPECT_TRUE(request.Text.contains(e.TextContains)) << "prompt text \"" << request.Text.toStdString()
+                                                               << "\" lacks \"" << e.TextContains.toStdString() << "\"";
+        }
+        a = e.Answer;
     }
-    const Expectation e = m_queue.takeFirst();
-    EXPECT_EQ(int(e.Kind), int(request.Kind)) << "prompt of another kind: " << request.Text.toStdString();
-    if (!e.TextContains.isEmpty()) {
-        EXPECT_TRUE(request.Text.contains(e.TextContains))
-            << "prompt text \"" << request.Text.toStdString() << "\" lacks \"" << e.TextContains.toStdString() << "\"";
-    }
-    return e.Answer;
+    if (m_janelaModal)
+        MostrarComoCaixa(request.Caption);
+    return a;
 }
 
 QStringList PalavrasEmIngles(const QString &texto)

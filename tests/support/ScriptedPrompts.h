@@ -28,6 +28,10 @@ public:
     ScriptedPrompts &ExpectInput(const QString &textContains, const QString &value, bool accept = true);
     ScriptedPrompts &ExpectFile(ui::PromptKind kind, const QString &path);
     ScriptedPrompts &Expect(const Expectation &e);
+    // From now on each prompt is also a real modal window while it is
+    // answered: it takes the activation and the focus from the window the
+    // operator works in and gives them back on closing, as a box on a desktop.
+    ScriptedPrompts &ComoJanelaModal();
 
     ui::PromptAnswer Ask(const ui::PromptRequest &request) override;
 
@@ -38,6 +42,7 @@ public:
 private:
     QList<Expectation> m_queue;
     QList<ui::PromptRequest> m_shown;
+    bool m_janelaModal = false;
 };
 
 // The English words of the database client's and server's own texts ("Lost

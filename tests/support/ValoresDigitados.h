@@ -24,8 +24,8 @@ inline const std::vector<Caso> &Casos()
         {QStringLiteral("2345,67"), QStringLiteral("2345.67")},
         {QStringLiteral("1.500,50"), QStringLiteral("1500.50")},
         {QStringLiteral("123.456,7"), QStringLiteral("123456.70")},
-        // Four digits behind the point: a decimal mark, not thousands.
-        {QStringLiteral("1.5000"), QStringLiteral("1.50")},
+        // Four digits behind the point: neither thousands nor centavos.
+        {QStringLiteral("1.5000"), {}},
         {QStringLiteral("0.500"), {}},
         {QStringLiteral("2345.678"), {}},
     };

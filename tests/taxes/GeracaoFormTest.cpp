@@ -239,11 +239,14 @@ TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
         data::MemTable *t = f->cdsImpostos;
         ASSERT_EQ(t->RecordCount(), 2);
         if (caso.Gravado.isEmpty()) {
+            // The box takes the focus from the cell as on a desktop: one box,
+            // and the cell keeps what was typed for correction.
             ScriptedPrompts prompts;
-            prompts.ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
+            prompts.ComoJanelaModal().ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
             QLineEdit *aberto = Digitar(*f, 0, QStringLiteral("valor"), caso.Teclas);
             ASSERT_NE(aberto, nullptr) << "refused in the cell: its editor stays open";
             EXPECT_EQ(aberto->text().toStdString(), caso.Teclas.toStdString());
+            EXPECT_EQ(prompts.Shown().size(), 1);
             QTest::keyClick(aberto, Qt::Key_Escape);
             formteste::Processar();
             t->First();

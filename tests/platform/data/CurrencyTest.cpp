@@ -70,6 +70,37 @@ TEST(Currency, ReadsAmountsAsBrazilians)
     EXPECT_EQ(Currency::FromString("-0,004").ToString(2), "0,00");
 }
 
+// What an operator types is read the same by every typed reading; a lone
+// point is a decimal mark there only before one or two digits. The program's
+// own texts (the server's four decimals) keep every digit behind the point.
+TEST(Currency, TypedPointMarksOnlyOneOrTwoDecimals)
+{
+    struct Case {
+        const char *text;
+        const char *typed;   // LerValorDigitado and Parse into two decimals; nullptr: refused
+        const char *program; // Parse of the program's own text, in plain form; nullptr: refused
+    };
+    const Case cases[] = {
+        {"12.5", "12.5", "12.5"},       {"2345.67", "2345.67", "2345.67"}, {"1.500", "1500", "1500"},
+        {"1.5000", nullptr, "1.5"},     {"1500.2500", nullptr, "1500.25"}, {"-0.1000", nullptr, "-0.1"},
+        {"2345.678", nullptr, nullptr}, {"0.500", nullptr, nullptr},       {"1.5000,00", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<QString> lido = LerValorDigitado(text);
+        const std::optional<Currency> digitado = Currency::Parse(text, 2), doPrograma = Currency::Parse(text);
+        if (c.typed) {
+            EXPECT_EQ(lido.value_or(QStringLiteral("-")), QLatin1String(c.typed));
+            EXPECT_EQ(digitado ? digitado->ToSql() : QStringLiteral("-"), QLatin1String(c.typed));
+        } else {
+            EXPECT_FALSE(lido.has_value());
+            EXPECT_FALSE(digitado.has_value());
+        }
+        EXPECT_EQ(doPrograma ? doPrograma->ToSql() : QStringLiteral("-"), QLatin1String(c.program ? c.program : "-"));
+    }
+}
+
 TEST(Currency, ArithmeticIsExact)
 {
     Currency sum;

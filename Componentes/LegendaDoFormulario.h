@@ -1,0 +1,12 @@
+// The caption of the form a control sits in, for the boxes the control shows
+// itself: a record form in the main window's MDI area has its own caption,
+// which the main window's title would hide.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The title of the nearest widget holding one, from the control up to its
+// window (the form, its MDI frame, the main window or the dialog).
+QString LegendaDoFormulario(const QWidget *controle);
