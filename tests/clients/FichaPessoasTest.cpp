@@ -405,8 +405,8 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
     const qint64 cliente = e.IdsClientes[22];
     fichateste::Sessao s(e.IdsOperadores[22 % 6]);
     // The templates go after the client's permits that name them.
-    const auto semModelos = qScopeGuard(
-        [] { formteste::Rodar({"DELETE FROM pendencias_base WHERE idPendenciaBase IN (501, 1502)"}); });
+    const auto semModelos =
+        qScopeGuard([] { formteste::Rodar({"DELETE FROM pendencias_base WHERE idPendenciaBase IN (501, 1502)"}); });
     const fichateste::ClienteGuardado comoAntes(cliente);
     formteste::Rodar({"INSERT INTO pendencias_base (idPendenciaBase, descricao) VALUES (501, 'CONTRATO SOCIAL'), "
                       "(1502, 'PLANTA BAIXA')"});
@@ -487,10 +487,7 @@ public:
 // The sector form replaced by the one above while a test runs, the real one
 // registered again however the test ends.
 struct SetoresDeTeste {
-    SetoresDeTeste()
-    {
-        RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
-    }
+    SetoresDeTeste() { RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa"))); }
     ~SetoresDeTeste()
     {
         RegistrarFormulario(TFormClass::Of<TfchSetoresPorPessoa>(QStringLiteral("TfchSetoresPorPessoa")));

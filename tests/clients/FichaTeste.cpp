@@ -62,9 +62,9 @@ void Inserir(data::Connection &c, const char *aTabela, const data::Rows &aLinhas
     QStringList marcas;
     for (const QString &coluna : aLinhas.Columns)
         marcas << QLatin1Char(':') + coluna;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(QString::fromLatin1(aTabela), aLinhas.Columns.join(QLatin1Char(',')),
-                                 marcas.join(QLatin1Char(',')));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QString::fromLatin1(aTabela), aLinhas.Columns.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
     for (const QVariantList &linha : aLinhas.Data) {
         QVariantMap valores;
         for (int i = 0; i < aLinhas.Columns.size(); ++i)
@@ -86,7 +86,8 @@ void RemoverPessoa(qint64 aIdPessoa)
 ClienteGuardado::ClienteGuardado(qint64 aIdPessoa) : m_id(aIdPessoa)
 {
     auto c = formteste::Conectar();
-    m_ultimoComunicado = c->Scalar(QStringLiteral("SELECT COALESCE(MAX(idComunicado), 0) FROM comunicados")).toLongLong();
+    m_ultimoComunicado =
+        c->Scalar(QStringLiteral("SELECT COALESCE(MAX(idComunicado), 0) FROM comunicados")).toLongLong();
     m_pessoa = c->Query(QStringLiteral("SELECT * FROM pessoas WHERE ") + DoCliente("pessoas", m_id));
     m_setores = c->Query(QStringLiteral("SELECT * FROM setores_por_pessoa WHERE ") + DoCliente("setores", m_id));
     m_alvaras = c->Query(QStringLiteral("SELECT * FROM alvaras WHERE ") + DoCliente("alvaras", m_id));
