@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <barrier>
 #include <gtest/gtest.h>
 #include <map>
@@ -146,6 +147,10 @@ TEST(AlvarasCliente, FichaGravaSobreOsAlvarasDeOutraEstacao)
     const auto &e = escritorioteste::Escritorio();
     const qint64 cliente = e.IdsClientes[27];
     fichateste::Sessao s(e.IdsOperadores[27 % 6]);
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const auto semRecusa = qScopeGuard([] {
+        formteste::Rodar({"DROP TRIGGER IF EXISTS recusa_alvara", "DROP TABLE IF EXISTS recusa_teste"});
+    });
     // The refusal is switched by a row: no table's definition changes while the record is open.
     formteste::Rodar({"INSERT IGNORE INTO pendencias_base (idPendenciaBase, descricao) VALUES (621, 'HABITE-SE')",
                       "CREATE TABLE recusa_teste (recusar INT NOT NULL) ENGINE=InnoDB",

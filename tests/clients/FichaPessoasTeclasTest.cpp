@@ -220,7 +220,7 @@ TEST(FichaPessoasTeclas, ClienteComDadosAntigosInvalidosRecebeSubRegistrosERegim
 
     prompts.ExpectMessage(QStringLiteral("IE Inválido."));
     f->BtnOk->click();
-    EXPECT_FALSE(fichateste::Fechada());
+    ASSERT_FALSE(fichateste::Fechada());
     Fechar(f, prompts);
 }
 

@@ -14,6 +14,7 @@
 #include "UDM1.h"
 #include "UListaMembros.h"
 #include "UMensagem.h"
+#include "UfchSetoresPorPessoa.h"
 #include "UfchSocios.h"
 #include "ValoresDigitados.h"
 
@@ -60,6 +61,7 @@ TEST(FichaPessoas, NovaPessoaFisicaRecebeEntradaStatusEAlvaras)
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
     const qint64 id = UltimaPessoa();
+    const auto remover = qScopeGuard([id] { fichateste::RemoverPessoa(id); });
     EXPECT_EQ(Coluna(id, "razaoSocial").toString(), nome);
     EXPECT_EQ(Coluna(id, "status").toString(), QStringLiteral("E"));
     EXPECT_EQ(Coluna(id, "dtEntrada").toDate(), QDate::currentDate());
@@ -94,6 +96,18 @@ TEST(FichaPessoas, ChecagensNaOrdemComSuasMensagens)
     const QString cpfRepetido =
         formteste::Valor(QStringLiteral("SELECT cpfCnpj FROM pessoas WHERE idPessoa = %1").arg(e.IdsClientes[1]))
             .toString(); // the fixture's second client is a natural person
+    // The persons stored here and the setting go however the test ends.
+    const qint64 ultima = UltimaPessoa();
+    const auto comoAntes = qScopeGuard([ultima] {
+        formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'"});
+        for (const QVariantList &l :
+             formteste::Conectar()
+                 ->Query(QStringLiteral("SELECT idPessoa FROM pessoas WHERE idPessoa > %1 AND razaoSocial IN "
+                                        "('CAEPF REPETIDO', 'EMPRESA CEARENSE')")
+                             .arg(ultima))
+                 .Data)
+            fichateste::RemoverPessoa(l.value(0).toLongLong());
+    });
     formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'",
                       "INSERT INTO configuracoes (grupo, chave, valor) VALUES ('INFOGERAL', "
                       "'BLOQUEARCPFCNPJREPETIDO', '1')"});
@@ -121,16 +135,17 @@ TEST(FichaPessoas, ChecagensNaOrdemComSuasMensagens)
         Campo("uf")->SetValue(QStringLiteral("CE"));
         prompts.ExpectMessage(QString::fromUtf8(c.Mensagem));
         f->BtnOk->click();
+        ASSERT_FALSE(fichateste::Fechada());
         EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Insert);
-        EXPECT_FALSE(fichateste::Fechada());
     }
     // A company with a valid registration for its state goes through, and so
     // does a CAEPF with a repeated CPF: only kinds F and J are compared.
     Campo("razaoSocial")->SetValue(QStringLiteral("CAEPF REPETIDO"));
     Campo("tipo")->SetValue(QStringLiteral("C"));
     f->BtnOk->click();
-    EXPECT_TRUE(fichateste::Fechada());
+    ASSERT_TRUE(fichateste::Fechada());
     f = fichateste::Abrir(0);
+    ASSERT_TRUE(f);
     Campo("razaoSocial")->SetValue(QStringLiteral("EMPRESA CEARENSE"));
     Campo("tipo")->SetValue(QStringLiteral("J"));
     Campo("cpfCnpj")->SetValue(kCnpj);
@@ -140,7 +155,6 @@ TEST(FichaPessoas, ChecagensNaOrdemComSuasMensagens)
     f->BtnOk->click();
     EXPECT_TRUE(fichateste::Fechada());
     EXPECT_EQ(Coluna(UltimaPessoa(), "cpfCnpj").toString(), kCnpj);
-    formteste::Rodar({"DELETE FROM configuracoes WHERE grupo = 'INFOGERAL'"});
 }
 
 TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
@@ -153,15 +167,7 @@ TEST(FichaPessoas, AlteracaoAvisaOsOutrosResponsaveisNoMesmoCommit)
     fichateste::Sessao s(autor);
     const QString antes = Coluna(cliente, "tel").toString();
     const QString nome = Coluna(cliente, "razaoSocial").toString();
-    const QString email = Coluna(cliente, "email").toString();
-    const QString deste = QStringLiteral("FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente);
-    // The client as it was and its notices gone again, so the test may run once more.
-    const auto comoAntes = qScopeGuard([&] {
-        formteste::Rodar({QStringLiteral("UPDATE pessoas SET tel = '%1', email = '%2' WHERE idPessoa = %3")
-                              .arg(antes, email)
-                              .arg(cliente),
-                          QStringLiteral("DELETE ") + deste});
-    });
+    const fichateste::ClienteGuardado comoAntes(cliente);
     formteste::Rodar({QStringLiteral("UPDATE pessoas SET contratoValor = 800.00 WHERE idPessoa = %1").arg(cliente)});
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
@@ -276,11 +282,7 @@ TEST(FichaPessoas, TemAdicionalDoNovoClienteMostraOQueSeraGravado)
         prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         f->BtnCancel->click();
         ASSERT_TRUE(fichateste::Fechada());
-        formteste::Rodar({QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = "
-                                         "ap.idAlvara WHERE a.idPessoa = %1")
-                              .arg(id),
-                          QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(id),
-                          QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(id)});
+        fichateste::RemoverPessoa(id);
     }
 }
 
@@ -292,18 +294,9 @@ TEST(FichaPessoas, FalhaNaGravacaoNaoDeixaNadaEMantemOQueFoiDigitado)
     const qint64 cliente = e.IdsClientes[21];
     fichateste::Sessao s(e.IdsOperadores[3]);
     const QString antes = Coluna(cliente, "tel").toString();
-    // The client goes back to its phone and to no permits, and the trigger and
-    // the notices of this save go, however the test ends.
-    const auto comoAntes = qScopeGuard([&] {
-        formteste::Rodar(
-            {"DROP TRIGGER IF EXISTS recusa_comunicado",
-             QStringLiteral("UPDATE pessoas SET tel = '%1' WHERE idPessoa = %2").arg(antes).arg(cliente),
-             QStringLiteral("DELETE ap FROM alvaras_pendencias ap JOIN alvaras a ON a.idAlvara = ap.idAlvara "
-                            "WHERE a.idPessoa = %1")
-                 .arg(cliente),
-             QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(cliente),
-             QStringLiteral("DELETE FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente)});
-    });
+    // The client as it was, and the trigger gone first, however the test ends.
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const auto semGatilho = qScopeGuard([] { formteste::Rodar({"DROP TRIGGER IF EXISTS recusa_comunicado"}); });
     ASSERT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente)).toInt(),
               0);
     formteste::Rodar({"CREATE TRIGGER recusa_comunicado BEFORE INSERT ON comunicados FOR EACH ROW "
@@ -353,6 +346,11 @@ TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
     const qint64 cliente = e.IdsClientes[26];
     fichateste::Sessao s(e.IdsOperadores[2]);
     const QString antes = Coluna(cliente, "tel").toString();
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const auto semTravas = qScopeGuard([] {
+        formteste::Rodar({"DROP TRIGGER IF EXISTS trava_comunicado", "DROP TABLE IF EXISTS trava_teste",
+                          "DROP TABLE IF EXISTS lastro_teste"});
+    });
     formteste::Rodar({"CREATE TABLE trava_teste (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB",
                       "INSERT INTO trava_teste VALUES (1, 0)",
                       "CREATE TABLE lastro_teste (id INT PRIMARY KEY) ENGINE=InnoDB",
@@ -388,7 +386,7 @@ TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
     prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
     f->BtnOk->click();
     t.join();
-    EXPECT_FALSE(fichateste::Fechada());
+    ASSERT_FALSE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "tel").toString(), antes);
     EXPECT_EQ(formteste::Valor(
                   QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE mensagem LIKE 'CLIENTE %1 -%%'").arg(cliente))
@@ -401,7 +399,6 @@ TEST(FichaPessoas, SaveThatLosesADeadlockLeavesNothingAndSavesOnTheSecondTry)
     f->BtnOk->click();
     ASSERT_TRUE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "tel").toString(), QStringLiteral("85933334444"));
-    formteste::Rodar({"DROP TRIGGER trava_comunicado", "DROP TABLE trava_teste", "DROP TABLE lastro_teste"});
 }
 
 TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
@@ -410,6 +407,10 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
     const auto &e = escritorioteste::Escritorio();
     const qint64 cliente = e.IdsClientes[22];
     fichateste::Sessao s(e.IdsOperadores[22 % 6]);
+    // The templates go after the client's permits that name them.
+    const auto semModelos =
+        qScopeGuard([] { formteste::Rodar({"DELETE FROM pendencias_base WHERE idPendenciaBase IN (501, 1502)"}); });
+    const fichateste::ClienteGuardado comoAntes(cliente);
     formteste::Rodar({"INSERT INTO pendencias_base (idPendenciaBase, descricao) VALUES (501, 'CONTRATO SOCIAL'), "
                       "(1502, 'PLANTA BAIXA')"});
     TfchPessoas *f = fichateste::Abrir(cliente);
@@ -435,6 +436,7 @@ TEST(FichaPessoas, AlvarasComPendenciasENegacaoQueLimpa)
 
     // Reopened, the list comes back; "Não" clears the dates and the list.
     f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
     bombeiros = f->Alvaras[0];
     EXPECT_EQ(bombeiros->edtPend->text(), QStringLiteral("501,1502"));
     EXPECT_TRUE(bombeiros->pnSim->isEnabled());
@@ -466,7 +468,7 @@ TEST(FichaPessoas, TextoLongoDemaisParaNoTamanhoDaColuna)
     f->edtRazaoSocial->selectAll();
     QTest::keyClicks(f->edtRazaoSocial, QString(50, QLatin1Char('X')));
     EXPECT_EQ(f->edtRazaoSocial->text(), QString(45, QLatin1Char('X')));
-    EXPECT_FALSE(fichateste::Fechada());
+    ASSERT_FALSE(fichateste::Fechada());
     EXPECT_EQ(Coluna(cliente, "razaoSocial").toString(), antes);
     prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
     f->BtnCancel->click();
@@ -482,6 +484,16 @@ public:
     {
         DBENumReg->SetDataSource(DM1->dsSetoresPorPessoa);
         DBENumReg->SetDataField(QStringLiteral("idPessoa"));
+    }
+};
+
+// The sector form replaced by the one above while a test runs, the real one
+// registered again however the test ends.
+struct SetoresDeTeste {
+    SetoresDeTeste() { RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa"))); }
+    ~SetoresDeTeste()
+    {
+        RegistrarFormulario(TFormClass::Of<TfchSetoresPorPessoa>(QStringLiteral("TfchSetoresPorPessoa")));
     }
 };
 
@@ -594,7 +606,7 @@ TEST(FichaPessoas, EscDepoisDoSubRegistroPerguntaPrimeiroSeSaiSemSalvar)
         QTest::keyClicks(f->edtLogradouro, endereco);
         prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
         formteste::Tecla(f, Qt::Key_Escape);
-        EXPECT_FALSE(fichateste::Fechada());
+        ASSERT_FALSE(fichateste::Fechada());
         EXPECT_EQ(prompts.Pending(), 0);
         EXPECT_EQ(f->edtLogradouro->text(), endereco);
         EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
@@ -623,7 +635,7 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroECanceladaSaiInteiraSeOOperado
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
-    RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    const SetoresDeTeste setores;
     TfchPessoas *f = fichateste::Abrir(0);
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->lmSetores->BtnAdd->isEnabled());
@@ -642,6 +654,7 @@ TEST(FichaPessoas, NovaPessoaGravadaPorSubRegistroECanceladaSaiInteiraSeOOperado
     formteste::Processar();
     const qint64 id = Campo("idPessoa")->AsLargeInt();
     ASSERT_GT(id, 0);
+    const auto remover = qScopeGuard([id] { fichateste::RemoverPessoa(id); });
     EXPECT_EQ(Coluna(id, "razaoSocial").toString(), QStringLiteral("ABANDONADA")); // committed
     auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
     ASSERT_TRUE(membro);
@@ -680,7 +693,8 @@ TEST(FichaPessoas, SubRegistroRemovidoChegaAoAvisoDoCliente)
     // Client 24: operators 0 and (168 + 3) % 6 = 3; operator 0 removes operator 3.
     const qint64 cliente = e.IdsClientes[24];
     fichateste::Sessao s(e.IdsOperadores[0]);
-    RegistrarFormulario(TFormClass::Of<TfchSetoresTeste>(QStringLiteral("TfchSetoresPorPessoa")));
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const SetoresDeTeste setores;
     // A company, whose sectors are on its general data.
     formteste::Rodar({QStringLiteral("UPDATE pessoas SET tipo = 'J', cpfCnpj = '%1', rgIe = NULL WHERE idPessoa = %2")
                           .arg(QStringLiteral("11444777000161"))
@@ -731,6 +745,7 @@ TEST(FichaPessoas, SessaoPerdidaAntesDeSalvarReconectaEGravaTudo)
     // Client 25: operators 1 and (175 + 3) % 6 = 4.
     const qint64 cliente = e.IdsClientes[25];
     fichateste::Sessao s(e.IdsOperadores[1]);
+    const fichateste::ClienteGuardado comoAntes(cliente);
     TfchPessoas *f = fichateste::Abrir(cliente);
     ASSERT_TRUE(f);
     Campo("tel")->SetValue(QStringLiteral("85933334444"));

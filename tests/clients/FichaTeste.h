@@ -22,4 +22,24 @@ bool Fechada();
 // A column of a person, read on a connection of the test.
 QVariant Coluna(qint64 aIdPessoa, const QString &aColuna);
 
+// Removes a person the test stored, with its permits and their pending items.
+void RemoverPessoa(qint64 aIdPessoa);
+
+// A seeded client as it is now (its row, responsible employees, permits and
+// their pending items) put back however the test ends, and the notices about
+// it sent meanwhile removed: the test may run again, in any order.
+class ClienteGuardado
+{
+public:
+    explicit ClienteGuardado(qint64 aIdPessoa);
+    ~ClienteGuardado();
+    ClienteGuardado(const ClienteGuardado &) = delete;
+    ClienteGuardado &operator=(const ClienteGuardado &) = delete;
+
+private:
+    qint64 m_id;
+    qint64 m_ultimoComunicado;
+    data::Rows m_pessoa, m_setores, m_alvaras, m_pendencias;
+};
+
 } // namespace fichateste
