@@ -8,11 +8,13 @@
 #include "DBEditEx.h"
 #include "DatasetModel.h"
 #include "Dto.ImpostosLRVT.h"
+#include "EscritorioTeste.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "RegimesTeste.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
+#include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UfchFaturamentoMensal.h"
@@ -51,11 +53,11 @@ struct Catalogos : ::testing::Test {
     std::unique_ptr<data::Connection> c;
     void SetUp() override
     {
+        // The office takes its keys after the highest in use: seeded while
+        // these rows stood, its rows would fall in this test's range.
+        escritorioteste::Escritorio();
         c = formteste::Conectar();
-        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 851 AND 859 OR nome LIKE 'TESTE%'");
-        c->Exec("DELETE FROM setores_por_pessoa WHERE idSetor BETWEEN 851 AND 859");
-        c->Exec("DELETE FROM setores_por_operador WHERE idSetor BETWEEN 851 AND 859");
-        c->Exec("DELETE FROM setores WHERE idSetor BETWEEN 851 AND 859");
+        Apagar();
         c->Exec("INSERT INTO setores (idSetor, nome) VALUES (851, 'FISCAL C'), (852, 'PESSOAL C')");
         c->Exec("INSERT INTO impostos (idImposto, nome, tipo, diaBase, tipoCompetencia, intervaloCompetencia, idSetor, "
                 "anexo, protocoloAutomatico) VALUES (851, 'TESTE DIA 5', 'F', 5, 2, 3, 851, 2, 1), "
@@ -69,6 +71,18 @@ struct Catalogos : ::testing::Test {
         for (data::Query *q : DM1->Consultas())
             if (q->Editing())
                 q->Cancel();
+        // The test's rows go whatever it left half done, so no later test
+        // (nor the office seeded after it) meets them.
+        c->Rollback();
+        Apagar();
+    }
+    virtual void Apagar()
+    {
+        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 851 AND 859 OR nome LIKE 'TESTE%'");
+        c->Exec("DELETE FROM setores_por_pessoa WHERE idSetor BETWEEN 851 AND 859");
+        c->Exec("DELETE FROM setores_por_operador WHERE idSetor BETWEEN 851 AND 859");
+        c->Exec("DELETE FROM setores WHERE idSetor BETWEEN 851 AND 859");
+        c->Commit();
     }
 };
 
@@ -186,9 +200,6 @@ struct Faturamento : Catalogos {
     void SetUp() override
     {
         Catalogos::SetUp();
-        regimesteste::ApagarPessoas(*c, 861, 861);
-        c->Exec("DELETE FROM setores_por_operador WHERE idOperador IN (862, 863)");
-        c->Exec("DELETE FROM acesso_operadores WHERE idOperador IN (862, 863)");
         c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo) VALUES (861, 'LOJA', 'J')");
         c->Exec("INSERT INTO acesso_operadores (idOperador, nomeExibicao, login, tipo, status) VALUES "
                 "(862, 'RESP', 'resp', 'U', 0), (863, 'OUTRO', 'outro', 'U', 0)");
@@ -201,7 +212,8 @@ struct Faturamento : Catalogos {
                 .arg(ano)
                 .arg(ano - 1));
         c->Commit();
-        DM1->zqPessoas->Close();
+        // From the whole client list, whatever filter a list left on it.
+        SQLRemoveWhere(*DM1->zqPessoas);
         DM1->zqPessoas->Open();
         ASSERT_TRUE(DM1->zqPessoas->Locate("idPessoa", 861));
         DM1->zqFaturamentoMensal->Close();
@@ -210,6 +222,13 @@ struct Faturamento : Catalogos {
     {
         Catalogos::TearDown();
         IdOperadorLogado.clear();
+    }
+    void Apagar() override
+    {
+        regimesteste::ApagarPessoas(*c, 861, 861);
+        c->Exec("DELETE FROM setores_por_operador WHERE idOperador IN (862, 863)");
+        c->Exec("DELETE FROM acesso_operadores WHERE idOperador IN (862, 863)");
+        Catalogos::Apagar();
     }
     static QStringList Totais(const TlstFaturamentoMensal &l)
     {

@@ -11,6 +11,7 @@
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
 #include "UDM1.h"
+#include "UFuncoesBD.h"
 #include "UlstRegimesFiscais.h"
 #include "ValoresDigitados.h"
 
@@ -454,9 +455,14 @@ struct ImpostosPessoas : Regimes {
     std::unique_ptr<TfrmImpostosPessoas> Abrir(int cliente, int federal, int estadual)
     {
         data::Query *p = DM1->zqPessoas;
-        p->Close();
+        // From the whole client list, whatever filter a list left on it.
+        SQLRemoveWhere(*p);
         p->Open();
-        EXPECT_TRUE(p->Locate("idPessoa", cliente));
+        // On another row the dialog would write over a client not this test's.
+        if (!p->Locate("idPessoa", cliente)) {
+            ADD_FAILURE() << "no client " << cliente;
+            return nullptr;
+        }
         p->Edit();
         auto f = std::make_unique<TfrmImpostosPessoas>();
         f->MontaComboBox();
@@ -471,6 +477,7 @@ struct ImpostosPessoas : Regimes {
     {
         if (DM1->zqPessoas->Editing())
             DM1->zqPessoas->Cancel();
+        Regimes::TearDown();
     }
 };
 
@@ -478,6 +485,7 @@ TEST_F(ImpostosPessoas, ChoosingNoneForASphereRemovesItsTaxesOnGerar)
 {
     ScriptedPrompts prompts;
     auto f = Abrir(832, 821, 0);
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->cbRegimeFederal->GetCode(), "821");
     EXPECT_EQ(Marcados(f->clbFederal), (QStringList{"[801] PIS", "[802] COFINS"}));
     EXPECT_FALSE(f->clbEstadual->isEnabled());
@@ -497,6 +505,7 @@ TEST_F(ImpostosPessoas, AClientWithoutRegimeGetsTheChosenRegimesSetsThoughTheLis
 {
     ScriptedPrompts prompts;
     auto f = Abrir(834, 0, 0);
+    ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->clbObrigacoes->isEnabled());
     f->cbRegimeEstadual->SetIndexByCode(823, 0);
     f->cbRegimeEstadualChange();
@@ -522,6 +531,7 @@ TEST_F(ImpostosPessoas, AFailedGerarWritesNothingAndKeepsTheDialogOpen)
     ScriptedPrompts prompts;
     prompts.ExpectMessage("recusado");
     auto f = Abrir(834, 821, 823);
+    ASSERT_NE(f, nullptr);
     f->cbRegimeFederalChange();
     f->BtnOkClick();
     EXPECT_NE(f->result(), QDialog::Accepted);
@@ -562,7 +572,7 @@ TEST_F(ImpostosPessoas, TheRecordsChooserOpensAtItsPositionsAndGivesTheChoiceBac
 {
     ScriptedPrompts prompts;
     data::Query *p = DM1->zqPessoas;
-    p->Close();
+    SQLRemoveWhere(*p);
     p->Open();
     ASSERT_TRUE(p->Locate("idPessoa", 834));
     p->Edit();

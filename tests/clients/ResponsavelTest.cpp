@@ -4,6 +4,7 @@
 #include "UGlobais.h"
 #include "UVerificaResponsavel.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace
@@ -44,6 +45,15 @@ TEST(Responsavel, TipoDoSetorPelaPrimeiraLetra)
         EXPECT_EQ(TipoSetorLogado, c.Tipo);
     }
     // Lower case names count, and the first sector by id decides.
+    const QStringList apagar{"DELETE FROM setores_por_operador WHERE idOperador BETWEEN 9001 AND 9003 OR idSetor "
+                             "BETWEEN 9001 AND 9003",
+                             "DELETE FROM acesso_operadores WHERE idOperador BETWEEN 9001 AND 9003",
+                             "DELETE FROM setores WHERE idSetor BETWEEN 9001 AND 9003"};
+    formteste::Rodar(apagar);
+    const auto semOsSetores = qScopeGuard([&] {
+        IdOperadorLogado.clear();
+        formteste::Rodar(apagar);
+    });
     formteste::Rodar({"INSERT INTO setores (idSetor, nome) VALUES (9001, 'fiscal minúsculo'), (9002, '-'), "
                       "(9003, 'Pessoal II')",
                       "INSERT INTO acesso_operadores (idOperador, nomeExibicao, tipo, status) VALUES "
@@ -55,7 +65,6 @@ TEST(Responsavel, TipoDoSetorPelaPrimeiraLetra)
         CarregaTipoSetor();
         EXPECT_EQ(TipoSetorLogado, tipo) << op;
     }
-    IdOperadorLogado.clear();
 }
 
 } // namespace

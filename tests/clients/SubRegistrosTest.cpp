@@ -11,6 +11,7 @@
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
 #include "DatasetModel.h"
+#include "EscritorioTeste.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
@@ -19,6 +20,7 @@
 #include "UAlteracoesCliente.h"
 #include "UCripto.h"
 #include "UDM1.h"
+#include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "uComunicados.h"
 
@@ -37,11 +39,11 @@ struct SubRegistros : ::testing::Test {
 
     void SetUp() override
     {
+        // The office takes its keys after the highest in use: seeded while
+        // these rows stood, its rows would fall in this test's range.
+        escritorioteste::Escritorio();
         c = formteste::Conectar();
-        regimesteste::ApagarPessoas(*c, 841, 849);
-        c->Exec("DELETE FROM setores_por_operador WHERE idOperador = 941");
-        c->Exec("DELETE FROM acesso_operadores WHERE idOperador = 941");
-        c->Exec("DELETE FROM setores WHERE idSetor IN (941, 942)");
+        Apagar();
         c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, capital) VALUES (841, 'EMPRESA', 'J', 1000), "
                 "(842, 'ANA', 'F', NULL), (843, 'BRUNO', 'F', NULL), (844, 'CARLA', 'F', NULL), "
                 "(845, 'DANIEL', 'F', NULL), (846, 'OUTRA', 'J', 0)");
@@ -59,12 +61,27 @@ struct SubRegistros : ::testing::Test {
         for (data::Query *q : DM1->Consultas())
             if (q->Editing())
                 q->Cancel();
+        // Whatever the test left half done, its rows go, so no later test
+        // (nor the office seeded after it) meets them.
+        c->Rollback();
+        Apagar();
+    }
+
+    void Apagar()
+    {
+        regimesteste::ApagarPessoas(*c, 841, 849);
+        c->Exec("DELETE FROM setores_por_pessoa WHERE idSetor IN (941, 942) OR idFuncionario = 941");
+        c->Exec("DELETE FROM setores_por_operador WHERE idOperador = 941 OR idSetor IN (941, 942)");
+        c->Exec("DELETE FROM acesso_operadores WHERE idOperador = 941");
+        c->Exec("DELETE FROM setores WHERE idSetor IN (941, 942)");
+        c->Commit();
     }
 
     static void Cliente(int id)
     {
         data::Query *p = DM1->zqPessoas;
-        p->Close();
+        // From the whole client list, whatever filter a list left on it.
+        SQLRemoveWhere(*p);
         p->Open();
         ASSERT_TRUE(p->Locate("idPessoa", id));
         DM1->zqEcfs->Close();
