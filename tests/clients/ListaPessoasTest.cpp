@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace
@@ -98,7 +99,10 @@ TEST(ListaPessoas, AbreComAtivosDoResponsavelEFiltraAoMudar)
 TEST(ListaPessoas, OperadorSemClientesComecaComTodos)
 {
     testsupport::ScriptedPrompts prompts;
-    formteste::Rodar({"INSERT IGNORE INTO acesso_operadores (idOperador, nomeExibicao, tipo, status) VALUES "
+    const auto semOperador =
+        qScopeGuard([] { formteste::Rodar({"DELETE FROM acesso_operadores WHERE idOperador = 9100"}); });
+    formteste::Rodar({"DELETE FROM acesso_operadores WHERE idOperador = 9100",
+                      "INSERT INTO acesso_operadores (idOperador, nomeExibicao, tipo, status) VALUES "
                       "(9100, 'SEM CLIENTES', 'U', 0)"});
     TlstPessoas *l = AbrirLista(9100);
     ASSERT_TRUE(l);
@@ -112,13 +116,15 @@ TEST(ListaPessoas, AparenciaDaLinhaPelaSituacaoOuClassificacao)
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     const int ouro = e.IdsClassificacoes[0], comum = e.IdsClassificacoes[2];
+    const QString apagar = QStringLiteral("DELETE FROM pessoas WHERE idPessoa BETWEEN 9201 AND 9205");
+    const auto semPessoas = qScopeGuard([&apagar] { formteste::Rodar({apagar}); });
     formteste::Rodar(
-        {QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status, idClassificacao) VALUES "
-                        "(9201, 'F', 'ATIVA OURO', 'A', %1), (9202, 'F', 'DESVINCULADA OURO', 'D', %1), "
-                        "(9203, 'F', 'BAIXADA', 'B', NULL), (9204, 'F', 'INATIVA', 'I', NULL), "
-                        "(9205, 'F', 'ATIVA COMUM', 'A', %2)")
-             .arg(ouro)
-             .arg(comum)});
+        {apagar, QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status, idClassificacao) VALUES "
+                                "(9201, 'F', 'ATIVA OURO', 'A', %1), (9202, 'F', 'DESVINCULADA OURO', 'D', %1), "
+                                "(9203, 'F', 'BAIXADA', 'B', NULL), (9204, 'F', 'INATIVA', 'I', NULL), "
+                                "(9205, 'F', 'ATIVA COMUM', 'A', %2)")
+                     .arg(ouro)
+                     .arg(comum)});
     TlstPessoas *l = AbrirLista(e.IdsOperadores[0]);
     ASSERT_TRUE(l);
     l->cbStatus->SetItemIndex(0);

@@ -33,10 +33,7 @@ struct Regimes : ::testing::Test {
     void SetUp() override
     {
         c = formteste::Conectar();
-        regimesteste::ApagarPessoas(*c, 831, 839);
-        c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal BETWEEN 821 AND 829");
-        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 801 AND 809");
-        c->Exec("DELETE FROM processos_base WHERE idProcessoBase BETWEEN 811 AND 819");
+        Apagar();
         c->Exec("INSERT INTO impostos (idImposto, nome, tipo, diaBase) VALUES (801, 'PIS', 'F', 25), "
                 "(802, 'COFINS', 'F', 25), (803, 'ICMS', 'E', 10)");
         c->Exec("INSERT INTO processos_base (idProcessoBase, tipoProcesso, descricao, intervaloCompetencia) VALUES "
@@ -53,6 +50,27 @@ struct Regimes : ::testing::Test {
         c->Commit();
         DM1->zqRegimesFiscais->Close();
         DM1->zqRegimesFiscais->Open();
+    }
+
+    void TearDown() override
+    {
+        if (DM1->zqRegimesFiscais->Editing())
+            DM1->zqRegimesFiscais->Cancel();
+        if (!c)
+            return;
+        c->Rollback();
+        Apagar();
+        c->Commit();
+        DM1->zqRegimesFiscais->Close();
+    }
+
+    // This suite's rows, and only them.
+    void Apagar()
+    {
+        regimesteste::ApagarPessoas(*c, 831, 839);
+        c->Exec("DELETE FROM regimes_fiscais WHERE idRegimeFiscal BETWEEN 821 AND 829");
+        c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 801 AND 809");
+        c->Exec("DELETE FROM processos_base WHERE idProcessoBase BETWEEN 811 AND 819");
     }
 
     // The client's taxes (or obligations) as "801,802".
