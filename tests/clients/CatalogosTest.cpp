@@ -173,7 +173,7 @@ TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)
     prompts.ExpectMessage("Já existe um registro com esse código.");
     g.BtnOkClick(g.BtnOk);
     EXPECT_TRUE(g.isVisible());
-    g.close();
+    g.BtnCancel->click(); // a new record's Cancelar asks nothing
 }
 
 // Client 861 with figures in three months of the current year; operator 862
