@@ -51,7 +51,7 @@ void TfchPessoas::BtnOkClick(QObject *Sender)
     if (!Validar() || !Gravar())
         return;
     State = data::DataSetState::Browse;
-    close();
+    Sair();
 }
 
 void TfchPessoas::BtnCancelClick(QObject *)
@@ -63,7 +63,7 @@ void TfchPessoas::BtnCancelClick(QObject *)
         ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), Caption(),
                        ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
         return;
-    close();
+    Sair();
 }
 
 bool TfchPessoas::Validar()

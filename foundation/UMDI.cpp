@@ -244,7 +244,8 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
             form->setProperty(PropriedadeClasse, classe.ClassName());
             if (aDono)
                 form->setProperty(PropriedadeDono, QVariant::fromValue(QPointer<QWidget>(aDono)));
-            QMdiSubWindow *janela = area->addSubWindow(form);
+            QMdiSubWindow *janela = area->addSubWindow(
+                form, form->property(PropriedadeSemBorda).toBool() ? Qt::FramelessWindowHint : Qt::WindowFlags());
             // Minimised or restored, it takes the forms of its chain along.
             QObject::connect(
                 janela, &QMdiSubWindow::windowStateChanged, form,

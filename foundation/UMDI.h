@@ -35,6 +35,9 @@ class TMDI
 public:
     // Dynamic property holding the class name a form was opened under.
     static constexpr const char *PropriedadeClasse = "TMDIClasse";
+    // Set (true) on a form whose window has no border nor border icons: the
+    // window system offers no close button for it, maximised or not.
+    static constexpr const char *PropriedadeSemBorda = "TMDISemBorda";
 
     QWidget *FormPai() const { return FPai.data(); }
     // The main window (or its MDI area); null only shows a message.

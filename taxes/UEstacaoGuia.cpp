@@ -49,7 +49,7 @@ TEstacaoGuia::TEstacaoGuia(QWidget *parent) : TFormFilho(parent)
     BtnOk = NovoBotao(botoes, QStringLiteral("BtnOk"), QStringLiteral("Ok"), {}, item);
     BtnSair = NovoBotao(botoes, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
     corpo->addWidget(barra);
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    SetClique(BtnSair, [this](QObject *) { Sair(); });
     connect(edtImpostos, &QLineEdit::returnPressed, this, [this] { Proteger([this] { CarregarCodigo(); }); });
 }
 

@@ -78,12 +78,24 @@ void TfrmBaixaImpostos::GuiaCarregada()
     edtDtBaixa->setText(
         Guia.value(QStringLiteral("dtBaixa")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     bImpostoBaixado = Guia.value(QStringLiteral("dtPagamento")).isValid();
+    FCarregados = Digitados();
     if (bImpostoBaixado)
         // Shown with the write-off on record; a correction is asked for at "Ok".
         ExibirMensagem((EhImposto() ? QStringLiteral("Imposto já baixado.") : QStringLiteral("Guia já baixada.")) +
                            QLatin1Char('\r') + TextoBaixa(),
                        windowTitle(), ui::MbIconInformation);
     edtDtPagamento->setFocus();
+}
+
+QStringList TfrmBaixaImpostos::Digitados() const
+{
+    return {edtDtPagamento->text(), edtMulta->text(), edtJuros->text(),
+            edtEncargos->text(),    edtPago->text(),  mmObs->toPlainText()};
+}
+
+bool TfrmBaixaImpostos::TrabalhoPendente() const
+{
+    return fTipoProtocolo != 0 && Digitados() != FCarregados;
 }
 
 QString TfrmBaixaImpostos::BaixaLida() const

@@ -16,6 +16,9 @@ public:
     explicit TfrmBaixaImpostos(QWidget *parent = nullptr);
 
     void BtnOkClick();
+    // A payment typed over the loaded guide and not recorded: closing by
+    // anything but "Sair" or Esc asks first.
+    bool TrabalhoPendente() const override;
 
     TDateEditEx *edtDtPagamento;
     TEditEx *edtMulta, *edtJuros, *edtEncargos, *edtPago, *edtOperadorBaixa, *edtDtBaixa;
@@ -33,4 +36,7 @@ private:
     bool AindaComoLida();
     // Reads the guide again, showing what another station recorded.
     void Recarregar();
+    // The payment's edits as shown now, and as the guide was loaded.
+    QStringList Digitados() const;
+    QStringList FCarregados;
 };

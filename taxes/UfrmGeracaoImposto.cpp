@@ -15,6 +15,7 @@
 #include "UMensagem.h"
 #include "UProtocolos.h"
 #include "UVerificaResponsavel.h"
+#include "UfchBase.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -119,7 +120,7 @@ TfrmGeracaoImpostos::TfrmGeracaoImpostos(QWidget *parent) : TFormFilho(parent)
     SetClique(BtnOk, [this](QObject *) { BtnOkClick(); });
     SetClique(BtnAdd, [this](QObject *) { BtnAddClick(); });
     SetClique(btnAlterarCompetencia, [this](QObject *) { btnAlterarCompetenciaClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    SetClique(BtnSair, [this](QObject *) { Sair(); });
     connect(DBGridEx1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         const QString c = DBGridEx1->CampoDaColuna(i.column());
         if (c == QLatin1String("Gerar") || c == QLatin1String("Ocorrencia"))
@@ -155,6 +156,25 @@ void TfrmGeracaoImpostos::FormCreate()
     cdsImpostos->First();
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + RazaoSocial);
     DBGridEx1->AjustarLarguras();
+    FGravadas = Linhas();
+}
+
+QList<QVariantList> TfrmGeracaoImpostos::Linhas() const
+{
+    QList<QVariantList> linhas;
+    for (int r = 0; r < cdsImpostos->DisplayRowCount(); ++r) {
+        QVariantList l;
+        for (const auto &f : cdsImpostos->Fields())
+            l << cdsImpostos->ValueAt(r, f->Index());
+        linhas << l;
+    }
+    return linhas;
+}
+
+bool TfrmGeracaoImpostos::TrabalhoPendente() const
+{
+    return cdsImpostos->Editing() || DigitadoEm(DBGridEx1) || AlteradoNoForm(this, cdsImpostos) ||
+           Linhas() != FGravadas;
 }
 
 void TfrmGeracaoImpostos::Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase,
@@ -217,7 +237,7 @@ bool TfrmGeracaoImpostos::FormKeyDown(QKeyEvent *Key)
     if (foco && foco != DBGridEx1 && DBGridEx1->isAncestorOf(foco))
         return false;
     if (Key->key() == Qt::Key_Escape) {
-        close();
+        Sair();
         return true;
     }
     if (Key->key() == Qt::Key_Space && DBGridEx1->hasFocus()) {
@@ -415,6 +435,7 @@ void TfrmGeracaoImpostos::BtnOkClick()
                 throw;
             }
         });
+        FGravadas = Linhas();
         for (const QString &a : avisos)
             ExibirMensagem(a, windowTitle(), ui::MbIconInformation);
         if (!mensagemProtocolo.isEmpty())

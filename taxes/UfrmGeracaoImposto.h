@@ -29,6 +29,9 @@ public:
 
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
+    // What the operator changed in the grid since it was proposed (or last
+    // generated): closing by anything but "Sair" or Esc asks first.
+    bool TrabalhoPendente() const override;
 
     void BtnOkClick();
     void BtnAddClick();
@@ -65,5 +68,9 @@ private:
     // information texts to show once committed.
     QStringList Gravar(const QDate &CompetenciaProtocolo, QString &MensagemProtocolo);
 
+    // The grid's rows as the grid shows them.
+    QList<QVariantList> Linhas() const;
+
     TCalendario FCalendario;
+    QList<QVariantList> FGravadas; // the rows as proposed or last generated
 };

@@ -147,7 +147,7 @@ TfrmProtocoloParcelamento::TfrmProtocoloParcelamento(QWidget *parent) : TFormFil
     SetClique(btnGerar, [this](QObject *) { Gerar(); });
     SetClique(btnEtiquetas, [this](QObject *) { Etiquetas(); });
     SetClique(btnBuscar, [](QObject *) {});
-    SetClique(btnCancelar, [this](QObject *) { close(); });
+    SetClique(btnCancelar, [this](QObject *) { Sair(); });
     SetClique(btnPessoa, [this](QObject *) { BuscarPessoa(); });
     SetClique(btnTipoParcelamento, [this](QObject *) { BuscarTipo(); });
     connect(dtpInicio, &TDateEditEx::editingFinished, this, [this] {
@@ -372,6 +372,19 @@ void TfrmProtocoloParcelamento::Filtrar()
     t->EnableControls();
     lblQtdeParcelamentos->setText(QStringLiteral("Qtde. Parcelamentos: %1").arg(nQtdeParcelamentos));
     lblQtdeGuias->setText(QStringLiteral("Qtde. Guias: %1").arg(nQtdeGuias));
+}
+
+bool TfrmProtocoloParcelamento::TrabalhoPendente() const
+{
+    const data::MemTable *t = FParcelas.get();
+    if (t->Editing() || DigitadoEm(grdParcelas))
+        return true;
+    bool alterada = false;
+    for (int r = 0; r < t->DisplayRowCount() && !alterada; ++r)
+        for (int i = 0; i < 4; ++i)
+            alterada = alterada || t->ValueAt(r, t->FieldByName(QString::fromLatin1(kEditaveis[i]))->Index()) !=
+                                       t->ValueAt(r, t->FieldByName(QString::fromLatin1(kLidos[i]))->Index());
+    return alterada;
 }
 
 void TfrmProtocoloParcelamento::Salvar()

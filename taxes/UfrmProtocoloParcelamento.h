@@ -52,6 +52,9 @@ public:
     void BuscarPessoa();
     void BuscarTipo();
     bool FormKeyDown(QKeyEvent *Key) override;
+    // A parcel corrected in the grid and not saved: closing by anything but
+    // "Cancelar" or Esc asks first.
+    bool TrabalhoPendente() const override;
 
     // The look-up list (replaceable: tests pick the row).
     std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;

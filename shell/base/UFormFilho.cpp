@@ -1,5 +1,4 @@
 #include "UFormFilho.h"
-#include "UFechamento.h"
 
 #include "Connection.h"
 #include "DBDateEditEx.h"
@@ -20,6 +19,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -258,6 +258,14 @@ QWidget *TFormFilho::ControleAtivo() const
     return f && (f == this || isAncestorOf(f)) ? f : nullptr;
 }
 
+bool TFormFilho::DigitadoEm(const QWidget *aRaiz)
+{
+    for (const QLineEdit *e : aRaiz->findChildren<QLineEdit *>())
+        if (e->isVisible() && e->isModified())
+            return true;
+    return false;
+}
+
 void TFormFilho::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -282,34 +290,30 @@ bool TFormFilho::PodeFechar()
 {
     // The forms opened for this one close first (a record form asks about
     // its pending edit); one that stays keeps this one open, in front.
-    if (!MDI)
+    if (MDI)
+        for (QWidget *d : MDI->Dependentes(this))
+            if (!d->close()) {
+                MDI->TrazerParaFrente(this);
+                return false;
+            }
+    // Whatever closes it (its window's close button, Ctrl+F4, the log-off),
+    // typed work goes only on the operator's "Sim".
+    if (FSaindo || !TrabalhoPendente())
         return true;
-    for (QWidget *d : MDI->Dependentes(this))
-        if (!FecharPorFora(d)) {
-            MDI->TrazerParaFrente(this);
-            return false;
-        }
+    if (MDI)
+        MDI->TrazerParaFrente(this);
+    if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
+                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        return false;
+    FSaindo = true;
     return true;
 }
 
-namespace
+void TFormFilho::Sair()
 {
-constexpr const char *PropriedadePorFora = "fechandoPorFora";
-}
-
-bool FecharPorFora(QWidget *aForm)
-{
-    aForm->setProperty(PropriedadePorFora, true);
-    const QPointer<QWidget> form = aForm;
-    const bool fechou = aForm->close();
-    if (form)
-        form->setProperty(PropriedadePorFora, QVariant());
-    return fechou;
-}
-
-bool FechandoPorFora(const QWidget *aForm)
-{
-    return aForm && aForm->property(PropriedadePorFora).toBool();
+    FSaindo = true;
+    if (!close())
+        FSaindo = false;
 }
 
 void TFormFilho::closeEvent(QCloseEvent *event)

@@ -58,13 +58,20 @@ public:
     virtual bool FormKeyDown(QKeyEvent *Key);
     virtual void FormClose();
     // Asked before the form closes: false keeps it open. The base closes the
-    // forms opened for this one first; a record form asks about its pending edit.
+    // forms opened for this one first; then, unless the form's own button
+    // (Salvar, Cancelar, Sair) closes it, a form holding typed work not yet
+    // saved asks "Deseja sair sem salvar as alterações?" and No keeps it.
     virtual bool PodeFechar();
+    // Whether the form holds typed work that closing would throw away.
+    virtual bool TrabalhoPendente() const { return false; }
 
     // Whether FormCreate has run.
     bool Criado() const { return FCriado; }
 
 protected:
+    // Closes the form as its own button decided (the operator already chose
+    // what becomes of the typed work): nothing more is asked.
+    void Sair();
     // The sending control is enabled and visible on the form: what a rights
     // check of a handler asks before acting.
     bool PodeAgir(QObject *Sender) const;
@@ -91,6 +98,9 @@ protected:
     bool ClicarPelaTecla(QKeyEvent *Key, const QHash<int, QString> &aExtras);
     // The control that has the focus inside this form; null when none.
     QWidget *ControleAtivo() const;
+    // Whether a text edit under aRaiz (a grid's open cell) holds what the
+    // operator typed and its field has not taken yet.
+    static bool DigitadoEm(const QWidget *aRaiz);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -105,4 +115,5 @@ private:
     void LigarClique(QAbstractButton *aBotao);
     bool FCriado = false;
     bool FFechando = false;
+    bool FSaindo = false; // closed by its own button: nothing to ask
 };

@@ -1,5 +1,4 @@
 #include "UfchBase.h"
-#include "UFechamento.h"
 
 #include "DBEditEx.h"
 #include "DBEditLink.h"
@@ -26,6 +25,18 @@
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit)
 {
     return aEdit && aEdit->Binding() ? aEdit->Binding()->Link()->GetDataSet() : nullptr;
+}
+
+bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
+{
+    for (const auto &f : aDataSet->Fields())
+        if (f->Modified())
+            return true;
+    // What is typed reaches the field only when the control is left.
+    for (const data::FieldLink *l : aForm->findChildren<data::FieldLink *>())
+        if (l->GetDataSet() == aDataSet && l->Modified())
+            return true;
+    return false;
 }
 
 void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit)
@@ -81,6 +92,8 @@ void ReterEspacoOculto(QWidget *aRaiz)
 
 TfchBase::TfchBase(QWidget *parent) : TFormFilho(parent)
 {
+    // Salvar and Cancelar are the only ways out.
+    setProperty(TMDI::PropriedadeSemBorda, true);
     CriarNumeroRegistro(this, lblRegistro, DBENumReg);
     Conteudo = new QWidget(this);
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
@@ -160,8 +173,7 @@ void TfchBase::BtnOkClick(QObject *Sender)
         return;
     }
     State = data::DataSetState::Browse;
-    FDecidido = true;
-    close();
+    Sair();
 }
 
 void TfchBase::showEvent(QShowEvent *event)
@@ -172,30 +184,14 @@ void TfchBase::showEvent(QShowEvent *event)
         ReterEspacoOculto(Conteudo);
 }
 
-bool TfchBase::PodeFechar()
+bool TfchBase::TrabalhoPendente() const
 {
-    if (!TFormFilho::PodeFechar())
-        return false;
-    if (FDecidido || !FechandoPorFora(this))
-        return true;
-    // Closed from outside (its list, the main window): a pending edit is
-    // dropped only when the operator says so.
     data::DataSet *ds = DataSetDoControle(DBENumReg);
-    if (!ds || !ds->Active() || !ds->Editing())
-        return true;
-    bool alterado = false;
-    for (const auto &f : ds->Fields())
-        alterado = alterado || f->Modified();
-    for (const data::FieldLink *l : findChildren<data::FieldLink *>())
-        alterado = alterado || (l->GetDataSet() == ds && l->Modified());
-    if (!alterado)
-        return true;
-    MDI ? MDI->TrazerParaFrente(this) : void();
-    if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
-                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+    if (State == data::DataSetState::Browse || !ds || !ds->Active())
         return false;
-    FDecidido = true;
-    return true;
+    // Asked as Cancelar asks, once something was typed into the record: a
+    // record only opened, or only posted for a sub-record, has nothing to lose.
+    return ds->Editing() && AlteradoNoForm(this, ds);
 }
 
 bool TfchBase::PostarRegistro()
@@ -225,9 +221,8 @@ void TfchBase::BtnCancelClick(QObject *)
         if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
                            ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
-    FDecidido = true;
     // The form closes whatever became of its dataset meanwhile.
-    const auto fechar = qScopeGuard([this] { close(); });
+    const auto fechar = qScopeGuard([this] { Sair(); });
     if (ds && ds->Active() && ds->Editing())
         ds->Cancel();
 }

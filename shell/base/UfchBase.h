@@ -58,9 +58,10 @@ public:
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
-    // Closed from outside (its list or the main window closing) with the
-    // record changed: "Deseja sair sem salvar as alterações?"; No keeps it.
-    bool PodeFechar() override;
+    // Closed by anything but Salvar or Cancelar (its list, the log-off, the
+    // window's close button or Ctrl+F4), a record with something typed into
+    // it asks first, as Cancelar does.
+    bool TrabalhoPendente() const override;
 
     void BtnOkClick(QObject *Sender);
     void BtnCancelClick(QObject *Sender);
@@ -82,7 +83,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool FDecidido = false; // Salvar or Cancelar closes it: nothing more to ask
     // The record's controls in reading order, then the button bar.
     void OrdenarTabulacao();
 };
@@ -96,5 +96,8 @@ void MontarColunaRegistro(QWidget *aForm, QLabel *aRotulo, TDBEditEx *aEdit, QWi
 // A control shown when the form opened keeps its place when a choice hides
 // it later, so that no field moves under the operator's pointer.
 void ReterEspacoOculto(QWidget *aRaiz);
+// Whether something was typed into the dataset's row, in its fields or in
+// the form's controls bound to it.
+bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet);
 // The dataset a data-aware edit is bound to; null when none.
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

@@ -38,6 +38,8 @@ void ChaveAtual(const data::DataSet &ds, QString &nomes, QVariant &valores)
 
 TfmdMestreDetalhe::TfmdMestreDetalhe(QWidget *parent) : TFormFilho(parent)
 {
+    // Salvar and Cancelar are the only ways out.
+    setProperty(TMDI::PropriedadeSemBorda, true);
     CriarNumeroRegistro(this, lblRegistro, DBENumReg);
     Conteudo = new QWidget(this);
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
@@ -220,7 +222,7 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
             ExibirMensagem(QStringLiteral("Você não tem permissão para salvar este registro.\r"
                                           "Nada foi salvo."),
                            QStringLiteral("Erro"), ui::MbIconError);
-            close();
+            Sair();
             return;
         }
         TControleHelper::SetFocusSeguro(Botao(QStringLiteral("BtnOk")));
@@ -234,7 +236,7 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
         }
         FSalvo = true;
         FMestreNovo = false;
-        close();
+        Sair();
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnOkClick"));
     }
@@ -257,10 +259,20 @@ void TfmdMestreDetalhe::BtnCancelClick(QObject *Sender)
                 // Nothing was written: the pending changes live only in the form.
             }
         }
-        close();
+        Sair();
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnCancelClick"));
     }
+}
+
+bool TfmdMestreDetalhe::TrabalhoPendente() const
+{
+    if (FSalvo || !FDQMestre || !FDQMestre->Active())
+        return false;
+    // A new master posted for its details would go with them.
+    if (FMestreNovo)
+        return true;
+    return fAlterado && FDQMestre->Editing() && AlteradoNoForm(this, FDQMestre);
 }
 
 void TfmdMestreDetalhe::DBGridExDblClick()

@@ -62,6 +62,9 @@ public:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
+    // Closed by anything but Salvar or Cancelar, it asks first as Cancelar
+    // does, and also for a new master posted for its details.
+    bool TrabalhoPendente() const override;
 
     void BtnAddClick(QObject *Sender);
     void BtnEditClick(QObject *Sender);

@@ -337,12 +337,7 @@ bool TfrmPrincipal::FecharFormsDaSessao()
         QWidget *w = sub->widget();
         if (!w || w == UserControl1->JanelaLogin())
             continue;
-        if (auto *ficha = qobject_cast<TfchBase *>(w); ficha && ficha->FDQMestre && ficha->FDQMestre->Editing()) {
-            Area->setActiveSubWindow(sub);
-            if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), ficha->windowTitle(),
-                               ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
-                return false;
-        }
+        // A window holding typed work asks first; its "Não" keeps the session.
         if (!sub->close())
             return false;
         // A form that only hid itself is released as the form opener does.

@@ -7,6 +7,7 @@
 #include "UPrograma.h"
 
 #include "BalloonHint.h"
+#include "ControleAcesso.h"
 #include "DBEditLink.h"
 #include "DataSet.h"
 #include "Field.h"
@@ -14,13 +15,16 @@
 #include "Prompt.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "UCodigoBarras.h"
 #include "UDM1.h"
 #include "UMDI.h"
 #include "UfchBase.h"
+#include "UfrmBaixaImpostos.h"
 #include "UlstBase.h"
 
 #include "CustomEditEx.h"
 #include "DBMemoEx.h"
+#include "EditEx.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -167,6 +172,20 @@ void Fechar(QWidget *form)
     if (f)
         MDI->ApagaForm(f);
     formteste::Processar();
+}
+
+// Statements and reads on the test's own session, as another workstation.
+void Rodar(const QStringList &sqls)
+{
+    for (const QString &sql : sqls)
+        principalteste::Banco().Exec(sql);
+    principalteste::Banco().Commit();
+}
+QVariant Valor(const QString &sql)
+{
+    const QVariant v = principalteste::Banco().Scalar(sql);
+    principalteste::Banco().Commit();
+    return v;
 }
 
 // Opens a registered form and, for a list, its record form through "Adicionar".
@@ -392,4 +411,118 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
     EXPECT_FALSE(ficha) << "the record form closed";
     EXPECT_TRUE(lista->close());
     formteste::Processar();
+}
+
+// A record form has no close button, on its window nor, maximised, at the
+// right of the menu bar, and Ctrl+F4 does not close it. Closed from anywhere
+// all the same, it leaves as "Cancelar" does: an edited record asks first,
+// a new one once something was typed; "Não" keeps what was typed and only
+// "Sim" lets it go, with nothing stored. Read from another session.
+TEST(Telas, FichaSemBotaoDeFecharSoSaiComSim)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    Rodar({QStringLiteral("DELETE FROM setores WHERE nome LIKE 'JANELA %'"),
+           QStringLiteral("INSERT INTO setores (nome) VALUES ('JANELA ANTIGA')")});
+    auto *lista = qobject_cast<TlstBase *>(MDI->CriaForm(*FormularioRegistrado(QStringLiteral("TlstSetores"))));
+    ASSERT_TRUE(lista);
+    formteste::Processar();
+    const QString pergunta = QStringLiteral("Deseja sair sem salvar as alterações?");
+    const struct {
+        const char *Botao;
+        const char *Texto;
+    } fichas[] = {{"BtnEdit", "JANELA NOVA"}, {"BtnAdd", "JANELA INCLUIDA"}};
+    for (const auto &c : fichas) {
+        SCOPED_TRACE(c.Botao);
+        ASSERT_TRUE(
+            DM1->zqSetores->Locate(QStringLiteral("nome"), QStringLiteral("JANELA ANTIGA"), data::CaseInsensitive));
+        QTest::mouseClick(lista->findChild<QPushButton *>(QString::fromLatin1(c.Botao)), Qt::LeftButton);
+        formteste::Processar();
+        QPointer<QWidget> ficha = MDI->FormCriado();
+        ASSERT_TRUE(ficha && ficha != lista);
+        auto *janela = qobject_cast<QMdiSubWindow *>(ficha->parentWidget());
+        ASSERT_TRUE(janela && janela->isMaximized());
+        QWidget *canto = Janela()->menuBar()->cornerWidget(Qt::TopRightCorner);
+        EXPECT_FALSE(canto && canto->isVisible()) << "no window buttons at the right of the menu bar";
+        auto *nome = ficha->findChild<QLineEdit *>(QStringLiteral("DBEdit1"));
+        ASSERT_TRUE(nome);
+        nome->setFocus();
+        nome->selectAll();
+        const QString texto = QString::fromLatin1(c.Texto);
+        QTest::keyClicks(nome, texto);
+
+        QTest::keyClick(nome, Qt::Key_F4, Qt::ControlModifier);
+        formteste::Processar();
+        ASSERT_TRUE(ficha) << "Ctrl+F4";
+        EXPECT_EQ(nome->text(), texto);
+        p.ExpectMessage(pergunta, ui::IdNo);
+        EXPECT_FALSE(janela->close());
+        formteste::Processar();
+        ASSERT_TRUE(ficha);
+        EXPECT_EQ(nome->text(), texto) << "\"Não\" keeps what was typed";
+        p.ExpectMessage(pergunta, ui::IdYes);
+        EXPECT_TRUE(ficha->close());
+        formteste::Processar();
+        EXPECT_FALSE(ficha);
+        EXPECT_EQ(p.Pending(), 0);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(nome) FROM setores WHERE nome LIKE 'JANELA %'")).toString(),
+              QStringLiteral("JANELA ANTIGA"))
+        << "nothing stored";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    Fechar(lista);
+    Rodar({QStringLiteral("DELETE FROM setores WHERE nome LIKE 'JANELA %'")});
+}
+
+// Log-off closes the session's windows, but one holding typed work only on
+// the operator's "Sim": "Não" keeps the session, the window and what was
+// typed; "Sim" logs off with nothing written. Read from another session.
+TEST(Telas, LogoffPerguntaPelaBaixaDigitada)
+{
+    TodosOsFormularios();
+    const qint64 guia = 87400001;
+    Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = %1").arg(guia),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES "
+                          "(87400, 'LOJA DA SAIDA', 'J', 'A')"),
+           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia) VALUES (874, "
+                          "'TAXA DA SAIDA', 1)"),
+           QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, "
+                          "competenciaInicio, competenciaFim, dtGeracao, dtVencimento, valor) VALUES (%1, "
+                          "87400, 874, '2026-05-01', '2026-05-31', '2026-06-01', '2026-06-20', 150.00)")
+               .arg(guia)});
+    auto p = std::make_unique<testsupport::ScriptedPrompts>();
+    QPointer<TfrmBaixaImpostos> f =
+        qobject_cast<TfrmBaixaImpostos *>(MDI->CriaForm(*FormularioRegistrado(QStringLiteral("TfrmBaixaImpostos"))));
+    ASSERT_TRUE(f);
+    formteste::Processar();
+    f->edtImpostos->setText(CodigoBarras(codigo::ImpostoGerado, guia));
+    QTest::keyClick(f->edtImpostos, Qt::Key_Return);
+    ASSERT_EQ(f->edtCliente->text(), QStringLiteral("LOJA DA SAIDA"));
+    f->edtPago->setFocus();
+    QTest::keyClicks(f->edtPago, QStringLiteral("150,00"));
+
+    const QString pergunta = QStringLiteral("Deseja sair sem salvar as alterações?");
+    p->ExpectMessage(pergunta, ui::IdNo);
+    Janela()->loginLogoutClick();
+    formteste::Processar();
+    EXPECT_TRUE(Janela()->UserControl1->Logado());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->edtPago->text(), QStringLiteral("150,00"));
+
+    p->ExpectMessage(pergunta, ui::IdYes);
+    Janela()->loginLogoutClick();
+    formteste::Processar();
+    EXPECT_FALSE(Janela()->UserControl1->Logado());
+    EXPECT_FALSE(f);
+    EXPECT_EQ(p->Pending(), 0);
+    p.reset();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idImpostoGerado = %1 AND "
+                                   "dtPagamento IS NULL AND dtBaixa IS NULL")
+                        .arg(guia))
+                  .toInt(),
+              1);
+    principalteste::Entrar(*Janela(), QStringLiteral("chefe"), QStringLiteral("c1"));
+    Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = %1").arg(guia),
+           QStringLiteral("DELETE FROM pessoas WHERE idPessoa = 87400"),
+           QStringLiteral("DELETE FROM impostos WHERE idImposto = 874")});
 }

@@ -188,7 +188,7 @@ TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)
     prompts.ExpectMessage("Já existe um registro com esse código.");
     g.BtnOkClick(g.BtnOk);
     EXPECT_TRUE(g.isVisible());
-    g.close();
+    g.BtnCancel->click(); // a new record's Cancelar asks nothing
     c->Exec("DELETE FROM cnaes WHERE idCnae = 8599698");
     c->Commit();
 }

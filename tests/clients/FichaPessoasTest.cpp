@@ -538,15 +538,19 @@ qint64 NovaSociedadeComSocio(TfchPessoas *f, const QString &aNome, testsupport::
     return id;
 }
 
-// A new company stored by a partner's save stays stored: the window's close
-// button asks once, naming what was stored, with "Não" (keep) the default;
-// only "Sim" removes the company and its partner, read from another session.
-TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRemover)
+// A new company stored by a partner's save, closed by its window (the close
+// button or Ctrl+F4 where the window system offers them): it leaves as
+// "Cancelar" does. "Não" to the first question keeps the form with the
+// address typed after the partner; "Sim" leads to the removal question,
+// "Não" (keep) its default, where only "Sim" removes the company and its
+// partner. Read from another session.
+TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaSaiComoCancelar)
 {
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
     fichateste::Sessao s(e.IdsOperadores[0]);
     const SociosDeTeste socios;
+    const QString endereco = QStringLiteral("AV BRASIL");
     const std::pair<ui::PromptButton, QString> casos[] = {{ui::IdNo, QStringLiteral("SOCIEDADE MANTIDA")},
                                                           {ui::IdYes, QStringLiteral("SOCIEDADE REMOVIDA")}};
     for (const auto &[resposta, nome] : casos) {
@@ -557,21 +561,33 @@ TEST(FichaPessoas, NovoClienteComSocioGravadoFechadoPelaJanelaPerguntaAntesDeRem
         ASSERT_GT(id, 0);
         const QString socio = QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(id);
         ASSERT_EQ(formteste::Valor(socio).toInt(), 1);
-
-        prompts.ExpectMessage(QStringLiteral("O cadastro de \"%1\" (código %2) já está gravado, com o que foi "
-                                             "salvo nesta ficha: 1 sócio.\rDeseja remover")
-                                  .arg(nome)
-                                  .arg(id),
-                              resposta);
+        f->edtLogradouro->setFocus();
+        QTest::keyClicks(f->edtLogradouro, endereco);
         auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
         ASSERT_TRUE(janela);
+
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+        EXPECT_FALSE(janela->close());
+        formteste::Processar();
+        EXPECT_FALSE(fichateste::Fechada());
+        EXPECT_EQ(f->edtLogradouro->text(), endereco);
+        EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes)
+            .ExpectMessage(QStringLiteral("O cadastro de \"%1\" (código %2) já está gravado, com o que foi "
+                                          "salvo nesta ficha: 1 sócio.\rDeseja remover")
+                               .arg(nome)
+                               .arg(id),
+                           resposta);
         janela->close();
         ASSERT_TRUE(fichateste::Fechada());
+        EXPECT_EQ(prompts.Pending(), 0);
         const ui::PromptRequest &pergunta = prompts.Shown().last();
         EXPECT_EQ(pergunta.Flags.Buttons(), ui::MbYesNo);
         EXPECT_EQ(pergunta.Flags.DefaultButton(), 1) << "\"Não\" is the default";
         const bool mantido = resposta == ui::IdNo;
         EXPECT_EQ(Coluna(id, "razaoSocial").toString(), mantido ? nome : QString());
+        EXPECT_TRUE(Coluna(id, "logradouro").toString().isEmpty());
         EXPECT_EQ(formteste::Valor(socio).toInt(), mantido ? 1 : 0);
         if (mantido)
             formteste::Rodar({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(id),

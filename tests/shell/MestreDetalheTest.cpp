@@ -115,18 +115,29 @@ TEST_F(MestreDetalhe, CancelRemovesTheNewMasterAndTheItemsAddedToIt)
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
-// Closed without Salvar or Cancelar (the window closed by the program): a
-// master posted only for its items does not stay behind.
-TEST_F(MestreDetalhe, ClosedWithoutSaveTakesBackTheMasterPostedByAdd)
+// Closed without Salvar or Cancelar (its window closed, the log-off): a
+// master posted only for its items goes only on "Sim", and then does not
+// stay behind; "Não" keeps the form with the master and its item.
+TEST_F(MestreDetalhe, ClosedWithoutSaveTakesBackTheMasterPostedByAddOnlyOnYes)
 {
+    ScriptedPrompts prompts;
     QPointer<TfmdRequerimentoTeste> f = Abrir();
     const qint64 id = AdicionarItem(f, 1, "RG");
     ASSERT_GT(id, 0);
-    f->close();
+    const QString mestre = QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id);
+    const QString itens = QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id);
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);
+    EXPECT_FALSE(f->close());
+    Processar();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(Valor(mestre).toInt(), 1);
+    EXPECT_EQ(Valor(itens).toInt(), 1);
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
+    EXPECT_TRUE(f->close());
     Processar();
     EXPECT_TRUE(f.isNull());
-    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id)).toInt(), 0);
-    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(Valor(mestre).toInt(), 0);
+    EXPECT_EQ(Valor(itens).toInt(), 0);
 }
 
 TEST_F(MestreDetalhe, SaveCommitsTheMasterWithItsItems)

@@ -14,6 +14,8 @@
 #include "UMDI.h"
 #include "ValoresDigitados.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,52 @@ TEST_F(Guias, BaixaComQuemEQuandoECorrecaoPerguntada)
     formteste::Processar();
 }
 
+// A payment typed over a scanned guide goes only on "Sim" when the window
+// closes (its close button, Ctrl+F4, the log-off); a guide only scanned, or
+// "Sair", closes without a word. Nothing is written off.
+TEST_F(Guias, PagamentoDigitadoSoSaiComSimQuandoAJanelaFecha)
+{
+    const QString pergunta = QStringLiteral("Deseja sair sem salvar as alterações?");
+    const struct {
+        const char *Caso;
+        const char *Pago; // typed into "Valor Pago"; null: nothing typed
+        bool Sair;        // left by its own "Sair"
+    } casos[] = {{"digitado", "150,00", false}, {"so escaneado", nullptr, false}, {"Sair", "150,00", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        ScriptedPrompts prompts;
+        QPointer<TfrmBaixaImpostos> f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
+        ASSERT_TRUE(f);
+        auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
+        ASSERT_EQ(f->edtCliente->text(), QStringLiteral("SALAO BELO"));
+        if (c.Pago) {
+            f->edtPago->setFocus();
+            QTest::keyClicks(f->edtPago, QString::fromLatin1(c.Pago));
+        }
+        if (c.Sair) {
+            f->Clicar(f->BtnSair);
+        } else {
+            if (c.Pago) {
+                prompts.ExpectMessage(pergunta, ui::IdNo);
+                EXPECT_FALSE(janela->close());
+                formteste::Processar();
+                ASSERT_TRUE(f);
+                EXPECT_EQ(f->edtPago->text(), QString::fromLatin1(c.Pago)) << "what was typed stays";
+                prompts.ExpectMessage(pergunta, ui::IdYes);
+            }
+            EXPECT_TRUE(janela->close());
+        }
+        formteste::Processar();
+        EXPECT_FALSE(f);
+        EXPECT_EQ(prompts.Pending(), 0);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idImpostoGerado = 840001 AND "
+                                   "dtPagamento IS NULL AND dtBaixa IS NULL"))
+                  .toInt(),
+              1);
+}
+
 TEST_F(Guias, ArquivaSoOQueFoiBaixado)
 {
     auto *f = Abrir<TfrmArquivaImpostos>(QStringLiteral("TfrmArquivaImpostos"));
@@ -213,7 +261,7 @@ TEST_F(Guias, ValoresDigitadosComoNoBrasil)
     }
     EXPECT_FALSE(
         Valor(QStringLiteral("SELECT dtPagamento FROM impostos_gerados WHERE idImpostoGerado = 840001")).isValid());
-    f->close();
+    f->Clicar(f->BtnSair); // the refused payment left by the operator's own way out
     formteste::Processar();
 }
 
@@ -243,7 +291,7 @@ TEST_F(Guias, ValorPagoDigitadoTeclaATecla)
                       .toStdString(),
                   (caso.Gravado.isEmpty() ? QStringLiteral("-") : caso.Gravado).toStdString());
     }
-    f->close();
+    f->Clicar(f->BtnSair);
     formteste::Processar();
 }
 

@@ -13,10 +13,13 @@
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UImpostos.h"
+#include "UMDI.h"
 #include "ValoresDigitados.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -316,6 +319,87 @@ TEST_F(GeracaoForm, CompetenciaApagadaNaCelulaERecusadaAoGerar)
     EXPECT_EQ(Valor(meus + " AND idImposto = 801 AND valor = 321.09 AND dtGeracao IS NOT NULL").toInt(), 1);
     f.reset();
     formteste::Processar();
+}
+
+// What the operator changed in the grid goes only on "Sim", whatever closes
+// the window (its close button, Ctrl+F4, the log-off): a value typed, a mark
+// flipped, a cell still being typed into. The proposal left as it came, or
+// "Sair", closes without a word. Nothing is generated.
+TEST_F(GeracaoForm, AlteracaoNaoGeradaSoSaiComSimQuandoAJanelaFecha)
+{
+    const auto abrir = [] {
+        auto *f = qobject_cast<TfrmGeracaoImpostos *>(
+            MDI->CriaForm(TFormClass::Of<TfrmGeracaoImpostos>(QStringLiteral("TfrmGeracaoImpostos"))));
+        formteste::Processar();
+        return QPointer<TfrmGeracaoImpostos>(f);
+    };
+    const auto janela = [](QWidget *f) { return qobject_cast<QMdiSubWindow *>(f->parentWidget()); };
+    // What the grid shows, the text of a cell being typed into included.
+    const auto grade = [](TfrmGeracaoImpostos &f) {
+        QStringList textos;
+        for (int r = 0; r < f.cdsImpostos->DisplayRowCount(); ++r)
+            for (const auto &campo : f.cdsImpostos->Fields())
+                textos << f.cdsImpostos->DisplayTextAt(r, campo->Index());
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && f.isAncestorOf(e))
+            textos << e->text();
+        return textos;
+    };
+    const QString pergunta = QStringLiteral("Deseja sair sem salvar as alterações?");
+    const QString meus = QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);
+    const int gerados = Valor(meus).toInt();
+    {
+        ScriptedPrompts prompts;
+        QPointer<TfrmGeracaoImpostos> f = abrir();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(janela(f)->close()) << "the proposal untouched";
+        formteste::Processar();
+        EXPECT_FALSE(f);
+    }
+    const struct {
+        const char *Caso;
+        std::function<void(TfrmGeracaoImpostos &)> Alterar;
+        bool Sair; // left at the end by its own "Sair"
+    } casos[] = {
+        {"valor", [](TfrmGeracaoImpostos &g) { EXPECT_EQ(Digitar(g, 0, QStringLiteral("valor"), "9,99"), nullptr); },
+         false},
+        {"Gerar", [](TfrmGeracaoImpostos &g) { g.Alternar(QStringLiteral("Gerar")); }, false},
+        {"celula aberta",
+         [](TfrmGeracaoImpostos &g) {
+             TGradeDados *d = g.DBGridEx1;
+             QApplication::setActiveWindow(d->window());
+             d->setFocus();
+             d->setCurrentIndex(d->model()->index(1, d->DatasetModel()->ColumnOfField(QStringLiteral("valor"))));
+             QTest::keyClick(d, Qt::Key_F2);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+         },
+         false},
+        {"Sair", [](TfrmGeracaoImpostos &g) { g.Alternar(QStringLiteral("Gerar")); }, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        ScriptedPrompts prompts;
+        QPointer<TfrmGeracaoImpostos> f = abrir();
+        ASSERT_TRUE(f);
+        c.Alterar(*f);
+        const QStringList alterada = grade(*f);
+        prompts.ExpectMessage(pergunta, ui::IdNo);
+        EXPECT_FALSE(janela(f)->close());
+        formteste::Processar();
+        ASSERT_TRUE(f) << "\"Não\" keeps the window";
+        EXPECT_EQ(prompts.Pending(), 0);
+        EXPECT_EQ(grade(*f), alterada) << "what was typed stays";
+        if (c.Sair) {
+            f->Clicar(f->BtnSair);
+        } else {
+            prompts.ExpectMessage(pergunta, ui::IdYes);
+            EXPECT_TRUE(janela(f)->close());
+        }
+        formteste::Processar();
+        EXPECT_FALSE(f);
+        EXPECT_EQ(prompts.Pending(), 0);
+    }
+    EXPECT_EQ(Valor(meus).toInt(), gerados) << "nothing generated";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "UMDI.h"
 #include "Visualizar.h"
 
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -611,6 +612,34 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
                      .arg(parcelas[2]))
                   .toInt(),
               6);
+}
+
+// A correction not saved goes only on "Sim" when the desk's window closes
+// (its close button, Ctrl+F4, the log-off): "Não" keeps it in the grid.
+// Nothing is written.
+TEST_F(Mesa, CorrecaoNaoSalvaSoSaiComSimQuandoAJanelaFecha)
+{
+    f->Clicar(f->btnFiltrar);
+    ASSERT_EQ(f->nQtdeGuias, 3);
+    Corrigir(1, "multa", QVariant::fromValue(Currency::FromString("5")));
+    auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+    ASSERT_TRUE(janela);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+        EXPECT_FALSE(janela->close());
+        formteste::Processar();
+        f->tdmtParcelamentos()->SetRecNo(1);
+        EXPECT_EQ(f->tdmtParcelamentos()->FieldByName(QStringLiteral("multa"))->AsCurrency(),
+                  Currency::FromString("5"));
+        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        EXPECT_TRUE(janela->close());
+        formteste::Processar();
+        EXPECT_EQ(p.Pending(), 0);
+    }
+    f = nullptr; // released by the form opener
+    EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/0.00/0.00/2031-05-15"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
 // Two desks on one client's parcels: the other desk protocols one of them

@@ -125,8 +125,8 @@ TEST_F(Sessao, LogoffFechaAsJanelasDoOperador)
     MDI->ApagaForm(MDI->FormCriado());
 }
 
-// A record with pending edits is asked about first: No keeps the session
-// and the record as they are, Yes discards the edit and logs off.
+// A record with something typed into it is asked about first: No keeps the
+// session and the record as they are, Yes discards the edit and logs off.
 TEST_F(Sessao, LogoffPerguntaPelaFichaEmEdicao)
 {
     Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
@@ -140,6 +140,7 @@ TEST_F(Sessao, LogoffPerguntaPelaFichaEmEdicao)
     ASSERT_TRUE(DM1->zqSetores->Locate("idSetor", 7));
     DM1->zqSetores->Edit();
     ASSERT_TRUE(w->AbrirForm(QStringLiteral("TfchSetorTeste")));
+    DM1->zqSetores->FieldByName(QStringLiteral("nome"))->SetValue(QStringLiteral("PESSOAL NOVO"));
 
     p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
     w->loginLogoutClick();
@@ -153,6 +154,8 @@ TEST_F(Sessao, LogoffPerguntaPelaFichaEmEdicao)
     EXPECT_FALSE(w->UserControl1->Logado());
     EXPECT_FALSE(w->FormAberto(QStringLiteral("TfchSetorTeste")));
     EXPECT_FALSE(DM1->zqSetores->Editing());
+    EXPECT_EQ(Banco().Scalar(QStringLiteral("SELECT nome FROM setores WHERE idSetor = 7")).toString(),
+              QStringLiteral("PESSOAL"));
     DM1->zqSetores->Close();
 }
 
