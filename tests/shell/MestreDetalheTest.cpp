@@ -120,10 +120,10 @@ TEST_F(MestreDetalhe, CancelRemovesTheNewMasterAndTheItemsAddedToIt)
 // stay behind; "Não" keeps the form with the master and its item.
 TEST_F(MestreDetalhe, ClosedWithoutSaveTakesBackTheMasterPostedByAddOnlyOnYes)
 {
-    ScriptedPrompts prompts;
     QPointer<TfmdRequerimentoTeste> f = Abrir();
     const qint64 id = AdicionarItem(f, 1, "RG");
     ASSERT_GT(id, 0);
+    ScriptedPrompts prompts;
     const QString mestre = QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id);
     const QString itens = QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id);
     prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);

@@ -36,6 +36,7 @@
 #include "Visualizar.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -624,20 +625,23 @@ TEST_F(Mesa, CorrecaoNaoSalvaSoSaiComSimQuandoAJanelaFecha)
     Corrigir(1, "multa", QVariant::fromValue(Currency::FromString("5")));
     auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
     ASSERT_TRUE(janela);
+    const QPointer<TfrmProtocoloParcelamento> mesa = f;
+    f = nullptr; // closed here, released by the form opener
     {
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
         EXPECT_FALSE(janela->close());
         formteste::Processar();
-        f->tdmtParcelamentos()->SetRecNo(1);
-        EXPECT_EQ(f->tdmtParcelamentos()->FieldByName(QStringLiteral("multa"))->AsCurrency(),
+        ASSERT_TRUE(mesa);
+        mesa->tdmtParcelamentos()->SetRecNo(1);
+        EXPECT_EQ(mesa->tdmtParcelamentos()->FieldByName(QStringLiteral("multa"))->AsCurrency(),
                   Currency::FromString("5"));
         p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         EXPECT_TRUE(janela->close());
         formteste::Processar();
+        EXPECT_FALSE(mesa);
         EXPECT_EQ(p.Pending(), 0);
     }
-    f = nullptr; // released by the form opener
     EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/0.00/0.00/2031-05-15"));
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
