@@ -310,7 +310,7 @@ TEST_F(Requerimentos, EstacaoRegistraOsEventosELeituraErradaNaoDeixaNadaCarregad
         SCOPED_TRACE(tipo);
         ler(n++ % 2 ? QStringLiteral("00598103") : QStringLiteral(" 005098103 "));
         ASSERT_EQ(f->Carregado(), id);
-        EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 1);
+        EXPECT_EQ(f->zqRequerimentosItens->RecordCount(), 1);
         const int antes = Historico(id, tipo);
         escolha = item;
         observacao = QStringLiteral("evento %1").arg(tipo);
