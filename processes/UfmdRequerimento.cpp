@@ -115,8 +115,7 @@ void TfmdRequerimento::FormCreate()
     // which a filtered list may lack.
     DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->SetInKey(true);
     FNovo = DM1->zqRequerimentos->State() != data::DataSetState::Edit;
-    FIdRequerimento =
-        FNovo ? 0 : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+    FIdRequerimento = FNovo ? 0 : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
     DM1->zqRequerimentosHistorico->Open();
     liPrint->setVisible(true);
 }

@@ -135,8 +135,7 @@ void TfchProtocolos::FormCreate()
     data::Query *q = DM1->zqProtocolos;
     FClienteOriginal =
         State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
-    FProtocolo =
-        State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt();
+    FProtocolo = State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt();
     edtCliente->setText(q->FieldByName(QStringLiteral("RazaoSocial"))->AsString());
     const QStringList operadores = MontaListaCombo(
         *DM1->FDConnection,
@@ -229,9 +228,10 @@ void TfchProtocolos::BtnOkClick(QObject *Sender)
                              ? !q->Editing()
                              : q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt() != FProtocolo);
     if (outroRegistro) {
-        ExibirMensagem(QStringLiteral("Outra tela mudou a lista de protocolos: esta ficha não pode mais ser salva e nada "
-                                      "foi gravado. Cancele e abra o protocolo de novo."),
-                       windowTitle(), ui::MbIconError);
+        ExibirMensagem(
+            QStringLiteral("Outra tela mudou a lista de protocolos: esta ficha não pode mais ser salva e nada "
+                           "foi gravado. Cancele e abra o protocolo de novo."),
+            windowTitle(), ui::MbIconError);
         return;
     }
     if (cbProprietario->currentIndex() <= 0) {

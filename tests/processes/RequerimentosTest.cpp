@@ -4,6 +4,7 @@
 // forms storing a request always with its creation entry.
 #include "Apoio.h"
 #include "ComboBoxEx2.h"
+#include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
 #include "Ferramentas.h"
@@ -163,6 +164,14 @@ protected:
     {
         return Contar(QStringLiteral("requerimentos_historico"),
                       QStringLiteral("idRequerimento = %1 AND tipo = %2").arg(id).arg(tipo));
+    }
+    // The request form's Add, and the item form it opens.
+    static TfchRequerimento *AdicionarItem(TfmdRequerimento *f)
+    {
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        formteste::Processar();
+        return item;
     }
     template <typename T> T *Abrir(const char *classe)
     {
@@ -471,10 +480,8 @@ TEST_F(Requerimentos, FichaGuardaRequerimentoSempreComACriacao)
     {
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-        f->BtnAdd->click();
-        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        TfchRequerimento *item = AdicionarItem(f);
         ASSERT_NE(item, nullptr);
-        formteste::Processar();
         const qint64 id = DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
         ASSERT_GT(id, 0);
         EXPECT_EQ(Historico(id, thrCriado), 1) << "committed with the request";
@@ -540,10 +547,8 @@ TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Selecione um cliente"));
         p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-        f->BtnAdd->click();
-        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        TfchRequerimento *item = AdicionarItem(f);
         ASSERT_NE(item, nullptr);
-        formteste::Processar();
         item->btnProprietario->click();
         item->dbmDescricao->setPlainText(QStringLiteral("QUALQUER"));
         item->BtnOk->click();
@@ -559,6 +564,87 @@ TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)
     }
     EXPECT_EQ(Contar(QStringLiteral("requerimentos"), QStringLiteral("idRequerimento = %1").arg(id)), 0);
     EXPECT_EQ(Contar(QStringLiteral("requerimentos_historico"), QStringLiteral("idRequerimento = %1").arg(id)), 0);
+}
+
+// The station scans another request while a request form holds typed work:
+// the form keeps it, and its progress note, new item and Salvar all land on
+// the form's own request; the station records its event on the scanned one.
+TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
+{
+    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 daFicha = NovoRequerimento(98108, Cliente, QStringLiteral("DA FICHA"), {}, true, agora);
+    const qint64 lido = NovoRequerimento(98109, Cliente, QStringLiteral("LIDO"), {}, true, agora);
+    Entrar(Solicitante);
+    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
+    ASSERT_TRUE(l);
+    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), daFicha));
+    l->BtnEdit->click();
+    QPointer<TfmdRequerimento> f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    formteste::Processar();
+    f->dbmDescricao->setFocus();
+    f->dbmDescricao->setPlainText(QStringLiteral("DIGITADO NA FICHA"));
+
+    QPointer<TfrmRequerimento> e = Abrir<TfrmRequerimento>("TfrmRequerimento");
+    ASSERT_TRUE(e);
+    e->ExibirStatus = [](TfrmRequerimentoStatus &d) {
+        d.rgStatus->SetItemIndex(1); // "Entregue"
+        d.BtnOkClick();
+        return d.result() == QDialog::Accepted;
+    };
+    {
+        ScriptedPrompts semMensagens; // any box here would be a refusal or a loss
+        e->edtRequerimento->setText(QStringLiteral("005098109"));
+        QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
+        ASSERT_EQ(e->Carregado(), lido);
+        EXPECT_EQ(e->dbeCliente->text(), QString::number(Cliente));
+        e->Clicar(e->BtnOk);
+    }
+    EXPECT_EQ(Historico(lido, thrEntregue), 1);
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt(), daFicha);
+    EXPECT_TRUE(DM1->zqRequerimentos->Editing()) << "the form's edit is still there";
+
+    {
+        ScriptedPrompts p;
+        p.ExpectInput(QStringLiteral("Andamento do requerimento"), QStringLiteral("LIGOU O CLIENTE"));
+        f->btnInserirHistorico->click();
+    }
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        TfchRequerimento *item = AdicionarItem(f);
+        ASSERT_NE(item, nullptr);
+        // The station reads the other request again while the item is typed.
+        e->edtRequerimento->setText(QStringLiteral("005098109"));
+        QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
+        ASSERT_EQ(e->Carregado(), lido);
+        item->dbmDescricao->setPlainText(QStringLiteral("CERTIDAO"));
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts semMensagens;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+
+    EXPECT_EQ(Historico(daFicha, thrAndamento), 1);
+    EXPECT_EQ(Historico(lido, thrAndamento), 0);
+    EXPECT_EQ(Contar(QStringLiteral("requerimentos_itens"),
+                     QStringLiteral("idRequerimento = %1 AND descricao = 'CERTIDAO'").arg(daFicha)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("requerimentos_itens"), QStringLiteral("idRequerimento = %1").arg(lido)), 0);
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT descricao FROM requerimentos WHERE idRequerimento = %1").arg(daFicha))
+            .toString(),
+        QStringLiteral("DIGITADO NA FICHA"));
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT descricao FROM requerimentos WHERE idRequerimento = %1").arg(lido))
+            .toString(),
+        QStringLiteral("LIDO"));
+    EXPECT_EQ(e->Carregado(), lido) << "the station kept its scan through the form's work";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
 } // namespace
