@@ -647,4 +647,32 @@ TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
+// Should the shared rows be moved under an open request form (any other
+// window), its progress note says so and writes nothing anywhere.
+TEST_F(Requerimentos, FichaNaoAnotaNoRequerimentoDeOutraTela)
+{
+    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 daFicha = NovoRequerimento(98110, Cliente, QStringLiteral("DA FICHA"), {}, true, agora);
+    const qint64 outro = NovoRequerimento(98111, Cliente, QStringLiteral("OUTRO"), {}, true, agora);
+    Entrar(Solicitante);
+    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
+    ASSERT_TRUE(l);
+    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), daFicha));
+    l->BtnEdit->click();
+    QPointer<TfmdRequerimento> f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    formteste::Processar();
+    DM1->zqRequerimentos->Cancel();
+    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), outro));
+    {
+        ScriptedPrompts p;
+        p.ExpectInput(QStringLiteral("Andamento do requerimento"), QStringLiteral("NAO VAI"));
+        p.ExpectMessage(QStringLiteral("Outra tela mudou a lista de requerimentos"));
+        f->btnInserirHistorico->click();
+    }
+    EXPECT_EQ(Historico(daFicha, thrAndamento), 0);
+    EXPECT_EQ(Historico(outro, thrAndamento), 0);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
 } // namespace
