@@ -165,6 +165,19 @@ protected:
         return Contar(QStringLiteral("requerimentos_historico"),
                       QStringLiteral("idRequerimento = %1 AND tipo = %2").arg(id).arg(tipo));
     }
+    static QString Agora() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+    // The request form on `id`, opened from the list by the requester.
+    TfmdRequerimento *EditarPelaLista(qint64 id)
+    {
+        Entrar(Solicitante);
+        TlstRequerimento *l = Abrir<TlstRequerimento>("TlstRequerimento");
+        if (!l || !DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), id))
+            return nullptr;
+        l->BtnEdit->click();
+        auto *f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+        formteste::Processar();
+        return f;
+    }
     // The request form's Add, and the item form it opens.
     static TfchRequerimento *AdicionarItem(TfmdRequerimento *f)
     {
@@ -571,17 +584,10 @@ TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)
 // the form's own request; the station records its event on the scanned one.
 TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
 {
-    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const qint64 daFicha = NovoRequerimento(98108, Cliente, QStringLiteral("DA FICHA"), {}, true, agora);
-    const qint64 lido = NovoRequerimento(98109, Cliente, QStringLiteral("LIDO"), {}, true, agora);
-    Entrar(Solicitante);
-    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
-    ASSERT_TRUE(l);
-    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), daFicha));
-    l->BtnEdit->click();
-    QPointer<TfmdRequerimento> f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+    const qint64 daFicha = NovoRequerimento(98108, Cliente, QStringLiteral("DA FICHA"), {}, true, Agora());
+    const qint64 lido = NovoRequerimento(98109, Cliente, QStringLiteral("LIDO"), {}, true, Agora());
+    QPointer<TfmdRequerimento> f = EditarPelaLista(daFicha);
     ASSERT_TRUE(f);
-    formteste::Processar();
     f->dbmDescricao->setFocus();
     f->dbmDescricao->setPlainText(QStringLiteral("DIGITADO NA FICHA"));
 
@@ -651,17 +657,10 @@ TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
 // window), its progress note says so and writes nothing anywhere.
 TEST_F(Requerimentos, FichaNaoAnotaNoRequerimentoDeOutraTela)
 {
-    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const qint64 daFicha = NovoRequerimento(98110, Cliente, QStringLiteral("DA FICHA"), {}, true, agora);
-    const qint64 outro = NovoRequerimento(98111, Cliente, QStringLiteral("OUTRO"), {}, true, agora);
-    Entrar(Solicitante);
-    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
-    ASSERT_TRUE(l);
-    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), daFicha));
-    l->BtnEdit->click();
-    QPointer<TfmdRequerimento> f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+    const qint64 daFicha = NovoRequerimento(98110, Cliente, QStringLiteral("DA FICHA"), {}, true, Agora());
+    const qint64 outro = NovoRequerimento(98111, Cliente, QStringLiteral("OUTRO"), {}, true, Agora());
+    QPointer<TfmdRequerimento> f = EditarPelaLista(daFicha);
     ASSERT_TRUE(f);
-    formteste::Processar();
     DM1->zqRequerimentos->Cancel();
     ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), outro));
     {
