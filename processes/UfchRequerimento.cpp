@@ -36,9 +36,27 @@ TfchRequerimento::TfchRequerimento(QWidget *parent) : TfchBase(parent)
     connect(btnProprietario, &QPushButton::clicked, this, [this] { Proteger([this] { btnProprietarioClick(); }); });
 }
 
+void TfchRequerimento::FormCreate()
+{
+    TfchBase::FormCreate();
+    const data::Field *proprio = DM1->zqRequerimentosItens->FieldByName(QStringLiteral("idRequerimento"));
+    FIdRequerimento = proprio->IsNull()
+                          ? DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt()
+                          : proprio->AsLargeInt();
+}
+
 void TfchRequerimento::btnProprietarioClick()
 {
-    const qint64 cliente = DM1->zqRequerimentos->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
+    // The client of this item's request: the one the request form shows, or
+    // the stored one when the request datasets show another request now.
+    data::Query *mestre = DM1->zqRequerimentos;
+    const qint64 cliente =
+        mestre->Active() && mestre->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt() == FIdRequerimento
+            ? mestre->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()
+            : DM1->FDConnection
+                  ->Scalar(QStringLiteral("SELECT idPessoa FROM requerimentos WHERE idRequerimento = %1")
+                               .arg(FIdRequerimento))
+                  .toLongLong();
     if (cliente <= 0) {
         ExibirMensagem(QStringLiteral("Selecione um cliente"), windowTitle(), ui::MbIconInformation);
         return;
@@ -65,9 +83,8 @@ void TfchRequerimento::BtnOkClick(QObject *Sender)
     data::Query *q = DM1->zqRequerimentosItens;
     GravarControles(q);
     data::Field *req = q->FieldByName(QStringLiteral("idRequerimento"));
-    const qint64 id = DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
     if (req->IsNull())
-        req->SetAsLargeInt(id);
+        req->SetAsLargeInt(FIdRequerimento);
     // The next number after the highest: a count would repeat one after a delete.
     data::Field *item = q->FieldByName(QStringLiteral("idItem"));
     if (item->IsNull())

@@ -20,6 +20,12 @@ public:
 
     processos::TListaAuxiliar ListaAuxiliar;
 
+    void FormCreate() override;
     void btnProprietarioClick();
     void BtnOkClick(QObject *Sender);
+
+private:
+    // The request the item belongs to, taken when the form opens: the item is
+    // written to it whatever row the request datasets show at "Salvar".
+    qint64 FIdRequerimento = 0;
 };

@@ -85,7 +85,20 @@ TfmdRequerimento::TfmdRequerimento(QWidget *parent) : TfmdMestreDetalhe(parent)
 
 qint64 TfmdRequerimento::IdRequerimento() const
 {
-    return DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+    return FIdRequerimento > 0 ? FIdRequerimento
+                               : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+}
+
+bool TfmdRequerimento::NoProprioRequerimento()
+{
+    data::Query *q = DM1->zqRequerimentos;
+    if (FIdRequerimento <= 0 ||
+        (q->Active() && q->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt() == FIdRequerimento))
+        return true;
+    ExibirMensagem(QStringLiteral("Outra tela mudou a lista de requerimentos: esta ficha não pode mais gravar e nada "
+                                  "foi gravado. Cancele e abra o requerimento de novo."),
+                   windowTitle(), ui::MbIconError);
+    return false;
 }
 
 void TfmdRequerimento::Editar()
@@ -101,6 +114,8 @@ void TfmdRequerimento::FormCreate()
     // The key flag comes from the server's metadata of the query's first open,
     // which a filtered list may lack.
     DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->SetInKey(true);
+    FNovo = DM1->zqRequerimentos->State() != data::DataSetState::Edit;
+    FIdRequerimento = FNovo ? 0 : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
     DM1->zqRequerimentosHistorico->Open();
     liPrint->setVisible(true);
 }
@@ -112,8 +127,15 @@ void TfmdRequerimento::HistoricoCriacao()
         HistoricoRequerimento(*DM1->FDConnection, id, thrCriado, QString());
 }
 
+void TfmdRequerimento::GuardarNovoRequerimento()
+{
+    if (FNovo)
+        FIdRequerimento = DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+}
+
 void TfmdRequerimento::MestreGravado()
 {
+    GuardarNovoRequerimento();
     HistoricoCriacao();
 }
 
@@ -136,13 +158,16 @@ void TfmdRequerimento::btnInserirHistoricoClick()
     r.Caption = QStringLiteral("Requerimento");
     r.Text = QStringLiteral("Andamento do requerimento");
     const ui::PromptAnswer a = ui::Prompts().Ask(r);
-    if (a.Button != ui::IdOk || a.Value.isEmpty())
+    if (a.Button != ui::IdOk || a.Value.isEmpty() || !NoProprioRequerimento())
         return;
     data::Query *q = DM1->zqRequerimentos;
     GravarControles(q);
     data::Transaction transacao(*DM1->FDConnection);
-    if (q->Editing() && !sttSalvar(*q))
-        return;
+    if (q->Editing()) {
+        if (!sttSalvar(*q))
+            return;
+        GuardarNovoRequerimento();
+    }
     HistoricoCriacao();
     HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
     transacao.Commit();

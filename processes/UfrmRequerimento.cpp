@@ -31,17 +31,21 @@ TfrmRequerimento::TfrmRequerimento(QWidget *parent) : TFormFilho(parent)
         }
     });
     connect(edtRequerimento, &QLineEdit::returnPressed, this, [this] { Proteger([this] { CarregarRequerimento(); }); });
+    zqRequerimentos = DM1->ConsultaPropria(QStringLiteral("zqRequerimentos"), this);
+    auto *dsRequerimentos = new data::DataSource(zqRequerimentos, this);
+    zqRequerimentosItens = DM1->ConsultaPropria(QStringLiteral("zqRequerimentosItens"), this, dsRequerimentos);
+    zqRequerimentosHistorico = DM1->ConsultaPropria(QStringLiteral("zqRequerimentosHistorico"), this, dsRequerimentos);
     dbeCliente = new TDBEditEx(this);
     dbeCliente->setObjectName(QStringLiteral("dbeCliente"));
-    dbeCliente->SetDataSource(DM1->dsRequerimentos);
+    dbeCliente->SetDataSource(dsRequerimentos);
     dbeCliente->SetDataField(QStringLiteral("idPessoa"));
     dbeCliente->setReadOnly(true);
     DBGridDocumentos = new TGradeDados(this);
     DBGridDocumentos->setObjectName(QStringLiteral("DBGridDocumentos"));
-    DBGridDocumentos->SetDataSource(DM1->dsRequerimentosItens);
+    DBGridDocumentos->SetDataSource(new data::DataSource(zqRequerimentosItens, this));
     DBCtrlGridHistorico = new TGradeDados(this);
     DBCtrlGridHistorico->setObjectName(QStringLiteral("DBCtrlGridHistorico"));
-    DBCtrlGridHistorico->SetDataSource(DM1->dsRequerimentosHistorico);
+    DBCtrlGridHistorico->SetDataSource(new data::DataSource(zqRequerimentosHistorico, this));
 
     auto *corpo = new QVBoxLayout(this);
     auto *topo = new QFormLayout;
@@ -96,7 +100,7 @@ void TfrmRequerimento::CarregarRequerimento()
         Limpar();
         return;
     }
-    data::Query *q = DM1->zqRequerimentos;
+    data::Query *q = zqRequerimentos;
     SQLAddWhere(*q, QStringLiteral("r.idRequerimento = %1").arg(lido.Id));
     const qint64 id = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
     if (id <= 0) {
@@ -105,8 +109,8 @@ void TfrmRequerimento::CarregarRequerimento()
         return;
     }
     FCarregado = id;
-    DM1->zqRequerimentosItens->Open();
-    DM1->zqRequerimentosHistorico->Open();
+    zqRequerimentosItens->Open();
+    zqRequerimentosHistorico->Open();
     DM1->FDConnection->Rollback(); // a read leaves nothing open
     if (BtnOk->isEnabled() && BtnOk->isVisibleTo(this))
         TControleHelper::SetFocusSeguro(BtnOk);
@@ -118,10 +122,11 @@ void TfrmRequerimento::Limpar()
 {
     edtRequerimento->clear();
     TControleHelper::SetFocusSeguro(edtRequerimento);
-    SQLRemoveWhere(*DM1->zqRequerimentos, false);
-    DM1->zqRequerimentos->Close();
-    DM1->zqRequerimentosItens->Close();
-    DM1->zqRequerimentosHistorico->Close();
+    // Details first: closing a master with its details open reads them again for no row.
+    zqRequerimentosItens->Close();
+    zqRequerimentosHistorico->Close();
+    SQLRemoveWhere(*zqRequerimentos, false);
+    zqRequerimentos->Close();
     FCodigoAtual.clear();
     FCarregado = 0;
 }

@@ -8,6 +8,10 @@
 class QLineEdit;
 class TDBEditEx;
 class TGradeDados;
+namespace data
+{
+class Query;
+}
 
 class TfrmRequerimento : public TFormFilho
 {
@@ -19,6 +23,10 @@ public:
     TDBEditEx *dbeCliente;
     TGradeDados *DBGridDocumentos, *DBCtrlGridHistorico;
     QPushButton *BtnOk, *btnSair;
+    // The station's own datasets (copies of the shared ones): a scan here never
+    // moves, closes or re-filters the rows the request list and the request
+    // record are working on.
+    data::Query *zqRequerimentos, *zqRequerimentosItens, *zqRequerimentosHistorico;
 
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;

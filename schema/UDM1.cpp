@@ -241,6 +241,7 @@ void TDM1::CriarConsultas()
         }
         FConsultas << zq;
         FPorNome.insert(zq->objectName().toLower(), zq);
+        FProjetos.insert(zq, {d.Sql, QString::fromUtf8(d.CamposMestre), QString::fromUtf8(d.IndiceDetalhe)});
     };
 #define DM1_CRIAR(N) criar(#N, zq##N, ds##N);
     DM1_CONSULTAS(DM1_CRIAR)
@@ -271,6 +272,29 @@ data::Query *TDM1::Consulta(const QString &nome) const
 data::Field *TDM1::Campo(const QString &nomeComponente) const
 {
     return FCampos.value(nomeComponente.toLower());
+}
+
+data::Query *TDM1::ConsultaPropria(const QString &Nome, QObject *Dono, data::DataSource *Mestre) const
+{
+    const data::Query *origem = Consulta(Nome);
+    if (!origem)
+        throw std::logic_error(Nome.toStdString() + ": sem definição");
+    const TProjeto p = FProjetos.value(origem);
+    auto *q = new data::Query(Dono);
+    q->setObjectName(origem->objectName());
+    q->SetConnection(FDConnection);
+    q->SetSQL(p.Sql);
+    q->SetDefaultFieldsForUndeclared(false);
+    for (const auto &f : origem->Fields())
+        q->AddField(f->Def());
+    q->OnCalcFields = origem->OnCalcFields;
+    if (Mestre) {
+        q->SetMasterSource(Mestre);
+        q->SetMasterFields(p.CamposMestre);
+        if (!p.IndiceDetalhe.isEmpty() && !q->FindParam(p.CamposMestre))
+            q->SetDetailFields(p.IndiceDetalhe);
+    }
+    return q;
 }
 
 void TDM1::SetoresBeforePost(data::DataSet &DataSet)

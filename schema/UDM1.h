@@ -66,6 +66,12 @@ public:
     data::Query *Consulta(const QString &nome) const; // "zqPessoas"; null when unknown
     // A persistent field by its component name ("zqPessoasidPessoa"); null when unknown.
     data::Field *Campo(const QString &nomeComponente) const;
+    // A window's own copy of shared dataset `Nome` ("zqProtocolos"), for
+    // reading: the statement as designed (filter slot blank), the same fields
+    // and calculated fields, on the main connection. With `Mestre` it follows
+    // that data source as the shared one follows its master. What other
+    // windows do to the shared dataset never moves it. Owned by `Dono`.
+    data::Query *ConsultaPropria(const QString &Nome, QObject *Dono, data::DataSource *Mestre = nullptr) const;
 
     // Shared post handlers.
     void SetoresBeforePost(data::DataSet &DataSet);
@@ -104,6 +110,12 @@ private:
     QList<data::Query *> FConsultas;
     QHash<QString, data::Query *> FPorNome;
     QHash<QString, data::Field *> FCampos;
+    // What a copy of a shared dataset is built from besides its fields.
+    struct TProjeto {
+        QStringList Sql;
+        QString CamposMestre, IndiceDetalhe;
+    };
+    QHash<const data::Query *, TProjeto> FProjetos;
     bool FTerminar = false;
 };
 

@@ -85,6 +85,20 @@ TfrmProtocolo::TfrmProtocolo(QWidget *parent) : TFormFilho(parent)
     SetClique(BtnSair, [this](QObject *) { close(); });
     edtProtocolo->installEventFilter(this);
 
+    zqProtocolos = DM1->ConsultaPropria(QStringLiteral("zqProtocolos"), this);
+    auto *dsProtocolos = new data::DataSource(zqProtocolos, this);
+    zqProtocolosHistorico = DM1->ConsultaPropria(QStringLiteral("zqProtocolosHistorico"), this, dsProtocolos);
+    zqImpostosGeradosPorProtocolo =
+        DM1->ConsultaPropria(QStringLiteral("zqImpostosGeradosPorProtocolo"), this, dsProtocolos);
+    dsImpostosGeradosPorProtocolo = new data::DataSource(zqImpostosGeradosPorProtocolo, this);
+    zqProtocolosParcelamentos = DM1->ConsultaPropria(QStringLiteral("zqProtocolosParcelamentos"), this);
+    auto *dsParcelamentos = new data::DataSource(zqProtocolosParcelamentos, this);
+    zqProtocolosParcelamentosHistorico =
+        DM1->ConsultaPropria(QStringLiteral("zqProtocolosParcelamentosHistorico"), this, dsParcelamentos);
+    zqProtocolosParcelamentosGuia =
+        DM1->ConsultaPropria(QStringLiteral("zqProtocolosParcelamentosGuia"), this, dsParcelamentos);
+    dsProtocolosParcelamentosGuia = new data::DataSource(zqProtocolosParcelamentosGuia, this);
+
     Confirmar = [this]() -> std::optional<QString> {
         TfrmConferencia d(this);
         if (d.exec() != QDialog::Accepted)
@@ -170,7 +184,7 @@ void TfrmProtocolo::CarregarProtocolo()
         Limpar();
         return;
     }
-    data::Query *q = guia ? DM1->zqProtocolosParcelamentos : DM1->zqProtocolos;
+    data::Query *q = guia ? zqProtocolosParcelamentos : zqProtocolos;
     SQLAddWhere(
         *q,
         (guia ? QStringLiteral("pp.idProtocoloParcelamento = %1") : QStringLiteral("pr.idProtocolo = %1")).arg(c.Id));
@@ -183,13 +197,13 @@ void TfrmProtocolo::CarregarProtocolo()
     sProtocolo = QString::number(c.Id);
     edtCliente->setText(
         q->FieldByName(guia ? QStringLiteral("razaoSocial") : QStringLiteral("RazaoSocial"))->AsString());
-    data::Query *detalhes = guia ? DM1->zqProtocolosParcelamentosGuia : DM1->zqImpostosGeradosPorProtocolo;
-    data::Query *historico = guia ? DM1->zqProtocolosParcelamentosHistorico : DM1->zqProtocolosHistorico;
+    data::Query *detalhes = guia ? zqProtocolosParcelamentosGuia : zqImpostosGeradosPorProtocolo;
+    data::Query *historico = guia ? zqProtocolosParcelamentosHistorico : zqProtocolosHistorico;
     for (data::Query *d : {detalhes, historico})
         if (!d->Active())
             d->Open();
     // Bound once per kind: the closed details leave it empty between scans.
-    data::DataSource *origem = guia ? DM1->dsProtocolosParcelamentosGuia : DM1->dsImpostosGeradosPorProtocolo;
+    data::DataSource *origem = guia ? dsProtocolosParcelamentosGuia : dsImpostosGeradosPorProtocolo;
     if (grdDetalhes->DataSource() != origem)
         grdDetalhes->SetDataSource(origem);
     lblDetalhes->setText(guia ? QStringLiteral("Guias") : QStringLiteral("Impostos"));
@@ -201,7 +215,7 @@ void TfrmProtocolo::MostrarHistorico()
 {
     lstHistorico->clear();
     const bool guia = fTipoProtocolo == tpGuias;
-    data::Query *h = guia ? DM1->zqProtocolosParcelamentosHistorico : DM1->zqProtocolosHistorico;
+    data::Query *h = guia ? zqProtocolosParcelamentosHistorico : zqProtocolosHistorico;
     const int cabem = std::max(1, lstHistorico->height() / 85);
     int n = 0;
     for (h->First(); !h->Eof() && n < std::max(cabem, 4); h->Next(), ++n) {
@@ -230,7 +244,7 @@ void TfrmProtocolo::BtnOkClick()
         passo.Operador = IdOperadorLogado.toInt();
         // The state the scan showed decides whether the dialog is worth asking;
         // the step reads it again under the protocol's lock, and that one counts.
-        data::Query *q = fTipoProtocolo == tpGuias ? DM1->zqProtocolosParcelamentos : DM1->zqProtocolos;
+        data::Query *q = fTipoProtocolo == tpGuias ? zqProtocolosParcelamentos : zqProtocolos;
         QString recusa =
             RecusaDaEstacao(fTipo, fTipoProtocolo, q->FieldByName(QStringLiteral("statusAtual"))->AsInteger());
         bool aceito = recusa.isEmpty();
@@ -274,11 +288,11 @@ void TfrmProtocolo::Limpar()
     edtCliente->clear();
     lstHistorico->clear();
     // Details first: closing a master with its details open reads them again for no row.
-    for (data::Query *q : {DM1->zqProtocolosHistorico, DM1->zqImpostosGeradosPorProtocolo,
-                           DM1->zqProtocolosParcelamentosHistorico, DM1->zqProtocolosParcelamentosGuia})
+    for (data::Query *q : {zqProtocolosHistorico, zqImpostosGeradosPorProtocolo, zqProtocolosParcelamentosHistorico,
+                           zqProtocolosParcelamentosGuia})
         if (q->Active())
             q->Close();
-    for (data::Query *q : {DM1->zqProtocolos, DM1->zqProtocolosParcelamentos})
+    for (data::Query *q : {zqProtocolos, zqProtocolosParcelamentos})
         SQLRemoveWhere(*q, false);
     edtProtocolo->setFocus();
 }

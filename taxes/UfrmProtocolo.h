@@ -15,6 +15,11 @@ class QLabel;
 class QListWidget;
 class TEditEx;
 class TGradeDados;
+namespace data
+{
+class DataSource;
+class Query;
+} // namespace data
 
 struct TDespacho {
     int Despachante = 0; // 0: sent by e-mail
@@ -52,6 +57,12 @@ public:
     TipoProtocolo fTipoProtocolo = tpNenhum;
     QString sProtocolo, sUltimoDespachante;
 
+    // The station's own datasets (copies of the shared ones): a scan here
+    // never moves, closes or re-filters the rows the protocol list and the
+    // protocol record are working on.
+    data::Query *zqProtocolos, *zqProtocolosHistorico, *zqImpostosGeradosPorProtocolo;
+    data::Query *zqProtocolosParcelamentos, *zqProtocolosParcelamentosHistorico, *zqProtocolosParcelamentosGuia;
+
     // The dialogs (replaceable: tests answer them). Empty optional: cancelled.
     std::function<std::optional<QString>()> Confirmar;
     std::function<std::optional<TDespacho>(const QString &ultimoCracha)> Despachar;
@@ -63,4 +74,5 @@ protected:
 private:
     void MostrarHistorico();
     TTipo fTipo = Criacao;
+    data::DataSource *dsImpostosGeradosPorProtocolo, *dsProtocolosParcelamentosGuia;
 };

@@ -4,6 +4,7 @@
 // forms storing a request always with its creation entry.
 #include "Apoio.h"
 #include "ComboBoxEx2.h"
+#include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
 #include "Ferramentas.h"
@@ -164,6 +165,27 @@ protected:
         return Contar(QStringLiteral("requerimentos_historico"),
                       QStringLiteral("idRequerimento = %1 AND tipo = %2").arg(id).arg(tipo));
     }
+    static QString Agora() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+    // The request form on `id`, opened from the list by the requester.
+    TfmdRequerimento *EditarPelaLista(qint64 id)
+    {
+        Entrar(Solicitante);
+        TlstRequerimento *l = Abrir<TlstRequerimento>("TlstRequerimento");
+        if (!l || !DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), id))
+            return nullptr;
+        l->BtnEdit->click();
+        auto *f = dynamic_cast<TfmdRequerimento *>(MDI->FormCriado());
+        formteste::Processar();
+        return f;
+    }
+    // The request form's Add, and the item form it opens.
+    static TfchRequerimento *AdicionarItem(TfmdRequerimento *f)
+    {
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        formteste::Processar();
+        return item;
+    }
     template <typename T> T *Abrir(const char *classe)
     {
         auto *f = dynamic_cast<T *>(MDI->CriaForm(TFormClass::Of<T>(QString::fromLatin1(classe))));
@@ -310,7 +332,7 @@ TEST_F(Requerimentos, EstacaoRegistraOsEventosELeituraErradaNaoDeixaNadaCarregad
         SCOPED_TRACE(tipo);
         ler(n++ % 2 ? QStringLiteral("00598103") : QStringLiteral(" 005098103 "));
         ASSERT_EQ(f->Carregado(), id);
-        EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 1);
+        EXPECT_EQ(f->zqRequerimentosItens->RecordCount(), 1);
         const int antes = Historico(id, tipo);
         escolha = item;
         observacao = QStringLiteral("evento %1").arg(tipo);
@@ -471,10 +493,8 @@ TEST_F(Requerimentos, FichaGuardaRequerimentoSempreComACriacao)
     {
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-        f->BtnAdd->click();
-        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        TfchRequerimento *item = AdicionarItem(f);
         ASSERT_NE(item, nullptr);
-        formteste::Processar();
         const qint64 id = DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
         ASSERT_GT(id, 0);
         EXPECT_EQ(Historico(id, thrCriado), 1) << "committed with the request";
@@ -540,10 +560,8 @@ TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)
         ScriptedPrompts p;
         p.ExpectMessage(QStringLiteral("Selecione um cliente"));
         p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-        f->BtnAdd->click();
-        auto *item = dynamic_cast<TfchRequerimento *>(MDI->FormCriado());
+        TfchRequerimento *item = AdicionarItem(f);
         ASSERT_NE(item, nullptr);
-        formteste::Processar();
         item->btnProprietario->click();
         item->dbmDescricao->setPlainText(QStringLiteral("QUALQUER"));
         item->BtnOk->click();
@@ -559,6 +577,101 @@ TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)
     }
     EXPECT_EQ(Contar(QStringLiteral("requerimentos"), QStringLiteral("idRequerimento = %1").arg(id)), 0);
     EXPECT_EQ(Contar(QStringLiteral("requerimentos_historico"), QStringLiteral("idRequerimento = %1").arg(id)), 0);
+}
+
+// The station scans another request while a request form holds typed work:
+// the form keeps it, and its progress note, new item and Salvar all land on
+// the form's own request; the station records its event on the scanned one.
+TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
+{
+    const qint64 daFicha = NovoRequerimento(98108, Cliente, QStringLiteral("DA FICHA"), {}, true, Agora());
+    const qint64 lido = NovoRequerimento(98109, Cliente, QStringLiteral("LIDO"), {}, true, Agora());
+    QPointer<TfmdRequerimento> f = EditarPelaLista(daFicha);
+    ASSERT_TRUE(f);
+    f->dbmDescricao->setFocus();
+    f->dbmDescricao->setPlainText(QStringLiteral("DIGITADO NA FICHA"));
+
+    QPointer<TfrmRequerimento> e = Abrir<TfrmRequerimento>("TfrmRequerimento");
+    ASSERT_TRUE(e);
+    e->ExibirStatus = [](TfrmRequerimentoStatus &d) {
+        d.rgStatus->SetItemIndex(1); // "Entregue"
+        d.BtnOkClick();
+        return d.result() == QDialog::Accepted;
+    };
+    {
+        ScriptedPrompts semMensagens; // any box here would be a refusal or a loss
+        e->edtRequerimento->setText(QStringLiteral("005098109"));
+        QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
+        ASSERT_EQ(e->Carregado(), lido);
+        EXPECT_EQ(e->dbeCliente->text(), QString::number(Cliente));
+        e->Clicar(e->BtnOk);
+    }
+    EXPECT_EQ(Historico(lido, thrEntregue), 1);
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt(), daFicha);
+    EXPECT_TRUE(DM1->zqRequerimentos->Editing()) << "the form's edit is still there";
+
+    {
+        ScriptedPrompts p;
+        p.ExpectInput(QStringLiteral("Andamento do requerimento"), QStringLiteral("LIGOU O CLIENTE"));
+        f->btnInserirHistorico->click();
+    }
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        TfchRequerimento *item = AdicionarItem(f);
+        ASSERT_NE(item, nullptr);
+        // The station reads the other request again while the item is typed.
+        e->edtRequerimento->setText(QStringLiteral("005098109"));
+        QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
+        ASSERT_EQ(e->Carregado(), lido);
+        item->dbmDescricao->setPlainText(QStringLiteral("CERTIDAO"));
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts semMensagens;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+
+    EXPECT_EQ(Historico(daFicha, thrAndamento), 1);
+    EXPECT_EQ(Historico(lido, thrAndamento), 0);
+    EXPECT_EQ(Contar(QStringLiteral("requerimentos_itens"),
+                     QStringLiteral("idRequerimento = %1 AND descricao = 'CERTIDAO'").arg(daFicha)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("requerimentos_itens"), QStringLiteral("idRequerimento = %1").arg(lido)), 0);
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT descricao FROM requerimentos WHERE idRequerimento = %1").arg(daFicha))
+            .toString(),
+        QStringLiteral("DIGITADO NA FICHA"));
+    EXPECT_EQ(
+        formteste::Valor(QStringLiteral("SELECT descricao FROM requerimentos WHERE idRequerimento = %1").arg(lido))
+            .toString(),
+        QStringLiteral("LIDO"));
+    EXPECT_EQ(e->Carregado(), lido) << "the station kept its scan through the form's work";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+// Should the shared rows be moved under an open request form (any other
+// window), its progress note says so and writes nothing anywhere.
+TEST_F(Requerimentos, FichaNaoAnotaNoRequerimentoDeOutraTela)
+{
+    const qint64 daFicha = NovoRequerimento(98110, Cliente, QStringLiteral("DA FICHA"), {}, true, Agora());
+    const qint64 outro = NovoRequerimento(98111, Cliente, QStringLiteral("OUTRO"), {}, true, Agora());
+    QPointer<TfmdRequerimento> f = EditarPelaLista(daFicha);
+    ASSERT_TRUE(f);
+    DM1->zqRequerimentos->Cancel();
+    ASSERT_TRUE(DM1->zqRequerimentos->Locate(QStringLiteral("idRequerimento"), outro));
+    {
+        ScriptedPrompts p;
+        p.ExpectInput(QStringLiteral("Andamento do requerimento"), QStringLiteral("NAO VAI"));
+        p.ExpectMessage(QStringLiteral("Outra tela mudou a lista de requerimentos"));
+        f->btnInserirHistorico->click();
+    }
+    EXPECT_EQ(Historico(daFicha, thrAndamento), 0);
+    EXPECT_EQ(Historico(outro, thrAndamento), 0);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
 } // namespace

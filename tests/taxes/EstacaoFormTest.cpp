@@ -1,11 +1,16 @@
 // The station window driven as a scanner and an operator drive it: codes typed
 // at scanner speed ending in Enter, the mode's dialog answered, the step
 // recorded; wrong codes refused with nothing changed.
+#include "UfchProtocolos.h"
 #include "UfrmDespachante.h"
 #include "UfrmProtocolo.h"
+#include "UlstProtocolos.h"
 
+#include "ComboBoxEx2.h"
+#include "DBMemoEx.h"
 #include "EditEx.h"
 #include "FormTeste.h"
+#include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
@@ -168,6 +173,71 @@ TEST_F(EstacaoForm, CrachaDoDespachante)
     d.btnOkClick();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(d.fDespachante, 9101);
+}
+
+// A station works beside the protocol list and a protocol record holding
+// typed notes: its scans never move the list's rows, the record keeps what
+// was typed and Salvar writes it to the record's own protocol; the station's
+// step goes to the protocol it scanned.
+TEST_F(EstacaoForm, EstacaoAoLadoDaListaEDaFicha)
+{
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL LESTE')"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (9101, 91)")});
+    auto c = formteste::Conectar();
+    c->Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (83000, 9101)"));
+    const qint64 lido = qint64(c->LastInsertId());
+    c->Exec(QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                           "(%1, 9101, 1, NOW() - INTERVAL 1 HOUR), (%1, 9101, 2, NOW())")
+                .arg(lido));
+    c->Commit();
+    ScriptedPrompts semMensagens; // any box here would be a refusal or a loss
+
+    // The station holds a scanned protocol while the list is opened and filtered.
+    TfrmProtocolo *estacao = Abrir(NaCentral);
+    estacao->Confirmar = [] { return std::optional<QString>(QStringLiteral("na central")); };
+    Escanear(estacao, CodigoBarras(codigo::Protocolo, lido));
+    ASSERT_EQ(estacao->sProtocolo, QString::number(lido));
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    l->SetTipo(1);
+    l->edtCliente->setText(QStringLiteral("[83000] FARMACIA BOA"));
+    l->Filtrar();
+    EXPECT_EQ(estacao->zqProtocolos->RecordCount(), 1) << "the station's protocol is still the scanned one";
+    EXPECT_EQ(estacao->zqProtocolos->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt(), lido);
+
+    // The record of the other protocol, with typed notes.
+    ASSERT_TRUE(DM1->zqProtocolos->Locate(QStringLiteral("idProtocolo"), protocolo));
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    auto *ficha = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+    ASSERT_TRUE(ficha);
+    ficha->edtObs->setFocus();
+    ficha->edtObs->setPlainText(QStringLiteral("ENTREGAR NA PORTARIA"));
+    ficha->cbProprietario->SetIndexByCode(QStringLiteral("9101"), 0);
+
+    estacao->Clicar(estacao->BtnOk);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT tipo FROM protocolos_historico WHERE idProtocolo = %1 ORDER BY "
+                                   "dtHrRegistro DESC, idProtocolosHistorico DESC LIMIT 1")
+                        .arg(lido))
+                  .toInt(),
+              4);
+    Escanear(estacao, CodigoBarras(codigo::Protocolo, lido));
+    EXPECT_EQ(DM1->zqProtocolos->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt(), protocolo);
+    EXPECT_TRUE(DM1->zqProtocolos->Editing()) << "the record's edit is still there";
+    EXPECT_TRUE(DM1->zqProtocolosHistorico->Active()) << "and its history";
+
+    ficha->Clicar(ficha->BtnOk);
+    formteste::Processar();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT obs FROM protocolos WHERE idProtocolo = %1").arg(protocolo)).toString(),
+              QStringLiteral("ENTREGAR NA PORTARIA"));
+    EXPECT_FALSE(Valor(QStringLiteral("SELECT obs FROM protocolos WHERE idProtocolo = %1").arg(lido)).isValid())
+        << "nothing typed reaches the scanned protocol";
+    EXPECT_EQ(Estado(), 1) << "the record's protocol takes no step";
+    EXPECT_EQ(estacao->sProtocolo, QString::number(lido)) << "the station kept its scan";
+    estacao->close();
+    l->close();
+    formteste::Processar();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "UfchProtocolos.h"
 
 #include "ComboBoxEx2.h"
+#include "DBMemoEx.h"
 #include "EditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
@@ -189,6 +190,58 @@ TEST(ListaProtocolos, FichaDoProtocolo)
     EXPECT_EQ(Ids(), QStringList{QStringLiteral("790001")}) << "still fiscal after editing";
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_historico WHERE idProtocolo = 790001")).toInt(), 1)
         << "editing adds no state";
+    l->close();
+    formteste::Processar();
+}
+
+// Should the shared rows be moved under an open record (any other window),
+// Salvar says so and writes nothing: neither to the record's protocol nor to
+// the one the rows show now.
+TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
+{
+    formteste::Preparar();
+    Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7701, 'RUI', 'Rui', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (77, 'FISCAL OESTE')"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7701, 77)"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (77000, 'LOJA "
+                          "SOL', 'J', 'A')"),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (770001, 77000, "
+                          "7701, 'F'), (770002, 77000, 7701, 'F')"),
+           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(770001, 7701, 1, NOW()), (770002, 7701, 1, NOW())")});
+    IdOperadorLogado = QStringLiteral("7701");
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    l->SetTipo(1);
+    l->edtCliente->setText(QStringLiteral("[77000] LOJA SOL"));
+    l->Filtrar();
+    ASSERT_TRUE(DM1->zqProtocolos->Locate(QStringLiteral("idProtocolo"), 770001));
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    auto *f = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    f->cbProprietario->SetIndexByCode(QStringLiteral("7701"), 0);
+    DM1->zqProtocolos->Cancel();
+    ASSERT_TRUE(DM1->zqProtocolos->Locate(QStringLiteral("idProtocolo"), 770002));
+    DM1->zqProtocolos->Edit();
+    f->edtObs->setPlainText(QStringLiteral("NAO VAI"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista de protocolos"));
+        f->Clicar(f->BtnOk);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idProtocolo IN (770001, 770002) AND obs IS "
+                                   "NOT NULL"))
+                  .toInt(),
+              0);
+    DM1->zqProtocolos->Cancel();
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        f->Clicar(f->BtnCancel);
+    }
     l->close();
     formteste::Processar();
 }
