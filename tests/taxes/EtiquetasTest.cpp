@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -226,20 +227,25 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
     EXPECT_EQ(gravador.nomes.size(), 1);
 }
 
+// The port names a device this machine does not have (in a folder that is
+// not there, or that is): said, and no file is made in the device's place.
 TEST_F(Etiquetas, AnUnreachablePrinterIsReportedAndEscCloses)
 {
-    TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("QUEBRADA"),
-                                         QStringLiteral("/nao/existe/lp0"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     TConfigEtiqueta cfg = TConfigEtiqueta::PadraoImpressao();
     cfg.porta = QStringLiteral("QUEBRADA");
     cfg.Gravar(QStringLiteral("LRVT_EtqImpostos_setor91"), *DM1->FDConnection);
     auto *f = AbrirPelaLista();
     ASSERT_TRUE(f);
     f->Clicar(f->BtnAdicionarTodos);
-    {
+    for (const QString &dispositivo : {QStringLiteral("/nao/existe/lp0"), dir.filePath(QStringLiteral("lp0"))}) {
+        SCOPED_TRACE(dispositivo.toStdString());
+        TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("QUEBRADA"), dispositivo);
         ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Não foi possível abrir o dispositivo /nao/existe/lp0"));
+        prompts.ExpectMessage(QStringLiteral("Não foi possível abrir o dispositivo ") + dispositivo);
         f->Clicar(f->BtnImprimir);
+        EXPECT_FALSE(QFileInfo::exists(dispositivo));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(f->lbLista->count(), 2); // nothing lost: the operator can print again
