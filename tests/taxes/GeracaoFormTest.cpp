@@ -280,7 +280,7 @@ TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
 TEST_F(GeracaoForm, ValorRecusadoFicaNaCelulaAoClicarOuComSeta)
 {
     const QString texto = QStringLiteral("2345.678");
-    for (const int saida : {0, int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown)}) {
+    for (const int saida : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown), 0}) {
         SCOPED_TRACE(saida);
         auto f = Ativo();
         TGradeDados *g = f->DBGridEx1;
