@@ -8,7 +8,7 @@
 #include "DataSource.h"
 #include "FieldLink.h"
 #include "LegendaDoFormulario.h"
-#include "UMensagem.h"
+#include "Recusa.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -207,8 +207,6 @@ bool TDBEditEx::RefuseUnreadable()
 {
     if (isReadOnly() || !Field() || Readable())
         return false;
-    ExibirMensagem(UnreadableText(), LegendaDoFormulario(this), ui::MbIconError);
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    RecusarComCaixa(this, UnreadableText());
     return true;
 }

@@ -14,7 +14,11 @@ QString LegendaDoFormulario(const QWidget *controle)
 QString RotuloDoControle(const QWidget *controle)
 {
     for (const QLabel *l : controle->window()->findChildren<QLabel *>())
-        if (l->buddy() == controle && !l->text().isEmpty())
-            return QString(l->text()).remove(QLatin1Char('&'));
+        if (l->buddy() == controle && !l->text().isEmpty()) {
+            QString t = QString(l->text()).remove(QLatin1Char('&')).trimmed();
+            if (t.endsWith(QLatin1Char(':')))
+                t.chop(1);
+            return t.trimmed();
+        }
     return {};
 }

@@ -12,5 +12,5 @@ class QWidget;
 QString LegendaDoFormulario(const QWidget *controle);
 
 // What the operator reads beside the control: the text of the label whose
-// buddy it is (mnemonic marks removed); empty when none.
+// buddy it is, without mnemonic marks nor an ending ":"; empty when none.
 QString RotuloDoControle(const QWidget *controle);

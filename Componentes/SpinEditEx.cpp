@@ -3,14 +3,13 @@
 #include "BalloonHint.h"
 #include "FiltroEntrada.h"
 #include "LegendaDoFormulario.h"
-#include "UMensagem.h"
+#include "Recusa.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTimer>
 
 TSpinEditEx::TSpinEditEx(QWidget *parent) : QDoubleSpinBox(parent)
 {
@@ -104,23 +103,11 @@ QString TSpinEditEx::RefusalText() const
     return MensagemInteiroDigitado(RotuloDoControle(this));
 }
 
-void TSpinEditEx::StayHere()
-{
-    selectAll();
-    QTimer::singleShot(0, this, [this] {
-        if (!hasFocus())
-            setFocus(Qt::OtherFocusReason);
-        selectAll();
-    });
-}
-
 bool TSpinEditEx::RefuseUnreadable()
 {
     if (!Unreadable())
         return false;
-    ExibirMensagem(RefusalText(), LegendaDoFormulario(this), ui::MbIconError);
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    RecusarComCaixa(this, RefusalText());
     return true;
 }
 
@@ -165,8 +152,7 @@ void TSpinEditEx::focusOutEvent(QFocusEvent *e)
         // text stays, and the operator is sent back to it unless the window
         // only lost the activation.
         if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
-            MostrarAlerta(this, RefusalText());
-            StayHere();
+            RecusarComBalao(this, RefusalText());
         }
         QCoreApplication::sendEvent(lineEdit(), e);
         QWidget::focusOutEvent(e);

@@ -54,7 +54,6 @@ private:
     // The text without prefix, suffix and blanks around.
     QString Number(const QString &text) const;
     bool HasMark(const QString &text) const;
-    void StayHere();
 
     bool m_activeChangeValue = false;
     bool m_silent = false;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(EditEx, FocusColoursChangedFlagAndUpperCase)
 {
@@ -220,6 +221,49 @@ TEST(EditNumericEx, DecimalCommaAndPunctuationOnlyWhenTyped)
     e->clear();
     EXPECT_DOUBLE_EQ(e->Value(), 0.0);
     EXPECT_TRUE(e->IsEmpty());
+}
+
+// A number typed key by key, an amount or a whole number (hours, a port):
+// read as every typed number is when left, or refused with a word, the text
+// and the focus kept. "12.5" is never turned into 125, nor a whole 12 or 13.
+TEST(EditNumericEx, ReadAsTypedOrRefusedWithAWord)
+{
+    struct Caso {
+        bool inteiro;
+        const char *teclas;
+        std::optional<double> valor; // none: refused
+    };
+    const Caso casos[] = {
+        {false, "12.5", 12.5},   {false, "2345.67", 2345.67}, {false, "1.500", 1500}, {false, "1.234,5", 1234.5},
+        {false, "2345.678", {}}, {true, "120", 120},          {true, "12.5", {}},     {true, "12,5", {}},
+        {true, "7,", {}},        {true, "1.500", 1500},       {true, "-3", -3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.inteiro ? "whole " : "amount ") + c.teclas);
+        Balao().hide();
+        Janela j;
+        auto *e = j.Add(new TEditNumericEx);
+        e->SetInteiro(c.inteiro);
+        e->SetValue(120);
+        j.Show();
+        Janela::Enter(e);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.teclas));
+        j.Leave();
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), QLatin1String(c.teclas)) << "as typed";
+        EXPECT_EQ(e->Unreadable(), !c.valor);
+        EXPECT_EQ(e->hasFocus(), !c.valor);
+        EXPECT_EQ(Balao().isVisible(), !c.valor);
+        if (!c.valor) {
+            EXPECT_TRUE(Balao().Description().contains(c.inteiro ? QStringLiteral("Digite um número inteiro")
+                                                                 : QStringLiteral("1.500,00")))
+                << Balao().Description().toStdString();
+        } else {
+            EXPECT_DOUBLE_EQ(e->Value(), *c.valor);
+        }
+        Balao().hide();
+    }
 }
 
 TEST(SpinEditEx, ValueFromCodeIsSilentUnlessAsked)

@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -193,6 +194,15 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
               QSet<QString>({QStringLiteral("[820001] COFINS"), QStringLiteral("[820002] COFINS")}));
 
     Gravador gravador;
+    // Copies typed as "1.5": refused with a word, and nothing printed (not 15 labels, nor 1).
+    f->seCopias->selectAll();
+    QTest::keyClicks(f->seCopias, QStringLiteral("1.5"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("O valor de \"Qtde. Copias\" não pôde ser lido."));
+        f->Clicar(f->BtnImprimir);
+    }
+    EXPECT_TRUE(gravador.nomes.isEmpty());
     f->seCopias->setValue(4); // 8 labels on 3 columns: rows of 3, 3 and 2
     {
         ScriptedPrompts nenhum;
