@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "Field.h"
+#include "FiltroEntrada.h"
 
 #include <QLocale>
 
@@ -79,10 +80,10 @@ QVariant ValorDoTexto(const data::Field *campo, const QString &texto, bool *ok)
     case data::FieldType::LargeInt: {
         // Read as every typed number is ("1.500" is 1500); a decimal part
         // does not fit the column and is refused.
-        const std::optional<QString> n = LerValorDigitado(t);
-        lido = n && !n->contains(QLatin1Char('.'));
+        const std::optional<qint64> n = LerInteiroDigitado(t);
+        lido = n.has_value();
         if (lido)
-            r = n->toLongLong(&lido);
+            r = *n;
         break;
     }
     case data::FieldType::Float: {

@@ -8,9 +8,8 @@
 #include "DataSource.h"
 #include "FieldLink.h"
 #include "LegendaDoFormulario.h"
-#include "UMensagem.h"
+#include "Recusa.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QTimer>
 
@@ -168,37 +167,46 @@ void TDBEditEx::DoExit()
         return;
     if (!CheckLimits())
         return;
-    if (!m_bind->TextValid()) {
+    if (!Readable()) {
         StayHere(UnreadableText());
         return;
     }
     m_bind->Commit();
 }
 
+bool TDBEditEx::WholeNumber() const
+{
+    const data::Field *f = Field();
+    return f && (f->DataType() == data::FieldType::Integer || f->DataType() == data::FieldType::LargeInt ||
+                 (m_decimais == 0 && m_bind->Numeric()));
+}
+
+bool TDBEditEx::Readable() const
+{
+    // An edit of no decimals takes no decimal part, whatever its column holds.
+    if (!m_bind->TextValid())
+        return false;
+    return !WholeNumber() || text().trimmed().isEmpty() || LerInteiroDigitado(text()).has_value();
+}
+
 QString TDBEditEx::Caption() const
 {
-    for (const QLabel *l : window()->findChildren<QLabel *>())
-        if (l->buddy() == this && !l->text().isEmpty())
-            return QString(l->text()).remove(QLatin1Char('&'));
-    return Field() ? Field()->DisplayLabel() : QString();
+    const QString rotulo = RotuloDoControle(this);
+    return !rotulo.isEmpty() ? rotulo : Field() ? Field()->DisplayLabel() : QString();
 }
 
 QString TDBEditEx::UnreadableText() const
 {
-    const data::Field *f = Field();
-    if (f && (f->DataType() == data::FieldType::Integer || f->DataType() == data::FieldType::LargeInt))
-        return QStringLiteral("O valor de \"%1\" não pôde ser lido. Digite um número inteiro, sem casas decimais.")
-            .arg(Caption());
-    return CampoNumerico(f) ? MensagemValorDigitado(Caption())
-                            : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text());
+    if (WholeNumber())
+        return MensagemInteiroDigitado(Caption());
+    return CampoNumerico(Field()) ? MensagemValorDigitado(Caption())
+                                  : QStringLiteral("\"%1\" não é um valor válido para este campo.").arg(text());
 }
 
 bool TDBEditEx::RefuseUnreadable()
 {
-    if (isReadOnly() || !Field() || m_bind->TextValid())
+    if (isReadOnly() || !Field() || Readable())
         return false;
-    ExibirMensagem(UnreadableText(), LegendaDoFormulario(this), ui::MbIconError);
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    RecusarComCaixa(this, UnreadableText());
     return true;
 }

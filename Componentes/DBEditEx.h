@@ -1,6 +1,7 @@
 // The data-aware text edit of the record forms. Bound to a numeric column it
-// filters like digits only (the point too, wherever decimals are taken: the
-// one reader of typed numbers decides), selects its whole text on entry and
+// filters like digits only (the point and the comma too: the one reader of
+// typed numbers decides, and where no decimals are taken a decimal part is
+// refused on leaving, never dropped), selects its whole text on entry and
 // click, keeps the value between MinValue and MaxValue (0: no limit) with a
 // balloon warning, and limits the decimals typed. It writes its text back
 // into the field when left; an emptied numeric edit stores NULL, or zero
@@ -56,6 +57,10 @@ private:
     // The limit check; false when the text was corrected and the focus stays.
     bool CheckLimits();
     void StayHere(const QString &aviso);
+    // An integer column, or a number of a numeric column where no decimals are taken.
+    bool WholeNumber() const;
+    // The text can be stored as it stands (a whole number without a decimal part).
+    bool Readable() const;
     // What the operator reads beside the edit (its label), else the field's label.
     QString Caption() const;
     QString UnreadableText() const;

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -315,6 +316,19 @@ void TDBGridExDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     }
 }
 
+bool TDBGridExDelegate::Segurar(QLineEdit *e) const
+{
+    const QString recusa = e->isModified() ? Recusa(m_grid->currentIndex(), e->text()) : QString();
+    if (recusa.isEmpty())
+        return false;
+    // Refused in the cell: the editor stays open on what was typed.
+    QPointer<QLineEdit> editor(e);
+    Avisar(recusa);
+    if (editor)
+        editor->setFocus();
+    return true;
+}
+
 bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *e = qobject_cast<QLineEdit *>(object);
@@ -323,21 +337,63 @@ bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
     // the operator typed.
     if (e && m_avisando && event->type() == QEvent::FocusOut)
         return true;
+    // A click on another cell takes the focus to the grid first: the same.
+    if (e && event->type() == QEvent::FocusOut) {
+        const QWidget *para = QApplication::focusWidget();
+        if (para && para != e && (para == m_grid || m_grid->isAncestorOf(para)) && Segurar(e))
+            return true;
+    }
     if (e && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(event)->key();
-        const bool sai =
-            tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab;
-        if (sai && e->isModified()) {
-            // Refused in the cell: the editor stays open on what was typed.
-            const QString recusa = Recusa(m_grid->currentIndex(), e->text());
-            if (!recusa.isEmpty()) {
-                QPointer<QLineEdit> editor(e);
-                Avisar(recusa);
-                if (editor)
-                    editor->setFocus();
+        // The keys that leave the cell; the line edit keeps the others.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (Segurar(e))
                 return true;
-            }
+            break;
+        default:
+            break;
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool TDBGridEx::EdicaoRecusada() const
+{
+    const auto *e = qobject_cast<const QLineEdit *>(indexWidget(currentIndex()));
+    const auto *d = qobject_cast<const TDBGridExDelegate *>(itemDelegateForIndex(currentIndex()));
+    return e && d && e->isModified() && !d->Recusa(currentIndex(), e->text()).isEmpty();
+}
+
+void TDBGridEx::mousePressEvent(QMouseEvent *e)
+{
+    if (EdicaoRecusada()) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void TDBGridEx::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (EdicaoRecusada()) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(e);
+}
+
+void TDBGridEx::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (EdicaoRecusada()) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
 }

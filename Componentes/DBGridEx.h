@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QLineEdit;
+class QMouseEvent;
 class QPainter;
 
 namespace data
@@ -45,6 +47,16 @@ public:
         return m_editaveis.isEmpty() || m_editaveis.contains(campo, Qt::CaseInsensitive);
     }
 
+    // The cell being edited holds a text its field refuses (already said to
+    // the operator): the grid keeps the cell open rather than move.
+    bool EdicaoRecusada() const;
+
+protected:
+    // A click on another cell leaves a refused cell open with its text.
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
 private:
     QStringList m_editaveis;
     int m_corZebrado = clInfoBk;
@@ -64,7 +76,9 @@ void DesenharLinha(QPainter &aPintor, const QRect &aRetangulo, int aFlags, const
 // text: what is typed reaches the field through its own setter (amounts read
 // as Brazilians type them, dates as dd/mm/yyyy), and a text the field cannot
 // take is refused in the cell with a message, the old value kept. Boolean
-// cells are flipped by their forms, never typed.
+// cells are flipped by their forms, never typed. Tab, Enter, an arrow key
+// and a click on another cell alike leave a refused text open in its cell
+// for correction, after one message.
 class TDBGridExDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -83,6 +97,9 @@ protected:
 
 private:
     void Avisar(const QString &texto) const;
+    // Says why the edit's text is refused and keeps the edit open with the
+    // focus; false when the text is taken.
+    bool Segurar(QLineEdit *e) const;
 
     TDBGridEx *m_grid;
     // While the box of a refusal is open it holds the focus: the cell's

@@ -1,5 +1,7 @@
 #include "FiltroEntrada.h"
 
+#include "Currency.h"
+
 #include <QList>
 #include <QStringView>
 #include <algorithm>
@@ -101,12 +103,14 @@ bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDe
     if (CaracterDeControle(c))
         return true;
     // A number of a numeric column is read as Brazilians type it, so the point
-    // reaches the text wherever decimals do, and the reader decides.
-    const bool ponto = limites.Valor && limites.Decimais > 0 && c == QLatin1Char('.');
+    // and the comma reach the text, and the reader decides. A whole number
+    // takes them too: dropped, "12.5" would go on as 125; the reader refuses
+    // it on leaving instead.
+    const bool ponto = limites.Valor && c == QLatin1Char('.');
     if (!ponto && !CaracterNumerico(c, separadorDecimal))
         return false;
     if (c == QLatin1Char(','))
-        return limites.Decimais > 0 && !estado.Texto.contains(QLatin1Char(','));
+        return (limites.Decimais > 0 || limites.Valor) && !estado.Texto.contains(QLatin1Char(','));
     if (c == QLatin1Char('-')) {
         if (limites.MinValue >= 0 && limites.MaxValue > 0)
             return false; // no negative number can be valid
@@ -123,6 +127,30 @@ bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDe
         DecimaisDoPonto(estado.Texto) >= limites.Decimais && DecimaisDoPonto(TextoComCaracter(c, estado)) != 0)
         return false;
     return true;
+}
+
+std::optional<qint64> LerInteiroDigitado(const QString &texto)
+{
+    const std::optional<QString> n = LerValorDigitado(texto);
+    if (!n)
+        return std::nullopt;
+    QStringView v(*n);
+    if (const qsizetype ponto = v.indexOf(QLatin1Char('.')); ponto >= 0) {
+        // "12,0" is twelve; a decimal part that is not zero is no whole number.
+        for (QChar c : v.mid(ponto + 1))
+            if (c != QLatin1Char('0'))
+                return std::nullopt;
+        v = v.left(ponto);
+    }
+    bool ok = false;
+    const qint64 inteiro = v.toLongLong(&ok);
+    return ok ? std::optional<qint64>(inteiro) : std::nullopt;
+}
+
+QString MensagemInteiroDigitado(const QString &rotulo)
+{
+    const QString pedido = QStringLiteral("Digite um número inteiro, sem casas decimais.");
+    return rotulo.isEmpty() ? pedido : QStringLiteral("O valor de \"%1\" não pôde ser lido. ").arg(rotulo) + pedido;
 }
 
 QString SemCaracteresEspeciais(const QString &texto)

@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <optional>
 
 // Control characters that every filter lets through: select all, copy,
 // backspace, tab, Enter, paste, cut, Esc.
@@ -37,8 +38,8 @@ struct TLimitesNumericos {
     double MinValue = 0;
     double MaxValue = 0;
     // The text is a number of a numeric column, read as typed amounts are
-    // (LerValorDigitado): "." enters too, grouping thousands or marking
-    // decimals, wherever the edit takes decimals.
+    // (LerValorDigitado): "." and "," enter, grouping thousands or marking
+    // decimals, also where the edit takes none (the reader then refuses them).
     bool Valor = false;
 };
 bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal,
@@ -52,6 +53,16 @@ QString ParteDecimal(const QString &texto);
 // "1.500"); otherwise the digits behind it ("2345.67": 2, "1.5000": 4).
 // The full rule takes these as complete decimals, as those behind a ",".
 int DecimaisDoPonto(const QString &texto);
+
+// The whole-number edits (counts of days, copies, integer columns) read a
+// typed text here, as every typed number is read (LerValorDigitado: "1.500"
+// is 1500): nothing when it holds a decimal part or cannot be read one way
+// for sure ("12.5", "12,5", "12."), so "12.5" is refused, never taken as 125
+// or 12.
+std::optional<qint64> LerInteiroDigitado(const QString &texto);
+// What the operator is told when a whole number typed into `rotulo` cannot
+// be read (no label: the plain request).
+QString MensagemInteiroDigitado(const QString &rotulo);
 
 // Removes punctuation from a text (blanks and accented letters stay).
 QString SemCaracteresEspeciais(const QString &texto);

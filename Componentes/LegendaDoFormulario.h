@@ -10,3 +10,7 @@ class QWidget;
 // The title of the nearest widget holding one, from the control up to its
 // window (the form, its MDI frame, the main window or the dialog).
 QString LegendaDoFormulario(const QWidget *controle);
+
+// What the operator reads beside the control: the text of the label whose
+// buddy it is, without mnemonic marks nor an ending ":"; empty when none.
+QString RotuloDoControle(const QWidget *controle);

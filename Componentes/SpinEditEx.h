@@ -1,8 +1,11 @@
 // A spin edit whose value set from code fires no change event unless
 // ActiveChangeValue is set; read-only hides the spin buttons. Without
-// decimals it takes neither "," nor ".": a count of days is a whole number,
-// and "12.5" must never be read as 125 or 12. The key is refused with a
-// balloon saying so; a pasted text holding one is refused whole.
+// decimals it holds a whole number read as every typed number is ("1.500"
+// is 1500): a "," or "." typed or pasted stays in the text, and a text that
+// is no whole number ("12.5") is refused on leaving and on Enter with a
+// balloon, the focus and the text as typed kept; it is never taken as 125,
+// 12 or 15. The value meanwhile is the last one read, so a form asks
+// RefuseUnreadable before it takes the value.
 #pragma once
 
 #include "Cores.h"
@@ -25,7 +28,18 @@ public:
     void SetColor(int cor);
     bool ReadOnlyEx() const { return isReadOnly(); }
     void SetReadOnlyEx(bool on);
+
+    // The text holds a mark but no whole number of the range.
+    bool Unreadable() const;
+    // When Unreadable: the operator is told in a box with the edit's label,
+    // and the focus comes back to it. True when refused.
+    bool RefuseUnreadable();
+    // Why the text is refused.
+    QString RefusalText() const;
+
     QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
+    double valueFromText(const QString &text) const override;
 
 Q_SIGNALS:
     // The editor's change event.
@@ -37,6 +51,10 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    // The text without prefix, suffix and blanks around.
+    QString Number(const QString &text) const;
+    bool HasMark(const QString &text) const;
+
     bool m_activeChangeValue = false;
     bool m_silent = false;
     int m_colorReadOnly = CorSomenteLeituraPadrao;

@@ -11,6 +11,7 @@
 #include "UFuncoesBD.h"
 #include "UMensagem.h"
 
+#include <QApplication>
 #include <QFormLayout>
 
 namespace
@@ -74,9 +75,19 @@ TfchSocios::TfchSocios(QWidget *parent)
     connect(DBButtonEditEx1, &TButtonEditEx::ButtonClick, this,
             [this] { Proteger([this] { DBButtonEditEx1PropertiesButtonClick(); }); });
     for (TDBEditEx *e : {DBEditEx6, DBEdit8})
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (Dados()->Editing())
-                Proteger([this] { DBEditEx6Exit(); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            // Leaving for "Salvar", the save checks the same at once. A text
+            // already refused is not refused again when the edit finishes a
+            // second time: the box itself takes the focus from it, and Enter
+            // is followed by the focus moving on.
+            const QString saida = e->objectName() + QLatin1Char('\n') + e->text();
+            if (!Dados()->Editing() || QApplication::focusWidget() == BtnOk || saida == m_saidaRecusada)
+                return;
+            m_saidaRecusada = saida;
+            bool aceita = false;
+            Proteger([this, &aceita] { aceita = DBEditEx6Exit(); });
+            if (aceita)
+                m_saidaRecusada.clear();
         });
 }
 

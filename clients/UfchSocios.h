@@ -33,4 +33,8 @@ protected:
     bool ValidaCampos() override;
     void StatusAlterado() override { DBEditEx6Exit(); }
     void DepoisDeGravar() override { MostrarStatus(rgStatus, "dtRemocao"); }
+
+private:
+    // The edit and text whose leaving was last refused.
+    QString m_saidaRecusada;
 };

@@ -101,11 +101,11 @@ TfrmConfigEtiqueta::TfrmConfigEtiqueta(QWidget *parent) : TFormFilho(parent)
     rolagem->setWidget(fundo);
     corpo->addWidget(rolagem, 1);
 
-    QWidget *item = nullptr;
-    QHBoxLayout *barra = NovaBarraBotoes(item);
+    QWidget *lcBotoes = nullptr, *item = nullptr;
+    QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
     BtnOk = NovoBotao(barra, QStringLiteral("BtnOk"), QStringLiteral("Ok e Sair"), {}, item);
     BtnSair = NovoBotao(barra, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
-    corpo->addWidget(item);
+    corpo->addWidget(lcBotoes);
     SetClique(BtnOk, [this](QObject *) { BtnOkClick(); });
     SetClique(BtnSair, [this](QObject *) { close(); });
     SetClique(btnImagem, [this](QObject *) { BtnImagemClick(); });
@@ -178,6 +178,7 @@ void TfrmConfigEtiqueta::Desenhar()
 void TfrmConfigEtiqueta::BtnOkClick()
 {
     Proteger([this] {
+        GravarControles(); // a measure typed as "12.5" is refused, not stored as 12
         // Opened without a label form behind it there is no group to write.
         if (!FGrupo.isEmpty())
             Valores().Gravar(FGrupo, *DM1->FDConnection);

@@ -38,22 +38,26 @@ TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista,
     listas->addLayout(direita, 2);
     corpo->addLayout(listas, 1);
 
-    QWidget *item = nullptr;
-    QHBoxLayout *barra = NovaBarraBotoes(item);
+    // The bar is one widget; each button comes in a holder of its own.
+    QWidget *lcBotoes = nullptr, *item = nullptr;
+    QHBoxLayout *barra = NovaBarraBotoes(lcBotoes);
     BtnAdicionarTodos =
         NovoBotao(barra, QStringLiteral("BtnAdicionarTodos"), QStringLiteral("Adicionar Todos"), {}, item);
     BtnRemoverTodos = NovoBotao(barra, QStringLiteral("BtnRemoverTodos"), QStringLiteral("Remover Todos"), {}, item);
-    barra->addWidget(new QLabel(QStringLiteral("Qtde. Copias: "), item));
-    seCopias = new TSpinEditEx(item);
+    auto *lblCopias = new QLabel(QStringLiteral("Qtde. Copias: "), lcBotoes);
+    lblCopias->setObjectName(QStringLiteral("lblCopias"));
+    barra->addWidget(lblCopias);
+    seCopias = new TSpinEditEx(lcBotoes);
     seCopias->setObjectName(QStringLiteral("seCopias"));
     seCopias->setDecimals(0);
     seCopias->setRange(1, 99);
     seCopias->SetValue(1);
+    lblCopias->setBuddy(seCopias);
     barra->addWidget(seCopias);
     BtnConfigurar = NovoBotao(barra, QStringLiteral("BtnConfigurar"), QStringLiteral("Configurar Etiqueta"), {}, item);
     BtnImprimir = NovoBotao(barra, QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), {}, item);
     BtnSair = NovoBotao(barra, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
-    corpo->addWidget(item);
+    corpo->addWidget(lcBotoes);
 
     SetClique(BtnAdicionarTodos, [this](QObject *) { Proteger([this] { BtnAdicionarTodosClick(); }); });
     SetClique(BtnRemoverTodos, [this](QObject *) { lbLista->clear(); });
@@ -137,6 +141,7 @@ QList<qint64> TrptEtiqueta::Ids() const
 void TrptEtiqueta::BtnImprimirClick()
 {
     Proteger([this] {
+        GravarControles(); // copies typed as "1.5" are refused, not printed 15 times
         if (lbLista->count() == 0) {
             ExibirMensagem(QStringLiteral("Nenhum produto foi adicionado a lista de impressão."), windowTitle(),
                            ui::MbIconInformation);

@@ -1,6 +1,7 @@
 #include "Porta.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -85,8 +86,14 @@ public:
     explicit PortaArquivo(const QString &dispositivo) : m_arquivo(dispositivo) {}
     void Abrir() override
     {
+        // A device that is not there (a printer never plugged, a port this
+        // machine lacks) is said, never replaced by a new file in its place.
+        if (!QFileInfo::exists(m_arquivo.fileName()))
+            throw ErroPorta(QStringLiteral("Não foi possível abrir o dispositivo %1: o dispositivo não existe nesta "
+                                           "estação.")
+                                .arg(m_arquivo.fileName()));
         // Append: a plain file standing in for a device keeps every job.
-        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered | QIODevice::ExistingOnly))
             throw ErroPorta(QStringLiteral("Não foi possível abrir o dispositivo %1: %2")
                                 .arg(m_arquivo.fileName(), m_arquivo.errorString()));
     }

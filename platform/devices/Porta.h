@@ -47,6 +47,7 @@ public:
 };
 
 std::unique_ptr<Porta> CriarPortaSerial(const QString &dispositivo, const ParametrosSerial &parametros);
+// A device file, or a plain file standing in for one; either must exist.
 std::unique_ptr<Porta> CriarPortaArquivo(const QString &dispositivo);
 // Waits at most `esperaMs` for the connection and for each write.
 std::unique_ptr<Porta> CriarPortaTcp(const QString &host, quint16 porta, int esperaMs = 5000);

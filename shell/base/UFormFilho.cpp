@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
+#include "SpinEditEx.h"
 #include "UAplicacao.h"
 #include "UDireitosForm.h"
 #include "UFuncoesBD.h"
@@ -229,6 +230,10 @@ void TFormFilho::GravarControles(const data::DataSet *aDataSet)
         if (!e->isHidden() && e->isEnabled() && e->Binding()->Link()->Modified() && e->RefuseUnreadable())
             throw data::AbortError();
     }
+    // A whole number holding "12.5" keeps its last value: the save stops at it.
+    for (TSpinEditEx *s : findChildren<TSpinEditEx *>())
+        if (!s->isHidden() && s->isEnabled() && s->RefuseUnreadable())
+            throw data::AbortError();
     for (data::FieldLink *l : findChildren<data::FieldLink *>())
         if (!aDataSet || l->GetDataSet() == aDataSet)
             l->Commit();

@@ -89,7 +89,8 @@ protected:
     // Writes what the operator typed in the data-aware controls bound to the
     // dataset (all of them when null) into their fields now. A date edit
     // holding a date that does not exist is refused ("Data inválida", the
-    // focus on it) and the caller stops silently (data::AbortError).
+    // focus on it) and the caller stops silently (data::AbortError); so is a
+    // whole-number spin edit holding no whole number ("12.5").
     void GravarControles(const data::DataSet *aDataSet = nullptr);
     // The keys of the lists and master-detail forms (Insert, F2, F3, and Delete
     // while a TDBGridEx has the focus) and the extra ones given, each clicking

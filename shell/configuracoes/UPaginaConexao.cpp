@@ -36,6 +36,7 @@ TPaginaConexao::TPaginaConexao(TfrmConfiguracoes &janela) : TPaginaConfiguracao(
     edtLocalHostName = Linha<TEditCaixaLivre>(g, QStringLiteral("Host Name"), "edtLocalHostName");
     edtLocalDataBase = Linha<TEditCaixaLivre>(g, QStringLiteral("Data Base"), "edtLocalDataBase");
     edtLocalPort = Linha<TEditNumericEx>(g, QStringLiteral("Port"), "edtLocalPort");
+    edtLocalPort->SetInteiro(true);
     edtLocalUser = Linha<TEditCaixaLivre>(g, QStringLiteral("User"), "edtLocalUser");
     EdtLocalPassword = Linha<TEditCaixaLivre>(g, QStringLiteral("Password"), "EdtLocalPassword");
     EdtLocalPassword->setEchoMode(QLineEdit::Password);

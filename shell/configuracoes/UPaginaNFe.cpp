@@ -46,6 +46,7 @@ TPaginaNFe::TPaginaNFe(TfrmConfiguracoes &janela) : TPaginaConfiguracao(janela, 
     dbeNfeRecusadas =
         ComBotao<TDBEditEx>(f, QStringLiteral("Recusadas"), "dbeNfeRecusadas", btnRecusadas, "btnRecusadas");
     edtPrasoCancelamento = Linha<TEditNumericEx>(f, QStringLiteral("Prazo cancel. (hs)"), "edtPrasoCancelamento");
+    edtPrasoCancelamento->SetInteiro(true);
     edtFormatoSubPastas = Linha<TEditCaixaLivre>(f, QStringLiteral("Formato Pasta"), "edtFormatoSubPastas");
     btnImportarConfigUniNfe =
         Botao(this, QStringLiteral("Importar Configurações do UniNFe"), "btnImportarConfigUniNfe");

@@ -6,9 +6,11 @@
 #include "DBEditLink.h"
 #include "DBMaskEdit.h"
 #include "DataSet.h"
+#include "EditNumericEx.h"
 #include "Field.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "SpinEditEx.h"
 #include "Transaction.h"
 #include "UConexaoAuxiliar.h"
 #include "UConfig.h"
@@ -243,6 +245,13 @@ void TfrmConfiguracoes::BtnOkClick()
 void TfrmConfiguracoes::Salvar()
 {
     BtnOk->setFocus();
+    // A whole number typed as "12.5" keeps its last value: the save stops at it.
+    for (TSpinEditEx *e : findChildren<TSpinEditEx *>())
+        if (e->RefuseUnreadable())
+            return;
+    for (TEditNumericEx *e : findChildren<TEditNumericEx *>())
+        if (e->RefuseUnreadable())
+            return;
     // An edit in progress writes its text to its column, as leaving it would.
     for (TDBEditEx *e : findChildren<TDBEditEx *>())
         e->Binding()->Commit();

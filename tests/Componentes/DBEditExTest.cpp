@@ -85,7 +85,8 @@ TEST(DBEditEx, FullDigitRule)
         {"decimals complete refuse a digit", 2, 0, 0, "12,34", false, "5", "12,34"},
         {"anywhere the caret stands", 2, 0, 0, "12,34", false, "\x01", "12,34"},
         {"unless the whole text is selected", 2, 0, 0, "12,34", true, "5", "5"},
-        {"no comma without decimals", 0, 0, 0, "12", false, ",", "12"},
+        // Dropped, the comma would make 125 of "12,5": it enters, and leaving refuses it.
+        {"a comma without decimals is kept", 0, 0, 0, "12", false, ",", "12,"},
         {"no minus when only positives fit", 2, 0, 100, "", false, "-1", "1"},
         {"minus at the start without limits", 2, 0, 0, "", false, "-1", "-1"},
     };
@@ -171,7 +172,8 @@ TEST(DBEditEx, LimitsCorrectTheTextWarnAndKeepTheFocus)
 // A point typed into a number of a numeric column reaches the text, and the
 // one reader of typed amounts decides: thousands, a decimal mark, or a text
 // refused on leaving (the field keeps its value). Where decimals are complete
-// nothing more enters; integer-only edits and text columns refuse the point.
+// nothing more enters; where none are taken the marks enter and a decimal
+// part is refused on leaving; text columns refuse the point.
 TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
 {
     struct Caso {
@@ -190,7 +192,12 @@ TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
         {"valor", 2, "2345.678", "2345.678", ""},
         {"valor", 2, "0.500", "0.500", ""},
         {"valor", 1, "2345.67", "2345.6", "2345,60"},
-        {"valor", 0, "1.5,0", "150", "150,00"},
+        {"valor", 0, "1.5,0", "1.5,0", ""}, // no decimals taken: refused, never 150
+        {"valor", 0, "12,5", "12,5", ""},
+        {"valor", 0, "12", "12", "12,00"},
+        {"qtd", 0, "12.5", "12.5", ""},
+        {"qtd", 0, "12,5", "12,5", ""},
+        {"qtd", 0, "1.500", "1.500", "1500"},
         {"qtd", 2, "1.500", "1.500", "1500"},
         {"qtd", 2, "12.5", "12.5", ""},
         {"qtd", 2, "12,5", "12,5", ""},
@@ -222,7 +229,7 @@ TEST(DBEditEx, PointReachesNumbersAndTheReaderDecides)
                 QStringLiteral("O valor de \"%1\" não pôde ser lido.").arg(QString::fromLatin1(c.campo))))
                 << Balao().Description().toStdString();
             // A whole-number column says so, not how amounts are typed.
-            const bool inteiro = f->DataType() == FieldType::Integer;
+            const bool inteiro = f->DataType() == FieldType::Integer || c.decimais == 0;
             EXPECT_EQ(Balao().Description().contains(QStringLiteral("Digite um número inteiro")), inteiro);
             EXPECT_EQ(Balao().Description().contains(QStringLiteral("1.500,00")), !inteiro);
             Balao().hide();

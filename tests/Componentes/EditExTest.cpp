@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(EditEx, FocusColoursChangedFlagAndUpperCase)
 {
@@ -222,6 +223,49 @@ TEST(EditNumericEx, DecimalCommaAndPunctuationOnlyWhenTyped)
     EXPECT_TRUE(e->IsEmpty());
 }
 
+// A number typed key by key, an amount or a whole number (hours, a port):
+// read as every typed number is when left, or refused with a word, the text
+// and the focus kept. "12.5" is never turned into 125, nor a whole 12 or 13.
+TEST(EditNumericEx, ReadAsTypedOrRefusedWithAWord)
+{
+    struct Caso {
+        bool inteiro;
+        const char *teclas;
+        std::optional<double> valor; // none: refused
+    };
+    const Caso casos[] = {
+        {false, "12.5", 12.5},   {false, "2345.67", 2345.67}, {false, "1.500", 1500}, {false, "1.234,5", 1234.5},
+        {false, "2345.678", {}}, {true, "120", 120},          {true, "12.5", {}},     {true, "12,5", {}},
+        {true, "7,", {}},        {true, "1.500", 1500},       {true, "-3", -3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.inteiro ? "whole " : "amount ") + c.teclas);
+        Balao().hide();
+        Janela j;
+        auto *e = j.Add(new TEditNumericEx);
+        e->SetInteiro(c.inteiro);
+        e->SetValue(120);
+        j.Show();
+        Janela::Enter(e);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.teclas));
+        j.Leave();
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), QLatin1String(c.teclas)) << "as typed";
+        EXPECT_EQ(e->Unreadable(), !c.valor);
+        EXPECT_EQ(e->hasFocus(), !c.valor);
+        EXPECT_EQ(Balao().isVisible(), !c.valor);
+        if (!c.valor) {
+            EXPECT_TRUE(Balao().Description().contains(c.inteiro ? QStringLiteral("Digite um número inteiro")
+                                                                 : QStringLiteral("1.500,00")))
+                << Balao().Description().toStdString();
+        } else {
+            EXPECT_DOUBLE_EQ(e->Value(), *c.valor);
+        }
+        Balao().hide();
+    }
+}
+
 TEST(SpinEditEx, ValueFromCodeIsSilentUnlessAsked)
 {
     TSpinEditEx s;
@@ -242,51 +286,72 @@ TEST(SpinEditEx, ValueFromCodeIsSilentUnlessAsked)
     EXPECT_EQ(s.buttonSymbols(), QAbstractSpinBox::UpDownArrows);
 }
 
-// A count of days typed key by key under the program's locale: the decimal
-// mark and the point never enter, typed (the operator is told) or pasted, so
-// what the edit shows is the number it holds when left, never a point read
-// as thousands nor a decimal part dropped.
-TEST(SpinEditEx, WholeNumberTakesNoDecimalMark)
+// A count of days typed key by key under the program's locale: a decimal
+// mark or a point stays in the text as typed, and a text that is no whole
+// number is refused when left (or on Enter) with a word, the focus and the
+// text kept, so "12.5" never goes on as 125, 12 or 15. A point grouping
+// thousands reads as every typed number does.
+TEST(SpinEditEx, WholeNumberRefusesADecimalPartWithAWord)
 {
     struct Caso {
         const char *teclas;
         const char *colado; // pasted over the whole text afterwards; nullptr: nothing
-        QString texto;
-        int valor;
+        int valor;          // -1: refused
+        QString aviso = {};
     };
+    const QString inteiro = QStringLiteral("Digite um número inteiro, sem casas decimais.");
     const Caso casos[] = {
-        {"30", nullptr, QStringLiteral("30"), 30},     {"12.5", nullptr, QStringLiteral("125"), 125},
-        {"12,5", nullptr, QStringLiteral("125"), 125}, {"1.5", nullptr, QStringLiteral("15"), 15},
-        {",7", nullptr, QStringLiteral("7"), 7},       {"12", "12,5", QStringLiteral("12"), 12},
-        {"12", "12.5", QStringLiteral("12"), 12},      {"12", "45", QStringLiteral("45"), 45},
+        {"30", nullptr, 30},
+        {"12.5", nullptr, -1, inteiro},
+        {"12,5", nullptr, -1, inteiro},
+        {"1.5", nullptr, -1, inteiro},
+        {",7", nullptr, -1, inteiro},
+        {"7,", nullptr, -1, inteiro},
+        {"12,0", nullptr, 12},
+        {"1.500", nullptr, 1500},
+        {"12.345", nullptr, -1, QStringLiteral("O Valor não pode ser superior a 9999")},
+        {"12", "12,5", -1, inteiro},
+        {"12", "45", 45},
     };
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.teclas) + " / " + (c.colado ? c.colado : ""));
-        Balao().hide();
-        Janela j;
-        auto *s = j.Add(new TSpinEditEx);
-        s->setRange(0, 999);
-        s->SetValue(3);
-        j.Show();
-        Janela::Enter(s);
-        s->selectAll();
-        QTest::keyClicks(s, QString::fromLatin1(c.teclas));
-        if (c.colado) {
+        const QString teclas = QString::fromLatin1(c.teclas);
+        const QString digitado = c.colado ? QString::fromLatin1(c.colado) : teclas;
+        for (const bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(c.teclas) + " / " + (c.colado ? c.colado : "") + (enter ? " Enter" : " Tab"));
+            Balao().hide();
+            Janela j;
+            auto *s = j.Add(new TSpinEditEx);
+            s->setRange(0, 9999);
+            s->SetValue(3);
+            j.Show();
+            Janela::Enter(s);
             s->selectAll();
-            QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
-            QTest::keyClick(s, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClicks(s, teclas);
+            if (c.colado) {
+                s->selectAll();
+                QApplication::clipboard()->setText(digitado);
+                QTest::keyClick(s, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(s->text().toStdString(), digitado.toStdString()) << "what was typed, as typed";
+            EXPECT_FALSE(Balao().isVisible()) << "no word before the text is done";
+            if (enter)
+                QTest::keyClick(s, Qt::Key_Return);
+            else
+                j.Leave();
+            QApplication::processEvents();
+            if (c.valor < 0) {
+                EXPECT_EQ(s->text().toStdString(), digitado.toStdString());
+                EXPECT_TRUE(s->hasFocus()) << "the focus stays for the correction";
+                EXPECT_TRUE(Balao().isVisible());
+                EXPECT_EQ(Balao().Description(), c.aviso);
+                EXPECT_TRUE(s->Unreadable());
+            } else {
+                EXPECT_EQ(s->Value(), c.valor);
+                EXPECT_FALSE(Balao().isVisible());
+                EXPECT_FALSE(s->Unreadable());
+            }
+            Balao().hide();
         }
-        EXPECT_EQ(s->text().toStdString(), c.texto.toStdString());
-        // A mark typed is refused with a word; a pasted one leaves the text as it was.
-        const bool marca = QString::fromLatin1(c.teclas).contains(QRegularExpression(QStringLiteral("[.,]")));
-        EXPECT_EQ(Balao().isVisible(), marca);
-        if (marca) {
-            EXPECT_EQ(Balao().Description(), QStringLiteral("Digite um número inteiro, sem casas decimais."));
-        }
-        Balao().hide();
-        j.Leave();
-        EXPECT_EQ(s->text().toStdString(), c.texto.toStdString());
-        EXPECT_EQ(s->Value(), c.valor);
     }
 }

@@ -270,6 +270,59 @@ TEST(Telas, MalaDiretaMostraFiltrosEGradeSemRolar)
     Fechar(f);
 }
 
+// The label windows and their settings dialog on the office's screen: each
+// control of the bottom bar at its full size, in sight, and no control of
+// the window over another (the bar once sat on the grid's header).
+TEST(Telas, EtiquetasMostramABarraInteiraSemSobrepor)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    struct Caso {
+        const char *classe;
+        QStringList barra, outros;
+    };
+    const QStringList etiquetas{"BtnAdicionarTodos", "BtnRemoverTodos", "lblCopias", "seCopias",
+                                "BtnConfigurar",     "BtnImprimir",     "BtnSair"};
+    const Caso casos[] = {
+        {"TrptEtiquetaImpostos", etiquetas, {"cxGrid1", "lbImpostos"}},
+        {"TrptEtiquetaParcelamento", etiquetas, {"cxGrid1", "lblParcelas"}},
+        {"TfrmConfigEtiqueta", {"BtnOk", "BtnSair"}, {"cbPorta", "seTemperatura"}},
+    };
+    QWidget *vp = AreaDaJanela()->viewport();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.classe);
+        QPointer<QWidget> f = Abrir(QString::fromLatin1(c.classe)).lista;
+        ASSERT_TRUE(f);
+        formteste::Processar();
+        QList<QPair<QString, QRect>> vistos;
+        for (const QString &nome : c.barra + c.outros) {
+            SCOPED_TRACE(nome.toStdString());
+            auto *w = f->findChild<QWidget *>(nome);
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(w->isVisible());
+            const QRect r(w->mapTo(vp, QPoint(0, 0)), w->size());
+            const auto onde = QStringLiteral("%1 x %2 at %3, %4 (hint %5 x %6) in an area of %7 x %8")
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(w->sizeHint().width())
+                                  .arg(w->sizeHint().height())
+                                  .arg(vp->width())
+                                  .arg(vp->height())
+                                  .toStdString();
+            EXPECT_TRUE(vp->rect().contains(r)) << onde;
+            if (c.barra.contains(nome)) {
+                EXPECT_TRUE(w->width() >= w->sizeHint().width() && w->height() >= w->sizeHint().height()) << onde;
+            }
+            for (const auto &[outro, ro] : vistos)
+                EXPECT_FALSE(r.intersects(ro)) << onde << " over " << outro.toStdString();
+            vistos.append({nome, r});
+        }
+        Fechar(f);
+    }
+}
+
 // Each text edit of a record form bound to a text column: the column's
 // length typed whole, one more character refused, a longer paste cut with
 // a notice, and what reaches the field never longer than the column.

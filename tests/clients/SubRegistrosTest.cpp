@@ -24,6 +24,8 @@
 #include "UGetSerial.h"
 #include "uComunicados.h"
 
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -204,6 +206,37 @@ TEST_F(SubRegistros, APartnerOfACompanyWithoutCapitalIsRefusedInPortuguese)
         EXPECT_TRUE(f->isVisible()) << "the form stays with what was typed";
         EXPECT_EQ(DM1->zqSocios->FieldByName("idSocio")->AsInteger(), 843);
         EXPECT_EQ(Um(QStringLiteral("SELECT COUNT(*) FROM socios WHERE idEmpresa = %1").arg(empresa)), "0");
+        DM1->zqSocios->Cancel();
+    }
+}
+
+// The same company without capital, as the operator goes from "Capital $":
+// Enter there, or a click on "Salvar". The box takes the focus from the edit
+// as on a desktop; the error is shown once, never a second box over it.
+TEST_F(SubRegistros, TheMissingCapitalIsShownOnce)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Salvar");
+        Cliente(846);
+        ScriptedPrompts prompts;
+        prompts.ComoJanelaModal().ExpectMessage("UfchSocios.vCapitalExit\rO capital da empresa não foi informado");
+        auto f = Abrir<TfchSocios>(DM1->zqSocios);
+        f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+            return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
+        };
+        f->DBButtonEditEx1PropertiesButtonClick();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->DBEditEx6->setFocus(Qt::TabFocusReason);
+        regimesteste::Digitar(f->DBEditEx6, "100");
+        if (enter)
+            QTest::keyClick(f->DBEditEx6, Qt::Key_Return);
+        else
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        formteste::Processar();
+        EXPECT_EQ(prompts.Shown().size(), 1);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Um("SELECT COUNT(*) FROM socios WHERE idEmpresa = 846"), "0");
         DM1->zqSocios->Cancel();
     }
 }

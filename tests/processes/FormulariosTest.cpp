@@ -518,22 +518,24 @@ TEST_F(Formularios, ModeloDeProcessoGuardaOsValoresOcultosEPedeDescricao)
         1);
 }
 
-// "Prazo (Dias)" typed key by key: a count of days takes no decimal mark and
-// no point, so the number the edit shows while typing is the one stored;
-// read on another session.
+// "Prazo (Dias)" typed key by key: a count of days is stored as the number
+// the operator meant, or refused at "Salvar" with a word and stored once
+// corrected; a decimal part never turns into another number (125, 12, 15).
+// Read on another session.
 TEST_F(Formularios, PrazoDoModeloDigitadoTeclaATecla)
 {
     struct Caso {
-        const char *teclas, *mostrado;
-        int gravado;
+        const char *teclas;
+        int gravado; // stored at the first "Salvar"; 0: refused, then corrected to 12
     };
-    const Caso casos[] = {{"45", "45", 45}, {"12.5", "125", 125}, {"12,5", "125", 125}, {"7,", "7", 7}};
+    const Caso casos[] = {{"45", 45}, {"12.5", 0}, {"12,5", 0}, {"7,", 0}, {"1.5", 0}};
     TipoProcessoAtual = 0;
     QPointer<TlstProcessosBase> l = Abrir<TlstProcessosBase>("TlstProcessosBase");
     ASSERT_TRUE(l);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.teclas);
         const QString descricao = QStringLiteral("PRAZO DIGITADO ") + QString::fromLatin1(c.teclas);
+        const QString minha = QStringLiteral("descricao = '%1'").arg(descricao);
         l->BtnAdd->click();
         auto *f = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
         ASSERT_NE(f, nullptr);
@@ -542,16 +544,30 @@ TEST_F(Formularios, PrazoDoModeloDigitadoTeclaATecla)
         f->sePraso->setFocus();
         f->sePraso->selectAll();
         QTest::keyClicks(f->sePraso, QString::fromLatin1(c.teclas));
-        EXPECT_EQ(f->sePraso->text(), QLatin1String(c.mostrado));
+        EXPECT_EQ(f->sePraso->text(), QLatin1String(c.teclas)) << "shown as typed";
+        int gravado = c.gravado;
+        if (c.gravado == 0) {
+            {
+                ScriptedPrompts p;
+                p.ExpectMessage(QStringLiteral("O valor de \"Prazo (Dias)\" não pôde ser lido. Digite um número "
+                                               "inteiro, sem casas decimais."));
+                f->BtnOk->click();
+                formteste::Processar();
+            }
+            EXPECT_TRUE(f->isVisible()) << "the form stays with what was typed";
+            EXPECT_EQ(f->sePraso->text(), QLatin1String(c.teclas));
+            EXPECT_TRUE(f->sePraso->hasFocus());
+            EXPECT_EQ(Contar(QStringLiteral("processos_base"), minha), 0) << "nothing stored";
+            QTest::keyClicks(f->sePraso, QStringLiteral("12")); // the whole text was selected
+            gravado = 12;
+        }
         {
             ScriptedPrompts p;
             p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
             f->BtnOk->click();
             formteste::Processar();
         }
-        const QString minha = QStringLiteral("descricao = '%1'").arg(descricao);
-        EXPECT_EQ(Contar(QStringLiteral("processos_base"), minha + QStringLiteral(" AND praso = %1").arg(c.gravado)),
-                  1);
+        EXPECT_EQ(Contar(QStringLiteral("processos_base"), minha + QStringLiteral(" AND praso = %1").arg(gravado)), 1);
         formteste::Rodar({QStringLiteral("DELETE FROM processos_base WHERE ") + minha});
     }
 }

@@ -19,6 +19,7 @@
 #include "ConfiguracoesTeste.h"
 #include "DBEditEx.h"
 #include "EditEx.h"
+#include "EditNumericEx.h"
 #include "FormTeste.h"
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
@@ -272,6 +273,52 @@ TEST_F(Configuracoes, DiaDoIcmsComDecimaisPedeUmNumeroInteiro)
     EXPECT_EQ(f->FDQMestre->FieldByName("diaPagamentoICMS")->Value(), antes);
     Balao().hide();
     f->close();
+}
+
+// The hours to cancel a note and the emission attempts typed with a decimal
+// part: "Salvar" stops at each with a word and nothing is stored, never 125
+// nor a rounded 13; corrected, the number typed is stored.
+TEST_F(Configuracoes, NumerosInteirosComDecimaisNaoSeGravam)
+{
+    struct Caso {
+        const char *digitado, *mensagem, *grupo, *chave, *corrigido;
+    };
+    const Caso casos[] = {
+        {"12.5", "O valor de \"Prazo cancel. (hs)\" não pôde ser lido.", "InfoGeral", "PrasoCancelamento", "12"},
+        {"4,5", "O valor de \"Tentativas\" não pôde ser lido.", "NFe", "TentativaEmissao", "5"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        QPointer<TfrmConfiguracoes> f = Abrir().release();
+        QApplication::setActiveWindow(f);
+        (void)QTest::qWaitForWindowActive(f);
+        f->PageControl1->setCurrentWidget(f->tsNFe);
+        QWidget *campo = QLatin1String(c.chave) == QLatin1String("PrasoCancelamento")
+                             ? static_cast<QWidget *>(f->tsNFe->edtPrasoCancelamento)
+                             : static_cast<QWidget *>(f->tsNFe->seTentativaEmissao);
+        const QString antes = Chave(QString::fromLatin1(c.grupo), QString::fromLatin1(c.chave));
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(QString::fromUtf8(c.mensagem));
+            f->BtnOk->click();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(f.isNull()) << "the window stays";
+        EXPECT_EQ(Chave(QString::fromLatin1(c.grupo), QString::fromLatin1(c.chave)), antes);
+        Balao().hide();
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, QString::fromLatin1(c.corrigido));
+        {
+            ScriptedPrompts prompts;
+            f->BtnOk->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(f.isNull()) << "saved and closed";
+        EXPECT_EQ(Chave(QString::fromLatin1(c.grupo), QString::fromLatin1(c.chave)), QLatin1String(c.corrigido));
+    }
 }
 
 TEST_F(Configuracoes, SalvarGravaTudoDeUmaVez)

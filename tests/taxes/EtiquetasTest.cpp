@@ -28,9 +28,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -192,6 +194,15 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
               QSet<QString>({QStringLiteral("[820001] COFINS"), QStringLiteral("[820002] COFINS")}));
 
     Gravador gravador;
+    // Copies typed as "1.5": refused with a word, and nothing printed (not 15 labels, nor 1).
+    f->seCopias->selectAll();
+    QTest::keyClicks(f->seCopias, QStringLiteral("1.5"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("O valor de \"Qtde. Copias\" não pôde ser lido."));
+        f->Clicar(f->BtnImprimir);
+    }
+    EXPECT_TRUE(gravador.nomes.isEmpty());
     f->seCopias->setValue(4); // 8 labels on 3 columns: rows of 3, 3 and 2
     {
         ScriptedPrompts nenhum;
@@ -226,20 +237,25 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
     EXPECT_EQ(gravador.nomes.size(), 1);
 }
 
+// The port names a device this machine does not have (in a folder that is
+// not there, or that is): said, and no file is made in the device's place.
 TEST_F(Etiquetas, AnUnreachablePrinterIsReportedAndEscCloses)
 {
-    TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("QUEBRADA"),
-                                         QStringLiteral("/nao/existe/lp0"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     TConfigEtiqueta cfg = TConfigEtiqueta::PadraoImpressao();
     cfg.porta = QStringLiteral("QUEBRADA");
     cfg.Gravar(QStringLiteral("LRVT_EtqImpostos_setor91"), *DM1->FDConnection);
     auto *f = AbrirPelaLista();
     ASSERT_TRUE(f);
     f->Clicar(f->BtnAdicionarTodos);
-    {
+    for (const QString &dispositivo : {QStringLiteral("/nao/existe/lp0"), dir.filePath(QStringLiteral("lp0"))}) {
+        SCOPED_TRACE(dispositivo.toStdString());
+        TConfigIni::GetInstance()->GravarIni(QStringLiteral("Portas"), QStringLiteral("QUEBRADA"), dispositivo);
         ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Não foi possível abrir o dispositivo /nao/existe/lp0"));
+        prompts.ExpectMessage(QStringLiteral("Não foi possível abrir o dispositivo ") + dispositivo);
         f->Clicar(f->BtnImprimir);
+        EXPECT_FALSE(QFileInfo::exists(dispositivo));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(f->lbLista->count(), 2); // nothing lost: the operator can print again

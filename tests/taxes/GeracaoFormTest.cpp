@@ -274,6 +274,49 @@ TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
     }
 }
 
+// A value the field refuses, left by a click on another cell or by an arrow
+// key, is kept as Tab and Enter keep it: one message, and the cell stays
+// open with the typed text and the focus; the stored value is untouched.
+TEST_F(GeracaoForm, ValorRecusadoFicaNaCelulaAoClicarOuComSeta)
+{
+    const QString texto = QStringLiteral("2345.678");
+    for (const int saida : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown), 0}) {
+        SCOPED_TRACE(saida);
+        auto f = Ativo();
+        TGradeDados *g = f->DBGridEx1;
+        const int coluna = g->DatasetModel()->ColumnOfField(QStringLiteral("valor"));
+        const int linha = saida == Qt::Key_Up ? 1 : 0;
+        QApplication::setActiveWindow(g->window());
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(linha, coluna));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && g->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        {
+            ScriptedPrompts prompts;
+            prompts.ComoJanelaModal().ExpectMessage(valoresdigitados::Recusa(QStringLiteral("Valor")));
+            if (saida == 0)
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(1 - linha, coluna)).center());
+            else
+                QTest::keyClick(editor, Qt::Key(saida));
+            formteste::Processar();
+            EXPECT_EQ(prompts.Shown().size(), 1);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), editor) << "the cell stays open with the focus";
+        EXPECT_EQ(editor->text(), texto);
+        EXPECT_EQ(g->currentIndex().row(), linha);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        formteste::Processar();
+        f->cdsImpostos->SetRecNo(linha + 1);
+        EXPECT_EQ(f->cdsImpostos->FieldByName(QStringLiteral("valor"))->AsCurrency(), Currency());
+        f.reset();
+        formteste::Processar();
+    }
+}
+
 // A competence emptied in its cell is refused at "Gerar", naming the tax,
 // before anything is asked or written; what was typed stays in the grid.
 TEST_F(GeracaoForm, CompetenciaApagadaNaCelulaERecusadaAoGerar)

@@ -109,6 +109,9 @@ TEST(Etiqueta, CommandCharactersInATextPrintAsText)
 TEST(Etiqueta, ReachesThePortTheWorkstationNames)
 {
     QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("lp0")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file standing in for the device
+    f.close();
     ImpressoraEtiqueta etq;
     etq.Modelo = ModeloEtiqueta::Epl2;
     etq.Mapa.Entradas.insert(QStringLiteral("LPT1"), dir.filePath(QStringLiteral("lp0")));
@@ -117,7 +120,6 @@ TEST(Etiqueta, ReachesThePortTheWorkstationNames)
     etq.ImprimirTexto(1, 1, 1, 1, 1, QStringLiteral("X"));
     etq.Imprimir(1, 600);
     etq.Desativar();
-    QFile f(dir.filePath(QStringLiteral("lp0")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(Legivel(f.readAll()), "<0A>N<0A>D10<0A>ZT<0A>A8,8,0,1,1,1,N,\"X\"<0A>P1<0A>");
 

@@ -4,6 +4,7 @@
 #include "MapaPortas.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -109,19 +110,43 @@ TEST(Porta, SerialLineDeliversTheBytesToAPseudoTerminal)
     EXPECT_EQ(Legivel(recebido.left(n)), Legivel(enviado)); // raw: no LF to CR LF
 }
 
-TEST(Porta, DeviceFileAndRawQueue)
+// A device path this machine does not have is refused with the port's
+// message, and no file appears in its place.
+TEST(Porta, AMissingDeviceIsRefusedAndNoFileTakesItsPlace)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MapaPortas mapa;
     mapa.Entradas.insert("LPT1", dir.filePath("lp0"));
+    auto porta = CriarPorta("LPT1", mapa, {});
+    try {
+        porta->Abrir();
+        ADD_FAILURE() << "opened";
+    } catch (const ErroPorta &e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  QStringLiteral("Não foi possível abrir o dispositivo %1: o dispositivo não existe nesta estação.")
+                      .arg(dir.filePath("lp0")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("lp0")));
+}
+
+TEST(Porta, DeviceFileAndRawQueue)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MapaPortas mapa;
+    // A plain file standing in for the device takes the jobs after what it holds.
+    QFile f(dir.filePath("lp0"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("um ");
+    f.close();
+    mapa.Entradas.insert("LPT1", dir.filePath("lp0"));
     auto arquivo = CriarPorta("LPT1", mapa, {});
     arquivo->Abrir();
     arquivo->Escrever("abc");
     arquivo->Fechar();
-    QFile f(dir.filePath("lp0"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "abc");
+    EXPECT_EQ(f.readAll(), "um abc");
 
     // A stand-in for lp that keeps its arguments and the job.
     const QString lp = dir.filePath("lp");
