@@ -132,13 +132,30 @@ void Percorrer(const QWidget *aRaiz, const QSet<const QWidget *> &aLigados,
     }
 }
 
-QList<data::DataSet *> Linhas(const QList<const data::FieldLink *> &aLigacoes)
+// The rows the form's data-aware controls and grids edit.
+QList<data::DataSet *> Linhas(const QWidget *aRaiz, const QList<const data::FieldLink *> &aLigacoes)
 {
     QList<data::DataSet *> linhas;
-    for (const data::FieldLink *l : aLigacoes)
-        if (data::DataSet *ds = l->GetDataSet(); ds && !linhas.contains(ds))
+    const auto juntar = [&linhas](data::DataSet *ds) {
+        if (ds && !linhas.contains(ds))
             linhas << ds;
+    };
+    for (const data::FieldLink *l : aLigacoes)
+        juntar(l->GetDataSet());
+    for (const TDBGridEx *g : aRaiz->findChildren<TDBGridEx *>())
+        if (const data::DataSource *fonte = g->DatasetModel() ? g->DatasetModel()->Source() : nullptr)
+            juntar(fonte->GetDataSet());
     return linhas;
+}
+
+// A grid's open cell holding what the operator typed.
+bool DigitadoNaGrade(const QWidget *aRaiz)
+{
+    for (const QAbstractItemView *v : aRaiz->findChildren<QAbstractItemView *>())
+        for (const QLineEdit *e : v->findChildren<QLineEdit *>())
+            if (e->isVisible() && e->isModified())
+                return true;
+    return false;
 }
 
 QVariantList ValoresDaLinha(const data::DataSet &ds)
@@ -158,7 +175,7 @@ void TRetratoForm::Tirar(const QWidget *aRaiz)
     FLinhas.clear();
     const QList<const data::FieldLink *> ligacoes = Ligacoes(aRaiz);
     Percorrer(aRaiz, Ligados(ligacoes), [this](const QWidget *w, const QString &v) { FControles.append({w, v}); });
-    for (data::DataSet *ds : Linhas(ligacoes))
+    for (data::DataSet *ds : Linhas(aRaiz, ligacoes))
         FLinhas.append({ds, ValoresDaLinha(*ds)});
     FTirado = true;
 }
@@ -174,7 +191,9 @@ bool TRetratoForm::Alterado(const QWidget *aRaiz) const
     for (const data::FieldLink *l : ligacoes)
         if (l->Modified() && l->GetDataSet() && l->GetDataSet()->Editing())
             return true;
-    for (data::DataSet *ds : Linhas(ligacoes)) {
+    if (DigitadoNaGrade(aRaiz))
+        return true;
+    for (data::DataSet *ds : Linhas(aRaiz, ligacoes)) {
         if (!ds->Active() || !ds->Editing())
             continue;
         QVariantList antes;

@@ -4,12 +4,12 @@
 // dates, memos, grids of rows kept in memory) and the fields of the rows its
 // data-aware controls edit.
 //
-// A data-aware control counts through its row: the row in edit with a field
-// the operator set to another value than the stored one and the one shown
-// when the picture was taken, or a control holding what it has not handed
-// to its field yet. So what the form itself sets while it loads is not the
-// operator's, and a row posted meanwhile (for a sub-record) has nothing to
-// lose. Grids over stored rows are left out: their own actions store them.
+// A data-aware control or grid counts through its row: the row in edit with
+// a field the operator set to another value than the stored one and the one
+// shown when the picture was taken, or a control or open cell holding what it
+// has not handed to its field yet. So what the form itself sets while it
+// loads is not the operator's, and a row posted meanwhile (for a sub-record)
+// has nothing to lose.
 #pragma once
 
 #include <QList>

@@ -668,7 +668,7 @@ const QList<TMudanca> &Mudancas()
              Digitar(static_cast<TfrmConfiguracoes *>(f)->tsEmpresa->dbeBairro, QStringLiteral("CENTRO"));
          },
          [](const QWidget *f) { return static_cast<const TfrmConfiguracoes *>(f)->tsEmpresa->dbeBairro->text(); },
-         "SELECT GROUP_CONCAT(IFNULL(bairro, '-')) FROM empresa", false},
+         "SELECT GROUP_CONCAT(IFNULL(bairro, '-')) FROM empresa", true},
         {"mail server", [] { return AbrirForm<TfrmConfiguracoesLivres>("TfrmConfiguracoesLivres"); },
          [](QWidget *f) {
              Digitar(static_cast<TfrmConfiguracoesLivres *>(f)->edtServidorSmtp, QStringLiteral("SMTP.JANELA"));
