@@ -7,6 +7,7 @@
 #include "UConfiguracoesLayout.h"
 #include "UCripto.h"
 #include "UDM1.h"
+#include "UFormFilho.h"
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UMDI.h"
@@ -46,6 +47,7 @@ TfrmConfiguracoesLivres::TContaPadrao TfrmConfiguracoesLivres::TContaPadrao::Ler
 
 TfrmConfiguracoesLivres::TfrmConfiguracoesLivres(QWidget *parent) : QWidget(parent)
 {
+    setProperty(TMDI::PropriedadeSemBorda, true);
     setWindowTitle(QStringLiteral("Configurações"));
     resize(516, 231);
     auto *raiz = new QVBoxLayout(this);
@@ -72,13 +74,16 @@ TfrmConfiguracoesLivres::TfrmConfiguracoesLivres(QWidget *parent) : QWidget(pare
 void TfrmConfiguracoesLivres::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (e->spontaneous())
+    // Once per opening: shown again, it keeps what the operator typed.
+    if (e->spontaneous() || FCarregado)
         return;
+    FCarregado = true;
     try {
         FormShow();
     } catch (const std::exception &erro) {
         ExibirMensagem(MensagemErro(erro), windowTitle(), ui::MbIconError);
     }
+    FRetrato.Tirar(this);
 }
 
 void TfrmConfiguracoesLivres::FormShow()
@@ -147,21 +152,29 @@ void TfrmConfiguracoesLivres::BtnOkClick()
         ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
         return;
     }
+    FSaindo = true;
     close();
 }
 
 void TfrmConfiguracoesLivres::BtnCancelClick()
 {
+    FSaindo = true;
     close();
 }
 
 void TfrmConfiguracoesLivres::closeEvent(QCloseEvent *e)
 {
-    e->accept();
-    if (!FFechando) {
-        FFechando = true;
-        FormClose();
+    if (FFechando) {
+        e->accept();
+        return;
     }
+    if (!FSaindo && FRetrato.Alterado(this) && !SairSemSalvar(this)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    FFechando = true;
+    FormClose();
 }
 
 void TfrmConfiguracoesLivres::FormClose()

@@ -1,7 +1,11 @@
 // The free settings window: the folder of the payment slips and the outgoing
 // mail account of the operator mails, all office-wide keys of configuracoes.
-// Loaded when shown; written only by "Salvar", in one transaction.
+// Loaded when shown; written only by "Salvar", in one transaction. It has no
+// border nor border icons: "Salvar" and "Cancelar" are the ways out, and
+// closed otherwise (the log-off) with something typed it asks first.
 #pragma once
+
+#include "URetratoForm.h"
 
 #include <QWidget>
 
@@ -46,5 +50,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    bool FCarregado = false;
     bool FFechando = false;
+    bool FSaindo = false; // closed by its own button: nothing to ask
+    TRetratoForm FRetrato;
 };

@@ -288,7 +288,29 @@ void TFormFilho::showEvent(QShowEvent *event)
     Proteger([this] { FormCreate(); });
     UCControls1->Aplicar();
     Proteger([this] { FormShow(); });
+    ComoGravado();
     FormActivate();
+}
+
+void TFormFilho::ComoGravado()
+{
+    FRetrato.Tirar(this);
+}
+
+bool TFormFilho::EntradasAlteradas() const
+{
+    if (FRetrato.Tirado())
+        return FRetrato.Alterado(this);
+    TRetratoForm vazio;
+    return vazio.Alterado(this);
+}
+
+bool SairSemSalvar(QWidget *aForm)
+{
+    if (MDI)
+        MDI->TrazerParaFrente(aForm);
+    return ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), aForm->windowTitle(),
+                          ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
 }
 
 bool TFormFilho::PodeFechar()
@@ -305,10 +327,7 @@ bool TFormFilho::PodeFechar()
     // typed work goes only on the operator's "Sim".
     if (FSaindo || !TrabalhoPendente())
         return true;
-    if (MDI)
-        MDI->TrazerParaFrente(this);
-    if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
-                       ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+    if (!SairSemSalvar(this))
         return false;
     FSaindo = true;
     return true;

@@ -9,6 +9,8 @@
 // form opener names the form after it is built), just before FormShow.
 #pragma once
 
+#include "URetratoForm.h"
+
 #include <QHash>
 #include <QPushButton>
 #include <QString>
@@ -28,6 +30,11 @@ class DataSet;
 // cancel (data::AbortError) and a conflict with another workstation
 // (data::errors::Conflict) pass unchanged.
 [[noreturn]] void Relancar(const QString &onde);
+
+// The question of a window closed by anything but its own buttons while it
+// holds typed work: the window comes to the front and "Deseja sair sem salvar
+// as alterações?" is asked; true on "Sim".
+bool SairSemSalvar(QWidget *aForm);
 
 class TFormFilho : public QWidget
 {
@@ -64,6 +71,12 @@ public:
     virtual bool PodeFechar();
     // Whether the form holds typed work that closing would throw away.
     virtual bool TrabalhoPendente() const { return false; }
+    // The form is now as stored: what its inputs hold is nothing to lose.
+    // Taken once the form is filled at its first show (what it set itself
+    // while loading is not the operator's); a save that keeps the form open
+    // on what it stored (the next new record) calls it again. A form that
+    // holds work outside its controls marks that here too.
+    virtual void ComoGravado();
 
     // Whether FormCreate has run.
     bool Criado() const { return FCriado; }
@@ -102,6 +115,10 @@ protected:
     // Whether a text edit under aRaiz (a grid's open cell) holds what the
     // operator typed and its field has not taken yet.
     static bool DigitadoEm(const QWidget *aRaiz);
+    // Whether the operator changed an input of the form since ComoGravado:
+    // a text, a choice, a check box or check list, a row its data-aware
+    // controls edit. Before the form was first shown, its bound rows only.
+    bool EntradasAlteradas() const;
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -117,4 +134,5 @@ private:
     bool FCriado = false;
     bool FFechando = false;
     bool FSaindo = false; // closed by its own button: nothing to ask
+    TRetratoForm FRetrato;
 };

@@ -189,9 +189,10 @@ bool TfchBase::TrabalhoPendente() const
     data::DataSet *ds = DataSetDoControle(DBENumReg);
     if (State == data::DataSetState::Browse || !ds || !ds->Active())
         return false;
-    // Asked as Cancelar asks, once something was typed into the record: a
-    // record only opened, or only posted for a sub-record, has nothing to lose.
-    return ds->Editing() && AlteradoNoForm(this, ds);
+    // Asked as Cancelar asks, once the operator changed anything that Salvar
+    // would write, whatever control holds it: a record only opened, or only
+    // posted for a sub-record, has nothing to lose.
+    return EntradasAlteradas();
 }
 
 bool TfchBase::PostarRegistro()

@@ -272,7 +272,7 @@ bool TfmdMestreDetalhe::TrabalhoPendente() const
     // A new master posted for its details would go with them.
     if (FMestreNovo)
         return true;
-    return fAlterado && FDQMestre->Editing() && AlteradoNoForm(this, FDQMestre);
+    return fAlterado && EntradasAlteradas();
 }
 
 void TfmdMestreDetalhe::DBGridExDblClick()

@@ -16,6 +16,7 @@
 #include "UConfig.h"
 #include "UConfiguracoesLayout.h"
 #include "UDM1.h"
+#include "UFormFilho.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UListaAuxiliarConfig.h"
@@ -55,6 +56,7 @@ const QString kLegenda = QStringLiteral("Configurações");
 
 TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : QWidget(parent)
 {
+    setProperty(TMDI::PropriedadeSemBorda, true);
     setWindowTitle(kLegenda);
     setMinimumSize(570, 635);
     resize(660, 769);
@@ -187,6 +189,7 @@ void TfrmConfiguracoes::showEvent(QShowEvent *e)
     if (!e->spontaneous() && !FCarregado) {
         FCarregado = true;
         Tentar([this] { FormShow(); });
+        FRetrato.Tirar(this);
     }
 }
 
@@ -268,8 +271,10 @@ void TfrmConfiguracoes::Salvar()
         trocarCRT = ExibirMensagem(QStringLiteral("Ao trocar o CRT da empresa, uma atualização nos impostos deverá "
                                                   "ser feita.\rDeseja Continuar?"),
                                    windowTitle(), ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
-    if (Gravar(trocarCRT))
+    if (Gravar(trocarCRT)) {
+        FSaindo = true;
         close();
+    }
 }
 
 namespace
@@ -427,16 +432,23 @@ void TfrmConfiguracoes::GravarEmpresaGlobal()
 
 void TfrmConfiguracoes::BtnCancelClick()
 {
+    FSaindo = true;
     close();
 }
 
 void TfrmConfiguracoes::closeEvent(QCloseEvent *e)
 {
-    e->accept();
-    if (!FFechando) {
-        FFechando = true;
-        FormClose();
+    if (FFechando) {
+        e->accept();
+        return;
     }
+    if (!FSaindo && FRetrato.Alterado(this) && !SairSemSalvar(this)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    FFechando = true;
+    FormClose();
 }
 
 void TfrmConfiguracoes::FormClose()

@@ -10,9 +10,13 @@
 // one transaction, and the copy replaces the file only once that transaction
 // committed. A failure before the commit rolls everything back and leaves
 // the file untouched.
+//
+// It has no border nor border icons: "Salvar" and "Cancelar" are the ways
+// out, and closed otherwise (the log-off) with something typed it asks first.
 #pragma once
 
 #include "URetorno.h"
+#include "URetratoForm.h"
 
 #include <QVariantMap>
 #include <QWidget>
@@ -105,4 +109,6 @@ private:
 
     bool FCarregado = false;
     bool FFechando = false;
+    bool FSaindo = false; // closed by its own button: nothing to ask
+    TRetratoForm FRetrato;
 };

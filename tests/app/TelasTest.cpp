@@ -22,6 +22,19 @@
 #include "UfrmBaixaImpostos.h"
 #include "UlstBase.h"
 
+#include "CheckListBoxEx.h"
+#include "ComboBoxEx2.h"
+#include "DBEditEx.h"
+#include "DBRadioGroupEx.h"
+#include "UAlvaraPessoa.h"
+#include "UFuncoesBD.h"
+#include "UPaginaEmpresa.h"
+#include "UfchPessoas.h"
+#include "UfchRegimesFiscais.h"
+#include "UfmdCriaProcessos.h"
+#include "UfrmConfiguracoes.h"
+#include "UfrmConfiguracoesLivres.h"
+
 #include "CustomEditEx.h"
 #include "DBMemoEx.h"
 #include "EditEx.h"
@@ -35,6 +48,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -578,4 +592,213 @@ TEST(Telas, LogoffPerguntaPelaBaixaDigitada)
     Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = %1").arg(guia),
            QStringLiteral("DELETE FROM pessoas WHERE idPessoa = 87400"),
            QStringLiteral("DELETE FROM impostos WHERE idImposto = 874")});
+}
+
+namespace
+{
+
+// One kind of input an operator changes in a window, and the window it is in.
+struct TMudanca {
+    const char *Nome;
+    std::function<QWidget *()> Abrir;               // the window, shown and filled
+    std::function<void(QWidget *)> Mudar;           // what the operator changes
+    std::function<QString(const QWidget *)> Mostra; // what the window shows of it
+    const char *Gravado;                            // read on another session
+    bool PeloLogoff;                                // closed by the log-off, else by its window
+};
+
+constexpr qint64 kClienteJanela = 87500;
+constexpr int kRegimeJanela = 875, kSetorJanela = 876;
+
+void PrepararMudancas()
+{
+    Rodar({QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(kClienteJanela),
+           QStringLiteral("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = %1").arg(kRegimeJanela),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (%1, "
+                          "'CLIENTE DA JANELA', 'J', 'A')")
+               .arg(kClienteJanela),
+           QStringLiteral("UPDATE pessoas SET status = 'A' WHERE idPessoa = %1").arg(kClienteJanela),
+           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, tipo) VALUES (%1, 'TAXA DA JANELA', 'F')")
+               .arg(kRegimeJanela),
+           QStringLiteral("INSERT IGNORE INTO regimes_fiscais (idRegimeFiscal, nome, tipo) VALUES (%1, "
+                          "'REGIME DA JANELA', 'F')")
+               .arg(kRegimeJanela),
+           QStringLiteral("INSERT INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (%1, %1)")
+               .arg(kRegimeJanela),
+           QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (%1, 'SETOR DA JANELA')")
+               .arg(kSetorJanela)});
+}
+
+template <class T> T *AbrirForm(const char *classe)
+{
+    auto *f = qobject_cast<T *>(MDI->CriaForm(TFormClass::Of<T>(QString::fromLatin1(classe))));
+    formteste::Processar();
+    return f;
+}
+
+QWidget *AbrirCliente()
+{
+    data::Query &p = *DM1->zqPessoas;
+    if (p.Editing())
+        p.Cancel();
+    SQLAddWhere(p, QStringLiteral("p.idPessoa = %1").arg(kClienteJanela), true);
+    p.Edit();
+    return AbrirForm<TfchPessoas>("TfchPessoas");
+}
+
+QWidget *AbrirRegime()
+{
+    data::Query &q = *DM1->zqRegimesFiscais;
+    if (q.Editing())
+        q.Cancel();
+    q.Active() ? q.Refresh() : q.Open();
+    if (!q.Locate(QStringLiteral("idRegimeFiscal"), kRegimeJanela))
+        return nullptr;
+    q.Edit();
+    return AbrirForm<TfchRegimesFiscais>("TfchRegimesFiscais");
+}
+
+QWidget *AbrirProcessoNovo()
+{
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    return AbrirForm<TfmdCriaProcessos>("TfmdCriaProcessos");
+}
+
+TAlvaraPessoa *Alvara(const QWidget *f, int tipo)
+{
+    return static_cast<const TfchPessoas *>(f)->Alvaras[size_t(tipo)];
+}
+
+QString Marcas(const TCheckListBoxEx *l)
+{
+    QString m;
+    for (int i = 0; i < l->count(); ++i)
+        m += l->Checked(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return m;
+}
+
+void Digitar(QLineEdit *e, const QString &texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+}
+
+const QList<TMudanca> &Mudancas()
+{
+    static const QList<TMudanca> m = {
+        {"client status", AbrirCliente, [](QWidget *f) { static_cast<TfchPessoas *>(f)->cbStatus->setCurrentIndex(2); },
+         [](const QWidget *f) { return static_cast<const TfchPessoas *>(f)->cbStatus->currentText(); },
+         "SELECT status FROM pessoas WHERE idPessoa = 87500", true},
+        {"permit answer", AbrirCliente,
+         [](QWidget *f) {
+             auto *pagina = static_cast<TfchPessoas *>(f)->PageControl;
+             for (int i = 0; i < pagina->count(); ++i)
+                 if (pagina->widget(i)->isAncestorOf(Alvara(f, 0)))
+                     pagina->setCurrentIndex(i);
+             formteste::Processar();
+             QTest::mouseClick(Alvara(f, 0)->rgAlvara->findChildren<QRadioButton *>().value(AlvaraSim), Qt::LeftButton);
+         },
+         [](const QWidget *f) { return QString::number(Alvara(f, 0)->Resposta()); },
+         "SELECT COUNT(*) FROM alvaras WHERE idPessoa = 87500", false},
+        {"pending item added", AbrirCliente, [](QWidget *f) { Alvara(f, 1)->edtPend->setText(QStringLiteral("001")); },
+         [](const QWidget *f) { return Alvara(f, 1)->edtPend->text(); },
+         "SELECT COUNT(*) FROM alvaras WHERE idPessoa = 87500", true},
+        {"regime's tax unticked", AbrirRegime,
+         [](QWidget *f) { static_cast<TfchRegimesFiscais *>(f)->clbFederal->SetChecked(0, false); },
+         [](const QWidget *f) { return Marcas(static_cast<const TfchRegimesFiscais *>(f)->clbFederal); },
+         "SELECT GROUP_CONCAT(idImposto) FROM impostos_por_regime WHERE idRegimeFiscal = 875", true},
+        {"work item's sector", AbrirProcessoNovo,
+         [](QWidget *f) {
+             TComboBoxEx2 *setor = static_cast<TfmdCriaProcessos *>(f)->cbSetor;
+             setor->setCurrentIndex(setor->findText(QStringLiteral("SETOR DA JANELA"), Qt::MatchContains));
+         },
+         [](const QWidget *f) { return static_cast<const TfmdCriaProcessos *>(f)->cbSetor->currentText(); },
+         "SELECT COUNT(*) FROM processos", false},
+        {"office's district", [] { return AbrirForm<TfrmConfiguracoes>("TfrmConfiguracoes"); },
+         [](QWidget *f) {
+             Digitar(static_cast<TfrmConfiguracoes *>(f)->tsEmpresa->dbeBairro, QStringLiteral("CENTRO"));
+         },
+         [](const QWidget *f) { return static_cast<const TfrmConfiguracoes *>(f)->tsEmpresa->dbeBairro->text(); },
+         "SELECT GROUP_CONCAT(IFNULL(bairro, '-')) FROM empresa", true},
+        {"mail server", [] { return AbrirForm<TfrmConfiguracoesLivres>("TfrmConfiguracoesLivres"); },
+         [](QWidget *f) {
+             Digitar(static_cast<TfrmConfiguracoesLivres *>(f)->edtServidorSmtp, QStringLiteral("SMTP.JANELA"));
+         },
+         [](const QWidget *f) { return static_cast<const TfrmConfiguracoesLivres *>(f)->edtServidorSmtp->text(); },
+         "SELECT COUNT(*) FROM configuracoes WHERE grupo = 'EMAIL'", true},
+    };
+    return m;
+}
+
+// Closes the window as the case says: true when it went.
+bool FecharJanela(const TMudanca &c, QPointer<QWidget> &f)
+{
+    if (c.PeloLogoff) {
+        Janela()->loginLogoutClick();
+    } else if (auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget())) {
+        janela->close();
+    }
+    formteste::Processar();
+    const bool foi = !f;
+    if (!Janela()->UserControl1->Logado())
+        principalteste::Entrar(*Janela(), QStringLiteral("chefe"), QStringLiteral("c1"));
+    return foi;
+}
+
+} // namespace
+
+// A window holding anything the operator changed in it - a choice, a permit,
+// a pending item, a check list, a setting - has no close button, and closed
+// by the log-off or by its window it asks: "Não" keeps the window and the
+// change (and the session), "Sim" lets it go with nothing stored. Read from
+// another session.
+TEST(Telas, MudancaEmQualquerEntradaSoSaiComSim)
+{
+    TodosOsFormularios();
+    PrepararMudancas();
+    const QString pergunta = QStringLiteral("Deseja sair sem salvar as alterações?");
+    for (const TMudanca &c : Mudancas()) {
+        SCOPED_TRACE(c.Nome);
+        testsupport::ScriptedPrompts p;
+        const QString gravado = Valor(QString::fromLatin1(c.Gravado)).toString();
+        QPointer<QWidget> f = c.Abrir();
+        ASSERT_TRUE(f);
+        auto *janela = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        ASSERT_TRUE(janela);
+        EXPECT_TRUE(janela->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no border icons";
+        const QString antes = c.Mostra(f);
+        c.Mudar(f);
+        const QString mudado = c.Mostra(f);
+        ASSERT_NE(mudado, antes);
+
+        p.ExpectMessage(pergunta, ui::IdNo);
+        EXPECT_FALSE(FecharJanela(c, f));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(c.Mostra(f), mudado) << "\"Não\" keeps the change";
+        EXPECT_TRUE(f->isVisible());
+
+        p.ExpectMessage(pergunta, ui::IdYes);
+        EXPECT_TRUE(FecharJanela(c, f));
+        EXPECT_EQ(p.Pending(), 0);
+        EXPECT_EQ(Valor(QString::fromLatin1(c.Gravado)).toString(), gravado) << "nothing stored";
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    }
+}
+
+// Opened and closed untouched, by the log-off or by its window, no window
+// asks: what it set itself while it was filled is not the operator's.
+TEST(Telas, JanelaSemMudancaFechaSemPergunta)
+{
+    TodosOsFormularios();
+    PrepararMudancas();
+    for (const TMudanca &c : Mudancas()) {
+        SCOPED_TRACE(c.Nome);
+        testsupport::ScriptedPrompts p;
+        QPointer<QWidget> f = c.Abrir();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(FecharJanela(c, f));
+        EXPECT_EQ(p.Pending(), 0);
+    }
 }

@@ -360,6 +360,8 @@ TEST_F(Regimes, OnlyDuplicatesArePassedOver)
     EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
     EXPECT_EQ(Impostos(831), "801");
     EXPECT_EQ(Obrigacoes(832), "811");
+    // The ticks not stored are still the operator's work.
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
     f->close();
 }
 
@@ -385,6 +387,7 @@ TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
     EXPECT_EQ(Obrigacoes(832), "811");
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(DM1->zqRegimesFiscais->State(), data::DataSetState::Edit);
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
     f->close();
 }
 

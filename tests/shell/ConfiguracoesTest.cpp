@@ -146,7 +146,7 @@ TEST_F(Configuracoes, MostrarDeNovoNaoRecarrega)
     EXPECT_EQ(f->FDQMestre->FieldByName("bairro")->AsString(), "BENFICA");
     EXPECT_EQ(f->tsGeral->edtWhatsapp->text(), "(85) 9 1111-2222");
     EXPECT_EQ(f->tsConexao->seQtdeServidores->Value(), 4);
-    f->close();
+    f->BtnCancelClick();
 }
 
 // At the window's own size every page shown can be reached at once: its whole
@@ -177,7 +177,7 @@ TEST_F(Configuracoes, TodaPaginaAlcancavelNoTamanhoPadrao)
     f->tsGeral->edtWhatsapp->clear();
     f->ValidarCampos();
     EXPECT_EQ(lista->currentRow(), f->PageControl1->indexOf(f->tsGeral));
-    f->close();
+    f->BtnCancelClick();
 }
 
 TEST_F(Configuracoes, ValidarCamposNaOrdemComPaginaEFoco)
@@ -272,7 +272,7 @@ TEST_F(Configuracoes, DiaDoIcmsComDecimaisPedeUmNumeroInteiro)
     EXPECT_EQ(dia->text(), QStringLiteral("12,5")) << "what was typed stays for correction";
     EXPECT_EQ(f->FDQMestre->FieldByName("diaPagamentoICMS")->Value(), antes);
     Balao().hide();
-    f->close();
+    f->BtnCancelClick();
 }
 
 // The hours to cancel a note and the emission attempts typed with a decimal

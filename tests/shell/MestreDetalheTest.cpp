@@ -4,6 +4,7 @@
 // Cancelar takes back a new master with its items, or only the master's own
 // pending changes of one that existed.
 #include "DBEditEx.h"
+#include "DatasetModel.h"
 #include "FormTeste.h"
 #include "FormasRequerimento.h"
 #include "Query.h"
@@ -16,9 +17,12 @@
 #include "UfchBase.h"
 #include "UfchMestreDetalhe.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace formteste;
@@ -153,6 +157,47 @@ TEST_F(MestreDetalhe, SaveCommitsTheMasterWithItsItems)
               "PEDIDO FINAL");
     EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1").arg(id)).toInt(), 2);
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+// A detail corrected in its grid is the operator's work, typed in the open
+// cell or handed to the row: closed by its window, the form asks, "Não" keeps
+// the correction, "Sim" lets it go with nothing stored.
+TEST_F(MestreDetalhe, ClosedWithACorrectedCellAsksFirst)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir(10);
+    ASSERT_NE(f, nullptr);
+    TGradeDados *grade = f->DBGridEx;
+    grade->SetCamposEditaveis({QStringLiteral("descricao")});
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked);
+    const int coluna = grade->DatasetModel()->ColumnOfField(QStringLiteral("descricao"));
+    ASSERT_GE(coluna, 0);
+    QApplication::setActiveWindow(f->window());
+    grade->setFocus();
+    const QModelIndex indice = grade->model()->index(0, coluna);
+    grade->setCurrentIndex(indice);
+    grade->edit(indice); // as a double click opens it
+    auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(celula && grade->isAncestorOf(celula));
+    QTest::keyClick(celula, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(celula, QStringLiteral("CPF CORRIGIDO"));
+
+    ScriptedPrompts prompts;
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);
+    EXPECT_FALSE(f->close()) << "typed in the open cell";
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(celula->text(), QStringLiteral("CPF CORRIGIDO"));
+    // Leaving the cell hands the text to the row, still not stored.
+    grade->setCurrentIndex(grade->model()->index(0, coluna == 0 ? 1 : 0));
+    Processar();
+    ASSERT_TRUE(DM1->zqRequerimentosItens->Editing());
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdNo);
+    EXPECT_FALSE(f->close()) << "the row in edit";
+    EXPECT_EQ(DM1->zqRequerimentosItens->FieldByName("descricao")->AsString(), QStringLiteral("CPF CORRIGIDO"));
+    prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
+    EXPECT_TRUE(f->close());
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos_itens WHERE idRequerimento = 10").toString(), "CPF");
 }
 
 // Closing commits: the items saved by their form stay when the master's own
