@@ -678,8 +678,9 @@ void Connection::Failed()
         Fail();
     // A statement refused with no action's writes or locks before it may
     // still have opened a transaction (and the metadata lock of every table
-    // it opened): it ends here, as a read's does once its rows are read. The
-    // server's status does not say so after an error, so it is asked for.
+    // it opened): it ends here, as a read's does once its rows are read. An
+    // error does not renew the server's status, so the commit is sent
+    // whatever the status says.
     const DbError error = ErrorOf(m_mysql.get());
     if (!HoldsTransaction())
         mysql_commit(m_mysql.get());

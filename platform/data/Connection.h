@@ -1,7 +1,8 @@
 // One MySQL/MariaDB session over the C API. Autocommit is off: every write
 // becomes durable only through Commit(). A read with nothing written or locked
-// before it ends its own transaction once its rows are read, so a session left
-// idle holds no table another session must wait for.
+// before it ends its own transaction once its rows are read, and so does a
+// statement the server refuses, so a session left idle holds no table another
+// session must wait for.
 #pragma once
 
 #include "RowSet.h"
