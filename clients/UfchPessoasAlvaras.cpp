@@ -187,8 +187,13 @@ void TfchPessoas::PrepararAlvaras()
 
 void TfchPessoas::LicencaDoRegistro()
 {
+    // A permit without a value (a new one) shows the first licence, which its
+    // save stores. A stored code that is no licence of the list (-1, "none
+    // chosen", from an older version) shows as none, as it is stored: the
+    // save keeps it until the operator picks one.
     const QVariant licenca = DM1->zqAlvaraAMA->FieldByName(QStringLiteral("tipoLicenca"))->Value();
-    cbLicencaAMA->SetItemIndex(licenca.isValid() ? std::clamp(licenca.toInt(), 0, int(kLicencas.size()) - 1) : 0);
+    const int codigo = licenca.isValid() ? licenca.toInt() : 0;
+    cbLicencaAMA->SetItemIndex(codigo >= 0 && codigo < int(kLicencas.size()) ? codigo : -1);
 }
 
 void TfchPessoas::ReporAlvaras()

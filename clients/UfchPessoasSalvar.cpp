@@ -12,6 +12,7 @@
 #include "UMensagem.h"
 #include "UString.h"
 #include "UValidacao.h"
+#include "UlstPessoas.h"
 #include "uComunicados.h"
 #include "uHelpers.h"
 
@@ -30,6 +31,18 @@ bool Verdadeiro(const QVariant &aValor)
     const QString t = aValor.toString().trimmed().toUpper();
     return t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("T") ||
            t == QLatin1String("S") || t == QLatin1String("SIM");
+}
+
+// The edited person read by its key, whatever filter the list it was opened
+// from holds: a client another workstation took out of that filter (made
+// inactive, say) is still stored and gets this operator's changes. False
+// only when no stored row has that key.
+bool LerPeloCodigo(data::Query &aPessoas, const TValoresRegistro &aLidos)
+{
+    const QVariant id = aLidos.value(QStringLiteral("idPessoa"));
+    return id.isValid() &&
+           aPessoas.AddRows(SQLComFiltro(aPessoas.SQL(), CondicaoDaPessoa(id.toLongLong())).join(QLatin1Char('\n'))) >
+               0;
 }
 
 void Commit(data::Connection &c)
@@ -223,7 +236,7 @@ QStringList TfchPessoas::Restaurar()
         bool removido = false;
         if (r.Estado == data::DataSetState::Insert) {
             q->Append();
-        } else if (lido && !VoltarAoRegistro(*q, r.Lidos)) {
+        } else if (lido && !VoltarAoRegistro(*q, r.Lidos) && (q != FDQMestre || !LerPeloCodigo(*q, r.Lidos))) {
             // Another workstation removed the row: the reading fell on a
             // neighbour, which must not take this operator's changes.
             if (q == FDQMestre)

@@ -186,6 +186,11 @@ void TlstPessoas::FormActivate()
         f->SetEditMask(QString());
 }
 
+QString CondicaoDaPessoa(qint64 aIdPessoa)
+{
+    return QStringLiteral("p.idPessoa = %1").arg(aIdPessoa);
+}
+
 QString TlstPessoas::Condicao() const
 {
     data::Connection &c = *DM1->FDConnection;

@@ -44,6 +44,10 @@ private:
     void AbrirPorNome(const QString &aClasse);
 };
 
+// The condition of the list's query that takes one person whatever the
+// filters: what a record opened from the list reads its row again by.
+QString CondicaoDaPessoa(qint64 aIdPessoa);
+
 // The look of a person's row: a status look (B maroon italic, D struck out,
 // I grey) replaces the classification's colours. For a grid's cell data.
 QVariant EstiloDaPessoa(const data::DataSet &aPessoa, int aRole);

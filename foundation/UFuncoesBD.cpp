@@ -294,14 +294,18 @@ void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
             // The filter's own error is the one to report.
         }
     });
-    QStringList linhas = guardado;
-    while (linhas.size() < 9)
-        linhas << QString();
-    linhas[5] = (linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
-    Query.SetSQL(linhas);
+    Query.SetSQL(SQLComFiltro(guardado, Condicao));
     if (Reabrir)
         Query.Open();
     voltar.dismiss();
+}
+
+QStringList SQLComFiltro(QStringList Linhas, const QString &Condicao)
+{
+    while (Linhas.size() < 9)
+        Linhas << QString();
+    Linhas[5] = (Linhas[4].trimmed().isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ")) + Condicao;
+    return Linhas;
 }
 
 void SQLRemoveWhere(data::Query &Query, bool Reabrir)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <exception>
@@ -50,6 +51,9 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar = true);
 
 // The filter slot (line 5) of a nine-line query text.
 void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir = true);
+// The text with the condition in its filter slot, in place of whatever filter
+// it held: the same query over other rows, the query itself unchanged.
+QStringList SQLComFiltro(QStringList Linhas, const QString &Condicao);
 void SQLRemoveWhere(data::Query &Query, bool Reabrir);
 void SQLRemoveWhere(data::Query &Query);
 

@@ -74,6 +74,24 @@ bool IsLockingRead(const QByteArray &sql)
     return false;
 }
 
+// A statement the server commits implicitly, before and after it runs (a
+// structure change, a table lock, a grant): the words it begins with. A
+// temporary table's or a lock never taken is told by the server's status.
+bool CommitsByItself(const QByteArray &sql)
+{
+    static const char *const heads[] = {"CREATE", "ALTER",  "DROP",    "TRUNCATE", "RENAME", "LOCK", "UNLOCK",
+                                        "GRANT",  "REVOKE", "ANALYZE", "OPTIMIZE", "REPAIR", "FLUSH"};
+    const QByteArray s = sql.trimmed();
+    qsizetype end = 0;
+    while (end < s.size() && std::isalpha(static_cast<unsigned char>(s[end])))
+        ++end;
+    const QByteArray head = s.left(end).toUpper();
+    for (const char *h : heads)
+        if (head == h)
+            return true;
+    return false;
+}
+
 ValueKind KindOf(const MYSQL_FIELD &f)
 {
     switch (f.type) {
@@ -545,9 +563,16 @@ bool Connection::IsConnectionLost(unsigned code)
 
 void Connection::MarkWrite(const QByteArray &sql)
 {
-    if (IsReadOnly(sql)) {
-        if (!HoldsTransaction() && IsLockingRead(sql))
-            m_locked = true;
+    const bool read = IsReadOnly(sql);
+    // A locking read opens an action's transaction; inside one it adds nothing.
+    if (read && (HoldsTransaction() || !IsLockingRead(sql)))
+        return;
+    // A structure change (or a table lock) commits by itself, and with it
+    // whatever was pending: the server, which opens no transaction after it,
+    // says so.
+    if (!read && CommitsByItself(sql) && !(m_mysql->server_status & SERVER_STATUS_IN_TRANS)) {
+        m_dirty = false;
+        m_locked = false;
         return;
     }
     // Enough of a statement to know it again; a file's bytes are not kept.
@@ -555,12 +580,15 @@ void Connection::MarkWrite(const QByteArray &sql)
     {
         QMutexLocker lock(&g_escritasMutex);
         Escritas &e = g_escritas[this];
-        if (!m_dirty)
+        if (!HoldsTransaction())
             e = {sql.left(Kept), QByteArray(), 0, ++g_transacoes};
         e.Last = sql.left(Kept);
         ++e.Count;
     }
-    m_dirty = true;
+    if (read)
+        m_locked = true;
+    else
+        m_dirty = true;
 }
 
 void Connection::EndRead()
@@ -578,7 +606,8 @@ void Connection::EndRead()
 
 PendingWrites Pending(const Connection &c)
 {
-    if (!c.InTransaction())
+    // Rows locked by a read wait for the action's end as its writes do.
+    if (!c.HoldsTransaction())
         return {};
     QMutexLocker lock(&g_escritasMutex);
     const Escritas e = g_escritas.value(&c);
@@ -645,7 +674,17 @@ void Connection::Failed()
         Lost(code);
     if (errors::Conflict(code))
         Conflicted(code);
-    Fail();
+    if (!m_mysql)
+        Fail();
+    // A statement refused with no action's writes or locks before it may
+    // still have opened a transaction (and the metadata lock of every table
+    // it opened): it ends here, as a read's does once its rows are read. An
+    // error does not renew the server's status, so the commit is sent
+    // whatever the status says.
+    const DbError error = ErrorOf(m_mysql.get());
+    if (!HoldsTransaction())
+        mysql_commit(m_mysql.get());
+    throw error;
 }
 
 void Connection::Conflicted(unsigned code)

@@ -1,7 +1,8 @@
 // One MySQL/MariaDB session over the C API. Autocommit is off: every write
 // becomes durable only through Commit(). A read with nothing written or locked
-// before it ends its own transaction once its rows are read, so a session left
-// idle holds no table another session must wait for.
+// before it ends its own transaction once its rows are read, and so does a
+// statement the server refuses, so a session left idle holds no table another
+// session must wait for.
 #pragma once
 
 #include "RowSet.h"
@@ -226,7 +227,8 @@ public:
     // For a ConnectionLost handler whose operator chose not to reconnect: the
     // statement fails and no reconnection follows it.
     void CancelReconnect() { m_reconnectCancelled = true; }
-    // A write ran since the last commit or rollback.
+    // A write ran since the last commit or rollback, or since the last
+    // statement the server commits by itself (a structure change, a table lock).
     bool InTransaction() const { return m_dirty; }
     // A write or a locking read (FOR UPDATE, FOR SHARE, LOCK IN SHARE MODE)
     // ran since the last commit or rollback: the transaction is an action's,
@@ -281,7 +283,8 @@ private:
     // Ends the transaction a read opened, unless an action holds it.
     void EndRead();
     // The session's last error: a lost session goes through Lost, a conflict
-    // through Conflicted, others through Fail.
+    // through Conflicted; any other ends the transaction the refused
+    // statement opened, unless an action holds it, as EndRead does.
     [[noreturn]] void Failed();
     // A deadlock or lock wait: the whole transaction is undone (the server
     // undoes only the statement after a lock wait) and, when it had writes,

@@ -1,7 +1,8 @@
-// What a connection has written since its last commit or rollback, for
-// whoever must say what was left pending (the watch over the program's waits
-// for the operator): the first statement and the latest (each cut short),
-// how many wrote, and a number that changes with every new transaction.
+// What a connection has written since its last commit or rollback, and the
+// rows a locking read (FOR UPDATE) holds meanwhile, for whoever must say what
+// was left pending (the watch over the program's waits for the operator): the
+// first statement and the latest (each cut short), how many wrote or locked,
+// and a number that changes with every new transaction.
 #pragma once
 
 #include <QString>

@@ -501,6 +501,38 @@ void Query::Refresh()
         SetRecNo(std::min(recNo, RecordCount()));
 }
 
+int Query::AddRows(const QString &sql)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const Connection &c = Conn();
+    const QString bound =
+        ScanParams(sql, [&](const QString &name) { return ValueLiteral(c, ParamByName(name)->Value()); });
+    const int before = Store().Count();
+    Conn().Read(bound, false, [&](Result &res) {
+        // Read again after a lost session: what the first attempt added goes.
+        while (Store().Count() > before)
+            Store().Remove(Store().Count() - 1);
+        const MYSQL_FIELD *meta = res.Columns();
+        bool same = int(res.ColumnCount()) == Store().Columns();
+        for (const auto &f : Fields())
+            if (same && ColumnOf(f.get()) >= 0)
+                same =
+                    f->FieldName().compare(QString::fromUtf8(meta[ColumnOf(f.get())].name), Qt::CaseInsensitive) == 0;
+        if (!same)
+            throw DataError(QStringLiteral("%1: as linhas lidas não têm as colunas da consulta.").arg(Name()));
+        while (res.Next())
+            Store().Append(res.Row(), res.Lengths());
+    });
+    const int added = Store().Count() - before;
+    if (added == 0)
+        return 0;
+    const quint32 first = Store().Id(before);
+    DataSet::Refresh(); // in the query's order, and shown
+    SetRecNo(Store().RowOfId(first) + 1);
+    return added;
+}
+
 // --- writes ------------------------------------------------------------------
 
 QString Query::Literal(const Field *f, const QVariant &v) const

@@ -95,6 +95,13 @@ public:
 
     // Refresh keeps the current record when its key is still present.
     void Refresh() override;
+    // Adds the rows of sql to those held, as an open would have read them:
+    // sql returns the query's columns in its order (the query's own select
+    // on another condition, say, ":name" bound as the query's parameters).
+    // A row read on its key that left the query's conditions so stays
+    // shown until the next open or Refresh. The first row added becomes
+    // the current one; answers how many were added (0: none, nothing moves).
+    int AddRows(const QString &sql);
 
 protected:
     void DoOpen() override;

@@ -150,7 +150,9 @@ QString Ids(const QList<qint64> &ids)
 
 // Rounds: this operator changes one client field (and, when the refusal comes
 // after the record's post, the permits of kinds 0 and 5); the other operator
-// one field or a permit. "No mesmo instante": the other's save commits right
+// one field or a permit, or makes the client inactive while this record was
+// opened from a list of active clients (the retry reads the client by its
+// key: it left the list, but it is still there). "No mesmo instante": the other's save commits right
 // after this record is posted (on a cluster this save is then refused at its
 // commit; on one server it waits for the other's row and gives up first).
 // Otherwise the other's save came first and this save, past the record's
@@ -164,6 +166,7 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         const char *CampoOutra, *ValorOutra; // null: the other changes a permit only
         int AlvaraOutra;                     // the permit the other dates, or -1
         const char *Ambos;                   // the line the refusal shows, or null
+        bool ListaDeAtivos = false;          // opened from a list filtered on "[A] Ativo"
     } rodadas[] = {
         {"telefone aqui, e-mail lá, no mesmo instante", true, "tel", "8531110001", "email", "outra1@exemplo.com.br", -1,
          nullptr},
@@ -184,6 +187,10 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
          "outra7@exemplo.com.br", -1, nullptr},
         {"valor do contrato aqui e lá", false, "contratoValor", "937.45", "contratoValor", "850.10", -1,
          "CAMPO ALTERADO: pessoas.contratoValor DE '850,1' PARA '937,45'"},
+        {"e-mail aqui, inativo lá, lista de ativos, no mesmo instante", true, "email", "ficha11@exemplo.com.br",
+         "status", "I", -1, nullptr, true},
+        {"telefone aqui, inativo lá, lista de ativos, recusa depois do registro", false, "tel", "8531110012", "status",
+         "I", -1, nullptr, true},
     };
     // In every round both add a pending item to permit 1: both stay.
     const QList<qint64> modelos = Modelos();
@@ -191,12 +198,14 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
     for (const Rodada &r : rodadas) {
         SCOPED_TRACE(r.Como);
         testsupport::ScriptedPrompts prompts;
-        formteste::Rodar({Sql("UPDATE pessoas SET tel = '") + kTelAntes + QStringLiteral("', email = '") + kEmailAntes +
-                              QStringLiteral("', contratoValor = ") + kValorAntes + Sql(" WHERE idPessoa = :cliente"),
+        formteste::Rodar({Sql("UPDATE pessoas SET status = 'A', tel = '") + kTelAntes + QStringLiteral("', email = '") +
+                              kEmailAntes + QStringLiteral("', contratoValor = ") + kValorAntes +
+                              Sql(" WHERE idPessoa = :cliente"),
                           Sql("UPDATE alvaras SET dtProtocolo = NULL WHERE idPessoa = :cliente"),
                           Sql("DELETE FROM alvaras_pendencias WHERE idAlvara IN (SELECT idAlvara FROM alvaras "
                               "WHERE idPessoa = :cliente)")});
-        TfchPessoas *f = fichateste::Abrir(Cliente);
+        TfchPessoas *f =
+            fichateste::Abrir(Cliente, 0, r.ListaDeAtivos ? QStringLiteral("p.`status` = \"A\"") : QString());
         ASSERT_TRUE(f);
         f->Alvaras[1]->edtPend->setText(CodigoPendencia(modelos[0]));
         DM1->zqPessoas->FieldByName(QString::fromLatin1(r.CampoFicha))->SetValue(QString::fromUtf8(r.ValorFicha));
@@ -353,29 +362,34 @@ TEST_F(DoisPostosFicha, UmSalvarMudaSoAsPendenciasQueEstaFichaMudou)
 }
 
 // The environmental agency's licence kind is written only when this operator
-// picked another one. The other operator's save comes first; this one is
-// refused once (permit 5 held by a third session) and saved again: a licence
-// only the other chose stays, one both chose is named and this one's kept.
+// picked another one; a stored "none" (-1) shows as none. The other
+// operator's save comes first; this one is refused once (permit 5 held by a
+// third session) and saved again: a licence only the other chose stays, one
+// both chose is named and this one's kept.
 TEST_F(DoisPostosFicha, LicencaGravadaSoQuandoEstaFichaMuda)
 {
     struct Rodada {
         const char *Como;
-        int DaOutra, DaFicha, Fica; // -1: untouched
+        int Antes, DaOutra, DaFicha, Fica; // DaOutra, DaFicha -1: untouched
         const char *Ambos;
     } rodadas[] = {
-        {"ninguém escolhe", -1, -1, 1, nullptr},
-        {"escolhida lá", 3, -1, 3, nullptr},
-        {"escolhida aqui", -1, 5, 5, nullptr},
-        {"escolhida aqui e lá", 3, 5, 5, "CAMPO ALTERADO: alvaras.tipoLicenca (AMA) DE '3' PARA '5'"},
+        {"ninguém escolhe", 1, -1, -1, 1, nullptr},
+        {"escolhida lá", 1, 3, -1, 3, nullptr},
+        {"escolhida aqui", 1, -1, 5, 5, nullptr},
+        {"escolhida aqui e lá", 1, 3, 5, 5, "CAMPO ALTERADO: alvaras.tipoLicenca (AMA) DE '3' PARA '5'"},
+        {"nenhuma gravada, ninguém escolhe", -1, -1, -1, -1, nullptr},
+        {"nenhuma gravada, escolhida aqui", -1, -1, 0, 0, nullptr},
     };
     int rodada = 0;
     for (const Rodada &r : rodadas) {
         SCOPED_TRACE(r.Como);
         ++rodada;
         testsupport::ScriptedPrompts prompts;
-        formteste::Rodar({Sql("UPDATE alvaras SET tipoLicenca = 1, dtProtocolo = NULL WHERE idPessoa = :cliente")});
+        formteste::Rodar(
+            {Sql("UPDATE alvaras SET tipoLicenca = %1, dtProtocolo = NULL WHERE idPessoa = :cliente").arg(r.Antes)});
         TfchPessoas *f = fichateste::Abrir(Cliente);
         ASSERT_TRUE(f);
+        EXPECT_EQ(f->cbLicencaAMA->ItemIndex(), r.Antes) << "the licence shown is the one stored";
         const QString tel = QStringLiteral("853000000%1").arg(rodada);
         DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->SetValue(tel);
         if (r.DaFicha >= 0)

@@ -22,13 +22,16 @@ Sessao::~Sessao()
     NomeOperadorLogado.clear();
 }
 
-TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho)
+TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho, const QString &aFiltro)
 {
     escritorioteste::Escritorio();
     data::Query &p = *DM1->zqPessoas;
     if (p.Editing())
         p.Cancel();
-    SQLAddWhere(p, QStringLiteral("p.idPessoa IN (%1, %2)").arg(aIdPessoa).arg(aVizinho ? aVizinho : aIdPessoa), true);
+    QString condicao = QStringLiteral("p.idPessoa IN (%1, %2)").arg(aIdPessoa).arg(aVizinho ? aVizinho : aIdPessoa);
+    if (!aFiltro.isEmpty())
+        condicao += QStringLiteral(" AND ") + aFiltro;
+    SQLAddWhere(p, condicao, true);
     if (aIdPessoa && aVizinho && !p.Locate(QStringLiteral("idPessoa"), aIdPessoa))
         return nullptr;
     if (aIdPessoa)

@@ -15,8 +15,10 @@ struct Sessao {
 };
 
 // The record on a new person (aIdPessoa 0) or on that person, shown; the
-// list's query holds aVizinho too when given, as a list of several does.
-TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho = 0);
+// list's query holds aVizinho too when given, as a list of several does, and
+// takes only the persons aFiltro takes, when given (a list's own filters,
+// as "p.`status` = \"A\"").
+TfchPessoas *Abrir(qint64 aIdPessoa, qint64 aVizinho = 0, const QString &aFiltro = QString());
 // The form is gone (closed and released).
 bool Fechada();
 // A column of a person, read on a connection of the test.

@@ -476,9 +476,10 @@ TEST_F(DataModule, CancelOnTheLostConnectionPromptDoesNotReconnect)
 }
 
 // A workstation that opened the client list (and its partners, refreshed as
-// the list moves) and then sits idle holds no table: a new version's structure
-// change from another session goes through at once. A read made inside a
-// pending save leaves the save whole, to be rolled back.
+// the list moves), had a look-up refused, and then sits idle holds no table:
+// a new version's structure change from another session goes through at
+// once. A read made inside a pending save leaves the save whole, to be
+// rolled back.
 TEST_F(DataModule, IdleWorkstationHoldsNoTableAndAReadKeepsThePendingSave)
 {
     Rodar({"INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (951, 'Leitura Um', 'J', 'A'), "
@@ -487,6 +488,8 @@ TEST_F(DataModule, IdleWorkstationHoldsNoTableAndAReadKeepsThePendingSave)
     dm->zqPessoas->Open();
     dm->zqSocios->Open();
     ASSERT_TRUE(dm->zqPessoas->Locate("idPessoa", 952));
+    EXPECT_THROW(dm->FDConnection->Query("SELECT p.colunaQueNaoExiste FROM pessoas p WHERE p.idPessoa = 951"),
+                 data::DbError);
 
     auto outra = Conectar();
     outra->Exec("SET SESSION lock_wait_timeout = 1");

@@ -22,6 +22,8 @@ namespace
 
 const QString Insercao = QStringLiteral("INSERT INTO setores (nome) VALUES ('ESPERA VIGIADA')");
 const QString Alteracao = QStringLiteral("UPDATE setores SET nome = 'ESPERA VIGIADA 2' WHERE nome = 'ESPERA VIGIADA'");
+// Rows a read locks wait for the action's end as its writes do.
+const QString Trava = QStringLiteral("SELECT idSetor FROM setores ORDER BY idSetor LIMIT 1 FOR UPDATE");
 
 void Mensagem()
 {
@@ -93,16 +95,18 @@ TEST_F(EsperaOperador, CadaEsperaComEscritaPendenteFalhaNomeandoOComandoEAEspera
         {"modal dialog", Dialogo, QStringLiteral("diálogo QDialog \"Espera modal\"")},
         {"event loop", Laco, QStringLiteral("o programa aguarda o operador (laço de eventos)")},
     };
-    for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.Nome);
-        c->Exec(Insercao);
-        const QStringList falhas = Falhas(caso.Esperar);
-        ASSERT_EQ(falhas.size(), 1) << falhas.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(falhas[0].contains(QStringLiteral("statement: ") + Insercao)) << falhas[0].toStdString();
-        EXPECT_TRUE(falhas[0].contains(QStringLiteral("wait began at: ") + caso.Onde)) << falhas[0].toStdString();
-        c->Rollback();
-        EXPECT_TRUE(Falhas(caso.Esperar).isEmpty()) << "nothing pending after the rollback";
-    }
+    for (const QString &pendente : {Insercao, Trava})
+        for (const auto &caso : casos) {
+            SCOPED_TRACE(caso.Nome);
+            SCOPED_TRACE(pendente.toStdString());
+            c->Exec(pendente);
+            const QStringList falhas = Falhas(caso.Esperar);
+            ASSERT_EQ(falhas.size(), 1) << falhas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(falhas[0].contains(QStringLiteral("statement: ") + pendente)) << falhas[0].toStdString();
+            EXPECT_TRUE(falhas[0].contains(QStringLiteral("wait began at: ") + caso.Onde)) << falhas[0].toStdString();
+            c->Rollback();
+            EXPECT_TRUE(Falhas(caso.Esperar).isEmpty()) << "nothing pending after the rollback";
+        }
 }
 
 TEST_F(EsperaOperador, UmaVezPorTransacaoComOUltimoComandoEJanelasDeOutrosLivres)

@@ -504,6 +504,39 @@ TEST_F(QueryFixture, RefreshStaysOnTheSameRecord)
     EXPECT_EQ(q->RecNo(), 4);
 }
 
+// A row read on its key joins the rows held though the query's filter no
+// longer takes it, in the query's order, and becomes current; it can be
+// edited and posted as any other. Nothing read adds nothing; a statement of
+// other columns is refused.
+TEST_F(QueryFixture, RowsReadOnAnotherConditionJoinTheRowsHeld)
+{
+    auto q = Setores();
+    q->SetIndexFieldNames("idSetor");
+    q->SetSQLLine(5, "WHERE s.valor IS NOT NULL");
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 2);
+    auto linhas = [&q](const char *condicao) {
+        QStringList sql = q->SQL();
+        sql[5] = QString::fromLatin1(condicao);
+        return sql.join('\n');
+    };
+    EXPECT_EQ(q->AddRows(linhas("WHERE s.idSetor = 3")), 1);
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "Pessoal");
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("Pessoal 3");
+    q->Post();
+    conn->Commit();
+    EXPECT_EQ(db.Connect()->Scalar("SELECT nome FROM setores WHERE idSetor = 3").toString(), "Pessoal 3");
+
+    q->First();
+    EXPECT_EQ(q->AddRows(linhas("WHERE s.idSetor = 99")), 0);
+    EXPECT_EQ(q->RecNo(), 1);
+    EXPECT_THROW(q->AddRows("SELECT idSetor FROM setores WHERE idSetor = 2"), DataError);
+    EXPECT_EQ(q->RecordCount(), 3);
+}
+
 } // namespace
 
 namespace
