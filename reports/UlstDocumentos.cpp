@@ -66,6 +66,11 @@ TlstDocumentos::TlstDocumentos(QWidget *parent) : TlstBase(parent)
     connect(DM1->dsPessoas, &data::DataSource::ActiveChanged, this, [this] {
         if (!Criado() || !DM1->zqDocumentos->Active())
             return;
+        // A document being typed keeps its row: re-filtering now would lose it.
+        if (DM1->zqDocumentos->Editing()) {
+            FSeguirDepois = true;
+            return;
+        }
         SeguirCliente();
         Proteger([this] { Filtrar(); });
     });
@@ -92,6 +97,16 @@ void TlstDocumentos::FormShow()
     SeguirCliente();
     Filtrar();
     TlstBase::FormShow();
+}
+
+void TlstDocumentos::FormActivate()
+{
+    TlstBase::FormActivate();
+    if (!FSeguirDepois || DM1->zqDocumentos->Editing())
+        return;
+    FSeguirDepois = false;
+    SeguirCliente();
+    Filtrar();
 }
 
 void TlstDocumentos::FormClose()

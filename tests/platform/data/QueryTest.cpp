@@ -3,6 +3,7 @@
 #include "DataSource.h"
 #include "TestDatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace data;
@@ -502,6 +503,49 @@ TEST_F(QueryFixture, RefreshStaysOnTheSameRecord)
     EXPECT_EQ(q->RecordCount(), 4);
     EXPECT_EQ(q->FieldByName("nome")->AsString(), "Pessoal 2");
     EXPECT_EQ(q->RecNo(), 4);
+}
+
+// A record with something typed into it is never thrown away (nor posted
+// unchecked) by a close, a new filter or a refresh: each is refused in words
+// and the typed values stay. Cancelled first, or with nothing typed, they go on.
+TEST_F(QueryFixture, ATypedRecordIsNotClosedUnderItsWindow)
+{
+    auto q = Setores();
+    const QStringList filtrado{"SELECT s.*", "", "FROM setores s", "", "", "WHERE s.idSetor > 1", "", "", ""};
+    const struct {
+        const char *acao;
+        std::function<void(Query &)> fazer;
+    } acoes[] = {{"Close", [](Query &d) { d.Close(); }},
+                 {"SetSQL", [&](Query &d) { d.SetSQL(filtrado); }},
+                 {"Refresh", [](Query &d) { d.Refresh(); }}};
+    for (const bool novo : {true, false})
+        for (const auto &acao : acoes) {
+            SCOPED_TRACE(std::string(acao.acao) + (novo ? " insert" : " edit"));
+            q->Open();
+            novo ? q->Append() : q->Edit();
+            EXPECT_FALSE(q->Modified()) << "nothing typed yet";
+            q->FieldByName("nome")->SetAsString("Digitado");
+            EXPECT_TRUE(q->Modified());
+            try {
+                acao.fazer(*q);
+                ADD_FAILURE() << "not refused";
+            } catch (const EditingDataSetError &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Outra janela está editando este registro. Salve ou cancele a "
+                                                      "edição nela antes."));
+            }
+            EXPECT_TRUE(q->Editing());
+            EXPECT_EQ(q->FieldByName("nome")->AsString(), "Digitado");
+            q->Cancel();
+            acao.fazer(*q);
+            // Only opened for editing, nothing typed: nothing to lose.
+            if (!q->Active())
+                q->Open();
+            q->Edit();
+            acao.fazer(*q);
+            q->Close();
+            q->SetSQL({"SELECT s.*", "", "FROM setores s", "", "", "", "ORDER BY s.idSetor", "", ""});
+        }
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Digitado'").toInt(), 0);
 }
 
 } // namespace
