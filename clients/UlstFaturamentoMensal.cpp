@@ -111,7 +111,10 @@ void TlstFaturamentoMensal::FormShow()
 void TlstFaturamentoMensal::FormActivate()
 {
     TlstBase::FormActivate();
-    if (FRecalcular) {
+    // Made current while its record form is still open (a click on the list
+    // hands the front back to the form): walking the rows now would post the
+    // month being typed.
+    if (FRecalcular && !DM1->zqFaturamentoMensal->Editing()) {
         FRecalcular = false;
         Calcular();
     }

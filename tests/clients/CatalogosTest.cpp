@@ -328,6 +328,9 @@ TEST_F(Faturamento, TheListKeepsItsClientWhileTheClientListMovesOn)
         if (mes.isValid())
             f->dtpMes->setDate(mes);
         regimesteste::Digitar(f->DBEdit3, vendas);
+        // The list made current meanwhile posts nothing of the open month.
+        l->FormActivate();
+        EXPECT_TRUE(DM1->zqFaturamentoMensal->Editing());
         f->BtnOkClick(f->BtnOk);
         formteste::Processar();
         l->FormActivate();
