@@ -222,8 +222,20 @@ bool DataSet::Modified() const
     return Editing() && std::find(m_assigned.begin(), m_assigned.end(), true) != m_assigned.end();
 }
 
-void DataSet::CheckNotModified() const
+void DataSet::CheckNotModified()
 {
+    if (!Editing())
+        return;
+    if (!Modified()) {
+        // What is typed reaches the field only when its control is left.
+        try {
+            for (DataSource *s : std::as_const(m_sources))
+                if (s && s->Enabled())
+                    Q_EMIT s->UpdateData();
+        } catch (const std::exception &) {
+            throw EditingDataSetError(); // a value its field refuses was typed all the same
+        }
+    }
     if (Modified())
         throw EditingDataSetError();
 }

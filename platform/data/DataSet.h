@@ -104,9 +104,11 @@ public:
     // Whether the record being edited or inserted holds a field assigned since
     // the edit began (the defaults of a new record do not count).
     bool Modified() const;
-    // Throws EditingDataSetError when Modified(): what Close and a reopening
-    // Refresh check before they would lose the record.
-    void CheckNotModified() const;
+    // Throws EditingDataSetError when the record holds typed work: a field
+    // assigned, or a bound control's text not yet written to its field (the
+    // controls write it now, so the record keeps it). What Close and a
+    // reopening Refresh check before they would lose the record.
+    void CheckNotModified();
 
     // --- navigation ---------------------------------------------------------
     void First();

@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "Connection.h"
 #include "DataSource.h"
+#include "FieldLink.h"
 #include "TestDatabase.h"
 
 #include <functional>
@@ -546,6 +547,19 @@ TEST_F(QueryFixture, ATypedRecordIsNotClosedUnderItsWindow)
             q->SetSQL({"SELECT s.*", "", "FROM setores s", "", "", "", "ORDER BY s.idSetor", "", ""});
         }
     EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Digitado'").toInt(), 0);
+
+    // Typed into a control and not yet left: the control's text is typed work too.
+    DataSource fonte(q.get());
+    FieldLink controle;
+    controle.SetDataSource(&fonte);
+    controle.SetFieldName("nome");
+    controle.ReadValue = [] { return QVariant(QStringLiteral("No controle")); };
+    q->Open();
+    ASSERT_TRUE(controle.Edit());
+    EXPECT_THROW(q->Close(), EditingDataSetError);
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "No controle") << "written into the record it stays in";
+    q->Cancel();
+    q->Close();
 }
 
 } // namespace
