@@ -74,6 +74,12 @@ TlstDocumentos::TlstDocumentos(QWidget *parent) : TlstBase(parent)
         SeguirCliente();
         Proteger([this] { Filtrar(); });
     });
+    // Moved on while a document is typed, the documents stay as they are
+    // (the dataset follows no master while in edit) until the form is done.
+    connect(DM1->dsPessoas, &data::DataSource::Scrolled, this, [this] {
+        if (Criado() && DM1->zqDocumentos->Editing())
+            FSeguirDepois = true;
+    });
 }
 
 void TlstDocumentos::FormCreate()

@@ -46,7 +46,7 @@ private:
     // The documents follow the client dataset only while it is open; closed,
     // the list shows every client's documents.
     void SeguirCliente();
-    // The client dataset opened or closed while a document was being typed:
-    // the list follows it once the record form is done.
+    // The client dataset opened, closed or moved while a document was being
+    // typed: the list follows it once the record form is done.
     bool FSeguirDepois = false;
 };
