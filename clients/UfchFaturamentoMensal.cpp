@@ -4,6 +4,7 @@
 #include "DBMemoEx.h"
 #include "Query.h"
 #include "UDM1.h"
+#include "UlstFaturamentoMensal.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -59,9 +60,14 @@ TfchFaturamentoMensal::TfchFaturamentoMensal(QWidget *parent) : TfchBase(parent)
 void TfchFaturamentoMensal::FormCreate()
 {
     TfchBase::FormCreate();
+    if (const auto *lista = qobject_cast<const TlstFaturamentoMensal *>(TMDI::Dono(this)))
+        FCliente = lista->Cliente();
+    else if (const data::Query *pessoas = DM1->zqPessoas; pessoas->Active() && !pessoas->IsEmpty())
+        FCliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
     if (DM1->zqFaturamentoMensal->State() == data::DataSetState::Insert) {
         dtpMes->setDate(QDate::currentDate());
-        Campo("idEmpresa")->SetValue(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->Value());
+        if (FCliente > 0)
+            Campo("idEmpresa")->SetAsLargeInt(FCliente);
         Campo("dtLancamento")->SetValue(QDate::currentDate());
     } else {
         dtpMes->setDate(Campo("mesCompetencia")->AsDate());
@@ -73,7 +79,8 @@ void TfchFaturamentoMensal::BtnOkClick(QObject *Sender)
     if (!DM1->zqFaturamentoMensal->Editing())
         return;
     Campo("mesCompetencia")->SetValue(PrimeiroDoMes(dtpMes->date()));
-    Campo("idEmpresa")->SetValue(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->Value());
+    if (DM1->zqFaturamentoMensal->State() == data::DataSetState::Insert && FCliente > 0)
+        Campo("idEmpresa")->SetAsLargeInt(FCliente);
     Campo("dtLancamento")->SetValue(QDate::currentDate());
     TfchBase::BtnOkClick(Sender);
 }

@@ -99,7 +99,11 @@ void TfchPessoas::FecharDatasets()
     for (data::Query *q : {DM1->zqSocios, DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa, DM1->zqCnaesPorPessoa,
                            DM1->zqEcfs, DM1->zqLaudoPAFECF, DM1->zqSenhas, DM1->zqSetoresPorPessoa, DM1->zqSociosLucros,
                            DM1->zqDocumentos, DM1->zqAditivos, DM1->zqParcelamentos, zqEmpresas})
-        q->Close();
+        try {
+            q->Close();
+        } catch (const data::EditingDataSetError &) {
+            // A row typed in another window (a document of the document list) stays with it.
+        }
     for (data::Query *q : {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
                            DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura}) {
         if (q->Editing())

@@ -17,7 +17,12 @@
 TClienteDoSubRegistro ClienteDoRegistro()
 {
     TClienteDoSubRegistro c;
-    c.IdCliente = [] { return DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(); };
+    // The client the sub-record is opened for (posted first when new), kept
+    // for its save wherever the shared client dataset stands by then.
+    const data::Query *pessoas = DM1->zqPessoas;
+    const qint64 id =
+        pessoas->Active() && !pessoas->IsEmpty() ? pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt() : 0;
+    c.IdCliente = [id] { return id; };
     c.Capital = []() -> std::optional<Currency> {
         const data::Field *f = DM1->zqPessoas->FieldByName(QStringLiteral("capital"));
         if (f->IsNull())

@@ -44,8 +44,9 @@ struct TClienteDoSubRegistro {
     std::function<void(const data::Query &dados)> Alteracoes;
     std::function<void(const QString &rotulo, const QString &codigo, const QString &descricao)> Insercao;
 };
-// Reads DM1->zqPessoas and writes to the notice service's pending lines
-// (RegistrarAlteracoes for the changes of an edited row).
+// Reads DM1->zqPessoas (its client taken when the sub-record opens) and
+// writes to the notice service's pending lines (RegistrarAlteracoes for the
+// changes of an edited row).
 TClienteDoSubRegistro ClienteDoRegistro();
 
 // The members, for the lines of the notices.

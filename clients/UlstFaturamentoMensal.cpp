@@ -87,11 +87,6 @@ TlstFaturamentoMensal::TlstFaturamentoMensal(QWidget *parent) : TlstBase(parent)
     });
 }
 
-qint64 TlstFaturamentoMensal::Cliente() const
-{
-    return DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
-}
-
 void TlstFaturamentoMensal::FormCreate()
 {
     TlstBase::FormCreate();
@@ -99,8 +94,12 @@ void TlstFaturamentoMensal::FormCreate()
     const QSignalBlocker b1(dtpInicio), b2(dtpFim);
     dtpInicio->setDate(QDate(ano, 1, 1));
     dtpFim->setDate(QDate(ano, 12, 31));
+    // Taken once: the client list may move to another client meanwhile.
+    const data::Query *pessoas = DM1->zqPessoas;
+    const bool temCliente = pessoas->Active() && !pessoas->IsEmpty();
+    FCliente = temCliente ? pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt() : 0;
     setWindowTitle(QStringLiteral("Lista de faturamento mensal - ") +
-                   DM1->zqPessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString());
+                   (temCliente ? pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString() : QString()));
 }
 
 void TlstFaturamentoMensal::FormShow()
@@ -112,7 +111,10 @@ void TlstFaturamentoMensal::FormShow()
 void TlstFaturamentoMensal::FormActivate()
 {
     TlstBase::FormActivate();
-    if (FRecalcular) {
+    // Made current while its record form is still open (a click on the list
+    // hands the front back to the form): walking the rows now would post the
+    // month being typed.
+    if (FRecalcular && !DM1->zqFaturamentoMensal->Editing()) {
         FRecalcular = false;
         Calcular();
     }

@@ -2,8 +2,9 @@
 // sales, services, the state tax office's and the accounts' amounts) over a
 // period of months, with their totals; a month whose accounts fall below
 // the state tax office's amount is drawn in red. Only a responsible employee
-// of the client adds, edits or deletes. Works on the client of the current
-// row of DM1->zqPessoas.
+// of the client adds, edits or deletes. Works on the client that the current
+// row of DM1->zqPessoas held when the list opened, wherever the client list
+// moves afterwards.
 #pragma once
 
 #include "Currency.h"
@@ -40,12 +41,15 @@ public:
     // client's responsible employees.
     std::function<bool(qint64 cliente, qint64 operador)> Responsavel;
 
+    // The client the list was opened for (0 when the client list stood on none).
+    qint64 Cliente() const { return FCliente; }
+
 private:
     void Filtrar();
     void Calcular();
     bool PodeAlterar(const QString &aMensagem);
-    qint64 Cliente() const;
 
+    qint64 FCliente = 0;
     bool FRecalcular = false;
     std::array<Currency, 6> FTotais{};
 };

@@ -87,6 +87,11 @@ QMdiArea *TMDI::Area() const
     return FPai->findChild<QMdiArea *>();
 }
 
+QWidget *TMDI::Dono(const QWidget *form)
+{
+    return DonoDe(form);
+}
+
 QString TMDI::NomeClasse(const QWidget *form)
 {
     if (!form)

@@ -68,6 +68,9 @@ public:
 
     // The class name of a form: the one it was opened under, else its Qt class.
     static QString NomeClasse(const QWidget *form);
+    // The form this one was opened for (its list, for a record form); null
+    // when opened for none or when that form is gone.
+    static QWidget *Dono(const QWidget *form);
 
 private:
     QMdiArea *Area() const;

@@ -90,6 +90,9 @@ void TfchDocumentos::FormCreate()
 {
     TfchBase::FormCreate();
     bTabPessoasAberta = DM1->zqPessoas->Active();
+    IdCliente = bTabPessoasAberta && !DM1->zqPessoas->IsEmpty()
+                    ? DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()
+                    : 0;
     if (bTabPessoasAberta)
         if (auto *f = qobject_cast<QFormLayout *>(Conteudo->layout()))
             f->setRowVisible(liCliente, false);
@@ -132,8 +135,8 @@ void TfchDocumentos::BtnOkClick(QObject *Sender)
     GravarControles(q);
     if (q->State() == data::DataSetState::Insert)
         q->FieldByName(QStringLiteral("dtCadastro"))->SetValue(QDate::currentDate());
-    if (bTabPessoasAberta && q->Editing())
-        q->FieldByName(QStringLiteral("idEmpresa"))
-            ->SetValue(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->Value());
+    // An edited document keeps its client; a new one takes the client it was opened under.
+    if (bTabPessoasAberta && IdCliente > 0 && q->State() == data::DataSetState::Insert)
+        q->FieldByName(QStringLiteral("idEmpresa"))->SetAsLargeInt(IdCliente);
     TfchBase::BtnOkClick(Sender);
 }

@@ -30,6 +30,9 @@ public:
     QWidget *liCliente;
     // Whether the client dataset was open when the form was created.
     bool bTabPessoasAberta = false;
+    // The client it stood on then: a new document is stored on it, wherever
+    // the client list moves meanwhile (0: none).
+    qint64 IdCliente = 0;
 
     TListaAuxiliar ListaAuxiliar;
 };

@@ -66,8 +66,19 @@ TlstDocumentos::TlstDocumentos(QWidget *parent) : TlstBase(parent)
     connect(DM1->dsPessoas, &data::DataSource::ActiveChanged, this, [this] {
         if (!Criado() || !DM1->zqDocumentos->Active())
             return;
+        // A document being typed keeps its row: re-filtering now would lose it.
+        if (DM1->zqDocumentos->Editing()) {
+            FSeguirDepois = true;
+            return;
+        }
         SeguirCliente();
         Proteger([this] { Filtrar(); });
+    });
+    // Moved on while a document is typed, the documents stay as they are
+    // (the dataset follows no master while in edit) until the form is done.
+    connect(DM1->dsPessoas, &data::DataSource::Scrolled, this, [this] {
+        if (Criado() && DM1->zqDocumentos->Editing())
+            FSeguirDepois = true;
     });
 }
 
@@ -92,6 +103,16 @@ void TlstDocumentos::FormShow()
     SeguirCliente();
     Filtrar();
     TlstBase::FormShow();
+}
+
+void TlstDocumentos::FormActivate()
+{
+    TlstBase::FormActivate();
+    if (!FSeguirDepois || DM1->zqDocumentos->Editing())
+        return;
+    FSeguirDepois = false;
+    SeguirCliente();
+    Filtrar();
 }
 
 void TlstDocumentos::FormClose()

@@ -20,6 +20,7 @@ public:
 
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void FormClose() override;
 
     // The filters into the dataset's filter slot, which reopens it.
@@ -45,4 +46,7 @@ private:
     // The documents follow the client dataset only while it is open; closed,
     // the list shows every client's documents.
     void SeguirCliente();
+    // The client dataset opened, closed or moved while a document was being
+    // typed: the list follows it once the record form is done.
+    bool FSeguirDepois = false;
 };

@@ -14,6 +14,7 @@
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
 #include "UString.h"
+#include "UlstImpostosGerados.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -89,6 +90,10 @@ TfchImpostosGerados::TfchImpostosGerados(QWidget *parent) : TfchBase(parent)
 void TfchImpostosGerados::FormCreate()
 {
     TfchBase::FormCreate();
+    if (const auto *lista = qobject_cast<const TlstImpostosGerados *>(TMDI::Dono(this)))
+        FCliente = lista->Cliente;
+    else if (const data::Query *pessoas = DM1->zqPessoas; pessoas->Active() && !pessoas->IsEmpty())
+        FCliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
     data::Query *q = DM1->zqImpostosGerados;
     cbImposto->SetItems(MontaListaCombo(*DM1->FDConnection,
                                         QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
@@ -148,9 +153,8 @@ void TfchImpostosGerados::BtnOkClick(QObject *Sender)
     q->FieldByName(QStringLiteral("ocorrencia"))->SetAsString(cbOcorrencia->GetCode().toString());
     if (q->FieldByName(QStringLiteral("idFuncionario"))->IsNull())
         q->FieldByName(QStringLiteral("idFuncionario"))->SetAsInteger(IdOperadorLogado.toInt());
-    if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull())
-        q->FieldByName(QStringLiteral("idPessoa"))
-            ->SetAsInteger(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger());
+    if (q->FieldByName(QStringLiteral("idPessoa"))->IsNull() && FCliente > 0)
+        q->FieldByName(QStringLiteral("idPessoa"))->SetAsLargeInt(FCliente);
     if (q->State() == data::DataSetState::Insert)
         q->FieldByName(QStringLiteral("dtGeracao"))->SetValue(QDate::currentDate());
     if (const QString repetido = ImpostoRepetido(*q); !repetido.isEmpty()) {

@@ -1,5 +1,8 @@
 // "Ficha de impostos gerados": one generated tax of the client, its tax,
 // occurrence, competence months, due date, value, payment and archive code.
+// A tax added here belongs to the client of the list the form was opened
+// from (else the client current when it opened), whatever the client list
+// shows by the time it is saved.
 #pragma once
 
 #include "UfchBase.h"
@@ -38,10 +41,14 @@ public:
     // The look-up list (replaceable: tests pick the row).
     std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
 
+    // The client a tax added here is stored on (0: none).
+    qint64 Cliente() const { return FCliente; }
+
 private:
     // The Portuguese refusal when another row holds the client's tax of that
     // period; empty when none does.
     static QString ImpostoRepetido(data::Query &q);
 
     QDate FPagamentoAntes;
+    qint64 FCliente = 0;
 };

@@ -133,6 +133,11 @@ void TfchParcelamento::FormCreate()
     cbSituacao->SetIndexByCode(Campo(q, "situacao")->AsString().trimmed(), 0);
     if (State == data::DataSetState::Insert && Campo(q, "dtParcelamento")->IsNull())
         Campo(q, "dtParcelamento")->SetAsDateTime(QDateTime::currentDateTime());
+    // A new plan belongs to the client it was opened for, wherever the shared
+    // client dataset stands by the time it is saved.
+    if (State == data::DataSetState::Insert && Campo(q, "idPessoa")->IsNull() && DM1->zqPessoas->Active() &&
+        !DM1->zqPessoas->IsEmpty())
+        Campo(q, "idPessoa")->SetValue(Campo(DM1->zqPessoas, "idPessoa")->Value());
     edtTipoParcelamento->setText(Campo(q, "TipoParcelamento")->AsString());
     DM1->zqParcelamentosImpostos->Open();
 }

@@ -440,7 +440,8 @@ void TfrmGeracaoImpostos::BtnOkClick()
             ExibirMensagem(a, windowTitle(), ui::MbIconInformation);
         if (!mensagemProtocolo.isEmpty())
             ExibirMensagem(mensagemProtocolo, windowTitle(), ui::MbIconInformation);
-        if (DM1->zqImpostosGerados->Active())
+        // A generated tax being typed in its record form keeps its row.
+        if (DM1->zqImpostosGerados->Active() && !DM1->zqImpostosGerados->Editing())
             DM1->zqImpostosGerados->Refresh();
     });
 }

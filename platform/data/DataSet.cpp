@@ -17,6 +17,15 @@ void Abort()
     throw AbortError();
 }
 
+EditingDataSetError::EditingDataSetError() : DataError(Texto())
+{
+}
+
+QString EditingDataSetError::Texto()
+{
+    return QStringLiteral("Outra janela está editando este registro. Salve ou cancele a edição nela antes.");
+}
+
 namespace
 {
 
@@ -208,6 +217,29 @@ bool DataSet::FieldModified(const Field *f) const
     return Editing() && m_assigned[size_t(f->Index())];
 }
 
+bool DataSet::Modified() const
+{
+    return Editing() && std::find(m_assigned.begin(), m_assigned.end(), true) != m_assigned.end();
+}
+
+void DataSet::CheckNotModified()
+{
+    if (!Editing())
+        return;
+    if (!Modified()) {
+        // What is typed reaches the field only when its control is left.
+        try {
+            for (DataSource *s : std::as_const(m_sources))
+                if (s && s->Enabled())
+                    Q_EMIT s->UpdateData();
+        } catch (const std::exception &) {
+            throw EditingDataSetError(); // a value its field refuses was typed all the same
+        }
+    }
+    if (Modified())
+        throw EditingDataSetError();
+}
+
 void DataSet::SetFieldValue(Field *f, const QVariant &value)
 {
     const QVariant v = f->Coerce(value);
@@ -302,6 +334,7 @@ void DataSet::Close()
 {
     if (!Active())
         return;
+    CheckNotModified();
     Call(BeforeClose, *this);
     if (Editing()) {
         m_buffer.clear();

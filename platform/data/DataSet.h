@@ -45,6 +45,17 @@ public:
     using DataError::DataError;
 };
 
+// Closing, re-filtering or reading again a dataset whose record holds typed
+// changes (another window is editing it): refused, so that nothing typed is
+// thrown away behind that window. Whoever means to discard cancels first.
+class EditingDataSetError : public DataError
+{
+public:
+    EditingDataSetError();
+    // The text the operator reads.
+    static QString Texto();
+};
+
 // A silent cancel: thrown by handlers to stop an operation without a message.
 class AbortError : public std::runtime_error
 {
@@ -90,6 +101,14 @@ public:
     virtual void Refresh();
     DataSetState State() const { return m_state; }
     bool Editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    // Whether the record being edited or inserted holds a field assigned since
+    // the edit began (the defaults of a new record do not count).
+    bool Modified() const;
+    // Throws EditingDataSetError when the record holds typed work: a field
+    // assigned, or a bound control's text not yet written to its field (the
+    // controls write it now, so the record keeps it). What Close and a
+    // reopening Refresh check before they would lose the record.
+    void CheckNotModified();
 
     // --- navigation ---------------------------------------------------------
     void First();

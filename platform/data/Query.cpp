@@ -480,6 +480,8 @@ void Query::DoClose()
 void Query::Refresh()
 {
     CheckActive();
+    // Posting a record typed in another window, unchecked, is no refresh.
+    CheckNotModified();
     CheckBrowseMode();
     QStringList keyNames;
     QVariantList keyValues;

@@ -130,6 +130,9 @@ void TfrmConfiguracoes::DevolverEmpresa()
 {
     if (!DM1 || !DM1->zqEmpresa || DM1->zqEmpresa->GetConnection() == DM1->FDConnection)
         return;
+    // The window's own row goes with it (also from its destructor, which must not throw).
+    if (DM1->zqEmpresa->Editing())
+        DM1->zqEmpresa->Cancel();
     DM1->zqEmpresa->Close();
     DM1->zqEmpresa->SetConnection(DM1->FDConnection);
 }

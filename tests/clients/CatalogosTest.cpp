@@ -226,6 +226,7 @@ struct Faturamento : Catalogos {
     void Apagar() override
     {
         regimesteste::ApagarPessoas(*c, 861, 861);
+        regimesteste::ApagarPessoas(*c, 864, 864);
         c->Exec("DELETE FROM setores_por_operador WHERE idOperador IN (862, 863)");
         c->Exec("DELETE FROM acesso_operadores WHERE idOperador IN (862, 863)");
         Catalogos::Apagar();
@@ -302,6 +303,55 @@ TEST_F(Faturamento, OnlyAResponsibleEmployeeChangesTheFigures)
     l.BtnDeleteClick(l.BtnDelete);
     EXPECT_EQ(l.lblTotais[1]->text(), "R$ 1.020,00") << "the totals follow the deletion at once";
     l.close();
+}
+
+// The client list moves to another client, then closes, under an open
+// billing list: the months it adds or edits stay with the client it was
+// opened for, and its responsible check asks about that client.
+TEST_F(Faturamento, TheListKeepsItsClientWhileTheClientListMovesOn)
+{
+    c->Exec("INSERT INTO pessoas (idPessoa, razaoSocial, tipo) VALUES (864, 'OUTRA LOJA', 'J')");
+    c->Commit();
+    ScriptedPrompts prompts;
+    IdOperadorLogado = "862";
+    auto *l = dynamic_cast<TlstFaturamentoMensal *>(
+        MDI->CriaForm(TFormClass::Of<TlstFaturamentoMensal>(QStringLiteral("TlstFaturamentoMensal"))));
+    ASSERT_NE(l, nullptr);
+    formteste::Processar();
+    data::Query *pessoas = DM1->zqPessoas;
+    pessoas->Refresh();
+    ASSERT_TRUE(pessoas->Locate("idPessoa", 864));
+    const auto digitar = [&](const QDate &mes, const char *vendas) {
+        auto *f = qobject_cast<TfchFaturamentoMensal *>(MDI->FormCriado());
+        ASSERT_NE(f, nullptr);
+        formteste::Processar();
+        if (mes.isValid())
+            f->dtpMes->setDate(mes);
+        regimesteste::Digitar(f->DBEdit3, vendas);
+        // The list made current meanwhile posts nothing of the open month.
+        l->FormActivate();
+        EXPECT_TRUE(DM1->zqFaturamentoMensal->Editing());
+        f->BtnOkClick(f->BtnOk);
+        formteste::Processar();
+        l->FormActivate();
+    };
+    prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
+    l->BtnAddClick(l->BtnAdd);
+    digitar(QDate(ano, 7, 1), "700");
+
+    SQLRemoveWhere(*pessoas); // the client list closed
+    ASSERT_TRUE(DM1->zqFaturamentoMensal->Locate("mesCompetencia", QDate(ano, 1, 1)));
+    l->BtnEditClick(l->BtnEdit);
+    digitar({}, "333");
+    EXPECT_EQ(c->Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(IFNULL(idEmpresa, 'NULL'), ' ', "
+                                       "MONTH(mesCompetencia), ' ', vVendas) ORDER BY mesCompetencia) FROM "
+                                       "faturamento_mensal WHERE YEAR(mesCompetencia) = %1")
+                            .arg(ano))
+                  .toString(),
+              "861 1 333.00,861 2 20.00,861 7 700.00");
+    EXPECT_EQ(l->lblTotais[1]->text(), "R$ 1.053,00");
+    l->close();
+    formteste::Processar();
 }
 
 } // namespace

@@ -144,6 +144,8 @@ TEST_F(Acervo, FichaDoLocalFiltraOCodigoEGuardaAsEscolhas)
         f.BtnOkClick(f.BtnOk);
         EXPECT_TRUE(q->Editing());
     }
+    // The form is gone without its close: the refused row is the test's to drop.
+    q->Cancel();
     q->Close();
 }
 
@@ -319,6 +321,60 @@ TEST_F(Acervo, DocumentoDoClienteAberto)
         pessoas->Cancel();
     pessoas->Close();
     q->Close();
+}
+
+// A document being typed from the document list keeps its row and its
+// client while the client list moves (or closes and opens again) behind it;
+// the list follows the client list again once the record form is done.
+TEST_F(ListaDocumentos, DocumentoDigitadoFicaComSeuCliente)
+{
+    data::Query *pessoas = DM1->zqPessoas;
+    data::Query *q = DM1->zqDocumentos;
+    pessoas->Open();
+    for (const bool fechaEAbre : {false, true}) {
+        SCOPED_TRACE(fechaEAbre ? "the client list closes and opens again" : "the client list moves");
+        if (pessoas->Editing())
+            pessoas->Cancel();
+        ASSERT_TRUE(pessoas->Locate(QStringLiteral("idPessoa"), 93001));
+        l->Clicar(l->BtnAdd);
+        auto *f = qobject_cast<TfchDocumentos *>(MDI->FormCriado());
+        ASSERT_NE(f, nullptr);
+        formteste::Processar();
+        f->ContinuarFicha = false;
+        f->ListaAuxiliar = [](const QString &, const QStringList &) {
+            return std::optional<QVariantMap>(
+                QVariantMap{{QStringLiteral("idDocumentoTipo"), 932},
+                            {QStringLiteral("descricao"), QStringLiteral("LIVRO FISCAL")}});
+        };
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        f->edtReferente->setFocus();
+        QTest::keyClicks(f->edtReferente, QStringLiteral("07/2093"));
+
+        ASSERT_TRUE(pessoas->Locate(QStringLiteral("idPessoa"), 93002));
+        if (fechaEAbre) {
+            pessoas->Close();
+            pessoas->Open();
+            ASSERT_TRUE(pessoas->Locate(QStringLiteral("idPessoa"), 93002));
+        }
+        EXPECT_EQ(q->State(), data::DataSetState::Insert);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("idDocumentoTipo"))->AsInteger(), 932);
+
+        f->BtnOkClick(f->BtnOk);
+        formteste::Processar();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(idEmpresa, '/', idDocumentoTipo) FROM documentos WHERE "
+                                       "referente = '07/2093'"))
+                      .toString(),
+                  QStringLiteral("93001/932"));
+        l->FormActivate();
+        const QList<int> ids = Ids();
+        EXPECT_TRUE(ids.contains(93106));
+        EXPECT_EQ(ids.size(), Valor(QStringLiteral("SELECT COUNT(*) FROM documentos WHERE idEmpresa = 93002")).toInt())
+            << "the list shows the client the client list stands on";
+        Rodar({QStringLiteral("DELETE FROM documentos WHERE referente = '07/2093'")});
+    }
+    if (pessoas->Editing())
+        pessoas->Cancel();
+    pessoas->Close();
 }
 
 } // namespace

@@ -180,4 +180,54 @@ TEST_F(ImpostosGerados, FichaRecusaOMesQueJaExiste)
         QDate(2026, 2, 1));
 }
 
+// The client list moves to another client under an open list of generated
+// taxes: a tax added by hand is stored on the list's client, and the
+// duplicate check asks about that client (the other one holds the same tax
+// and month). The list's own filter, changed while the record holds typed
+// work, is refused in words and loses nothing.
+TEST_F(ImpostosGerados, FichaGuardaNoClienteDaLista)
+{
+    constexpr int Outro = 81001;
+    Rodar({QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (%1, 'OFICINA "
+                          "SOL', 'J', 'A')")
+               .arg(Outro),
+           QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Outro),
+           QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                          "competenciaFim, dtGeracao, ocorrencia) VALUES (810009, %1, 812, '2026-05-01', "
+                          "'2026-05-31', '2026-06-01', 'N')")
+               .arg(Outro)});
+    auto *l = Abrir();
+    data::Query *pessoas = DM1->zqPessoas;
+    pessoas->Refresh();
+    ASSERT_TRUE(pessoas->Locate(QStringLiteral("idPessoa"), Outro, data::CaseInsensitive));
+    ScriptedPrompts prompts;
+    l->Clicar(l->BtnAdd);
+    auto *f = qobject_cast<TfchImpostosGerados *>(MDI->FormCriado());
+    ASSERT_NE(f, nullptr);
+    formteste::Processar();
+    f->ContinuarFicha = false;
+    f->cbImposto->SetIndexByCode(QStringLiteral("812"), -1);
+    f->dtpCompetenciaInicio->setDate(QDate(2026, 5, 1));
+    f->dtpCompetenciaFim->setDate(QDate(2026, 5, 31));
+    data::Query *q = DM1->zqImpostosGerados;
+    q->FieldByName(QStringLiteral("obs"))->SetAsString(QStringLiteral("LANCADO A MAO"));
+
+    prompts.ExpectMessage(QStringLiteral("Outra janela está editando este registro. Salve ou cancele a edição nela "
+                                         "antes."));
+    l->cbStatus->setCurrentIndex(0);
+    Q_EMIT l->cbStatus->activated(0);
+    EXPECT_EQ(q->State(), data::DataSetState::Insert);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("obs"))->AsString(), QStringLiteral("LANCADO A MAO"));
+
+    f->BtnOkClick(f->BtnOk);
+    formteste::Processar();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(idPessoa, ' ', idImposto, ' ', competenciaInicio) FROM "
+                                   "impostos_gerados WHERE obs = 'LANCADO A MAO'"))
+                  .toString(),
+              QStringLiteral("%1 812 2026-05-01").arg(Cliente));
+    l->close();
+    formteste::Processar();
+    Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Outro)});
+}
+
 } // namespace

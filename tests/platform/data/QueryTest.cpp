@@ -1,8 +1,10 @@
 #include "Query.h"
 #include "Connection.h"
 #include "DataSource.h"
+#include "FieldLink.h"
 #include "TestDatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace data;
@@ -535,6 +537,62 @@ TEST_F(QueryFixture, RowsReadOnAnotherConditionJoinTheRowsHeld)
     EXPECT_EQ(q->RecNo(), 1);
     EXPECT_THROW(q->AddRows("SELECT idSetor FROM setores WHERE idSetor = 2"), DataError);
     EXPECT_EQ(q->RecordCount(), 3);
+}
+
+// A record with something typed into it is never thrown away (nor posted
+// unchecked) by a close, a new filter or a refresh: each is refused in words
+// and the typed values stay. Cancelled first, or with nothing typed, they go on.
+TEST_F(QueryFixture, ATypedRecordIsNotClosedUnderItsWindow)
+{
+    auto q = Setores();
+    const QStringList filtrado{"SELECT s.*", "", "FROM setores s", "", "", "WHERE s.idSetor > 1", "", "", ""};
+    const struct {
+        const char *acao;
+        std::function<void(Query &)> fazer;
+    } acoes[] = {{"Close", [](Query &d) { d.Close(); }},
+                 {"SetSQL", [&](Query &d) { d.SetSQL(filtrado); }},
+                 {"Refresh", [](Query &d) { d.Refresh(); }}};
+    for (const bool novo : {true, false})
+        for (const auto &acao : acoes) {
+            SCOPED_TRACE(std::string(acao.acao) + (novo ? " insert" : " edit"));
+            q->Open();
+            novo ? q->Append() : q->Edit();
+            EXPECT_FALSE(q->Modified()) << "nothing typed yet";
+            q->FieldByName("nome")->SetAsString("Digitado");
+            EXPECT_TRUE(q->Modified());
+            try {
+                acao.fazer(*q);
+                ADD_FAILURE() << "not refused";
+            } catch (const EditingDataSetError &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Outra janela está editando este registro. Salve ou cancele a "
+                                                      "edição nela antes."));
+            }
+            EXPECT_TRUE(q->Editing());
+            EXPECT_EQ(q->FieldByName("nome")->AsString(), "Digitado");
+            q->Cancel();
+            acao.fazer(*q);
+            // Only opened for editing, nothing typed: nothing to lose.
+            if (!q->Active())
+                q->Open();
+            q->Edit();
+            acao.fazer(*q);
+            q->Close();
+            q->SetSQL({"SELECT s.*", "", "FROM setores s", "", "", "", "ORDER BY s.idSetor", "", ""});
+        }
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Digitado'").toInt(), 0);
+
+    // Typed into a control and not yet left: the control's text is typed work too.
+    DataSource fonte(q.get());
+    FieldLink controle;
+    controle.SetDataSource(&fonte);
+    controle.SetFieldName("nome");
+    controle.ReadValue = [] { return QVariant(QStringLiteral("No controle")); };
+    q->Open();
+    ASSERT_TRUE(controle.Edit());
+    EXPECT_THROW(q->Close(), EditingDataSetError);
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "No controle") << "written into the record it stays in";
+    q->Cancel();
+    q->Close();
 }
 
 } // namespace
