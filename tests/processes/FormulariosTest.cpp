@@ -118,10 +118,11 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_EQ(f->rgData->ItemIndex(), 1);
     EXPECT_TRUE(f->rgData->isEnabled());
     EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
-    // The kind is read at each filter: the template list of obligations changed it meanwhile.
+    // Another kind's menu entry (the template list of obligations) chosen meanwhile: the form keeps its own.
     TipoProcessoAtual = 2;
     f->cbFuncionarioChange();
-    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 0")));
+    TipoProcessoAtual = 0;
 }
 
 // Opening "Conferência de Processos" purges, once the operator agrees, the
@@ -393,55 +394,55 @@ TEST_F(Formularios, NotaDaCriacaoGravaComOProcessoECancelarMantemSoOQueFoiSalvo)
     }
 }
 
-// A note whose work item another workstation removed meanwhile: the save
-// says so, nothing is written (the note included) and what was typed stays on
-// that work item alone, never on the neighbour the list reads again.
+// A note whose work item another workstation removed meanwhile, whether the
+// item itself was edited here or not: the save says so, nothing is written
+// (the note included), the dialog and the form close, and a second "Salvar"
+// has nothing left to put the note on, least of all the neighbour the shared
+// query reads again.
 TEST_F(Formularios, NotaDeUmProcessoQueOutraEstacaoRemoveuNaoPassaAOutro)
 {
     const Equipe eq = NovaEquipe(1);
-    const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {});
-    const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {});
     Entrar(eq.Operadores[0]);
     TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso IN (%1, %2)").arg(vizinho).arg(id));
-    ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
-    DM1->zqProcessos->Edit();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
-    ASSERT_TRUE(f);
-    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("DIGITADO NESTA ESTACAO"));
-    formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
-    {
-        ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("foi apagado por outra estação"));
-        QTimer::singleShot(0, [] {
-            auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->Memo->setPlainText(QStringLiteral("NOTA SEM PROCESSO"));
-            d->BtnOk->click();
-        });
-        QTimer::singleShot(0, [] {
-            if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
-                d->BtnCancel->click();
-        });
-        f->btnInserirHistorico->click();
-        formteste::Processar();
-        EXPECT_EQ(p.Pending(), 0);
+    for (const bool digitado : {false, true}) {
+        SCOPED_TRACE(digitado ? "item edited" : "nothing typed in the item");
+        const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {});
+        const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {});
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso IN (%1, %2)").arg(vizinho).arg(id));
+        ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
+        DM1->zqProcessos->Edit();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        if (digitado)
+            DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("DIGITADO NESTA ESTACAO"));
+        formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
+        {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
+            const auto salvar = [] {
+                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget())) {
+                    d->Memo->setPlainText(QStringLiteral("NOTA SEM PROCESSO"));
+                    d->BtnOk->click();
+                }
+            };
+            QTimer::singleShot(0, salvar);
+            QTimer::singleShot(0, salvar); // the operator tries again
+            QTimer::singleShot(0, [] {
+                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
+                    d->BtnCancel->click();
+            });
+            f->btnInserirHistorico->click();
+            formteste::Processar();
+            EXPECT_EQ(p.Pending(), 0);
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        ASSERT_TRUE(f.isNull()) << "the form closes, as its message says";
+        EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'DIGITADO NESTA ESTACAO'")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("descricao = 'NOTA SEM PROCESSO'")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("idProcesso = %1").arg(vizinho)), 1)
+            << "the neighbour as it was";
     }
-    EXPECT_FALSE(DM1->FDConnection->InTransaction());
-    ASSERT_FALSE(f.isNull());
-    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id);
-    EXPECT_EQ(DM1->zqProcessos->FieldByName("descricao")->AsString(), QStringLiteral("DIGITADO NESTA ESTACAO"));
-    {
-        ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
-        f->BtnCancel->click();
-        formteste::Processar();
-    }
-    EXPECT_TRUE(f.isNull());
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'DIGITADO NESTA ESTACAO'")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
-    EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("descricao = 'NOTA SEM PROCESSO'")), 0);
-    EXPECT_EQ(Hist(vizinho, 1), 1) << "the neighbour as it was";
 }
 
 TEST_F(Formularios, TransferenciaPareiaUmaVezETransfereComHistorico)
