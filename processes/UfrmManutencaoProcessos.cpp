@@ -630,9 +630,10 @@ bool TfrmManutencaoProcessos::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     const bool clique = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress;
     const auto naGrade = [watched](const TGradeDados *g) { return g && (watched == g || watched == g->viewport()); };
-    if (clique && (naGrade(dbgProcessos) || naGrade(dbgItens))) {
-        // Moving to another row would post the description without its commit.
-        if (SegurarDescricao())
+    if ((clique || t == QEvent::MouseButtonRelease) && (naGrade(dbgProcessos) || naGrade(dbgItens))) {
+        // Moving to another row would post the description without its commit;
+        // the release of a press held back moves nothing either.
+        if (clique ? SegurarDescricao() : DM1->zqProcessosItens->Editing())
             return true;
     } else if (watched == dbmDescricao) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)

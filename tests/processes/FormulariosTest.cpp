@@ -9,6 +9,7 @@
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -621,4 +622,125 @@ TEST_F(Formularios, ListaDeCriacaoMostraOQueOOperadorCriouComAsCoresDoPrazo)
     };
     EXPECT_EQ(cor(vencido), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(cor(encerrado), QColor(0x00, 0x80, 0x00));
+}
+
+namespace
+{
+
+// The maintenance form of `dono` on every state, on work item `id`, with the memo ready to type in.
+QPointer<TfrmManutencaoProcessos> ManutencaoEm(int dono, qint64 id)
+{
+    Entrar(dono);
+    TipoProcessoAtual = 0;
+    auto *f = dynamic_cast<TfrmManutencaoProcessos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos"))));
+    formteste::Processar();
+    if (!f)
+        return nullptr;
+    f->setProperty("TipoManutencaoProcesso", int(tmpManutencao));
+    f->Execute();
+    f->cbStatus->SetItemIndex(0); // "Todos"
+    f->cbFuncionarioChange();
+    DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id);
+    QApplication::setActiveWindow(f->window());
+    return f;
+}
+
+void Digitar(TfrmManutencaoProcessos *f, const QString &texto)
+{
+    f->dbmDescricao->setFocus();
+    QTest::keyClick(f->dbmDescricao, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->dbmDescricao, texto);
+}
+
+void ClicarLinha(TGradeDados *g, int linha)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
+    formteste::Processar();
+}
+
+QString Descricao(qint64 id, int item)
+{
+    return formteste::Valor(
+               QStringLiteral("SELECT descricao FROM processos_itens WHERE idProcesso = %1 AND idItem = %2")
+                   .arg(id)
+                   .arg(item))
+        .toString();
+}
+
+} // namespace
+
+// The description typed for an item is stored when the operator picks another
+// item or another work item, before the selection moves: nothing is left for
+// the next read's rollback, and the items shown (and concluded by F6) are
+// always those of the work item selected.
+TEST_F(Formularios, DescricaoDoItemGravaAntesDeOutraLinhaEOsItensAcompanham)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const QDateTime amanha(QDate::currentDate().addDays(1), QTime(9, 0));
+    const qint64 x = NovoProcesso(dono, {1, 2}, {{amanha}, {amanha}});
+    const qint64 y = NovoProcesso(dono, {1, 2}, {{amanha}});
+    QPointer<TfrmManutencaoProcessos> f = ManutencaoEm(dono, x);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), x);
+
+    // Another item of the same work item.
+    Digitar(f, QStringLiteral("PRIMEIRO ITEM REVISTO"));
+    ClicarLinha(f->dbgItens, 1);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(DM1->zqProcessosItens->FieldByName("idItem")->AsInteger(), 2);
+    f->cbFuncionarioChange(); // a read that ends in a rollback
+    EXPECT_EQ(Descricao(x, 1), QStringLiteral("PRIMEIRO ITEM REVISTO"));
+
+    // Another work item, with the description still in edit.
+    ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), x));
+    ClicarLinha(f->dbgItens, 1);
+    Digitar(f, QStringLiteral("SEGUNDO ITEM REVISTO"));
+    const int linhaY = [&] {
+        for (int r = 0; r < DM1->zqProcessos->DisplayRowCount(); ++r)
+            if (DM1->zqProcessos->ValueAt(r, DM1->zqProcessos->FieldByName("idProcesso")->Index()).toLongLong() == y)
+                return r;
+        return -1;
+    }();
+    ASSERT_GE(linhaY, 0);
+    ClicarLinha(f->dbgProcessos, linhaY);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), y);
+    EXPECT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), y) << "the items follow";
+    EXPECT_EQ(Descricao(x, 2), QStringLiteral("SEGUNDO ITEM REVISTO"));
+    formteste::Tecla(f, Qt::Key_F6);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(y)),
+        1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(x)),
+        0);
+    EXPECT_EQ(Hist(x, 4), 0) << "no history row on the work item left";
+    EXPECT_EQ(Hist(y, 4), 1);
+}
+
+// The session lost before the description is written: the save is refused
+// and says so, the typed text stays in the memo, and the next save stores it
+// once.
+TEST_F(Formularios, DescricaoRecusadaPelaSessaoPerdidaFicaParaASeguinte)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const qint64 x = NovoProcesso(dono, {1, 2}, {{QDateTime::currentDateTime().addDays(1)}});
+    QPointer<TfrmManutencaoProcessos> f = ManutencaoEm(dono, x);
+    ASSERT_TRUE(f);
+    Digitar(f, QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        p.ExpectMessage(QString()); // the refused write, as the operator reads it
+        ClicarLinha(f->dbgItens, 0);
+    }
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    f->cbFuncionarioChange(); // the next save point (if the memo letting go of the focus was not one already)
+    EXPECT_EQ(Descricao(x, 1), QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
