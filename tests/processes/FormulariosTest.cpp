@@ -744,3 +744,143 @@ TEST_F(Formularios, DescricaoRecusadaPelaSessaoPerdidaFicaParaASeguinte)
     EXPECT_EQ(Descricao(x, 1), QStringLiteral("TEXTO QUE NAO SE PERDE"));
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
+
+// "Transferência de Processos" opened while a new work item is being created
+// (its first item added, the item form still open): the transfer lists in its
+// own query, so the item, the work item's kind, owner and creation row all go
+// to the work item being created, and closing the transfer window leaves the
+// creation form's work item in place; the work item the transfer listed stays
+// as it was.
+TEST_F(Formularios, TransferenciaAbertaDuranteACriacaoNaoLevaOsItensNemODono)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int criador = eq.Operadores[0], outro = eq.Operadores[1];
+    const qint64 listado = NovoProcesso(outro, {1}, {});
+    const int modelo = NovoModelo(0, QStringLiteral("SOB TRANSFERENCIA"));
+    Entrar(criador);
+    TipoProcessoAtual = 0;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    f->setProperty("CriacaoRapida", true);
+    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("CRIADO SOB A TRANSFERENCIA"));
+    f->cbProprietario->SetIndexByCode(QString::number(criador), 0);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        QPointer<TfchCriaProcessos> item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_TRUE(item);
+        formteste::Processar();
+        QPointer<TfrmTrocaProcessos> t = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
+        ASSERT_TRUE(t);
+        t->cbFuncionario->SetIndexByCode(QString::number(outro), 0);
+        t->Filtrar();
+        ASSERT_EQ(t->lQuantidade->text(), QStringLiteral("0001"));
+        DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+        item->BtnOk->click();
+        formteste::Processar();
+        t->close();
+        formteste::Processar();
+    }
+    const qint64 id = formteste::Valor(QStringLiteral("SELECT idProcesso FROM processos WHERE descricao = "
+                                                      "'CRIADO SOB A TRANSFERENCIA'"))
+                          .toLongLong();
+    ASSERT_GT(id, 0);
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 1);
+    EXPECT_EQ(Hist(id, 1), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2 AND "
+                                                                 "tipoProcesso = 0")
+                                                      .arg(id)
+                                                      .arg(criador)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(listado)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("idProcesso = %1").arg(listado)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(listado).arg(outro)),
+              1);
+}
+
+// A window keeps the kind it was opened with: the list of obligation
+// templates and the record of one it opened, and a pending item's creation
+// form, all stay on their kind after another kind's menu entry is chosen.
+TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
+{
+    const Equipe eq = NovaEquipe(1);
+    Entrar(eq.Operadores[0]);
+    const int obrigacao = NovoModelo(2, QStringLiteral("OBRIGACAO QUE FICA"));
+    formteste::Rodar({QStringLiteral("UPDATE processos_base SET idSetor = %1, intervaloCompetencia = 1 WHERE "
+                                     "idProcessoBase = %2")
+                          .arg(eq.Setor)
+                          .arg(obrigacao)});
+    TipoProcessoAtual = 2; // "Obrigações Base"
+    QPointer<TlstProcessosBase> l = Abrir<TlstProcessosBase>("TlstProcessosBase");
+    ASSERT_TRUE(l);
+    ASSERT_TRUE(DM1->zqProcessosBase->Locate(QStringLiteral("idProcessoBase"), obrigacao));
+    l->BtnEdit->click();
+    QPointer<TfchProcessosBase> ficha = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
+    ASSERT_TRUE(ficha);
+    formteste::Processar();
+    TipoProcessoAtual = 0; // "Processos Base": the open list comes forward
+    Abrir<TlstProcessosBase>("TlstProcessosBase");
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de obrigações Base"));
+    ficha->cbSetor->SetItemIndex(-1);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione o Setor.")); // an obligation's check still applies
+        ficha->BtnOk->click();
+    }
+    ficha->cbSetor->SetIndexByCode(QString::number(eq.Setor), -1);
+    ficha->BtnOk->click();
+    formteste::Processar();
+    EXPECT_TRUE(ficha.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos_base"),
+                     QStringLiteral("idProcessoBase = %1 AND tipoProcesso = 2").arg(obrigacao)),
+              1);
+    l->close();
+    formteste::Processar();
+
+    // A pending item being created, and its item form opened after another kind's entry.
+    const int pendencia = NovoModelo(1, QStringLiteral("PENDENCIA DO TIPO"));
+    TipoProcessoAtual = 1;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("PENDENCIA QUE FICA"));
+    f->cbProprietario->SetIndexByCode(QString::number(eq.Operadores[0]), 0);
+    TipoProcessoAtual = 0;
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        formteste::Processar();
+        EXPECT_EQ(item->windowTitle(), QStringLiteral("Ficha de Itens de Pendências"));
+        QStringList sql;
+        item->ListaAuxiliar = [&](const QString &, const QStringList &s) -> std::optional<QVariantMap> {
+            sql = s;
+            return Linha({{"ID", pendencia}, {"Descrição", "PENDENCIA DO TIPO"}, {"Prazo", 1}});
+        };
+        item->btnSelecionarDescricao->click();
+        EXPECT_TRUE(sql.join(QLatin1Char(' ')).contains(QStringLiteral("tipoProcesso = 1")));
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'PENDENCIA QUE FICA' AND tipoProcesso = 1")),
+              1);
+}
