@@ -881,6 +881,7 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
         formteste::Processar();
     }
     EXPECT_TRUE(f.isNull());
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'PENDENCIA QUE FICA' AND tipoProcesso = 1")),
-              1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'PENDENCIA QUE FICA' AND tipoProcesso = 1")),
+        1);
 }
