@@ -101,7 +101,16 @@ TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent
     // The first item stores the master: this form's work item, never the row the shared query moved to.
     Membros->AntesDeAdicionar = [this, antes = Membros->AntesDeAdicionar] {
         NoProcesso();
-        return antes();
+        const qint64 id = FId;
+        try {
+            if (antes())
+                return true;
+        } catch (...) {
+            FId = id; // a master whose storing failed is not this form's work item
+            throw;
+        }
+        FId = id;
+        return false;
     };
     Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] {
         AbrirNoTipo(FTipo, abrir);
