@@ -186,6 +186,10 @@ void TfmdCriaProcessos::FormCreate()
     CriacaoRapida = false;
     TfmdMestreDetalhe::FormCreate();
     data::Query *q = DM1->zqProcessos;
+    // The key flag comes from the server's metadata of the query's first open,
+    // which a filtered list (the maintenance form's, read through a temporary
+    // table) may lack.
+    q->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     FNovo = q->State() == data::DataSetState::Insert;
     if (!FNovo) {
         FId = IdAtual();

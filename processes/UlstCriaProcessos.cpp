@@ -57,6 +57,8 @@ TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(
 void TlstCriaProcessos::FormCreate()
 {
     TlstBase::FormCreate();
+    // Deleting needs the key, whose flag the query's first open may have lacked.
+    DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     Ficha = TFormClass::Of<TfmdCriaProcessos>(QStringLiteral("TfmdCriaProcessos"));
     cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
     cbCriador->SetIndexByCode(IdOperadorLogado, -1);
