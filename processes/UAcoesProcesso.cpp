@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Transaction.h"
+#include "UAlteracoesCliente.h"
 #include "UModeloProcessos.h"
 
 #include <QFile>
@@ -233,7 +234,7 @@ qint64 TAcoesProcesso::InserirHistorico(qint64 idProcesso, const QString &texto,
     }
     return Acao([&] {
         if (!Travar(idProcesso))
-            throw std::runtime_error("O processo não existe mais.");
+            throw TRegistroRemovido();
         const qint64 id = Historico(idProcesso, shAtualizacao, texto);
         if (!caminho.isEmpty())
             m_c.Exec(QStringLiteral("INSERT INTO arquivos (idProcessoHistorico, nome, conteudo) VALUES (%1, %2, %3)")

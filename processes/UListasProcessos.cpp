@@ -10,6 +10,8 @@
 #include "UModeloProcessos.h"
 #include "UString.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QDateTime>
 #include <QFile>
@@ -83,14 +85,13 @@ QStringList SqlClientesCriacao()
     return SqlClientes({0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QString(), QStringLiteral("p.razaoSocial"));
 }
 
-QStringList SqlDescricoes(bool comTodos)
+QStringList SqlDescricoes(int tipo, bool comTodos)
 {
-    const QString tipo = QString::number(TipoAtual() < 0 ? 0 : TipoAtual());
     QStringList sql;
     if (comTodos)
         sql << QStringLiteral("SELECT 0 AS ID, 'Todos' AS \"Descrição\", 0 AS Prazo") << QStringLiteral("UNION ALL");
     sql << QStringLiteral("SELECT idProcessoBase AS ID, descricao AS \"Descrição\", praso AS Prazo FROM processos_base")
-        << QStringLiteral("WHERE tipoProcesso = ") + tipo +
+        << QStringLiteral("WHERE tipoProcesso = ") + QString::number(std::max(0, tipo)) +
                QStringLiteral(" AND (idProcessoBase LIKE \"%%\" OR descricao LIKE \"%%\" OR praso LIKE \"%%\")")
         << QStringLiteral("ORDER BY 1");
     return sql;
@@ -141,9 +142,9 @@ bool EscolherCliente(const TListaAuxiliar &lista, QLineEdit *caixa)
     return linha.has_value();
 }
 
-bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa)
+bool EscolherModelo(const TListaAuxiliar &lista, int tipo, QLineEdit *caixa)
 {
-    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(true));
+    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(tipo, true));
     if (linha)
         caixa->setText(TextoFiltro(*linha, QStringLiteral("Descrição")));
     return linha.has_value();

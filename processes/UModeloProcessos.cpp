@@ -4,6 +4,9 @@
 #include "UGlobais.h"
 #include "UString.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
+
 namespace processos
 {
 
@@ -103,16 +106,16 @@ int TipoAtual()
     return TipoProcessoAtual <= 2 ? int(TipoProcessoAtual) : -1;
 }
 
-QString CondicaoTipo(const QString &alias)
+QString CondicaoTipo(int tipo, const QString &alias)
 {
-    const int t = TipoAtual();
     return QStringLiteral("AND ") + alias + QStringLiteral(".tipoProcesso = ") +
-           (t < 0 ? QString::number(int(TipoProcessoAtual)) : TiposProcesso[size_t(t)]);
+           (tipo >= 0 && tipo <= 2 ? TiposProcesso[size_t(tipo)] : QString::number(tipo));
 }
 
-QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes, const QString &padrao)
+QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,
+                const QString &padrao)
 {
-    switch (TipoAtual()) {
+    switch (tipo) {
     case tpNormal:
         return processos;
     case tpAuditoria:
@@ -122,6 +125,12 @@ QString PorTipo(const QString &processos, const QString &pendencias, const QStri
     default:
         return padrao;
     }
+}
+
+void AbrirNoTipo(int tipo, const std::function<void()> &abrir)
+{
+    const QScopedValueRollback<uint8_t> menu(TipoProcessoAtual, uint8_t(std::max(0, tipo)));
+    abrir();
 }
 
 QString DescricaoStatus(int status)

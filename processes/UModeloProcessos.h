@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // Kinds of work item, as stored in processos.tipoProcesso.
 enum TTipoProcesso : int { tpNormal = 0, tpAuditoria = 1, tpObrigacoes = 2 };
@@ -40,14 +41,21 @@ QString CondicaoPendenteOuAberto(const QString &alias = QStringLiteral("pr"));
 // "AND <date> BETWEEN 'inicio' AND 'fim'" on the date part of the chosen date.
 QString CondicaoPeriodo(TDataPeriodo data, const QDate &inicio, const QDate &fim,
                         const QString &alias = QStringLiteral("pr"));
-// "AND pr.tipoProcesso = " + the current kind's code.
-QString CondicaoTipo(const QString &alias = QStringLiteral("pr"));
+// "AND pr.tipoProcesso = " + the kind's code.
+QString CondicaoTipo(int tipo, const QString &alias = QStringLiteral("pr"));
 
-// The current kind (TipoProcessoAtual), -1 when outside 0..2.
+// The kind the last menu entry chose (TipoProcessoAtual), -1 when outside
+// 0..2. A window reads it once, when it opens, and keeps it: a menu entry of
+// another kind clicked later never changes what an open window lists or saves.
 int TipoAtual();
-// The text of the current kind among three, or `padrao` when the kind is unknown.
-QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes,
+// The kind's text among three, or `padrao` when the kind is unknown.
+QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,
                 const QString &padrao = QString());
+
+// Runs `abrir` (which opens a window) with the kind set to `tipo`, so that
+// the window opened from another one takes its opener's kind; the kind the
+// menu chose is put back afterwards.
+void AbrirNoTipo(int tipo, const std::function<void()> &abrir);
 
 // The text shown for a history status ("Criação" ...), empty when unknown.
 QString DescricaoStatus(int status);

@@ -17,7 +17,7 @@
 
 using namespace processos;
 
-TfchCriaProcessos::TfchCriaProcessos(QWidget *parent) : TfchBase(parent)
+TfchCriaProcessos::TfchCriaProcessos(QWidget *parent) : TfchBase(parent), FTipo(TipoAtual())
 {
     setWindowTitle(QStringLiteral("Ficha de Itens de Processos"));
     DBENumReg->SetDataSource(DM1->dsProcessosItens);
@@ -65,10 +65,10 @@ void TfchCriaProcessos::FormCreate()
     sePraso->SetActiveChangeValue(false);
     sePraso->SetValue(praso->IsNull() ? 0 : praso->AsInteger());
     sePraso->SetActiveChangeValue(true);
-    setWindowTitle(PorTipo(QStringLiteral("Ficha de Itens de Processos"),
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Ficha de Itens de Processos"),
                            QStringLiteral("Ficha de Itens de Pendências"),
                            QStringLiteral("Ficha de Itens de Obrigações"), windowTitle()));
-    lblProcessoBase->setText(PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+    lblProcessoBase->setText(PorTipo(FTipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                                      QStringLiteral("Obrigações Base"), lblProcessoBase->text()));
 }
 
@@ -80,7 +80,7 @@ void TfchCriaProcessos::FormShow()
 
 void TfchCriaProcessos::btnSelecionarDescricaoClick()
 {
-    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(false));
+    const auto linha = ListaAuxiliar(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(FTipo, false));
     if (!linha)
         return;
     data::Query *q = DM1->zqProcessosItens;
@@ -110,7 +110,8 @@ void TfchCriaProcessos::BtnOkClick(QObject *Sender)
         ExibirMensagem(QStringLiteral("Selecione o processo base."), windowTitle(), ui::MbIconError);
         return;
     }
-    const qint64 processo = DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
+    const qint64 processo =
+        IdProcesso > 0 ? IdProcesso : DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
     if (q->FieldByName(QStringLiteral("idProcesso"))->IsNull())
         q->FieldByName(QStringLiteral("idProcesso"))->SetAsLargeInt(processo);
     if (q->FieldByName(QStringLiteral("idItem"))->IsNull()) {

@@ -31,7 +31,7 @@ QString DoisDigitos(const data::Field *f)
 
 } // namespace
 
-TfchProcessosBase::TfchProcessosBase(QWidget *parent) : TfchBase(parent)
+TfchProcessosBase::TfchProcessosBase(QWidget *parent) : TfchBase(parent), FTipo(TipoAtual())
 {
     setWindowTitle(QStringLiteral("Ficha de Processos Base"));
     DBENumReg->SetDataSource(DM1->dsProcessosBase);
@@ -102,6 +102,10 @@ void TfchProcessosBase::FormCreate()
 {
     TfchBase::FormCreate();
     data::Query *q = DM1->zqProcessosBase;
+    // A stored template keeps its own kind, whatever menu entry was chosen since.
+    if (const data::Field *tipo = q->FieldByName(QStringLiteral("tipoProcesso"));
+        q->State() != data::DataSetState::Insert && !tipo->IsNull())
+        FTipo = int(tipo->AsInteger());
     sePraso->SetValue(
         q->FieldByName(QStringLiteral("praso"))->IsNull() ? 1 : q->FieldByName(QStringLiteral("praso"))->AsInteger());
     cbCompetencia->SetIndexByCode(DoisDigitos(q->FieldByName(QStringLiteral("competencia"))), 1);
@@ -113,9 +117,9 @@ void TfchProcessosBase::FormCreate()
                                       QStringLiteral("idSetor"), QStringLiteral("nome")));
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), -1);
     edtResponsavel->setText(q->FieldByName(QStringLiteral("nomeExibicao"))->AsString());
-    setWindowTitle(PorTipo(QStringLiteral("Ficha de Processos Base"), QStringLiteral("Ficha de Pendências Base"),
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Ficha de Processos Base"), QStringLiteral("Ficha de Pendências Base"),
                            QStringLiteral("Ficha de Obrigações Base"), windowTitle()));
-    pnlObrigacoes->setVisible(TipoAtual() == tpObrigacoes);
+    pnlObrigacoes->setVisible(FTipo == tpObrigacoes);
 }
 
 void TfchProcessosBase::cbIntCompetenciaChange()
@@ -163,7 +167,7 @@ void TfchProcessosBase::BtnOkClick(QObject *Sender)
     };
     if (q->FieldByName(QStringLiteral("descricao"))->AsString().trimmed().isEmpty())
         return recusar(QStringLiteral("Preencha a descrição."), DBMemo1);
-    if (TipoAtual() == tpObrigacoes) {
+    if (FTipo == tpObrigacoes) {
         if (cbCompetencia->ItemIndex() < 0)
             return recusar(QStringLiteral("Selecione o tipo da Competência."), cbCompetencia);
         if (cbIntCompetencia->ItemIndex() < 0)
@@ -173,7 +177,7 @@ void TfchProcessosBase::BtnOkClick(QObject *Sender)
         if (cbSetor->ItemIndex() < 0)
             return recusar(QStringLiteral("Selecione o Setor."), cbSetor);
     }
-    q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
+    q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, FTipo));
     q->FieldByName(QStringLiteral("praso"))->SetAsInteger(int(sePraso->Value()));
     auto codigo = [](const TComboBoxEx2 *c) -> QVariant {
         if (c->ItemIndex() < 0)

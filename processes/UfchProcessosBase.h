@@ -32,4 +32,10 @@ public:
     void btnResponsavelClick();
     void btnRemoveResponsavelClick();
     void cbIntCompetenciaChange();
+
+    // The kind of the list that opened it (of the template, when editing one).
+    int Tipo() const { return FTipo; }
+
+private:
+    int FTipo;
 };

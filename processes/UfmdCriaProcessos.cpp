@@ -12,6 +12,7 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UGradeMembros.h"
 #include "UMensagem.h"
 #include "UModeloProcessos.h"
 #include "UString.h"
@@ -45,7 +46,7 @@ TDBEditEx *Campo(QWidget *pai, const char *nome, const char *campo, bool somente
 
 } // namespace
 
-TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent)
+TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent), FTipo(TipoAtual())
 {
     setWindowTitle(QStringLiteral("Ficha de Criação de Processos"));
     DBENumReg->SetDataSource(DM1->dsProcessos);
@@ -97,6 +98,26 @@ TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent
     l->addLayout(historico, 1);
 
     ListaAuxiliar = ListaAuxiliarPadrao(this);
+    // The first item stores the master: this form's work item, never the row the shared query moved to.
+    Membros->AntesDeAdicionar = [this, antes = Membros->AntesDeAdicionar] {
+        NoProcesso();
+        const qint64 id = FId;
+        try {
+            if (antes())
+                return true;
+        } catch (...) {
+            FId = id; // a master whose storing failed is not this form's work item
+            throw;
+        }
+        FId = id;
+        return false;
+    };
+    Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] {
+        AbrirNoTipo(FTipo, abrir);
+        for (QWidget *d : MDI->Dependentes(this))
+            if (auto *item = qobject_cast<TfchCriaProcessos *>(d))
+                item->IdProcesso = IdProcesso();
+    };
     SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
     SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
     connect(btnCliente, &QPushButton::clicked, this, [this] { Proteger([this] { btnClienteClick(); }); });
@@ -116,9 +137,41 @@ TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent
     });
 }
 
-qint64 TfmdCriaProcessos::IdProcesso() const
+qint64 TfmdCriaProcessos::IdAtual() const
 {
     return DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
+}
+
+qint64 TfmdCriaProcessos::IdProcesso() const
+{
+    return FId > 0 ? FId : IdAtual();
+}
+
+void TfmdCriaProcessos::MestreGravado()
+{
+    if (FId == 0)
+        FId = IdAtual();
+}
+
+void TfmdCriaProcessos::NoProcesso()
+{
+    data::Query *q = DM1->zqProcessos;
+    if (FRemovido)
+        throw TRegistroRemovido();
+    if (FId == 0)
+        return;
+    if (q->Active() && q->State() != data::DataSetState::Insert && IdAtual() == FId)
+        return;
+    if (!q->Editing()) {
+        if (!q->Active())
+            q->Open();
+        if (q->Locate(QStringLiteral("idProcesso"), FId)) {
+            Editar();
+            return;
+        }
+    }
+    FRemovido = true;
+    throw TRegistroRemovido();
 }
 
 void TfmdCriaProcessos::Editar()
@@ -133,7 +186,17 @@ void TfmdCriaProcessos::FormCreate()
     CriacaoRapida = false;
     TfmdMestreDetalhe::FormCreate();
     data::Query *q = DM1->zqProcessos;
+    // The key flag comes from the server's metadata of the query's first open,
+    // which a filtered list (the maintenance form's, read through a temporary
+    // table) may lack.
+    q->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     FNovo = q->State() == data::DataSetState::Insert;
+    if (!FNovo) {
+        FId = IdAtual();
+        // A stored work item keeps its own kind.
+        if (const data::Field *tipo = q->FieldByName(QStringLiteral("tipoProcesso")); !tipo->IsNull())
+            FTipo = int(tipo->AsInteger());
+    }
     cbSetor->SetItems(ListaSetores(*DM1->FDConnection));
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), 0);
     cbSetorChange();
@@ -147,9 +210,9 @@ void TfmdCriaProcessos::FormCreate()
         // Adding the first item stores the work item before it has an owner:
         // it is the creator's until saving gives it its real owner.
         q->FieldByName(QStringLiteral("idProprietario"))->SetAsInteger(IdOperadorLogado.toInt());
-        q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
+        q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, FTipo));
     }
-    setWindowTitle(PorTipo(QStringLiteral("Ficha de Criação de Processos"),
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Ficha de Criação de Processos"),
                            QStringLiteral("Ficha de Criação de Pendências"),
                            QStringLiteral("Ficha de Criação de Obrigações"), windowTitle()));
 }
@@ -217,10 +280,11 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
         if (ChecaDados())
             return;
         data::Query *q = DM1->zqProcessos;
+        NoProcesso();
         GravarControles(q);
         if (FNovo) {
             Editar();
-            q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, TipoAtual()));
+            q->FieldByName(QStringLiteral("tipoProcesso"))->SetAsInteger(std::max(0, FTipo));
         }
         const bool dono = FNovo || FDonoEscolhido;
         if (dono && cbProprietario->ItemIndex() > 0) {
@@ -247,6 +311,8 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
             return;
         HistoricoCriacao();
         TfmdMestreDetalhe::BtnOkClick(Sender); // commits and closes
+    } catch (const TRegistroRemovido &e) {
+        Fechar(e);
     } catch (...) {
         Relancar(QStringLiteral("TfmdCriaProcessos.BtnOkClick"));
     }
@@ -311,35 +377,68 @@ void TfmdCriaProcessos::btnInserirHistoricoClick()
     // The note is asked for before anything is written; saving it stores the
     // work item (when it is not stored yet), its creation row and the note
     // in one commit. A work item with a saved note stays, saved or not.
+    try {
+        NoProcesso();
+    } catch (const TRegistroRemovido &e) {
+        Fechar(e);
+        return;
+    }
     TfrmInserirNoHistorico dlg(this, *DM1->FDConnection, IdProcesso());
     const data::DataSetState estado = q->State();
     QHash<QString, QVariant> digitado;
     for (const auto &f : q->Fields())
         digitado.insert(f->FieldName(), f->Value());
     dlg.AntesDaNota = [this, q]() -> qint64 {
+        // The note goes to this form's work item, locked so that it stays
+        // until the commit; when another workstation removed it, nothing is
+        // written and the form closes.
+        NoProcesso();
+        if (FId > 0 && !TAcoesProcesso(*DM1->FDConnection, IdOperadorLogado.toInt()).Travar(FId)) {
+            FRemovido = true;
+            throw TRegistroRemovido();
+        }
         if (q->Editing() && !sttSalvar(*q))
             return 0;
+        const bool novo = FId == 0;
+        MestreGravado();
         HistoricoCriacao();
-        return IdProcesso();
+        if (novo)
+            FIdDaNota = FId;
+        return FId;
     };
-    dlg.NotaDesfeita = [this, estado, digitado] { RestaurarMestre(estado, digitado); };
-    if (dlg.exec() == QDialog::Accepted) {
+    dlg.NotaDesfeita = [this, estado, digitado] {
+        if (FIdDaNota > 0 && FIdDaNota == FId)
+            FId = 0; // stored for the note alone, undone with it
+        FIdDaNota = 0;
+        RestaurarMestre(estado, digitado);
+    };
+    const int resposta = dlg.exec();
+    FIdDaNota = 0;
+    if (FRemovido) {
+        // Nothing of the work item is left to edit here; the dialog said so.
+        ManterMestre();
+        Sair();
+        return;
+    }
+    if (resposta == QDialog::Accepted) {
         ManterMestre();
         DM1->zqProcessosHistorico->Refresh();
     }
-    if (FRemovido) {
-        // Another workstation removed the work item: nothing of it is left to edit here.
-        close();
-        return;
-    }
     Editar();
+}
+
+void TfmdCriaProcessos::Fechar(const std::exception &e)
+{
+    ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
+    ManterMestre(); // nothing of it is left to remove
+    Sair();
 }
 
 void TfmdCriaProcessos::RestaurarMestre(data::DataSetState estado, const QHash<QString, QVariant> &digitado)
 {
     data::Query *q = DM1->zqProcessos;
-    if (q->Editing())
-        return; // the post itself failed: what was typed is still there
+    if (q->Editing() || FRemovido)
+        return; // the post itself failed, or the form closes: nothing to put back
     const QVariant id = digitado.value(QStringLiteral("idProcesso"));
     try {
         q->Refresh();

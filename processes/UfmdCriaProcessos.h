@@ -53,17 +53,36 @@ public:
     void btnInserirHistoricoClick();
     void dbtArquivoClick();
 
-private:
+    // The work item this form was opened for (or stored, when new); 0 while
+    // a new one is not stored. Whatever the shared query stands on meanwhile,
+    // everything typed here is written to it alone.
     qint64 IdProcesso() const;
+    // The kind it was opened with.
+    int Tipo() const { return FTipo; }
+
+protected:
+    void MestreGravado() override;
+
+private:
+    qint64 IdAtual() const;
+    // The shared query back on this form's work item, or TRegistroRemovido
+    // when another workstation removed it.
+    void NoProcesso();
     void Editar();
     // After a note whose transaction was undone: the work item shown again as
     // the database holds it, with what was typed, in the state it was in.
     void RestaurarMestre(data::DataSetState estado, const QHash<QString, QVariant> &digitado);
+    // Another workstation removed the work item: says so and closes.
+    void Fechar(const std::exception &e);
 
     // Opened on a new work item: only then do kind and owner follow the form.
     bool FNovo = false;
     // The operator chose the owner here (list or look-up).
     bool FDonoEscolhido = false;
-    // Another workstation removed the work item before a note's retry: the form closes.
+    // Another workstation removed the work item: the form closes.
     bool FRemovido = false;
+    qint64 FId = 0;
+    // A new work item stored by the note being saved (undone with the note when it fails).
+    qint64 FIdDaNota = 0;
+    int FTipo;
 };

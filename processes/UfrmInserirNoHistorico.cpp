@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
+#include "UAlteracoesCliente.h"
 #include "UGlobais.h"
 #include "UMensagem.h"
 
@@ -50,6 +51,10 @@ TfrmInserirNoHistorico::TfrmInserirNoHistorico(QWidget *parent, data::Connection
     connect(BtnOk, &QPushButton::clicked, this, [this] {
         try {
             BtnOkClick();
+        } catch (const TRegistroRemovido &e) {
+            // Its work item is gone: nothing was written, and there is nothing left to write the note on.
+            ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
+            reject();
         } catch (const std::exception &e) {
             ExibirMensagem(QString::fromUtf8(e.what()), windowTitle(), ui::MbIconError);
         }

@@ -1,6 +1,8 @@
 // The dialog "Inserir no Histórico": a free text and an optional file added
 // to a work item's history as an update row of the logged-in operator. The
 // row is written only once the operator saves it, and committed at once.
+// When another workstation removed the work item, the dialog says so,
+// writes nothing and closes.
 #pragma once
 
 #include <QDialog>

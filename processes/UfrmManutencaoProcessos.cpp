@@ -5,11 +5,14 @@
 #include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
+#include "FieldLink.h"
 #include "Prompt.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
+#include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UDM1.h"
+#include "UEdicaoGuardada.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
@@ -58,7 +61,7 @@ QPushButton *NovoBotaoAcao(QWidget *pai, const char *nome, const QString &texto)
 
 } // namespace
 
-TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent)
+TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoAtual())
 {
     setWindowTitle(QStringLiteral("Manutenção de Processos"));
     cbCriador = new TComboBoxEx2(this);
@@ -122,6 +125,10 @@ TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(p
     dbmDescricao->SetDataSource(DM1->dsProcessosItens);
     dbmDescricao->SetDataField(QStringLiteral("descricao"));
     dbmDescricao->installEventFilter(this);
+    for (TGradeDados *g : {dbgProcessos, dbgItens}) {
+        g->installEventFilter(this);
+        g->viewport()->installEventFilter(this);
+    }
     DBCtrlGrid1 = new TGradeDados(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->SetDataSource(DM1->dsProcessosHistorico);
@@ -270,18 +277,19 @@ void TfrmManutencaoProcessos::Execute()
 {
     Preparar();
     const bool conferencia = TipoManutencaoProcesso() == tmpConferencia;
-    btnConferir->setVisible(conferencia && TipoAtual() == tpObrigacoes);
-    btnAuditar->setVisible(conferencia && TipoAtual() == tpObrigacoes);
+    btnConferir->setVisible(conferencia && FTipo == tpObrigacoes);
+    btnAuditar->setVisible(conferencia && FTipo == tpObrigacoes);
     btnEncerrar->setVisible(conferencia);
     const QString titulo =
-        conferencia ? PorTipo(QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
-                              QStringLiteral("Conferência de Obrigações"), windowTitle())
-                    : PorTipo(QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
-                              QStringLiteral("Manutenção de Obrigações"), windowTitle());
+        conferencia
+            ? PorTipo(FTipo, QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
+                      QStringLiteral("Conferência de Obrigações"), windowTitle())
+            : PorTipo(FTipo, QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
+                      QStringLiteral("Manutenção de Obrigações"), windowTitle());
     setWindowTitle(titulo);
-    lblProcessoBase->setText(PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+    lblProcessoBase->setText(PorTipo(FTipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                                      QStringLiteral("Obrigação Base"), lblProcessoBase->text()));
-    if (TipoAtual() == tpNormal && conferencia)
+    if (FTipo == tpNormal && conferencia)
         ApagarProcessos();
     if (conferencia) {
         cbCriador->SetIndexByCode(IdOperadorLogado, -1);
@@ -335,6 +343,7 @@ void TfrmManutencaoProcessos::cbFuncionarioChange()
 {
     try {
         Preparar();
+        SalvarDescricao(); // the filter reads again, and its read ends in a rollback
         const int indice = std::max(0, cbStatus->ItemIndex());
         LabelQuantidade->setText(QString::fromUtf8(Estados[indice].Contador));
         if (indice != nFiltro) {
@@ -352,7 +361,7 @@ void TfrmManutencaoProcessos::cbFuncionarioChange()
         if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
             c << QStringLiteral("AND pr.idProprietario= ") + QString::number(dono);
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo();
+        c << CondicaoTipo(FTipo);
         FCondicoes = c;
         SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
@@ -402,6 +411,7 @@ void TfrmManutencaoProcessos::btnMarcarComoLidoClick(QObject *Sender)
 {
     if (!PodeAgir(Sender))
         return;
+    SalvarDescricao();
     const qint64 id = ProcessoAtual();
     if (id == 0)
         return;
@@ -412,7 +422,7 @@ void TfrmManutencaoProcessos::btnMarcarComoLidoClick(QObject *Sender)
 void TfrmManutencaoProcessos::MarcarComoConcluido1Click(QObject *)
 {
     const qint64 id = ProcessoAtual();
-    if (id == 0)
+    if (id == 0 || !ItensEmDia())
         return;
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
     const QString recusa = acoes.VerificarConcluir(id);
@@ -429,6 +439,8 @@ void TfrmManutencaoProcessos::MarcarComoConcluido1Click(QObject *)
 
 void TfrmManutencaoProcessos::Reabrir1Click(QObject *)
 {
+    if (!ItensEmDia())
+        return;
     const qint64 id = ProcessoAtual();
     const qint64 item = ItemAtual();
     if (id == 0 || item == 0)
@@ -457,6 +469,7 @@ void TfrmManutencaoProcessos::btnConferirClick(QObject *Sender)
     const qint64 id = ProcessoAtual();
     if (id == 0 || !PodeAgir(Sender))
         return;
+    SalvarDescricao();
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
     if (!Confirmar(acoes.VerificarConferir(id), QStringLiteral("Deseja conferir o processo?")))
         return;
@@ -470,6 +483,7 @@ void TfrmManutencaoProcessos::btnAuditarClick(QObject *Sender)
     const qint64 id = ProcessoAtual();
     if (id == 0 || !PodeAgir(Sender))
         return;
+    SalvarDescricao();
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
     if (!Confirmar(acoes.VerificarAuditar(id), QStringLiteral("Deseja auditar o processo?")))
         return;
@@ -483,6 +497,7 @@ void TfrmManutencaoProcessos::btnEncerrarClick(QObject *Sender)
     const qint64 id = ProcessoAtual();
     if (id == 0 || !PodeAgir(Sender))
         return;
+    SalvarDescricao();
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
     const int tipo = int(DM1->zqProcessos->FieldByName(QStringLiteral("tipoProcesso"))->AsInteger());
     if (!Confirmar(acoes.VerificarEncerrar(id, tipo), QStringLiteral("Deseja encerrar o processo?")))
@@ -499,6 +514,7 @@ void TfrmManutencaoProcessos::btnEncerrarClick(QObject *Sender)
 
 void TfrmManutencaoProcessos::btnInserirNoHistoricoClick(QObject *)
 {
+    SalvarDescricao();
     const qint64 id = ProcessoAtual();
     if (id == 0)
         return;
@@ -509,11 +525,13 @@ void TfrmManutencaoProcessos::btnInserirNoHistoricoClick(QObject *)
 
 void TfrmManutencaoProcessos::BtnLocalizarClick(QObject *)
 {
+    SalvarDescricao();
     QStringList sql{QStringLiteral("SELECT pr.dtHrAbertura AS Abertura, pr.FimDoPrazo AS \"Fim Do Prazo\", "
                                    "pr.dtHrEncerramento AS Encerramento, pr.NomeCliente, pr.descricao AS "
                                    "\"Descrição\", pr.Setor, pr.Proprietario, pr.Criador, pr.idProcesso AS ID"),
                     QStringLiteral("FROM (") + DM1->zqProcessos->SQL().mid(0, 4).join(QLatin1Char('\n')) +
-                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') + CondicaoTipo()};
+                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') +
+                        CondicaoTipo(FTipo)};
     if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
         sql.last() += QStringLiteral(" AND pr.idProprietario= ") + QString::number(dono);
     sql << QStringLiteral(") pr")
@@ -546,12 +564,13 @@ void TfrmManutencaoProcessos::btnPessoaClick()
 
 void TfrmManutencaoProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, FTipo, edtProcessoBase))
         cbFuncionarioChange();
 }
 
 void TfrmManutencaoProcessos::dbtArquivoClick()
 {
+    SalvarDescricao();
     data::Query *h = DM1->zqProcessosHistorico;
     if (!h->Active() || h->IsEmpty())
         return;
@@ -562,23 +581,61 @@ void TfrmManutencaoProcessos::dbtArquivoClick()
 void TfrmManutencaoProcessos::SalvarDescricao()
 {
     data::Query *q = DM1->zqProcessosItens;
-    if (!q->Active() || !q->Editing())
+    if (!q->Active())
         return;
-    data::Connection &c = *DM1->FDConnection;
-    try {
-        q->Post();
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        if (q->Editing())
-            q->Cancel();
-        throw;
+    dbmDescricao->Link()->Commit(); // what is typed, also while the memo still has the focus
+    if (q->Editing()) {
+        TEdicaoGuardada guardada(*q);
+        try {
+            data::Transaction transacao(*DM1->FDConnection);
+            q->Post();
+            transacao.Commit();
+        } catch (...) {
+            // The text stays typed, over the item as stored now, for the next save.
+            guardada.Recusar(Classe + QStringLiteral("SalvarDescricao"));
+        }
     }
+    // A description in edit kept the items from following the work items' grid.
+    if (!ItensDoProcessoAtual()) {
+        q->Close();
+        q->Open();
+        DM1->FDConnection->Rollback(); // a read leaves nothing open
+    }
+}
+
+bool TfrmManutencaoProcessos::ItensDoProcessoAtual() const
+{
+    const data::Query *q = DM1->zqProcessosItens;
+    const data::Param *p = q->FindParam(QStringLiteral("idProcesso"));
+    return !q->Active() || !p || p->Value().toLongLong() == ProcessoAtual();
+}
+
+bool TfrmManutencaoProcessos::ItensEmDia()
+{
+    const bool emDia = ItensDoProcessoAtual();
+    SalvarDescricao();
+    return emDia;
+}
+
+bool TfrmManutencaoProcessos::SegurarDescricao()
+{
+    if (!DM1->zqProcessosItens->Editing() && !dbmDescricao->Link()->Modified())
+        return false;
+    Proteger([this] { SalvarDescricao(); });
+    return DM1->zqProcessosItens->Editing();
 }
 
 bool TfrmManutencaoProcessos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbmDescricao) {
+    const QEvent::Type t = event->type();
+    const bool clique = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress;
+    const auto naGrade = [watched](const TGradeDados *g) { return g && (watched == g || watched == g->viewport()); };
+    if ((clique || t == QEvent::MouseButtonRelease) && (naGrade(dbgProcessos) || naGrade(dbgItens))) {
+        // Moving to another row would post the description without its commit;
+        // the release of a press held back moves nothing either.
+        if (clique ? SegurarDescricao() : DM1->zqProcessosItens->Editing())
+            return true;
+    } else if (watched == dbmDescricao) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
             dbmDescricao->setReadOnly(ProcessoAtual() == 0 || ItemAtual() == 0);
         else if (event->type() == QEvent::FocusOut)

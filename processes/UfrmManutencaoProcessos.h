@@ -1,8 +1,10 @@
 // "Manutenção de ..." and "Conferência de ...": owners work the work items
 // they own (read, conclude and reopen items, write history entries);
 // creators check the ones they created (and verify, audit and close them).
-// One form for the three kinds, which it reads from TipoProcessoAtual each
-// time it filters.
+// One form for the three kinds; it keeps the kind of the menu entry that
+// opened it. The item description typed in its memo is stored (committed)
+// before anything else happens in the form: another item or work item
+// chosen, a filter, a search, an action.
 #pragma once
 
 #include "UFormFilho.h"
@@ -25,12 +27,15 @@ class TfrmManutencaoProcessos : public TFormFilho
 {
     Q_OBJECT
     Q_PROPERTY(int TipoManutencaoProcesso MEMBER FTipoManutencao)
+    Q_PROPERTY(int TipoProcesso READ Tipo)
     Q_PROPERTY(QObject *MenuProcesso READ MenuProcesso WRITE SetMenuProcesso)
     Q_PROPERTY(QObject *MenuBaixaImpostos READ MenuBaixaImpostos WRITE SetMenuBaixaImpostos)
     Q_PROPERTY(QObject *MenuArquivaImpostos READ MenuArquivaImpostos WRITE SetMenuArquivaImpostos)
 public:
     explicit TfrmManutencaoProcessos(QWidget *parent = nullptr);
 
+    // The kind it was opened with.
+    int Tipo() const { return FTipo; }
     TTipoManutencaoProcesso TipoManutencaoProcesso() const { return TTipoManutencaoProcesso(FTipoManutencao); }
     void SetTipoManutencaoProcesso(TTipoManutencaoProcesso t) { FTipoManutencao = t; }
     QObject *MenuProcesso() const { return FMenus[0]; }
@@ -49,8 +54,8 @@ public:
     TRadioGroupEx *rgData;
     TDateEditEx *dtpInicio, *dtpFim;
     QLabel *lblProcessoBase, *LabelQuantidade, *lQuantidade;
-    TGradeDados *dbgProcessos, *dbgItens, *DBCtrlGrid1;
-    TDBMemoEx *dbmDescricao;
+    TGradeDados *dbgProcessos = nullptr, *dbgItens = nullptr, *DBCtrlGrid1 = nullptr;
+    TDBMemoEx *dbmDescricao = nullptr;
     QPushButton *BtnLocalizar, *btnMarcarComoLido, *btnInserirNoHistorico, *btnConcluir, *btnReabrir, *btnConferir,
         *btnAuditar, *btnEncerrar, *btnSair;
 
@@ -93,7 +98,16 @@ private:
     void AtualizarHistorico();
     // Reads the process query again, keeping the current row, when the state list is on "Todos".
     void AtualizarSeTodos();
+    // Posts and commits a pending description; refused, the typed text stays
+    // for the next save (and the error is raised).
     void SalvarDescricao();
+    // The description saved and the items shown those of the selected work
+    // item; false (the items read again for it) when they were another's.
+    bool ItensEmDia();
+    bool ItensDoProcessoAtual() const;
+    // A click or key on a grid while a description is pending: saved first,
+    // the event eaten when it cannot be.
+    bool SegurarDescricao();
     // Shows the refusal, or asks the question; true to go on.
     bool Confirmar(const QString &recusa, const QString &pergunta);
     QString Legenda() const;
@@ -101,6 +115,7 @@ private:
     QString CondicoesDoEstado(bool comPeriodo) const;
 
     int FTipoManutencao = tmpManutencao;
+    int FTipo;
     QPointer<QObject> FMenus[3];
     QKeySequence FAtalhos[3];
     bool FPreparado = false;

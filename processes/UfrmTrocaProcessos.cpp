@@ -26,7 +26,7 @@
 
 using namespace processos;
 
-TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
+TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoAtual())
 {
     setWindowTitle(QStringLiteral("Transferência de Processos"));
     auto combo = [this](const char *nome) {
@@ -62,7 +62,15 @@ TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
     lQuantidade->setObjectName(QStringLiteral("lQuantidade"));
     dbgProcessos = new TGradeDados(this);
     dbgProcessos->setObjectName(QStringLiteral("dbgProcessos"));
-    dbgProcessos->SetDataSource(DM1->dsProcessos);
+    zqProcessos = new data::Query(this);
+    zqProcessos->setObjectName(QStringLiteral("zqProcessos"));
+    zqProcessos->SetConnection(DM1->FDConnection);
+    zqProcessos->SetSQL(DM1->zqProcessos->SQL());
+    for (const auto &f : DM1->zqProcessos->Fields())
+        zqProcessos->AddField(f->Def());
+    dsProcessos = new data::DataSource(this);
+    dsProcessos->SetDataSet(zqProcessos);
+    dbgProcessos->SetDataSource(dsProcessos);
 
     cdsLista = new data::MemTable(this);
     cdsLista->setObjectName(QStringLiteral("cdsLista"));
@@ -163,8 +171,9 @@ void TfrmTrocaProcessos::FormCreate()
 
 void TfrmTrocaProcessos::FormShow()
 {
-    setWindowTitle(PorTipo(QStringLiteral("Transferência de Processos"), QStringLiteral("Transferência de Pendências"),
-                           QStringLiteral("Transferência de Obrigações"), windowTitle()));
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Transferência de Processos"),
+                           QStringLiteral("Transferência de Pendências"), QStringLiteral("Transferência de Obrigações"),
+                           windowTitle()));
     Filtrar();
     TControleHelper::SetFocusSeguro(dbgProcessos);
 }
@@ -192,11 +201,10 @@ void TfrmTrocaProcessos::Filtrar()
             c << QStringLiteral("AND pr.idProprietario= ") +
                      QString::number(cbFuncionario->GetCode().toString().toInt());
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo();
-        SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
+        c << CondicaoTipo(FTipo);
+        SQLAddWhere(*zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
-        lQuantidade->setText(
-            CompletarEsquerda(QString::number(DM1->zqProcessos->RecordCount()), QStringLiteral("0"), 4));
+        lQuantidade->setText(CompletarEsquerda(QString::number(zqProcessos->RecordCount()), QStringLiteral("0"), 4));
     } catch (const std::exception &e) {
         throw std::runtime_error("TfrmTrocaProcessos.Filtrar" + std::string(e.what()));
     }
@@ -222,7 +230,7 @@ void TfrmTrocaProcessos::Par(qint64 idProcesso, const QString &descricao)
 
 bool TfrmTrocaProcessos::PodeAdicionar()
 {
-    data::Query *q = DM1->zqProcessos;
+    data::Query *q = zqProcessos;
     if (!q->Active() || q->IsEmpty())
         return false;
     if (cbOperador->ItemIndex() < 0) {
@@ -234,7 +242,7 @@ bool TfrmTrocaProcessos::PodeAdicionar()
 
 void TfrmTrocaProcessos::actAdicionarExecute()
 {
-    data::Query *q = DM1->zqProcessos;
+    data::Query *q = zqProcessos;
     if (!PodeAdicionar())
         return;
     const qint64 id = q->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
@@ -245,7 +253,7 @@ void TfrmTrocaProcessos::actAdicionarExecute()
 
 void TfrmTrocaProcessos::actAdicionarTodosExecute()
 {
-    data::Query *q = DM1->zqProcessos;
+    data::Query *q = zqProcessos;
     if (!PodeAdicionar())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -277,12 +285,14 @@ void TfrmTrocaProcessos::actRemoverTodosExecute()
 void TfrmTrocaProcessos::btnSalvarClick()
 {
     if (cdsLista->IsEmpty()) {
-        ExibirMensagem(PorTipo(QStringLiteral("Selecione um Processo."), QStringLiteral("Selecione uma Pendência"),
-                               QStringLiteral("Selecione uma Obrigação"), QStringLiteral("Selecione um Processo.")),
+        ExibirMensagem(PorTipo(FTipo, QStringLiteral("Selecione um Processo."),
+                               QStringLiteral("Selecione uma Pendência"), QStringLiteral("Selecione uma Obrigação"),
+                               QStringLiteral("Selecione um Processo.")),
                        windowTitle(), ui::MbIconError);
         return;
     }
-    if (ExibirMensagem(PorTipo(QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
+    if (ExibirMensagem(PorTipo(FTipo,
+                               QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
                                               "selecionados?"),
                                QStringLiteral("Deseja Transferir todas as pendências selecionadas para os operadores "
                                               "selecionados?"),
@@ -320,7 +330,7 @@ void TfrmTrocaProcessos::btnClienteClick()
 
 void TfrmTrocaProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, FTipo, edtProcessoBase))
         Filtrar();
 }
 
@@ -335,7 +345,6 @@ bool TfrmTrocaProcessos::FormKeyDown(QKeyEvent *Key)
 
 void TfrmTrocaProcessos::FormClose()
 {
-    DM1->zqProcessos->Close();
-    SQLRemoveWhere(*DM1->zqProcessos, false);
+    zqProcessos->Close();
     TFormFilho::FormClose();
 }

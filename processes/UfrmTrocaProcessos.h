@@ -1,6 +1,9 @@
 // "Transferência de Processos" (and of pending items and obligations): pairs
 // of open work items and target operators, moved together on "Ok", each with
-// a history row saying from whom to whom.
+// a history row saying from whom to whom. It lists the work items in a query
+// of its own, so a work item being created or worked in another window is
+// never closed, moved or re-filtered under it; and it keeps the kind it was
+// opened with.
 #pragma once
 
 #include "UFormFilho.h"
@@ -15,6 +18,7 @@ namespace data
 {
 class DataSource;
 class MemTable;
+class Query;
 } // namespace data
 
 class TfrmTrocaProcessos : public TFormFilho
@@ -29,6 +33,9 @@ public:
     QPushButton *btnCliente, *btnProcessoBase;
     QLabel *LabelQuantidade, *lQuantidade;
     TGradeDados *dbgProcessos, *dbgLista;
+    // The work items listed (the shared process query's statement and fields).
+    data::Query *zqProcessos;
+    data::DataSource *dsProcessos;
     data::MemTable *cdsLista;
     data::DataSource *dsLista;
     QPushButton *btnAdicionar, *btnRemover, *btnAdicionarTodos, *btnRemoverTodos, *btnSalvar, *btnSair;
@@ -49,9 +56,13 @@ public:
     void btnClienteClick();
     void btnProcessoBaseClick();
 
+    int Tipo() const { return FTipo; }
+
 private:
     // Work items listed and a target chosen (else says so).
     bool PodeAdicionar();
     bool ListaTem(qint64 idProcesso) const;
     void Par(qint64 idProcesso, const QString &descricao);
+
+    int FTipo;
 };

@@ -9,6 +9,7 @@
 #include "RadioGroupEX.h"
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -118,10 +119,11 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_EQ(f->rgData->ItemIndex(), 1);
     EXPECT_TRUE(f->rgData->isEnabled());
     EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
-    // The kind is read at each filter: the template list of obligations changed it meanwhile.
+    // Another kind's menu entry (the template list of obligations) chosen meanwhile: the form keeps its own.
     TipoProcessoAtual = 2;
     f->cbFuncionarioChange();
-    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 0")));
+    TipoProcessoAtual = 0;
 }
 
 // Opening "Conferência de Processos" purges, once the operator agrees, the
@@ -393,55 +395,55 @@ TEST_F(Formularios, NotaDaCriacaoGravaComOProcessoECancelarMantemSoOQueFoiSalvo)
     }
 }
 
-// A note whose work item another workstation removed meanwhile: the save
-// says so, nothing is written (the note included) and what was typed stays on
-// that work item alone, never on the neighbour the list reads again.
+// A note whose work item another workstation removed meanwhile, whether the
+// item itself was edited here or not: the save says so, nothing is written
+// (the note included), the dialog and the form close, and a second "Salvar"
+// has nothing left to put the note on, least of all the neighbour the shared
+// query reads again.
 TEST_F(Formularios, NotaDeUmProcessoQueOutraEstacaoRemoveuNaoPassaAOutro)
 {
     const Equipe eq = NovaEquipe(1);
-    const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {});
-    const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {});
     Entrar(eq.Operadores[0]);
     TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso IN (%1, %2)").arg(vizinho).arg(id));
-    ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
-    DM1->zqProcessos->Edit();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
-    ASSERT_TRUE(f);
-    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("DIGITADO NESTA ESTACAO"));
-    formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
-    {
-        ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("foi apagado por outra estação"));
-        QTimer::singleShot(0, [] {
-            auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->Memo->setPlainText(QStringLiteral("NOTA SEM PROCESSO"));
-            d->BtnOk->click();
-        });
-        QTimer::singleShot(0, [] {
-            if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
-                d->BtnCancel->click();
-        });
-        f->btnInserirHistorico->click();
-        formteste::Processar();
-        EXPECT_EQ(p.Pending(), 0);
+    for (const bool digitado : {false, true}) {
+        SCOPED_TRACE(digitado ? "item edited" : "nothing typed in the item");
+        const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {});
+        const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {});
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso IN (%1, %2)").arg(vizinho).arg(id));
+        ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
+        DM1->zqProcessos->Edit();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        if (digitado)
+            DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("DIGITADO NESTA ESTACAO"));
+        formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
+        {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
+            const auto salvar = [] {
+                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget())) {
+                    d->Memo->setPlainText(QStringLiteral("NOTA SEM PROCESSO"));
+                    d->BtnOk->click();
+                }
+            };
+            QTimer::singleShot(0, salvar);
+            QTimer::singleShot(0, salvar); // the operator tries again
+            QTimer::singleShot(0, [] {
+                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
+                    d->BtnCancel->click();
+            });
+            f->btnInserirHistorico->click();
+            formteste::Processar();
+            EXPECT_EQ(p.Pending(), 0);
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        ASSERT_TRUE(f.isNull()) << "the form closes, as its message says";
+        EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'DIGITADO NESTA ESTACAO'")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("descricao = 'NOTA SEM PROCESSO'")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("idProcesso = %1").arg(vizinho)), 1)
+            << "the neighbour as it was";
     }
-    EXPECT_FALSE(DM1->FDConnection->InTransaction());
-    ASSERT_FALSE(f.isNull());
-    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id);
-    EXPECT_EQ(DM1->zqProcessos->FieldByName("descricao")->AsString(), QStringLiteral("DIGITADO NESTA ESTACAO"));
-    {
-        ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
-        f->BtnCancel->click();
-        formteste::Processar();
-    }
-    EXPECT_TRUE(f.isNull());
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'DIGITADO NESTA ESTACAO'")), 0);
-    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1").arg(id)), 0);
-    EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("descricao = 'NOTA SEM PROCESSO'")), 0);
-    EXPECT_EQ(Hist(vizinho, 1), 1) << "the neighbour as it was";
 }
 
 TEST_F(Formularios, TransferenciaPareiaUmaVezETransfereComHistorico)
@@ -636,4 +638,266 @@ TEST_F(Formularios, ListaDeCriacaoMostraOQueOOperadorCriouComAsCoresDoPrazo)
     };
     EXPECT_EQ(cor(vencido), QColor(0xFF, 0x00, 0x00));
     EXPECT_EQ(cor(encerrado), QColor(0x00, 0x80, 0x00));
+}
+
+namespace
+{
+
+// The maintenance form of `dono` on every state, on work item `id`, with the memo ready to type in.
+QPointer<TfrmManutencaoProcessos> ManutencaoEm(int dono, qint64 id)
+{
+    Entrar(dono);
+    TipoProcessoAtual = 0;
+    auto *f = dynamic_cast<TfrmManutencaoProcessos *>(
+        MDI->CriaForm(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos"))));
+    formteste::Processar();
+    if (!f)
+        return nullptr;
+    f->setProperty("TipoManutencaoProcesso", int(tmpManutencao));
+    f->Execute();
+    f->cbStatus->SetItemIndex(0); // "Todos"
+    f->cbFuncionarioChange();
+    DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id);
+    QApplication::setActiveWindow(f->window());
+    return f;
+}
+
+void Digitar(TfrmManutencaoProcessos *f, const QString &texto)
+{
+    f->dbmDescricao->setFocus();
+    QTest::keyClick(f->dbmDescricao, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->dbmDescricao, texto);
+}
+
+void ClicarLinha(TGradeDados *g, int linha)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
+    formteste::Processar();
+}
+
+QString Descricao(qint64 id, int item)
+{
+    return formteste::Valor(
+               QStringLiteral("SELECT descricao FROM processos_itens WHERE idProcesso = %1 AND idItem = %2")
+                   .arg(id)
+                   .arg(item))
+        .toString();
+}
+
+} // namespace
+
+// The description typed for an item is stored when the operator picks another
+// item or another work item, before the selection moves: nothing is left for
+// the next read's rollback, and the items shown (and concluded by F6) are
+// always those of the work item selected.
+TEST_F(Formularios, DescricaoDoItemGravaAntesDeOutraLinhaEOsItensAcompanham)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const QDateTime amanha(QDate::currentDate().addDays(1), QTime(9, 0));
+    const qint64 x = NovoProcesso(dono, {1, 2}, {{amanha}, {amanha}});
+    const qint64 y = NovoProcesso(dono, {1, 2}, {{amanha}});
+    QPointer<TfrmManutencaoProcessos> f = ManutencaoEm(dono, x);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), x);
+
+    // Another item of the same work item.
+    Digitar(f, QStringLiteral("PRIMEIRO ITEM REVISTO"));
+    ClicarLinha(f->dbgItens, 1);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(DM1->zqProcessosItens->FieldByName("idItem")->AsInteger(), 2);
+    f->cbFuncionarioChange(); // a read that ends in a rollback
+    EXPECT_EQ(Descricao(x, 1), QStringLiteral("PRIMEIRO ITEM REVISTO"));
+
+    // Another work item, with the description still in edit.
+    ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), x));
+    ClicarLinha(f->dbgItens, 1);
+    Digitar(f, QStringLiteral("SEGUNDO ITEM REVISTO"));
+    const int linhaY = [&] {
+        for (int r = 0; r < DM1->zqProcessos->DisplayRowCount(); ++r)
+            if (DM1->zqProcessos->ValueAt(r, DM1->zqProcessos->FieldByName("idProcesso")->Index()).toLongLong() == y)
+                return r;
+        return -1;
+    }();
+    ASSERT_GE(linhaY, 0);
+    ClicarLinha(f->dbgProcessos, linhaY);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), y);
+    EXPECT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), y) << "the items follow";
+    EXPECT_EQ(Descricao(x, 2), QStringLiteral("SEGUNDO ITEM REVISTO"));
+    formteste::Tecla(f, Qt::Key_F6);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(y)),
+        1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS NOT NULL").arg(x)),
+        0);
+    EXPECT_EQ(Hist(x, 4), 0) << "no history row on the work item left";
+    EXPECT_EQ(Hist(y, 4), 1);
+}
+
+// The session lost before the description is written: the save is refused
+// and says so, the typed text stays in the memo, and the next save stores it
+// once.
+TEST_F(Formularios, DescricaoRecusadaPelaSessaoPerdidaFicaParaASeguinte)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const qint64 x = NovoProcesso(dono, {1, 2}, {{QDateTime::currentDateTime().addDays(1)}});
+    QPointer<TfrmManutencaoProcessos> f = ManutencaoEm(dono, x);
+    ASSERT_TRUE(f);
+    Digitar(f, QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    testsupport::KillSession(DM1->FDConnection->ThreadId());
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        p.ExpectMessage(QString()); // the refused write, as the operator reads it
+        ClicarLinha(f->dbgItens, 0);
+    }
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    f->cbFuncionarioChange(); // the next save point (if the memo letting go of the focus was not one already)
+    EXPECT_EQ(Descricao(x, 1), QStringLiteral("TEXTO QUE NAO SE PERDE"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+// "Transferência de Processos" opened while a new work item is being created
+// (its first item added, the item form still open): the transfer lists in its
+// own query, so the item, the work item's kind, owner and creation row all go
+// to the work item being created, and closing the transfer window leaves the
+// creation form's work item in place; the work item the transfer listed stays
+// as it was.
+TEST_F(Formularios, TransferenciaAbertaDuranteACriacaoNaoLevaOsItensNemODono)
+{
+    const Equipe eq = NovaEquipe(2);
+    const int criador = eq.Operadores[0], outro = eq.Operadores[1];
+    const qint64 listado = NovoProcesso(outro, {1}, {});
+    const int modelo = NovoModelo(0, QStringLiteral("SOB TRANSFERENCIA"));
+    Entrar(criador);
+    TipoProcessoAtual = 0;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    f->setProperty("CriacaoRapida", true);
+    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("CRIADO SOB A TRANSFERENCIA"));
+    f->cbProprietario->SetIndexByCode(QString::number(criador), 0);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        QPointer<TfchCriaProcessos> item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_TRUE(item);
+        formteste::Processar();
+        QPointer<TfrmTrocaProcessos> t = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
+        ASSERT_TRUE(t);
+        t->cbFuncionario->SetIndexByCode(QString::number(outro), 0);
+        t->Filtrar();
+        ASSERT_EQ(t->lQuantidade->text(), QStringLiteral("0001"));
+        DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+        item->BtnOk->click();
+        formteste::Processar();
+        t->close();
+        formteste::Processar();
+    }
+    const qint64 id = formteste::Valor(QStringLiteral("SELECT idProcesso FROM processos WHERE descricao = "
+                                                      "'CRIADO SOB A TRANSFERENCIA'"))
+                          .toLongLong();
+    ASSERT_GT(id, 0);
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 1);
+    EXPECT_EQ(Hist(id, 1), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2 AND "
+                                                                 "tipoProcesso = 0")
+                                                      .arg(id)
+                                                      .arg(criador)),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(listado)), 0);
+    EXPECT_EQ(Contar(QStringLiteral("processos_historico"), QStringLiteral("idProcesso = %1").arg(listado)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(listado).arg(outro)),
+              1);
+}
+
+// A window keeps the kind it was opened with: the list of obligation
+// templates and the record of one it opened, and a pending item's creation
+// form, all stay on their kind after another kind's menu entry is chosen.
+TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
+{
+    const Equipe eq = NovaEquipe(1);
+    Entrar(eq.Operadores[0]);
+    const int obrigacao = NovoModelo(2, QStringLiteral("OBRIGACAO QUE FICA"));
+    formteste::Rodar({QStringLiteral("UPDATE processos_base SET idSetor = %1, intervaloCompetencia = 1 WHERE "
+                                     "idProcessoBase = %2")
+                          .arg(eq.Setor)
+                          .arg(obrigacao)});
+    TipoProcessoAtual = 2; // "Obrigações Base"
+    QPointer<TlstProcessosBase> l = Abrir<TlstProcessosBase>("TlstProcessosBase");
+    ASSERT_TRUE(l);
+    ASSERT_TRUE(DM1->zqProcessosBase->Locate(QStringLiteral("idProcessoBase"), obrigacao));
+    l->BtnEdit->click();
+    QPointer<TfchProcessosBase> ficha = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
+    ASSERT_TRUE(ficha);
+    formteste::Processar();
+    TipoProcessoAtual = 0; // "Processos Base": the open list comes forward
+    Abrir<TlstProcessosBase>("TlstProcessosBase");
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de obrigações Base"));
+    ficha->cbSetor->SetItemIndex(-1);
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Selecione o Setor.")); // an obligation's check still applies
+        ficha->BtnOk->click();
+    }
+    ficha->cbSetor->SetIndexByCode(QString::number(eq.Setor), -1);
+    ficha->BtnOk->click();
+    formteste::Processar();
+    EXPECT_TRUE(ficha.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos_base"),
+                     QStringLiteral("idProcessoBase = %1 AND tipoProcesso = 2").arg(obrigacao)),
+              1);
+    l->close();
+    formteste::Processar();
+
+    // A pending item being created, and its item form opened after another kind's entry.
+    const int pendencia = NovoModelo(1, QStringLiteral("PENDENCIA DO TIPO"));
+    TipoProcessoAtual = 1;
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+    DM1->zqProcessos->Append();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("PENDENCIA QUE FICA"));
+    f->cbProprietario->SetIndexByCode(QString::number(eq.Operadores[0]), 0);
+    TipoProcessoAtual = 0;
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+        f->BtnAdd->click();
+        auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+        ASSERT_NE(item, nullptr);
+        formteste::Processar();
+        EXPECT_EQ(item->windowTitle(), QStringLiteral("Ficha de Itens de Pendências"));
+        QStringList sql;
+        item->ListaAuxiliar = [&](const QString &, const QStringList &s) -> std::optional<QVariantMap> {
+            sql = s;
+            return Linha({{"ID", pendencia}, {"Descrição", "PENDENCIA DO TIPO"}, {"Prazo", 1}});
+        };
+        item->btnSelecionarDescricao->click();
+        EXPECT_TRUE(sql.join(QLatin1Char(' ')).contains(QStringLiteral("tipoProcesso = 1")));
+        item->BtnOk->click();
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'PENDENCIA QUE FICA' AND tipoProcesso = 1")),
+        1);
 }
