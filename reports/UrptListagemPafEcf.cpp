@@ -261,9 +261,7 @@ void TrptListagemPafEcf::cbSetorChange()
 void TrptListagemPafEcf::BtnPrintClick()
 {
     TFiltroPafEcf f;
-    // "20.2" is refused with its own word, never taken as 202.
-    if (edtAno->RefuseUnreadable())
-        return;
+    // "20.2" is refused, never taken as 202.
     const std::optional<qint64> ano = edtAno->ValorInteiro();
     f.Ano = ano && *ano >= 1900 && *ano <= 9999 ? int(*ano) : 0;
     if (f.Ano == 0) {
