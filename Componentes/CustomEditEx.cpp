@@ -1,6 +1,7 @@
 #include "CustomEditEx.h"
 
 #include "BalloonHint.h"
+#include "Recusa.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -131,6 +132,14 @@ QMenu *TCustomEditEx::CreateContextMenu()
 
 void TCustomEditEx::keyPressEvent(QKeyEvent *e)
 {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly()) {
+        if (const QString recusa = Recusa(); !recusa.isEmpty()) {
+            MostrarAlerta(this, recusa);
+            selectAll();
+            e->accept();
+            return;
+        }
+    }
     if (e->matches(QKeySequence::Paste) && InterceptsPaste()) {
         Paste();
         e->accept();
@@ -197,9 +206,36 @@ void TCustomEditEx::focusInEvent(QFocusEvent *e)
 
 void TCustomEditEx::focusOutEvent(QFocusEvent *e)
 {
+    m_motivoSaida = e->reason();
     if (e->reason() != Qt::PopupFocusReason)
         DoExit();
+    m_motivoSaida = Qt::OtherFocusReason;
     QLineEdit::focusOutEvent(e);
+}
+
+bool TCustomEditEx::RecusarAoSair()
+{
+    if (isReadOnly())
+        return false;
+    const QString recusa = Recusa();
+    if (recusa.isEmpty())
+        return false;
+    // A look-up list or a box opening over the form takes the activation:
+    // the text waits there, still refused, for the operator's return.
+    if (m_motivoSaida != Qt::ActiveWindowFocusReason)
+        RecusarComBalao(this, recusa);
+    return true;
+}
+
+bool TCustomEditEx::RecusarNaCaixa()
+{
+    if (isReadOnly())
+        return false;
+    const QString recusa = Recusa();
+    if (recusa.isEmpty())
+        return false;
+    RecusarComCaixa(this, recusa);
+    return true;
 }
 
 void TCustomEditEx::mouseReleaseEvent(QMouseEvent *e)

@@ -71,6 +71,15 @@ protected:
     // Entering and leaving (focus moving to a popup menu is neither).
     virtual void DoEnter();
     virtual void DoExit();
+    // Why the text cannot be taken as it stands (a whole number holding
+    // "12.5"); empty when it can. Enter does not pass such a text on.
+    virtual QString Recusa() const { return {}; }
+    // Leaving with a refused text: the balloon says why and the focus comes
+    // back, unless the window only lost the activation. True when refused.
+    bool RecusarAoSair();
+    // A save stopped at a refused text: said in a box, the focus back. True
+    // when refused.
+    bool RecusarNaCaixa();
 
     bool WholeTextSelected() const;
     bool AcceptTyped(QChar c) const;
@@ -97,4 +106,6 @@ protected:
     bool m_alterado = false;
     QString m_oldText;
     TFiltroCaracter m_filtroCaracter;
+    // Why the focus left, while DoExit runs.
+    Qt::FocusReason m_motivoSaida = Qt::OtherFocusReason;
 };

@@ -98,6 +98,11 @@ bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDec
     return true;
 }
 
+bool RegraDigitoInteiro(QChar c, const TEstadoDigito &estado, QChar separadorDecimal)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || RegraDigitoSimples(c, estado, separadorDecimal);
+}
+
 bool RegraDigitoCompleta(QChar c, const TEstadoDigito &estado, QChar separadorDecimal, const TLimitesNumericos &limites)
 {
     if (CaracterDeControle(c))

@@ -31,6 +31,10 @@ QString TextoComCaracter(QChar c, const TEstadoDigito &estado);
 
 // The plain rule (text edits without limits).
 bool RegraDigitoSimples(QChar c, const TEstadoDigito &estado, QChar separadorDecimal);
+// The plain rule of an edit holding a whole number (a code, a year): "." and
+// "," always reach the text, as dropped they would change the number ("12.5"
+// into 125); the reader of typed numbers refuses a decimal part on leaving.
+bool RegraDigitoInteiro(QChar c, const TEstadoDigito &estado, QChar separadorDecimal);
 
 // The full rule of the data-aware edit, which knows its decimals and limits.
 struct TLimitesNumericos {

@@ -121,7 +121,7 @@ TrptListagemPafEcf::TrptListagemPafEcf(QWidget *parent) : TrptFiltrado(parent)
     cbSetor = Combo(painel, QStringLiteral("cbSetor"), {});
     cbResponsavel = Combo(painel, QStringLiteral("cbResponsavel"), {QStringLiteral("Todos")});
     edtAno = Caixa(painel, QStringLiteral("edtAno"), QDate::currentDate().toString(QStringLiteral("yyyy")), false);
-    edtAno->SetNumbersOnly(true);
+    edtAno->SetInteiro(true);
     edtAno->setMaxLength(4);
     edtFaturamento = Caixa(painel, QStringLiteral("edtFaturamento"), QString(), false);
     rotulo(QStringLiteral("Cidade"), edtCidade, 0, 0, 2);
@@ -261,9 +261,10 @@ void TrptListagemPafEcf::cbSetorChange()
 void TrptListagemPafEcf::BtnPrintClick()
 {
     TFiltroPafEcf f;
-    bool ok = false;
-    f.Ano = edtAno->text().trimmed().toInt(&ok);
-    if (!ok || f.Ano < 1900 || f.Ano > 9999) {
+    // "20.2" is refused, never taken as 202.
+    const std::optional<qint64> ano = edtAno->ValorInteiro();
+    f.Ano = ano && *ano >= 1900 && *ano <= 9999 ? int(*ano) : 0;
+    if (f.Ano == 0) {
         ExibirMensagem(QStringLiteral("Informe o ano com quatro dígitos."), windowTitle(), ui::MbIconWarning);
         return;
     }

@@ -1,6 +1,7 @@
 #include "UFormFilho.h"
 
 #include "Connection.h"
+#include "DBButtonEditEx.h"
 #include "DBDateEditEx.h"
 #include "DBEditEx.h"
 #include "DBEditLink.h"
@@ -212,6 +213,24 @@ void TFormFilho::Proteger(const std::function<void()> &aAcao)
     }
 }
 
+namespace
+{
+
+// A data-aware edit of the dataset (any, when null) refused its text: the
+// operator was told, the focus is on it.
+template <class TEdit> bool RecusaLigado(const QWidget *aForm, const data::DataSet *aDataSet)
+{
+    for (TEdit *e : aForm->findChildren<TEdit *>()) {
+        if (aDataSet && e->Binding()->Link()->GetDataSet() != aDataSet)
+            continue;
+        if (!e->isHidden() && e->isEnabled() && e->Binding()->Link()->Modified() && e->RefuseUnreadable())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TFormFilho::GravarControles(const data::DataSet *aDataSet)
 {
     // A date that does not exist is never stored in place of the one typed:
@@ -223,13 +242,10 @@ void TFormFilho::GravarControles(const data::DataSet *aDataSet)
         if (!d->isHidden() && d->isEnabled() && !d->isReadOnly() && d->RefuseInvalid())
             throw data::AbortError();
     }
-    // Nor is a number its field cannot read left behind for the stored one.
-    for (TDBEditEx *e : findChildren<TDBEditEx *>()) {
-        if (aDataSet && e->Binding()->Link()->GetDataSet() != aDataSet)
-            continue;
-        if (!e->isHidden() && e->isEnabled() && e->Binding()->Link()->Modified() && e->RefuseUnreadable())
-            throw data::AbortError();
-    }
+    // Nor is a number its field cannot read left behind for the stored one
+    // (a code picker holding "12.5" is no other client's code 125).
+    if (RecusaLigado<TDBEditEx>(this, aDataSet) || RecusaLigado<TDBButtonEditEx>(this, aDataSet))
+        throw data::AbortError();
     // A whole number holding "12.5" keeps its last value: the save stops at it.
     for (TSpinEditEx *s : findChildren<TSpinEditEx *>())
         if (!s->isHidden() && s->isEnabled() && s->RefuseUnreadable())

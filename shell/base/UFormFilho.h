@@ -103,7 +103,8 @@ protected:
     // dataset (all of them when null) into their fields now. A date edit
     // holding a date that does not exist is refused ("Data inválida", the
     // focus on it) and the caller stops silently (data::AbortError); so is a
-    // whole-number spin edit holding no whole number ("12.5").
+    // whole-number spin edit holding no whole number ("12.5"), and so is a
+    // code picker whose field cannot read its text.
     void GravarControles(const data::DataSet *aDataSet = nullptr);
     // The keys of the lists and master-detail forms (Insert, F2, F3, and Delete
     // while a TDBGridEx has the focus) and the extra ones given, each clicking

@@ -5,13 +5,16 @@
 #include "DBButtonEditEx.h"
 #include "DBMaskEdit.h"
 #include "DataSource.h"
+#include "EditEx.h"
 #include "Janela.h"
 #include "MemTable.h"
 #include "Query.h"
 #include "TestDatabase.h"
 
 #include "CampoTeste.h"
+#include "ScriptedPrompts.h"
 #include <QClipboard>
+#include <QFormLayout>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,113 @@ TEST(DBButtonEditEx, NumericColumnFiltersAndPasteLeavesClipboard)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4x2"));
     j.Leave();
     EXPECT_EQ(r.t.FieldByName("qtd")->AsInteger(), 42);
+}
+
+// A code picker bound to an integer column and a year edit, typed key by
+// key or pasted over: "." and "," reach the text as typed, and a text that
+// is no whole number is refused with a word on leaving, on Enter and at the
+// save, the focus and the text kept and nothing written meanwhile, so "12.5"
+// never becomes code 125. A point grouping thousands reads as every typed
+// number does.
+TEST(DBButtonEditEx, WholeNumberCodeKeepsTheMarkAndIsRefusedWithAWord)
+{
+    struct Caso {
+        const char *teclas;
+        const char *colado; // pasted over the whole text afterwards; nullptr: nothing
+        int valor;          // -1: refused
+    };
+    const Caso casos[] = {
+        {"125", nullptr, 125}, {"12.5", nullptr, -1}, {"12,5", nullptr, -1},
+        {"7.", nullptr, -1},   {",5", nullptr, -1},   {"1.500", nullptr, 1500},
+        {"12,0", nullptr, 12}, {"12", "12.5", -1},    {"12", "1a2", 12},
+    };
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    const QString aviso =
+        QStringLiteral("O valor de \"Código\" não pôde ser lido. Digite um número inteiro, sem casas decimais.");
+    for (const Caso &c : casos) {
+        for (const bool picker : {true, false}) {
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(std::string(c.teclas) + " / " + (c.colado ? c.colado : "") +
+                             (picker ? " picker" : " year") + (enter ? " Enter" : " Tab"));
+                Balao().hide();
+                Registro r;
+                Janela j;
+                j.w.setWindowTitle(QStringLiteral("Ficha"));
+                auto *form = new QWidget;
+                auto *linhas = new QFormLayout(form);
+                j.Add(form);
+                TCustomEditEx *e = nullptr;
+                if (picker) {
+                    auto *b = new TDBButtonEditEx;
+                    b->SetDataSource(&r.ds);
+                    b->SetDataField(QStringLiteral("qtd"));
+                    e = b;
+                } else {
+                    auto *a = new TEditEx;
+                    a->SetInteiro(true);
+                    a->setText(QStringLiteral("7"));
+                    e = a;
+                }
+                linhas->addRow(QStringLiteral("Código:"), e);
+                const auto valor = [&]() -> std::optional<qint64> {
+                    if (picker)
+                        return r.t.FieldByName("qtd")->AsInteger();
+                    return static_cast<TEditEx *>(e)->ValorInteiro();
+                };
+                j.Show();
+                Janela::Enter(e);
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(c.teclas));
+                if (c.colado) {
+                    e->selectAll();
+                    QApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+                    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+                }
+                const QString digitado = c.colado && c.valor < 0 ? QString::fromLatin1(c.colado)
+                                         : c.colado              ? QString::number(c.valor)
+                                                                 : QString::fromLatin1(c.teclas);
+                EXPECT_EQ(e->text().toStdString(), digitado.toStdString()) << "what was typed, as typed";
+                EXPECT_FALSE(Balao().isVisible()) << "no word before the text is done";
+                if (enter)
+                    QTest::keyClick(e, Qt::Key_Return);
+                else
+                    j.Leave();
+                QApplication::processEvents();
+                if (c.valor < 0) {
+                    EXPECT_EQ(e->text().toStdString(), digitado.toStdString());
+                    EXPECT_TRUE(e->hasFocus()) << "the focus stays for the correction";
+                    EXPECT_TRUE(Balao().isVisible());
+                    EXPECT_EQ(Balao().Description().toStdString(), aviso.toStdString());
+                    if (picker)
+                        EXPECT_EQ(valor(), 7) << "nothing written to the field";
+                    else
+                        EXPECT_FALSE(valor().has_value());
+                    // The save asks again, in a box captioned with the form.
+                    Balao().hide();
+                    j.Leave();
+                    QApplication::processEvents();
+                    {
+                        testsupport::ScriptedPrompts p;
+                        p.ExpectMessage(aviso);
+                        const bool recusado = picker ? static_cast<TDBButtonEditEx *>(e)->RefuseUnreadable()
+                                                     : static_cast<TEditEx *>(e)->RefuseUnreadable();
+                        EXPECT_TRUE(recusado);
+                    }
+                    EXPECT_TRUE(e->hasFocus());
+                } else {
+                    if (enter)
+                        j.Leave();
+                    QApplication::processEvents();
+                    EXPECT_FALSE(Balao().isVisible());
+                    EXPECT_EQ(valor(), c.valor);
+                    const bool recusado = picker ? static_cast<TDBButtonEditEx *>(e)->RefuseUnreadable()
+                                                 : static_cast<TEditEx *>(e)->RefuseUnreadable();
+                    EXPECT_FALSE(recusado);
+                }
+                Balao().hide();
+            }
+        }
+    }
 }
 
 TEST(DBMaskEditEx, FieldMaskAndPasteOfLettersAndDigits)

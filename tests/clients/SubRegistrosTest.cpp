@@ -8,6 +8,8 @@
 
 #include "ComboBoxEx2.h"
 #include "CustomEditEx.h"
+#include "DBButtonEditEx.h"
+#include "DBDateEditEx.h"
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
 #include "DatasetModel.h"
@@ -25,6 +27,7 @@
 #include "uComunicados.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -271,6 +274,47 @@ TEST_F(SubRegistros, ASecondPrimaryActivityCodeIsRefusedEvenWhenTheFirstWasRemov
     g->rgTipo->SetItemIndex(1);
     g->BtnOkClick(g->BtnOk);
     EXPECT_EQ(Um("SELECT COUNT(*) FROM cnaes_por_pessoa WHERE idPessoa = 841"), "2");
+}
+
+// A code typed into the activity code picker: "12.5" is refused when the
+// picker is left and again at the save, with the picker's label, and nothing
+// is stored, never code 125; the corrected code is the one another session
+// reads back.
+TEST_F(SubRegistros, ATypedCodeWithADecimalPartIsRefusedNotStoredAsAnotherCode)
+{
+    c->Exec("DELETE FROM cnaes WHERE idCnae IN (12, 125)");
+    c->Exec("INSERT INTO cnaes (idCnae, descricao) VALUES (12, 'DOZE'), (125, 'OUTRO')");
+    c->Commit();
+    const auto limpar = qScopeGuard([this] {
+        c->Rollback();
+        c->Exec("DELETE FROM cnaes WHERE idCnae IN (12, 125)");
+        c->Commit();
+    });
+    ScriptedPrompts prompts;
+    auto f = Abrir<TfchCnaesPorPessoa>(DM1->zqCnaesPorPessoa);
+    // A picker the operator may type the code into.
+    f->DBButtonEditEx2->SetReadOnlyEx(false);
+    f->DBButtonEditEx2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    regimesteste::Digitar(f->DBButtonEditEx2, "12.5");
+    EXPECT_EQ(f->DBButtonEditEx2->text(), "12.5") << "the mark stays as typed";
+    f->DBDateEdit1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->DBButtonEditEx2->hasFocus()) << "refused on leaving: the focus comes back";
+    EXPECT_TRUE(DM1->zqCnaesPorPessoa->FieldByName("idCnae")->IsNull()) << "nothing written meanwhile";
+
+    const QString aviso =
+        QStringLiteral("O valor de \"Cód. Cnae\" não pôde ser lido. Digite um número inteiro, sem casas decimais.");
+    prompts.ExpectMessage(aviso);
+    f->BtnOk->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->DBButtonEditEx2->text(), "12.5") << "the typed work is kept for the correction";
+    EXPECT_EQ(Um("SELECT COUNT(*) FROM cnaes_por_pessoa WHERE idPessoa = 841"), "0");
+
+    regimesteste::Digitar(f->DBButtonEditEx2, "12");
+    f->BtnOk->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Um("SELECT GROUP_CONCAT(idCnae) FROM cnaes_por_pessoa WHERE idPessoa = 841"), "12");
 }
 
 TEST_F(SubRegistros, FiscalPrinterCodesAreUniquePerClient)

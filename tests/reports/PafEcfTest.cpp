@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -166,6 +167,12 @@ TEST_F(PafEcf, AnoELimiteSoComoNumerosELimiteLembrado)
     ScriptedPrompts p;
     const int antes = vezes;
     f->edtAno->setText(QStringLiteral("20a5"));
+    p.ExpectMessage(QStringLiteral("Informe o ano com quatro dígitos."));
+    f->BtnPrintClick();
+    // A point typed stays in the year and is refused, never read as 2025.
+    f->edtAno->selectAll();
+    QTest::keyClicks(f->edtAno, QStringLiteral("20.25"));
+    EXPECT_EQ(f->edtAno->text(), QStringLiteral("20.2"));
     p.ExpectMessage(QStringLiteral("Informe o ano com quatro dígitos."));
     f->BtnPrintClick();
     f->edtAno->setText(QStringLiteral("2025"));
