@@ -4,12 +4,12 @@
 #include "DBMemoEx.h"
 #include "Prompt.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGradeDados.h"
 #include "UMensagem.h"
 #include "URequerimentos.h"
+#include "UfchBase.h"
 #include "UfchRequerimento.h"
 #include "uHelpers.h"
 #include "uRequerimento.h"
@@ -140,12 +140,12 @@ void TfmdRequerimento::btnInserirHistoricoClick()
         return;
     data::Query *q = DM1->zqRequerimentos;
     GravarControles(q);
-    data::Transaction transacao(*DM1->FDConnection);
-    if (q->Editing() && !sttSalvar(*q))
+    const bool gravou = GravarRegistro(*q, [&] {
+        HistoricoCriacao();
+        HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
+    });
+    if (!gravou)
         return;
-    HistoricoCriacao();
-    HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
-    transacao.Commit();
     DM1->zqRequerimentosHistorico->Refresh();
     Editar();
 }

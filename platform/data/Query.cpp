@@ -178,6 +178,23 @@ Query::Query(QObject *parent) : DataSet(parent)
 
 Query::~Query() = default;
 
+void Query::SetConnection(Connection *c)
+{
+    if (c == m_connection)
+        return;
+    QObject::disconnect(m_transactionLink);
+    m_connection = c;
+    // What a post wrote into the rows goes with its transaction: a rolled-back
+    // save leaves the rows as they are stored, not as they were sent.
+    if (c)
+        m_transactionLink = connect(c, &Connection::TransactionEnded, this, [this](bool committed) {
+            if (committed)
+                ForgetPosts();
+            else
+                UndoPosts();
+        });
+}
+
 Connection &Query::Conn() const
 {
     if (!m_connection)
@@ -492,8 +509,18 @@ void Query::Refresh()
     const bool hadRow = !IsEmpty();
     DisableControls();
     const auto enable = qScopeGuard([this] { EnableControls(); });
-    Close();
-    Open();
+    KeptRows kept;
+    CloseKeeping(kept);
+    try {
+        Open();
+    } catch (...) {
+        // Not read (the server away, the session lost): the rows stay as they
+        // were, open under the forms that show them, and the error goes on.
+        ReopenKept(kept);
+        if (hadRow && !keyNames.isEmpty())
+            Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
+        throw;
+    }
     bool found = false;
     if (hadRow && !keyNames.isEmpty())
         found = Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());

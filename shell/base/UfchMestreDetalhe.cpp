@@ -116,11 +116,8 @@ bool TfmdMestreDetalhe::PostarMestre()
 {
     GravarControles(FDQMestre);
     const bool novo = FDQMestre->State() == data::DataSetState::Insert;
-    data::Transaction transacao(FDQMestre->GetConnection());
-    if (!sttSalvar(*FDQMestre))
+    if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
         return false;
-    MestreGravado();
-    transacao.Commit();
     if (novo) {
         FMestreNovo = true;
         ChaveAtual(*FDQMestre, FChaveNomes, FChaveValores);
@@ -228,11 +225,8 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
         TControleHelper::SetFocusSeguro(Botao(QStringLiteral("BtnOk")));
         if (FDQMestre) {
             GravarControles(FDQMestre);
-            data::Transaction transacao(FDQMestre->GetConnection());
-            if (FDQMestre->Editing() && !sttSalvar(*FDQMestre))
+            if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
                 return;
-            MestreGravado();
-            transacao.Commit();
         }
         FSalvo = true;
         FMestreNovo = false;
