@@ -334,6 +334,7 @@ void DataSet::Close()
 {
     if (!Active())
         return;
+
     Call(BeforeClose, *this);
     if (Editing()) {
         m_buffer.clear();

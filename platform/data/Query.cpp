@@ -507,11 +507,15 @@ void Query::Refresh()
         }
     const int recNo = RecNo();
     const bool hadRow = !IsEmpty();
+    // A session found lost is got back (or its loss raised) before anything
+    // closes: details that follow the rows would close with them for good.
+    if (!Conn().Connected())
+        Conn().Scalar(QStringLiteral("SELECT 1"));
     DisableControls();
     const auto enable = qScopeGuard([this] { EnableControls(); });
     KeptRows kept;
-    CloseKeeping(kept);
     try {
+        CloseKeeping(kept);
         Open();
     } catch (...) {
         // Not read (the server away, the session lost): the rows stay as they

@@ -119,8 +119,7 @@ TEST_F(GravacaoInterrompida, OServidorParadoNoMeioDoSalvarGuardaODigitadoParaQua
         Processar();
     }
     EXPECT_TRUE(ficha.isNull()) << "saved and closed";
-    EXPECT_EQ(escritorio.Conectar()->Scalar("SELECT nome FROM setores WHERE idSetor = 1").toString(),
-              "INTERROMPIDO");
+    EXPECT_EQ(escritorio.Conectar()->Scalar("SELECT nome FROM setores WHERE idSetor = 1").toString(), "INTERROMPIDO");
 }
 
 // The session lost between the post and the commit of a new record and

@@ -37,8 +37,8 @@ struct RolledBackSave : ::testing::Test {
     {
         QStringList s;
         for (int r = 0; r < q.DisplayRowCount(); ++r)
-            s << QStringLiteral("%1:%2:%3").arg(q.ValueAt(r, 0).toString(), q.ValueAt(r, 1).toString(),
-                                                q.ValueAt(r, 2).toString());
+            s << QStringLiteral("%1:%2:%3")
+                     .arg(q.ValueAt(r, 0).toString(), q.ValueAt(r, 1).toString(), q.ValueAt(r, 2).toString());
         return s;
     }
     QStringList Stored()
