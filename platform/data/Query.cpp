@@ -188,10 +188,16 @@ void Query::SetConnection(Connection *c)
     // save leaves the rows as they are stored, not as they were sent.
     if (c)
         m_transactionLink = connect(c, &Connection::TransactionEnded, this, [this](bool committed) {
-            if (committed)
+            if (committed) {
                 ForgetPosts();
-            else
+                return;
+            }
+            try {
                 UndoPosts();
+            } catch (const std::exception &) {
+                // The rows are taken back; a detail that could not follow
+                // them now (the server away) follows at the master's next move.
+            }
         });
 }
 
@@ -378,9 +384,23 @@ void Query::MasterChanged()
     for (size_t i = 0; i < m_params.size(); ++i)
         if (before[i] != m_params[i]->Value() || before[i].isValid() != m_params[i]->Value().isValid())
             changed = true;
-    if (changed) {
-        Close();
+    if (!changed)
+        return;
+    KeptRows kept;
+    try {
+        // A session found lost is got back (or its loss raised) first.
+        if (!Conn().Connected())
+            Conn().Scalar(QStringLiteral("SELECT 1"));
+        CloseKeeping(kept);
         Open();
+    } catch (...) {
+        // Not read (the server away): the rows of the master they were read
+        // for stay, open, and the next move of the master reads them again.
+        for (size_t i = 0; i < m_params.size(); ++i)
+            m_params[i]->SetValue(before[i]);
+        m_rangeValues = rangeBefore;
+        ReopenKept(kept);
+        throw;
     }
 }
 

@@ -779,27 +779,6 @@ TEST(FichaPessoas, SessaoPerdidaAntesDeSalvarReconectaEGravaTudo)
               QString::number(e.IdsOperadores[4]));
 }
 
-// The operator of a server that went away: "Repetir" to every lost-server
-// question, OK to every other box, which is kept.
-struct OperadorSemServidor : ui::PromptService {
-    OperadorSemServidor() { ui::SetPrompts(this); }
-    ~OperadorSemServidor() override { ui::SetPrompts(nullptr); }
-    ui::PromptAnswer Ask(const ui::PromptRequest &r) override
-    {
-        ui::PromptAnswer a;
-        a.Button = ui::IdOk;
-        if (r.Text.startsWith(QStringLiteral("Não foi possivel conectar com o servidor"))) {
-            ++Perguntas;
-            a.Button = ui::IdRetry;
-        } else {
-            Outras << r.Text;
-        }
-        return a;
-    }
-    int Perguntas = 0;
-    QStringList Outras;
-};
-
 // The server lost between the client's row update and its first permit
 // insert, and still away when "Repetir" is answered: nothing is stored, the
 // record keeps the e-mail and the permit as typed, open; once the server
@@ -834,7 +813,7 @@ TEST(FichaPessoas, ServidorPerdidoNoMeioDoSalvarGuardaODigitadoEGravaQuandoVolta
         testsupport::KillSession(c.ThreadId());
     };
     {
-        OperadorSemServidor operador;
+        testsupport::OperadorSemServidor operador;
         f->BtnOk->click();
         DM1->zqPessoas->AfterPost = depois;
         ASSERT_FALSE(fichateste::Fechada());
@@ -853,7 +832,7 @@ TEST(FichaPessoas, ServidorPerdidoNoMeioDoSalvarGuardaODigitadoEGravaQuandoVolta
     // The server answers again.
     c.SetParam(QStringLiteral("Port"), porta);
     {
-        OperadorSemServidor operador;
+        testsupport::OperadorSemServidor operador;
         f->BtnOk->click();
         EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
     }
