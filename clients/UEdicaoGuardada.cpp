@@ -22,7 +22,16 @@ QStringList TEdicaoGuardada::Restaurar()
         return {};
     if (FQuery.Editing())
         FQuery.Cancel();
-    FQuery.Refresh();
+    // The rolled-back post is gone from the rows already; a session lost is
+    // not asked for again here: the next save asks.
+    if (FQuery.GetConnection() && FQuery.GetConnection()->Connected()) {
+        try {
+            FQuery.Refresh();
+        } catch (const std::exception &) {
+            // Not read again: the rows stay as they were read, open, and the
+            // next save still changes only what this operator changed.
+        }
+    }
     if (FEstado == data::DataSetState::Insert) {
         FQuery.Append();
     } else {

@@ -76,13 +76,37 @@ void TfchPessoas::FormCreate()
 void TfchPessoas::CombosDoRegistro()
 {
     Preencher(cbEstadoCivil, kEstadosCivis, Texto(*FDQMestre, QStringLiteral("estadoCivil")), 0);
-    MontaComboBox();
     Preencher(cbStatus, kStatus, Texto(*FDQMestre, QStringLiteral("status")), 0);
-    const QStringList classificacoes =
-        MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT idClassificacao, descricao FROM classificacao"),
-                        QStringLiteral("idClassificacao"), QStringLiteral("descricao"), QStringLiteral("Nenhum"));
-    Preencher(cbClassificacao, classificacoes, Texto(*FDQMestre, QStringLiteral("idClassificacao")), 0);
     Preencher(cbGrauRisco, kRiscos, Texto(*FDQMestre, QStringLiteral("grauRisco")), 0);
+    // A failed save puts the record back while the server may still be
+    // away: the lists read from it before stay as they were, each showing
+    // the row's code again.
+    const bool lidas = cbRegimeFederal->count() > 0;
+    if (!lidas || DM1->FDConnection->Connected()) {
+        try {
+            MontaComboBox();
+            const QStringList classificacoes = MontaListaCombo(
+                *DM1->FDConnection, QStringLiteral("SELECT idClassificacao, descricao FROM classificacao"),
+                QStringLiteral("idClassificacao"), QStringLiteral("descricao"), QStringLiteral("Nenhum"));
+            Preencher(cbClassificacao, classificacoes, Texto(*FDQMestre, QStringLiteral("idClassificacao")), 0);
+            return;
+        } catch (const std::exception &) {
+            if (!lidas)
+                throw;
+        }
+    }
+    const std::pair<TComboBoxEx2 *, const char *> combos[] = {{cbFaixaPreco, "idFaixaPreco"},
+                                                              {cbRegimeFederal, "idRegimeFiscalFederal"},
+                                                              {cbRegimeEstadual, "idRegimeFiscalEstadual"},
+                                                              {cbRegimeMunicipal, "idRegimeFiscalMunicipal"},
+                                                              {cbRegimePessoal, "idRegimeFiscalPessoal"},
+                                                              {cbClassificacao, "idClassificacao"}};
+    for (const auto &[combo, campo] : combos) {
+        QStringList itens;
+        for (int i = 0; i < combo->count(); ++i)
+            itens << combo->itemText(i);
+        Preencher(combo, itens, Texto(*FDQMestre, QString::fromLatin1(campo)), 0);
+    }
 }
 
 void TfchPessoas::AbrirDatasets()

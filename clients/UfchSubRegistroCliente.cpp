@@ -13,6 +13,7 @@
 #include "uComunicados.h"
 
 #include <QFormLayout>
+#include <QScopeGuard>
 
 TClienteDoSubRegistro ClienteDoRegistro()
 {
@@ -119,6 +120,14 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
     Campo(FCampoCliente)->SetAsLargeInt(Cliente.IdCliente());
     AntesDeGravar();
     const bool novo = Novo();
+    // A save that fails after the post is saved again: its change lines are told once.
+    TComunicadoBLL *avisos = TComunicadoBLL::GetInstance();
+    const QStringList linhas = avisos->Mensagem();
+    auto repor = qScopeGuard([avisos, linhas] {
+        avisos->ClearMensagem();
+        for (const QString &l : linhas)
+            avisos->AddMensagem(l);
+    });
     if (!novo && Cliente.Alteracoes)
         Cliente.Alteracoes(*FDados);
     const TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
@@ -136,6 +145,7 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
     }
     if (!gravou)
         return;
+    repor.dismiss();
     if (novo && !linha.Vazia() && Cliente.Insercao)
         Cliente.Insercao(linha.Rotulo, linha.Codigo, linha.Descricao);
     DepoisDeGravar();

@@ -3,6 +3,7 @@
 #include "CheckListBoxEx.h"
 #include "ComboBoxEx2.h"
 #include "Query.h"
+#include "SavedEdit.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UListasMarcadas.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace
 {
@@ -183,6 +185,7 @@ void TfrmImpostosPessoas::BtnOkClick()
 {
     data::Query *pessoas = DM1->zqPessoas;
     data::Connection &c = Conexao();
+    std::optional<data::SavedEdit> digitado;
     try {
         TTransacao t(c);
         if (!pessoas->Editing())
@@ -200,13 +203,22 @@ void TfrmImpostosPessoas::BtnOkClick()
         for (int i = 0; i < QtdeEsferas; ++i)
             conjuntos.Impostos[size_t(i)] = ItensDaLista(Listas()[size_t(i)]);
         conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
+        digitado.emplace(*pessoas);
         GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), conjuntos);
         pessoas->Post();
         t.Confirmar();
     } catch (const std::exception &e) {
-        // Nothing of the client was written; its row stays in edit with the choices made.
-        if (pessoas->Active() && !pessoas->Editing())
-            pessoas->Edit();
+        // Nothing of the client was written; its row is back in edit with
+        // the choices made and what the client record holds typed, so the
+        // next save sends all of it.
+        try {
+            if (digitado)
+                digitado->Restore();
+            if (pessoas->Active() && !pessoas->Editing())
+                pessoas->Edit();
+        } catch (const std::exception &) {
+            // The save's own error is the one to tell.
+        }
         ExibirMensagem(QStringLiteral("TfrmImpostosPessoas.BtnOkClick\r") + MensagemErro(e), windowTitle(),
                        ui::MbIconError);
         return;

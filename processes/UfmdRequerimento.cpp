@@ -4,12 +4,12 @@
 #include "DBMemoEx.h"
 #include "Prompt.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGradeDados.h"
 #include "UMensagem.h"
 #include "URequerimentos.h"
+#include "UfchBase.h"
 #include "UfchRequerimento.h"
 #include "uHelpers.h"
 #include "uRequerimento.h"
@@ -85,14 +85,17 @@ TfmdRequerimento::TfmdRequerimento(QWidget *parent) : TfmdMestreDetalhe(parent)
 
 qint64 TfmdRequerimento::IdRequerimento() const
 {
-    return FIdRequerimento > 0 ? FIdRequerimento
-                               : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
+    // A new request whose save was refused is in insert again: the key it
+    // was given went with the rollback.
+    if (FIdRequerimento > 0 && !(FNovo && DM1->zqRequerimentos->State() == data::DataSetState::Insert))
+        return FIdRequerimento;
+    return DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
 }
 
 bool TfmdRequerimento::NoProprioRequerimento()
 {
     data::Query *q = DM1->zqRequerimentos;
-    if (FIdRequerimento <= 0 ||
+    if (FIdRequerimento <= 0 || (FNovo && q->State() == data::DataSetState::Insert) ||
         (q->Active() && q->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt() == FIdRequerimento))
         return true;
     ExibirMensagem(QStringLiteral("Outra tela mudou a lista de requerimentos: esta ficha não pode mais gravar e nada "
@@ -162,15 +165,14 @@ void TfmdRequerimento::btnInserirHistoricoClick()
         return;
     data::Query *q = DM1->zqRequerimentos;
     GravarControles(q);
-    data::Transaction transacao(*DM1->FDConnection);
-    if (q->Editing()) {
-        if (!sttSalvar(*q))
-            return;
-        GuardarNovoRequerimento();
-    }
-    HistoricoCriacao();
-    HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
-    transacao.Commit();
+    const bool gravou = GravarRegistro(*q, [&] {
+        HistoricoCriacao();
+        HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
+    });
+    if (!gravou)
+        return;
+    // Only a committed request is this form's own: a refused one is typed again.
+    GuardarNovoRequerimento();
     DM1->zqRequerimentosHistorico->Refresh();
     Editar();
 }

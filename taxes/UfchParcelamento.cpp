@@ -7,7 +7,6 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -315,12 +314,8 @@ void TfchParcelamentoImpostos::SalvarParcela()
         Campo(q, "idOperadorBaixa")->SetValue(pago ? QVariant(IdOperadorLogado.toInt()) : QVariant());
         Campo(q, "dtBaixa")->SetValue(pago ? QVariant(QDateTime::currentDateTime()) : QVariant());
     }
-    data::Transaction t(q->GetConnection());
-    if (!sttSalvar(*q)) {
+    if (!GravarRegistro(*q))
         q->Cancel();
-        return;
-    }
-    t.Commit();
 }
 
 void TfchParcelamentoImpostos::RecalcularValor()
@@ -527,7 +522,18 @@ void TfchParcelamentoDebitos::BtnOkClick(QObject *)
     }
     // Saved by its own statements: the grid's row is read again.
     d->Cancel();
-    d->Refresh();
+    try {
+        d->Refresh();
+    } catch (const std::exception &e) {
+        // Stored already: saving again would store it twice. The list stays
+        // as it was read, open, and shows the debt at its next reading.
+        State = data::DataSetState::Browse;
+        close();
+        throw std::runtime_error(
+            (QStringLiteral("O débito foi gravado, mas a lista de débitos não pôde ser lida de novo.\r") +
+             MensagemErro(e))
+                .toStdString());
+    }
     d->Locate(QStringLiteral("idParcelamentoDebito"), id);
     if (novo && ExibirMensagem(QStringLiteral("Deseja inserir outro registro?"), windowTitle(),
                                ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes) {

@@ -7,7 +7,6 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -254,18 +253,18 @@ void TfchProtocolos::BtnOkClick(QObject *Sender)
     q->FieldByName(QStringLiteral("idResponsavel"))->SetAsString(ExtrairCodigo(cbProprietario->currentText()));
     q->FieldByName(QStringLiteral("tipo"))->SetAsString(TiposProtocolo[size_t(std::clamp(fTipo, 0, 3))]);
     const bool novo = q->State() == data::DataSetState::Insert;
-    data::Transaction transacao(&c);
-    if (!sttSalvar(*q))
-        return;
     // A protocol starts in "Criação": without that row it has no state, so no
     // list shows it and every station refuses it.
-    if (novo) {
+    const bool gravou = GravarRegistro(*q, [&] {
+        if (!novo)
+            return;
         TProtocolos p(c);
         p.Operador = IdOperadorLogado.toInt();
         p.Protocolo = q->FieldByName(QStringLiteral("idProtocolo"))->AsInteger();
         p.SetCriacao();
-    }
-    transacao.Commit();
+    });
+    if (!gravou)
+        return;
     State = data::DataSetState::Browse;
     close();
 }

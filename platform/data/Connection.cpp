@@ -470,7 +470,10 @@ void Connection::Disconnect()
 {
     m_sessionLost = false;
     m_transactionLost = false;
-    m_dirty = false;
+    if (m_dirty) {
+        m_dirty = false;
+        Q_EMIT TransactionEnded(false);
+    }
     m_locked = false;
     if (!m_mysql)
         return;
@@ -509,10 +512,12 @@ void Connection::Commit()
         // the next one starts clean (a cluster refuses a conflict here).
         m_dirty = false;
         m_locked = false;
+        Q_EMIT TransactionEnded(false);
         Failed();
     }
     m_dirty = false;
     m_locked = false;
+    Q_EMIT TransactionEnded(true);
 }
 
 void Connection::Rollback()
@@ -521,6 +526,7 @@ void Connection::Rollback()
     m_transactionLost = false;
     m_dirty = false;
     m_locked = false;
+    Q_EMIT TransactionEnded(false);
     if (!m_mysql && m_sessionLost)
         return; // the server undid the lost session's work already
     EnsureConnected();
@@ -642,6 +648,7 @@ void Connection::Lost(unsigned code)
     if (hadWrites) {
         m_transactionLost = true;
         m_lostBy = 0;
+        Q_EMIT TransactionEnded(false);
     }
     QString reason = ServerStateMessage(code);
     if (timedOut)
@@ -700,6 +707,7 @@ void Connection::Conflicted(unsigned code)
     if (hadWrites) {
         m_transactionLost = true;
         m_lostBy = code;
+        Q_EMIT TransactionEnded(false);
     }
     // The operator reads what happened in Portuguese; the server's own words
     // (English) add nothing an office can act on.

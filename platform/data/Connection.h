@@ -261,6 +261,10 @@ Q_SIGNALS:
     void ConnectionLost();
     // A lost session was connected again (after AfterConnect).
     void ConnectionRestored();
+    // The transaction ended: committed, or undone (rolled back, refused at
+    // commit, lost with the session). Datasets posted in it take back an
+    // undone transaction's posts in memory (DataSet::UndoPosts).
+    void TransactionEnded(bool committed);
 
 private:
     friend class Result;

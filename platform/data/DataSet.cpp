@@ -304,13 +304,45 @@ void DataSet::Open()
 
 void DataSet::ResetClosed()
 {
+    m_undo.clear();
+    if (m_keep && !m_keep->Kept) {
+        m_keep->Kept = true;
+        m_keep->Rows = std::move(m_store);
+        m_keep->Fields.clear();
+        for (auto &f : m_fields)
+            if (!f->m_persistent)
+                m_keep->Fields.push_back(std::move(f));
+    }
     m_store.Reset(0);
-    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(), [](const auto &f) { return !f->m_persistent; }),
-                   m_fields.end());
+    m_fields.erase(
+        std::remove_if(m_fields.begin(), m_fields.end(), [](const auto &f) { return !f || !f->m_persistent; }),
+        m_fields.end());
     SetFieldIndexes();
     m_state = DataSetState::Inactive;
     m_cur = -1;
     m_eof = m_bof = true;
+}
+
+void DataSet::CloseKeeping(KeptRows &aKept)
+{
+    aKept.Kept = false;
+    m_keep = &aKept;
+    const auto done = qScopeGuard([this] { m_keep = nullptr; });
+    Close();
+}
+
+void DataSet::ReopenKept(KeptRows &aKept)
+{
+    if (Active() || !aKept.Kept)
+        return;
+    // The fields made from the result come after the declared ones, as they were.
+    m_store = std::move(aKept.Rows);
+    for (auto &f : aKept.Fields)
+        m_fields.push_back(std::move(f));
+    aKept.Fields.clear();
+    aKept.Kept = false;
+    m_calc.clear();
+    FinishOpen();
 }
 
 void DataSet::FinishOpen()
@@ -811,13 +843,84 @@ void DataSet::WriteBufferToStore(bool inserted)
         }
     }
     if (inserted) {
-        m_store.InsertAt(m_insertAt, cells);
+        m_undo.push_back({m_store.InsertAt(m_insertAt, cells), PostUndo::Inserted, {}, -1});
         m_cur = m_insertAt;
     } else {
+        m_undo.push_back({m_store.Id(m_cur), PostUndo::Modified, RowCells(m_cur), -1});
         // Cells of the old row point into the store; Replace copies before dropping nothing.
         m_store.Replace(m_cur, cells);
         m_calc.remove(m_store.Id(m_cur));
     }
+}
+
+std::vector<QByteArray> DataSet::RowCells(int row) const
+{
+    std::vector<QByteArray> cells;
+    cells.reserve(size_t(m_store.Columns()));
+    for (int c = 0; c < m_store.Columns(); ++c) {
+        const Cell x = m_store.At(row, c);
+        cells.push_back(x.IsNull() ? QByteArray() : QByteArray(x.Data ? x.Data : "", x.Length));
+    }
+    return cells;
+}
+
+bool DataSet::UndoPosts()
+{
+    std::vector<PostUndo> undo;
+    undo.swap(m_undo);
+    if (!Active() || undo.empty())
+        return false;
+    const quint32 atual = m_cur >= 0 && m_cur < m_store.Count() ? m_store.Id(m_cur) : 0;
+    const int antes = m_cur;
+    bool mudou = false;
+    const auto celulas = [](const std::vector<QByteArray> &bytes) {
+        std::vector<Cell> cells(bytes.size());
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (!bytes[c].isNull())
+                cells[c] = {bytes[c].constData(), int(bytes[c].size())};
+        return cells;
+    };
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->Kind == PostUndo::Deleted) {
+            if (m_state == DataSetState::Insert)
+                continue; // the new row's place stays where the operator sees it
+            const int row = std::clamp(it->Row, 0, m_store.Count());
+            m_store.InsertAt(row, celulas(it->Cells));
+            if (m_cur >= row)
+                ++m_cur;
+            mudou = true;
+            continue;
+        }
+        const int row = m_store.RowOfId(it->Id);
+        // A row already gone, or the one whose edit is pending.
+        if (row < 0 || (m_state == DataSetState::Edit && row == m_cur && it->Kind == PostUndo::Inserted))
+            continue;
+        if (it->Kind == PostUndo::Inserted) {
+            m_store.Remove(row);
+            if (m_cur > row)
+                --m_cur;
+            if (m_state == DataSetState::Insert && m_insertAt > row)
+                --m_insertAt;
+        } else {
+            m_store.Replace(row, celulas(it->Cells));
+        }
+        m_calc.remove(it->Id);
+        mudou = true;
+    }
+    if (!mudou)
+        return false;
+    const int onde = atual ? m_store.RowOfId(atual) : -1;
+    m_cur = onde >= 0 ? onde : std::min(m_cur, m_store.Count() - 1);
+    if (m_state == DataSetState::Insert)
+        m_insertAt = std::min(m_insertAt, m_store.Count());
+    m_bof = m_cur <= 0;
+    m_eof = m_store.Count() == 0;
+    if (!Editing())
+        SortRows();
+    NotifyDataChanged();
+    if (m_cur != antes || onde < 0)
+        Scrolled(antes);
+    return true;
 }
 
 void DataSet::Cancel()
@@ -851,6 +954,7 @@ void DataSet::Delete()
         m_state = DataSetState::Browse;
     }
     RunWrite(UpdateKind::Delete);
+    m_undo.push_back({0, PostUndo::Deleted, RowCells(m_cur), m_cur});
     m_calc.remove(m_store.Id(m_cur));
     m_store.Remove(m_cur);
     if (m_cur >= m_store.Count())

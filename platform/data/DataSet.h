@@ -6,6 +6,7 @@
 #include "Field.h"
 #include "RowStore.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -148,6 +149,15 @@ public:
     void Delete();
     // Posts a pending edit (navigation does it too).
     void CheckBrowseMode();
+    // Takes back, in memory only, what the posts and deletes since the rows
+    // were read (or since ForgetPosts) did to them, latest first: an edited
+    // row as it was before, a new row dropped, a deleted one back. For a transaction that was rolled back,
+    // so the rows show what is stored and a record edited again starts from
+    // what was read. A row being edited keeps its pending changes. Answers
+    // whether a row changed.
+    bool UndoPosts();
+    // The posts so far stay (their transaction was committed).
+    void ForgetPosts() { m_undo.clear(); }
 
     // Controls notified of changes through data sources stay quiet meanwhile.
     void DisableControls();
@@ -193,6 +203,15 @@ protected:
     virtual void ApplyDelete() {}
     // A field was assigned (for master-detail and the like).
     virtual void FieldChanged(Field *) {}
+    // What Close() drops (the rows, the fields made from a result), kept for
+    // a read again that may fail: ReopenKept puts them back, open.
+    struct KeptRows {
+        RowStore Rows;
+        std::vector<std::unique_ptr<Field>> Fields;
+        bool Kept = false;
+    };
+    void CloseKeeping(KeptRows &aKept);
+    void ReopenKept(KeptRows &aKept);
 
     void CheckActive() const;
     // A field made from the result's columns (dropped again on close).
@@ -266,6 +285,17 @@ private:
     bool m_inCalcBuffer = false;
     bool m_hasCalc = false;
     qint64 m_tempKey = 0;
+    // What each post since the rows were read wrote over (UndoPosts).
+    struct PostUndo {
+        enum What { Modified, Inserted, Deleted };
+        quint32 Id = 0;
+        What Kind = Modified;
+        std::vector<QByteArray> Cells; // the row before; a null array is NULL
+        int Row = -1;                  // where a deleted row was
+    };
+    std::vector<QByteArray> RowCells(int row) const;
+    std::vector<PostUndo> m_undo;
+    KeptRows *m_keep = nullptr; // set while CloseKeeping closes
 };
 
 } // namespace data

@@ -178,6 +178,29 @@ Query::Query(QObject *parent) : DataSet(parent)
 
 Query::~Query() = default;
 
+void Query::SetConnection(Connection *c)
+{
+    if (c == m_connection)
+        return;
+    QObject::disconnect(m_transactionLink);
+    m_connection = c;
+    // What a post wrote into the rows goes with its transaction: a rolled-back
+    // save leaves the rows as they are stored, not as they were sent.
+    if (c)
+        m_transactionLink = connect(c, &Connection::TransactionEnded, this, [this](bool committed) {
+            if (committed) {
+                ForgetPosts();
+                return;
+            }
+            try {
+                UndoPosts();
+            } catch (const std::exception &) {
+                // The rows are taken back; a detail that could not follow
+                // them now (the server away) follows at the master's next move.
+            }
+        });
+}
+
 Connection &Query::Conn() const
 {
     if (!m_connection)
@@ -361,9 +384,23 @@ void Query::MasterChanged()
     for (size_t i = 0; i < m_params.size(); ++i)
         if (before[i] != m_params[i]->Value() || before[i].isValid() != m_params[i]->Value().isValid())
             changed = true;
-    if (changed) {
-        Close();
+    if (!changed)
+        return;
+    KeptRows kept;
+    try {
+        // A session found lost is got back (or its loss raised) first.
+        if (!Conn().Connected())
+            Conn().Scalar(QStringLiteral("SELECT 1"));
+        CloseKeeping(kept);
         Open();
+    } catch (...) {
+        // Not read (the server away): the rows of the master they were read
+        // for stay, open, and the next move of the master reads them again.
+        for (size_t i = 0; i < m_params.size(); ++i)
+            m_params[i]->SetValue(before[i]);
+        m_rangeValues = rangeBefore;
+        ReopenKept(kept);
+        throw;
     }
 }
 
@@ -492,10 +529,24 @@ void Query::Refresh()
         }
     const int recNo = RecNo();
     const bool hadRow = !IsEmpty();
+    // A session found lost is got back (or its loss raised) before anything
+    // closes: details that follow the rows would close with them for good.
+    if (!Conn().Connected())
+        Conn().Scalar(QStringLiteral("SELECT 1"));
     DisableControls();
     const auto enable = qScopeGuard([this] { EnableControls(); });
-    Close();
-    Open();
+    KeptRows kept;
+    try {
+        CloseKeeping(kept);
+        Open();
+    } catch (...) {
+        // Not read (the server away, the session lost): the rows stay as they
+        // were, open under the forms that show them, and the error goes on.
+        ReopenKept(kept);
+        if (hadRow && !keyNames.isEmpty())
+            Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());
+        throw;
+    }
     bool found = false;
     if (hadRow && !keyNames.isEmpty())
         found = Locate(keyNames.join(QLatin1Char(';')), keyNames.size() > 1 ? QVariant(keyValues) : keyValues.first());

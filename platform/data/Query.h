@@ -47,7 +47,7 @@ public:
     ~Query() override;
 
     Connection *GetConnection() const { return m_connection; }
-    void SetConnection(Connection *c) { m_connection = c; }
+    void SetConnection(Connection *c);
 
     // The statement's lines; changing them closes the query and re-reads the
     // parameter names (values of parameters of the same name are kept).
@@ -141,6 +141,7 @@ private:
     QList<QByteArray> m_range; // master values of the detail fields, as stored text
     QList<QVariant> m_rangeValues;
     QMetaObject::Connection m_masterLink, m_masterLink2, m_masterLink3;
+    QMetaObject::Connection m_transactionLink;
     std::vector<int> m_resultColumn; // store column -> result column
     int m_persistentCount = 0;       // fields declared before the first open
     bool m_persistentKnown = false;

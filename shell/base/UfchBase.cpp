@@ -4,6 +4,7 @@
 #include "DBEditLink.h"
 #include "FieldLink.h"
 #include "Query.h"
+#include "SavedEdit.h"
 #include "Transaction.h"
 #include "UFuncoesBD.h"
 #include "UGradeMembros.h"
@@ -37,6 +38,56 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
         if (l->GetDataSet() == aDataSet && l->Modified())
             return true;
     return false;
+}
+
+void RecusarGravacao(data::SavedEdit &aDigitado)
+{
+    bool reposto = false;
+    try {
+        reposto = aDigitado.Restore();
+    } catch (const std::exception &) {
+        // Not put back whole; the error below says why the save failed.
+        reposto = true;
+    }
+    const QString removido = QStringLiteral("\rOutra estação removeu este registro; nada foi gravado.");
+    try {
+        throw;
+    } catch (const data::AbortError &) {
+        throw;
+    } catch (const data::DbError &e) {
+        const unsigned codigo = e.Code();
+        if (!reposto)
+            throw data::DbError(codigo, e.Message() + removido);
+        // A conflict's text already says that nothing was stored and to try again.
+        if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
+            throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada foi gravado; o que foi digitado "
+                                                                     "continua na ficha. Salve de novo quando o "
+                                                                     "servidor responder."));
+        throw;
+    } catch (const std::exception &e) {
+        if (!reposto)
+            throw std::runtime_error((MensagemErro(e) + removido).toStdString());
+        throw;
+    }
+}
+
+bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois, bool aConfirmar)
+{
+    data::SavedEdit digitado(aDados);
+    try {
+        data::Transaction transacao(aConfirmar ? aDados.GetConnection() : nullptr);
+        if (!sttSalvar(aDados))
+            return false;
+        if (aDepois)
+            aDepois();
+        transacao.Commit();
+    } catch (...) {
+        // Without its own transaction the caller's is left as it is.
+        if (aConfirmar)
+            RecusarGravacao(digitado);
+        throw;
+    }
+    return true;
 }
 
 void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit)
@@ -156,10 +207,8 @@ void TfchBase::BtnOkClick(QObject *Sender)
         return;
     GravarControles(FDQMestre);
     // Without AutoCommit the caller takes the transaction over.
-    data::Transaction transacao(AutoCommit ? FDQMestre->GetConnection() : nullptr);
-    if (!sttSalvar(*FDQMestre))
+    if (!GravarRegistro(*FDQMestre, {}, AutoCommit))
         return;
-    transacao.Commit();
     if (AutoRefresh)
         FDQMestre->Refresh();
     if (State == data::DataSetState::Insert && ContinuarFicha &&
@@ -169,6 +218,8 @@ void TfchBase::BtnOkClick(QObject *Sender)
             FDQMestre->Open();
         FDQMestre->Append();
         NovoRegistro();
+        // The record just stored is done with: only what is typed into the next one asks at closing.
+        ComoGravado();
         FocarPrimeiroControle();
         return;
     }
@@ -200,11 +251,7 @@ bool TfchBase::PostarRegistro()
     if (!FDQMestre)
         return false;
     GravarControles(FDQMestre);
-    data::Transaction transacao(FDQMestre->GetConnection());
-    if (!sttSalvar(*FDQMestre))
-        return false;
-    transacao.Commit();
-    return true;
+    return GravarRegistro(*FDQMestre);
 }
 
 TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina)

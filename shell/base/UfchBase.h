@@ -14,6 +14,7 @@
 #include "UFormFilho.h"
 #include "UMDI.h"
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -99,5 +100,22 @@ void ReterEspacoOculto(QWidget *aRaiz);
 // Whether something was typed into the dataset's row, in its fields or in
 // the form's controls bound to it.
 bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet);
+// A save of a record: aDados posted with the required-field check and
+// aDepois (the save's other writes) run in one transaction, committed here
+// unless aConfirmar is false (the caller commits). False when the post was
+// refused (its message shown; the record still in edit). When anything after
+// the post fails (a write, the commit refused, the session lost), the whole
+// transaction is rolled back, the record is back in edit or insert with what
+// was typed, over the row as stored now, and the error goes on, saying so.
+bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois = {}, bool aConfirmar = true);
+// From the handler of a save that failed after its post, the transaction
+// already rolled back: puts back what aDigitado kept and raises the error
+// again, saying that the typed work is still there (or that the record is
+// gone, when another workstation removed it).
+namespace data
+{
+class SavedEdit;
+}
+[[noreturn]] void RecusarGravacao(data::SavedEdit &aDigitado);
 // The dataset a data-aware edit is bound to; null when none.
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

@@ -116,11 +116,8 @@ bool TfmdMestreDetalhe::PostarMestre()
 {
     GravarControles(FDQMestre);
     const bool novo = FDQMestre->State() == data::DataSetState::Insert;
-    data::Transaction transacao(FDQMestre->GetConnection());
-    if (!sttSalvar(*FDQMestre))
+    if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
         return false;
-    MestreGravado();
-    transacao.Commit();
     if (novo) {
         FMestreNovo = true;
         ChaveAtual(*FDQMestre, FChaveNomes, FChaveValores);
@@ -155,15 +152,30 @@ void TfmdMestreDetalhe::RemoverMestreNovo()
 
 void TfmdMestreDetalhe::Desfazer()
 {
+    // The rollback took the removal back from the rows already: read again
+    // when the server answers, and back on the master in every case.
+    for (data::Query *q : {FDQMestre, FDQDetalhe})
+        try {
+            if (q && q->Active() && q->GetConnection() && q->GetConnection()->Connected())
+                q->Refresh();
+        } catch (const std::exception &) {
+            // The rows stay as they were; the error that brought us here is the one to report.
+        }
+    if (!FMestreNovo)
+        return;
     try {
-        if (FDQMestre->Active())
-            FDQMestre->Refresh();
-        if (FDQDetalhe && FDQDetalhe->Active())
-            FDQDetalhe->Refresh();
-        if (FMestreNovo && FDQMestre->Locate(FChaveNomes, FChaveValores))
+        FDQMestre->Locate(FChaveNomes, FChaveValores);
+    } catch (const std::exception &) {
+        // Found, but its details could not be read now: they follow later.
+    }
+    QString nomes;
+    QVariant valores;
+    ChaveAtual(*FDQMestre, nomes, valores);
+    try {
+        if (FDQMestre->Active() && !FDQMestre->Editing() && valores == FChaveValores)
             FDQMestre->Edit();
     } catch (const std::exception &) {
-        // The error that brought us here is the one to report.
+        // as above
     }
 }
 
@@ -228,11 +240,8 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
         TControleHelper::SetFocusSeguro(Botao(QStringLiteral("BtnOk")));
         if (FDQMestre) {
             GravarControles(FDQMestre);
-            data::Transaction transacao(FDQMestre->GetConnection());
-            if (FDQMestre->Editing() && !sttSalvar(*FDQMestre))
+            if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
                 return;
-            MestreGravado();
-            transacao.Commit();
         }
         FSalvo = true;
         FMestreNovo = false;

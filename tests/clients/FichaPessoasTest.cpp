@@ -779,4 +779,70 @@ TEST(FichaPessoas, SessaoPerdidaAntesDeSalvarReconectaEGravaTudo)
               QString::number(e.IdsOperadores[4]));
 }
 
+// The server lost between the client's row update and its first permit
+// insert, and still away when "Repetir" is answered: nothing is stored, the
+// record keeps the e-mail and the permit as typed, open; once the server
+// answers again "Salvar" stores both.
+TEST(FichaPessoas, ServidorPerdidoNoMeioDoSalvarGuardaODigitadoEGravaQuandoVolta)
+{
+    const auto &e = escritorioteste::Escritorio();
+    const qint64 cliente = e.IdsClientes[28];
+    fichateste::Sessao s(e.IdsOperadores[1]);
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const QString email = Coluna(cliente, "email").toString();
+    const auto alvaras = [cliente] {
+        return formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(cliente))
+            .toInt();
+    };
+    ASSERT_EQ(alvaras(), 0);
+    TfchPessoas *f = fichateste::Abrir(cliente);
+    ASSERT_TRUE(f);
+    Campo("email")->SetValue(QStringLiteral("NOVO@ESCRITORIO.COM.BR"));
+    f->Alvaras[0]->rgAlvara->Button(AlvaraSim)->click();
+
+    // The server "goes": the session ends and no new one reaches it.
+    data::Connection &c = *DM1->FDConnection;
+    const QString porta = c.Param(QStringLiteral("Port"));
+    const auto devolver = qScopeGuard([&c, porta] { c.SetParam(QStringLiteral("Port"), porta); });
+    const data::DataSet::Handler depois = DM1->zqPessoas->AfterPost;
+    const auto semGancho = qScopeGuard([depois] { DM1->zqPessoas->AfterPost = depois; });
+    DM1->zqPessoas->AfterPost = [&c, depois](data::DataSet &d) {
+        if (depois)
+            depois(d);
+        c.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+        testsupport::KillSession(c.ThreadId());
+    };
+    {
+        testsupport::OperadorSemServidor operador;
+        f->BtnOk->click();
+        DM1->zqPessoas->AfterPost = depois;
+        ASSERT_FALSE(fichateste::Fechada());
+        EXPECT_GE(operador.Perguntas, 1);
+        ASSERT_EQ(operador.Outras.size(), 1) << operador.Outras.join('|').toStdString();
+        EXPECT_TRUE(operador.Outras.first().contains("perdida")) << operador.Outras.first().toStdString();
+        EXPECT_FALSE(operador.Outras.first().contains("não está aberta")) << operador.Outras.first().toStdString();
+    }
+    EXPECT_EQ(Coluna(cliente, "email").toString(), email) << "nothing stored";
+    EXPECT_EQ(alvaras(), 0);
+    ASSERT_TRUE(DM1->zqPessoas->Active());
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+    EXPECT_EQ(Campo("email")->AsString(), QStringLiteral("NOVO@ESCRITORIO.COM.BR"));
+    EXPECT_TRUE(f->Alvaras[0]->rgAlvara->Button(AlvaraSim)->isChecked());
+
+    // The server answers again.
+    c.SetParam(QStringLiteral("Port"), porta);
+    {
+        testsupport::OperadorSemServidor operador;
+        f->BtnOk->click();
+        EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
+    }
+    ASSERT_TRUE(fichateste::Fechada());
+    EXPECT_EQ(Coluna(cliente, "email").toString(), QStringLiteral("NOVO@ESCRITORIO.COM.BR"));
+    EXPECT_EQ(alvaras(), 6);
+    EXPECT_EQ(formteste::Valor(
+                  QStringLiteral("SELECT status FROM alvaras WHERE idPessoa = %1 AND tipoAlvara = 0").arg(cliente))
+                  .toInt(),
+              AlvaraSim);
+}
+
 } // namespace

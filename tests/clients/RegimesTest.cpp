@@ -391,6 +391,53 @@ TEST_F(Regimes, ASessionKilledMidSaveLeavesEveryClientAsItWas)
     f->close();
 }
 
+// The server lost after the regime's post, and still away when "Repetir" is
+// answered: nothing is stored, the form keeps the typed name and ticks with
+// the regime in edit and the list's rows open; once the server answers
+// again "Salvar" stores them.
+TEST_F(Regimes, AServerLostMidSaveKeepsTheTypedRegimeForWhenItIsBack)
+{
+    auto f = Abrir(821);
+    data::Query *q = DM1->zqRegimesFiscais;
+    const int linhas = q->RecordCount();
+    q->FieldByName("nome")->SetAsString("SIMPLES NOVO");
+    Marcar(f->clbFederal, "802", true);
+    data::Connection &conexao = *DM1->FDConnection;
+    const QString porta = conexao.Param(QStringLiteral("Port"));
+    const auto devolver = qScopeGuard([&conexao, porta] { conexao.SetParam(QStringLiteral("Port"), porta); });
+    const data::DataSet::Handler depois = q->AfterPost;
+    const auto semGancho = qScopeGuard([q, depois] { q->AfterPost = depois; });
+    q->AfterPost = [&conexao, depois](data::DataSet &d) {
+        if (depois)
+            depois(d);
+        conexao.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+        testsupport::KillSession(conexao.ThreadId());
+    };
+    {
+        testsupport::OperadorSemServidor operador;
+        EXPECT_THROW(f->BtnOkClick(f->BtnOk), std::exception);
+        EXPECT_GE(operador.Perguntas, 1);
+    }
+    q->AfterPost = depois;
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821").toString(), "SIMPLES");
+    EXPECT_EQ(Impostos(832), "801,802") << "the clients as they were";
+    EXPECT_EQ(Impostos(831), "801");
+    ASSERT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), linhas);
+    EXPECT_EQ(q->State(), data::DataSetState::Edit);
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "SIMPLES NOVO");
+    EXPECT_TRUE(Marcados(f->clbFederal).join(',').contains("[802]"));
+
+    conexao.SetParam(QStringLiteral("Port"), porta);
+    {
+        testsupport::OperadorSemServidor operador;
+        f->BtnOkClick(f->BtnOk);
+        EXPECT_TRUE(operador.Outras.isEmpty()) << operador.Outras.join('|').toStdString();
+    }
+    EXPECT_EQ(c->Scalar("SELECT nome FROM regimes_fiscais WHERE idRegimeFiscal = 821").toString(), "SIMPLES NOVO");
+    EXPECT_EQ(Impostos(831), "801,802");
+}
+
 // The office's own account, with only the rights the start-up asks for on
 // its database, saves a regime and reaches the clients.
 TEST_F(Regimes, TheOfficesAccountSavesARegime)

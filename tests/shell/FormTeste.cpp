@@ -134,6 +134,48 @@ void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)
     QTest::keyClick(alvo, Qt::Key(aTecla), aMods);
 }
 
+EscritorioProprio::EscritorioProprio()
+{
+    Preparar();
+    if (!FServidor.Disponivel()) {
+        FErro = FServidor.Erro();
+        return;
+    }
+    try {
+        auto raiz = FServidor.Conectar();
+        raiz->Exec(QStringLiteral("CREATE DATABASE escritorio"));
+        raiz->Commit();
+        auto c = Conectar();
+        TDefLarvanto esquema(c.get(), false);
+        esquema.CriarBD();
+        c->Commit();
+        for (data::Query *q : DM1->Consultas())
+            q->Close();
+        DM1->FDConnection->Disconnect();
+        FServidor.Configurar(*DM1->FDConnection, QStringLiteral("escritorio"));
+        DM1->FDConnection->Connect();
+    } catch (const std::exception &e) {
+        FErro = QString::fromUtf8(e.what());
+    }
+}
+
+EscritorioProprio::~EscritorioProprio()
+{
+    for (data::Query *q : DM1->Consultas()) {
+        if (q->Editing())
+            q->Cancel();
+        q->Close();
+    }
+    DM1->FDConnection->Disconnect();
+    Global()->banco->Configure(*DM1->FDConnection);
+    DM1->FDConnection->Connect();
+}
+
+std::unique_ptr<data::Connection> EscritorioProprio::Conectar() const
+{
+    return FServidor.Conectar(QStringLiteral("escritorio"));
+}
+
 ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario)
     : testsupport::ContaDoEscritorio(*DM1->FDConnection, aUsuario)
 {

@@ -3,6 +3,7 @@
 // to it, and a main window with its MDI area behind the form opener.
 #pragma once
 
+#include "ServidorProprio.h"
 #include "TestDatabase.h"
 
 #include "Connection.h"
@@ -39,6 +40,28 @@ class ContaDoEscritorio : public testsupport::ContaDoEscritorio
 {
 public:
     explicit ContaDoEscritorio(const QString &aUsuario);
+};
+// For its scope the data module works on a private server of the test's own,
+// which the test can stop and start under a save, holding an office made by
+// the schema engine; afterwards every query of the data module is closed and
+// it is back on the forms' database.
+class EscritorioProprio
+{
+public:
+    EscritorioProprio();
+    ~EscritorioProprio();
+    EscritorioProprio(const EscritorioProprio &) = delete;
+    EscritorioProprio &operator=(const EscritorioProprio &) = delete;
+
+    // Empty when the office is ready; else why not.
+    const QString &Erro() const { return FErro; }
+    testsupport::ServidorProprio &Servidor() { return FServidor; }
+    // A connection of the test's own to the office on that server.
+    std::unique_ptr<data::Connection> Conectar() const;
+
+private:
+    testsupport::ServidorProprio FServidor;
+    QString FErro;
 };
 // Handles pending events, the deferred deletes of released forms included.
 void Processar();

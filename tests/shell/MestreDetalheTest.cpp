@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -306,6 +307,86 @@ TEST_F(MestreDetalhe, SessionKilledBeforeSaveLosesNothing)
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "DEPOIS");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = 10").toInt(), 2);
+}
+
+// The session lost between the master's post and the commit: nothing is
+// stored, the master is back in edit with what was typed, and the next
+// Salvar stores it.
+TEST_F(MestreDetalhe, ACommitLostAfterTheMastersPostKeepsItForTheNextSalvar)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir(10);
+    DM1->zqRequerimentos->FieldByName("descricao")->SetAsString("DEPOIS");
+    const data::DataSet::Handler depois = DM1->zqRequerimentos->AfterPost;
+    const auto semGancho = qScopeGuard([depois] { DM1->zqRequerimentos->AfterPost = depois; });
+    DM1->zqRequerimentos->AfterPost = [depois](data::DataSet &d) {
+        if (depois)
+            depois(d);
+        testsupport::KillSession(DM1->FDConnection->ThreadId());
+    };
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
+        prompts.ExpectMessage("o que foi digitado continua na ficha");
+        f->BtnOk->click();
+        Processar();
+    }
+    DM1->zqRequerimentos->AfterPost = depois;
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(DM1->zqRequerimentos->State(), data::DataSetState::Edit);
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName("descricao")->AsString(), "DEPOIS");
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "EXISTENTE");
+    f->BtnOk->click();
+    Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "DEPOIS");
+}
+
+// "Cancelar" takes back the master posted for its item, and the server goes
+// away before the removal commits: nothing is removed, the master and its
+// item stay in the form's rows (none closed), and closing the window still
+// asks; once the server is back the removal goes through.
+TEST_F(MestreDetalhe, ARemovalThatLosesTheServerLeavesTheMasterOpenAndAsksOnClosing)
+{
+    QPointer<TfmdRequerimentoTeste> f = Abrir();
+    const qint64 id = AdicionarItem(f, 1, "RG");
+    ASSERT_GT(id, 0);
+    data::Connection &c = *DM1->FDConnection;
+    const QString porta = c.Param(QStringLiteral("Port"));
+    const auto devolver = qScopeGuard([&c, porta] { c.SetParam(QStringLiteral("Port"), porta); });
+    const data::DataSet::Handler depois = DM1->zqRequerimentos->AfterDelete;
+    const auto semGancho = qScopeGuard([depois] { DM1->zqRequerimentos->AfterDelete = depois; });
+    DM1->zqRequerimentos->AfterDelete = [&c, depois](data::DataSet &d) {
+        if (depois)
+            depois(d);
+        c.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+        testsupport::KillSession(c.ThreadId());
+    };
+    const QString mestre = QString("SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1").arg(id);
+    {
+        testsupport::OperadorSemServidor operador;
+        operador.Resposta = ui::IdYes; // to leave without saving
+        f->BtnCancel->click();
+        Processar();
+        EXPECT_GE(operador.Perguntas, 1);
+        ASSERT_EQ(operador.Outras.size(), 2) << operador.Outras.join('|').toStdString();
+        EXPECT_TRUE(operador.Outras[1].contains("perdida")) << operador.Outras[1].toStdString();
+    }
+    DM1->zqRequerimentos->AfterDelete = depois;
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(Valor(mestre).toInt(), 1);
+    ASSERT_TRUE(DM1->zqRequerimentos->Active());
+    ASSERT_TRUE(DM1->zqRequerimentosItens->Active());
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName("idRequerimento")->AsLargeInt(), id);
+    EXPECT_EQ(DM1->zqRequerimentosItens->RecordCount(), 1);
+
+    c.SetParam(QStringLiteral("Port"), porta);
+    testsupport::OperadorSemServidor operador;
+    operador.Resposta = ui::IdYes;
+    EXPECT_TRUE(f->close());
+    Processar();
+    EXPECT_EQ(operador.Outras, QStringList{"Deseja sair sem salvar as alterações?"});
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Valor(mestre).toInt(), 0);
 }
 
 TEST_F(MestreDetalhe, RequiredMasterFieldStopsTheFirstItemAndDeleteLeavesTheMasterInEdit)

@@ -116,4 +116,27 @@ QStringList PalavrasEmIngles(const QString &texto)
     return palavras;
 }
 
+OperadorSemServidor::OperadorSemServidor()
+{
+    ui::SetPrompts(this);
+}
+
+OperadorSemServidor::~OperadorSemServidor()
+{
+    ui::SetPrompts(nullptr);
+}
+
+ui::PromptAnswer OperadorSemServidor::Ask(const ui::PromptRequest &request)
+{
+    ui::PromptAnswer a;
+    a.Button = Resposta;
+    if (request.Text.startsWith(QStringLiteral("Não foi possivel conectar com o servidor"))) {
+        ++Perguntas;
+        a.Button = ui::IdRetry;
+    } else {
+        Outras << request.Text;
+    }
+    return a;
+}
+
 } // namespace testsupport

@@ -45,6 +45,20 @@ private:
     bool m_janelaModal = false;
 };
 
+// The operator of a server that went away: "Repetir" to every lost-server
+// question ("CONEXÃO PERDIDA"), Resposta to every other box, which is kept.
+class OperadorSemServidor : public ui::PromptService
+{
+public:
+    OperadorSemServidor(); // installs itself
+    ~OperadorSemServidor() override;
+    ui::PromptAnswer Ask(const ui::PromptRequest &request) override;
+
+    ui::PromptButton Resposta = ui::IdOk;
+    int Perguntas = 0;  // lost-server questions answered
+    QStringList Outras; // the texts of every other box
+};
+
 // The English words of the database client's and server's own texts ("Lost
 // connection to server during query", "Can't connect to server on ...")
 // that a box in Portuguese never shows; empty when the text has none.

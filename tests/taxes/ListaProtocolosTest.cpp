@@ -12,6 +12,7 @@
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
@@ -147,6 +148,29 @@ TEST(ListaProtocolos, FichaDoProtocolo)
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 79001")).toInt(), 0);
     f->cbProprietario->SetIndexByCode(QStringLiteral("7901"), 0);
+    {
+        // The session lost between the protocol's post and its first state:
+        // neither is stored, and the record is the new one it was.
+        const data::DataSet::Handler depois = DM1->zqProtocolos->AfterPost;
+        DM1->zqProtocolos->AfterPost = [depois](data::DataSet &d) {
+            if (depois)
+                depois(d);
+            testsupport::KillSession(DM1->FDConnection->ThreadId());
+        };
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        try {
+            f->Clicar(f->BtnOk);
+            ADD_FAILURE() << "the save reported no loss";
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("o que foi digitado continua na ficha")))
+                << e.Message().toStdString();
+        }
+        DM1->zqProtocolos->AfterPost = depois;
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 79001")).toInt(), 0);
+    EXPECT_EQ(DM1->zqProtocolos->State(), data::DataSetState::Insert);
+    EXPECT_EQ(DM1->zqProtocolos->FieldByName(QStringLiteral("idPessoa"))->AsInteger(), 79001);
     f->Clicar(f->BtnOk);
     formteste::Processar();
     EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(pr.tipo, '/', h.tipo, '/', h.idOperador) FROM protocolos pr JOIN "
