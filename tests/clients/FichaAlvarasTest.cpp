@@ -88,6 +88,9 @@ struct Posto {
                 c->Rollback();
                 if (!data::errors::Conflict(e.Code()) || tentativa == 4)
                     return e.Message();
+                // The record is closed, as its window's Cancelar does, and opened again.
+                for (auto &q : dados)
+                    q->Cancel();
             }
             // The other node's rows reach this one a moment after its commit.
             std::this_thread::sleep_for(std::chrono::milliseconds(50 * tentativa));
