@@ -51,7 +51,7 @@ qint64 Id(const QVariantMap &linha)
 } // namespace
 
 TFiltrosRelatorio::TFiltrosRelatorio(QWidget *painel, int filtros, const QString &legendaModelo)
-    : QObject(painel), Tipo(TipoAtual()), m_painel(painel)
+    : QObject(painel), m_painel(painel)
 {
     auto *g = new QGridLayout(painel);
     int linha = 0;
@@ -225,7 +225,7 @@ void TFiltrosRelatorio::BitBtn3Click()
 
 void TFiltrosRelatorio::btnProcessoClick()
 {
-    const auto l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Processos Base"), SqlDescricoes(Tipo, false));
+    const auto l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Processos Base"), SqlDescricoes(false));
     if (!l)
         return;
     IdProcessoBase = Id(*l);
@@ -277,7 +277,7 @@ QStringList TFiltrosRelatorio::Condicoes(bool comCliente, bool comModelo) const
         c << QStringLiteral("AND pr.idCriador = ") + QString::number(IdCriador);
     if (comModelo && IdProcessoBase > 0)
         c << QStringLiteral("AND pi.idProcessoBase = ") + QString::number(IdProcessoBase);
-    c << CondicaoTipo(Tipo, QStringLiteral("pr"));
+    c << CondicaoTipo(QStringLiteral("pr"));
     return c;
 }
 

@@ -48,8 +48,6 @@ public:
     qint64 IdSetor() const;
 
     TListaAuxiliar ListaAuxiliar;
-    // The kind chosen when the form was opened; the form keeps it.
-    const int Tipo;
 
     void BitBtn1Click(); // client
     void BitBtn2Click(); // owner

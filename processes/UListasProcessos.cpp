@@ -85,6 +85,11 @@ QStringList SqlClientesCriacao()
     return SqlClientes({0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QString(), QStringLiteral("p.razaoSocial"));
 }
 
+QStringList SqlDescricoes(bool comTodos)
+{
+    return SqlDescricoes(TipoAtual(), comTodos);
+}
+
 QStringList SqlDescricoes(int tipo, bool comTodos)
 {
     QStringList sql;
@@ -142,9 +147,9 @@ bool EscolherCliente(const TListaAuxiliar &lista, QLineEdit *caixa)
     return linha.has_value();
 }
 
-bool EscolherModelo(const TListaAuxiliar &lista, int tipo, QLineEdit *caixa)
+bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa)
 {
-    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(tipo, true));
+    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(true));
     if (linha)
         caixa->setText(TextoFiltro(*linha, QStringLiteral("Descrição")));
     return linha.has_value();

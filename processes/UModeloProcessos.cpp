@@ -106,10 +106,16 @@ int TipoAtual()
     return TipoProcessoAtual <= 2 ? int(TipoProcessoAtual) : -1;
 }
 
-QString CondicaoTipo(int tipo, const QString &alias)
+QString CondicaoTipo(const QString &alias)
 {
+    const int t = TipoAtual();
     return QStringLiteral("AND ") + alias + QStringLiteral(".tipoProcesso = ") +
-           (tipo >= 0 && tipo <= 2 ? TiposProcesso[size_t(tipo)] : QString::number(tipo));
+           (t < 0 ? QString::number(int(TipoProcessoAtual)) : TiposProcesso[size_t(t)]);
+}
+
+QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes, const QString &padrao)
+{
+    return PorTipo(TipoAtual(), processos, pendencias, obrigacoes, padrao);
 }
 
 QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,

@@ -41,20 +41,25 @@ QString CondicaoPendenteOuAberto(const QString &alias = QStringLiteral("pr"));
 // "AND <date> BETWEEN 'inicio' AND 'fim'" on the date part of the chosen date.
 QString CondicaoPeriodo(TDataPeriodo data, const QDate &inicio, const QDate &fim,
                         const QString &alias = QStringLiteral("pr"));
-// "AND pr.tipoProcesso = " + the kind's code.
-QString CondicaoTipo(int tipo, const QString &alias = QStringLiteral("pr"));
+// "AND pr.tipoProcesso = " + the current kind's code.
+QString CondicaoTipo(const QString &alias = QStringLiteral("pr"));
 
 // The kind the last menu entry chose (TipoProcessoAtual), -1 when outside
-// 0..2. A window reads it once, when it opens, and keeps it: a menu entry of
-// another kind clicked later never changes what an open window lists or saves.
+// 0..2. Lists, filters, reports and captions read it each time they use it,
+// so a window left open follows the latest menu entry. A record form is the
+// exception: it writes and checks the kind of the record it edits (a new
+// one's: the kind current when its form opened).
 int TipoAtual();
-// The kind's text among three, or `padrao` when the kind is unknown.
+// The text of the current kind among three, or `padrao` when the kind is unknown.
+QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes,
+                const QString &padrao = QString());
+// The same for a given kind (a record form's own).
 QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,
                 const QString &padrao = QString());
 
 // Runs `abrir` (which opens a window) with the kind set to `tipo`, so that
-// the window opened from another one takes its opener's kind; the kind the
-// menu chose is put back afterwards.
+// the record form opened from another one takes its opener's kind; the kind
+// the menu chose is put back afterwards.
 void AbrirNoTipo(int tipo, const std::function<void()> &abrir);
 
 // The text shown for a history status ("Criação" ...), empty when unknown.

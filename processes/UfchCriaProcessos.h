@@ -33,7 +33,7 @@ public:
     // The work item of the creation form that opened it (0: the shared
     // query's current one); the item is stored on it.
     qint64 IdProcesso = 0;
-    // The kind of the creation form that opened it.
+    // The kind of the work item of the creation form that opened it.
     int Tipo() const { return FTipo; }
 
 private:

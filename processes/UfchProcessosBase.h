@@ -33,7 +33,8 @@ public:
     void btnRemoveResponsavelClick();
     void cbIntCompetenciaChange();
 
-    // The kind of the list that opened it (of the template, when editing one).
+    // The kind it writes and checks: the stored template's own; for a new one,
+    // the kind current when the form opened.
     int Tipo() const { return FTipo; }
 
 private:

@@ -44,6 +44,16 @@ TDBEditEx *Campo(QWidget *pai, const char *nome, const char *campo, bool somente
     return e;
 }
 
+// The work item read by its key into the shared query, whatever filter the
+// window that last opened it put there: one that merely left that filter is
+// still stored and this form's. False only when no stored row has the key.
+bool LerPeloCodigo(data::Query &q, qint64 id)
+{
+    return id > 0 &&
+           q.AddRows(SQLComFiltro(q.SQL(), QStringLiteral("pr.idProcesso = ") + QString::number(id))
+                         .join(QLatin1Char('\n'))) > 0;
+}
+
 } // namespace
 
 TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent), FTipo(TipoAtual())
@@ -165,7 +175,7 @@ void TfmdCriaProcessos::NoProcesso()
     if (!q->Editing()) {
         if (!q->Active())
             q->Open();
-        if (q->Locate(QStringLiteral("idProcesso"), FId)) {
+        if (q->Locate(QStringLiteral("idProcesso"), FId) || LerPeloCodigo(*q, FId)) {
             Editar();
             return;
         }
@@ -186,10 +196,6 @@ void TfmdCriaProcessos::FormCreate()
     CriacaoRapida = false;
     TfmdMestreDetalhe::FormCreate();
     data::Query *q = DM1->zqProcessos;
-    // The key flag comes from the server's metadata of the query's first open,
-    // which a filtered list (the maintenance form's, read through a temporary
-    // table) may lack.
-    q->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     FNovo = q->State() == data::DataSetState::Insert;
     if (!FNovo) {
         FId = IdAtual();
@@ -447,8 +453,8 @@ void TfmdCriaProcessos::RestaurarMestre(data::DataSetState estado, const QHash<Q
     }
     if (estado == data::DataSetState::Insert) {
         q->Append();
-    } else if (!q->Locate(QStringLiteral("idProcesso"), id)) {
-        // The reading fell on a neighbour, which must not take what was typed.
+    } else if (!q->Locate(QStringLiteral("idProcesso"), id) && !LerPeloCodigo(*q, id.toLongLong())) {
+        // Gone: the reading fell on a neighbour, which must not take what was typed.
         FRemovido = true;
         throw TRegistroRemovido();
     } else {

@@ -57,7 +57,8 @@ public:
     // a new one is not stored. Whatever the shared query stands on meanwhile,
     // everything typed here is written to it alone.
     qint64 IdProcesso() const;
-    // The kind it was opened with.
+    // The kind of its work item: the stored one's own; for a new one, the
+    // kind current when the form opened.
     int Tipo() const { return FTipo; }
 
 protected:

@@ -114,9 +114,6 @@ void TfmdRequerimento::FormCreate()
 {
     Ficha = TFormClass::Of<TfchRequerimento>(QStringLiteral("TfchRequerimento"));
     TfmdMestreDetalhe::FormCreate();
-    // The key flag comes from the server's metadata of the query's first open,
-    // which a filtered list may lack.
-    DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->SetInKey(true);
     FNovo = DM1->zqRequerimentos->State() != data::DataSetState::Edit;
     FIdRequerimento = FNovo ? 0 : DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt();
     DM1->zqRequerimentosHistorico->Open();

@@ -1,8 +1,8 @@
 // "Manutenção de ..." and "Conferência de ...": owners work the work items
 // they own (read, conclude and reopen items, write history entries);
 // creators check the ones they created (and verify, audit and close them).
-// One form for the three kinds; it keeps the kind of the menu entry that
-// opened it. The item description typed in its memo is stored (committed)
+// One form for the three kinds, which it reads from TipoProcessoAtual each
+// time it filters. The item description typed in its memo is stored (committed)
 // before anything else happens in the form: another item or work item
 // chosen, a filter, a search, an action.
 #pragma once
@@ -27,15 +27,12 @@ class TfrmManutencaoProcessos : public TFormFilho
 {
     Q_OBJECT
     Q_PROPERTY(int TipoManutencaoProcesso MEMBER FTipoManutencao)
-    Q_PROPERTY(int TipoProcesso READ Tipo)
     Q_PROPERTY(QObject *MenuProcesso READ MenuProcesso WRITE SetMenuProcesso)
     Q_PROPERTY(QObject *MenuBaixaImpostos READ MenuBaixaImpostos WRITE SetMenuBaixaImpostos)
     Q_PROPERTY(QObject *MenuArquivaImpostos READ MenuArquivaImpostos WRITE SetMenuArquivaImpostos)
 public:
     explicit TfrmManutencaoProcessos(QWidget *parent = nullptr);
 
-    // The kind it was opened with.
-    int Tipo() const { return FTipo; }
     TTipoManutencaoProcesso TipoManutencaoProcesso() const { return TTipoManutencaoProcesso(FTipoManutencao); }
     void SetTipoManutencaoProcesso(TTipoManutencaoProcesso t) { FTipoManutencao = t; }
     QObject *MenuProcesso() const { return FMenus[0]; }
@@ -115,7 +112,6 @@ private:
     QString CondicoesDoEstado(bool comPeriodo) const;
 
     int FTipoManutencao = tmpManutencao;
-    int FTipo;
     QPointer<QObject> FMenus[3];
     QKeySequence FAtalhos[3];
     bool FPreparado = false;

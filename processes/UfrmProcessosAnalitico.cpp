@@ -29,7 +29,7 @@ TfrmProcessosAnalitico::TfrmProcessosAnalitico(QWidget *parent) : TFormFilho(par
         painel,
         processos::TFiltrosRelatorio::Proprietario | processos::TFiltrosRelatorio::Criador |
             processos::TFiltrosRelatorio::Setor | processos::TFiltrosRelatorio::Modelo,
-        processos::PorTipo(processos::TipoAtual(), QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+        processos::PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                            QStringLiteral("Obrigação Base"), QStringLiteral("Processo Base")));
     Filtros->dtpInicio->setObjectName(QStringLiteral("dtpInicioGrafico"));
     Filtros->dtpFim->setObjectName(QStringLiteral("dtpFimGrafico"));
@@ -76,10 +76,9 @@ TfrmProcessosAnalitico::TfrmProcessosAnalitico(QWidget *parent) : TFormFilho(par
     DBChart1->setMinimumSize(400, 250);
     corpo->addWidget(DBChart1, 1);
 
-    setWindowTitle(processos::PorTipo(Filtros->Tipo, QStringLiteral("Processos Analítico - Gráfico"),
-                                      QStringLiteral("Pendências Analítico - Gráfico"),
-                                      QStringLiteral("Obrigações Analítico - Gráfico"),
-                                      QStringLiteral("Analítico - Gráfico")));
+    setWindowTitle(processos::PorTipo(
+        QStringLiteral("Processos Analítico - Gráfico"), QStringLiteral("Pendências Analítico - Gráfico"),
+        QStringLiteral("Obrigações Analítico - Gráfico"), QStringLiteral("Analítico - Gráfico")));
     SetClique(btnCalcularGrafico, [this](QObject *) { Proteger([this] { btnCalcularGraficoClick(); }); });
     SetClique(BtnSair, [this](QObject *) { close(); });
 }

@@ -26,7 +26,7 @@
 
 using namespace processos;
 
-TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoAtual())
+TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
 {
     setWindowTitle(QStringLiteral("Transferência de Processos"));
     auto combo = [this](const char *nome) {
@@ -171,7 +171,7 @@ void TfrmTrocaProcessos::FormCreate()
 
 void TfrmTrocaProcessos::FormShow()
 {
-    setWindowTitle(PorTipo(FTipo, QStringLiteral("Transferência de Processos"),
+    setWindowTitle(PorTipo(QStringLiteral("Transferência de Processos"),
                            QStringLiteral("Transferência de Pendências"), QStringLiteral("Transferência de Obrigações"),
                            windowTitle()));
     Filtrar();
@@ -201,7 +201,7 @@ void TfrmTrocaProcessos::Filtrar()
             c << QStringLiteral("AND pr.idProprietario= ") +
                      QString::number(cbFuncionario->GetCode().toString().toInt());
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo(FTipo);
+        c << CondicaoTipo();
         SQLAddWhere(*zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
         lQuantidade->setText(CompletarEsquerda(QString::number(zqProcessos->RecordCount()), QStringLiteral("0"), 4));
@@ -285,13 +285,13 @@ void TfrmTrocaProcessos::actRemoverTodosExecute()
 void TfrmTrocaProcessos::btnSalvarClick()
 {
     if (cdsLista->IsEmpty()) {
-        ExibirMensagem(PorTipo(FTipo, QStringLiteral("Selecione um Processo."),
+        ExibirMensagem(PorTipo(QStringLiteral("Selecione um Processo."),
                                QStringLiteral("Selecione uma Pendência"), QStringLiteral("Selecione uma Obrigação"),
                                QStringLiteral("Selecione um Processo.")),
                        windowTitle(), ui::MbIconError);
         return;
     }
-    if (ExibirMensagem(PorTipo(FTipo,
+    if (ExibirMensagem(PorTipo(
                                QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
                                               "selecionados?"),
                                QStringLiteral("Deseja Transferir todas as pendências selecionadas para os operadores "
@@ -330,7 +330,7 @@ void TfrmTrocaProcessos::btnClienteClick()
 
 void TfrmTrocaProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, FTipo, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
         Filtrar();
 }
 

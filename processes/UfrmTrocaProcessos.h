@@ -2,8 +2,7 @@
 // of open work items and target operators, moved together on "Ok", each with
 // a history row saying from whom to whom. It lists the work items in a query
 // of its own, so a work item being created or worked in another window is
-// never closed, moved or re-filtered under it; and it keeps the kind it was
-// opened with.
+// never closed, moved or re-filtered under it.
 #pragma once
 
 #include "UFormFilho.h"
@@ -56,13 +55,9 @@ public:
     void btnClienteClick();
     void btnProcessoBaseClick();
 
-    int Tipo() const { return FTipo; }
-
 private:
     // Work items listed and a target chosen (else says so).
     bool PodeAdicionar();
     bool ListaTem(qint64 idProcesso) const;
     void Par(qint64 idProcesso, const QString &descricao);
-
-    int FTipo;
 };

@@ -8,7 +8,6 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
-#include "UGradeMembros.h"
 #include "UModeloProcessos.h"
 #include "UfmdCriaProcessos.h"
 #include "uHelpers.h"
@@ -19,7 +18,7 @@
 
 using namespace processos;
 
-TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(TipoAtual())
+TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent)
 {
     setWindowTitle(QStringLiteral("Lista de Criação de Processos"));
     cxGrid1DBTableView1->SetDataSource(DM1->dsProcessos);
@@ -45,7 +44,6 @@ TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(
         l->insertLayout(0, filtros);
 
     ListaAuxiliar = ListaAuxiliarPadrao(this);
-    Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] { AbrirNoTipo(FTipo, abrir); };
     SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
     auto filtrar = [this] { Proteger([this] { cbCriadorChange(); }); };
     connect(cbCriador, &TComboBoxEx2::Change, this, filtrar);
@@ -57,8 +55,6 @@ TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(
 void TlstCriaProcessos::FormCreate()
 {
     TlstBase::FormCreate();
-    // Deleting needs the key, whose flag the query's first open may have lacked.
-    DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->SetInKey(true);
     Ficha = TFormClass::Of<TfmdCriaProcessos>(QStringLiteral("TfmdCriaProcessos"));
     cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
     cbCriador->SetIndexByCode(IdOperadorLogado, -1);
@@ -66,7 +62,7 @@ void TlstCriaProcessos::FormCreate()
     cbProprietario->SetItemIndex(0);
     dtpInicio->SetDate(QDate::currentDate().addMonths(-1));
     dtpFim->SetDate(QDate::currentDate());
-    setWindowTitle(PorTipo(FTipo, QStringLiteral("Lista de Criação de Processos"),
+    setWindowTitle(PorTipo(QStringLiteral("Lista de Criação de Processos"),
                            QStringLiteral("Lista de Criação de Pendências"),
                            QStringLiteral("Lista de Criação de Obrigações"), windowTitle()));
 }
@@ -88,7 +84,7 @@ void TlstCriaProcessos::cbCriadorChange()
              DataSQL(dtpInicio->Date()) + QStringLiteral(" AND ") + DataSQL(dtpFim->Date()) + QStringLiteral(")");
     if (cbProprietario->ItemIndex() > 0)
         c << QStringLiteral("AND pr.idProprietario= ") + QString::number(cbProprietario->GetCode().toString().toInt());
-    c << CondicaoTipo(FTipo);
+    c << CondicaoTipo();
     FCondicoes = c.join(QLatin1Char(' '));
     SQLAddWhere(*DM1->zqProcessos, FCondicoes);
     DM1->FDConnection->Rollback(); // a read leaves nothing open

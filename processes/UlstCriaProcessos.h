@@ -28,10 +28,6 @@ public:
     // The conditions of the last filter.
     QString Condicoes() const { return FCondicoes; }
 
-    // The kind this list was opened for; the creation form takes it too.
-    int Tipo() const { return FTipo; }
-
 private:
     QString FCondicoes;
-    int FTipo;
 };

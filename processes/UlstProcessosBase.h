@@ -1,5 +1,5 @@
 // "Lista de processos Base" (and of pending items and obligations): the
-// templates of the kind chosen when it opened.
+// templates of the current kind.
 #pragma once
 
 #include "UListasProcessos.h"
@@ -16,10 +16,4 @@ public:
     void BtnLocalizarClick(QObject *Sender);
 
     processos::TListaAuxiliar ListaAuxiliar;
-
-    // The kind this list was opened for; its record form takes it too.
-    int Tipo() const { return FTipo; }
-
-private:
-    int FTipo;
 };

@@ -70,9 +70,9 @@ TrptProcessos::TrptProcessos(QWidget *parent) : TrptFiltrado(parent)
         chkSomenteAbertos->setChecked(false);
     });
 
-    const QString legenda = processos::PorTipo(
-        Filtros->Tipo, QStringLiteral("Relatório de Processos"), QStringLiteral("Relatório de Pendências"),
-        QStringLiteral("Relatório de Obrigações"), QStringLiteral("Relatório de Processos"));
+    const QString legenda =
+        processos::PorTipo(QStringLiteral("Relatório de Processos"), QStringLiteral("Relatório de Pendências"),
+                           QStringLiteral("Relatório de Obrigações"), QStringLiteral("Relatório de Processos"));
     setWindowTitle(legenda);
     QRLTitulo->Caption = legenda;
     QuickRep.Title = legenda;
@@ -192,7 +192,7 @@ void TrptProcessos::MontarRodapes(double largura)
     Label *iAberto = contador(dono, 0, 2, QStringLiteral("Itens em aberto:"));
     Label *iFechado = contador(dono, 60, 2, QStringLiteral("Itens fechados:"));
     Label *iTotal = contador(dono, 120, 2, QStringLiteral("Itens total:"));
-    const QString tipo = processos::PorTipo(Filtros->Tipo, QStringLiteral("Processos"), QStringLiteral("Pendências"),
+    const QString tipo = processos::PorTipo(QStringLiteral("Processos"), QStringLiteral("Pendências"),
                                             QStringLiteral("Obrigações"), QStringLiteral("Processos"));
     Label *pAberto = contador(dono, 0, 9, tipo + QStringLiteral(" em aberto:"));
     Label *pFechado = contador(dono, 60, 9, tipo + QStringLiteral(" fechados:"));

@@ -44,10 +44,9 @@ TrptProcessosAnalitico::TrptProcessosAnalitico(QWidget *parent) : TrptFiltrado(p
         processos::TFiltrosRelatorio::Cliente | processos::TFiltrosRelatorio::Proprietario |
             processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor |
             processos::TFiltrosRelatorio::Modelo,
-        processos::PorTipo(processos::TipoAtual(), QStringLiteral("Processos Analítico"),
-                           QStringLiteral("Pendências Analítico"), QStringLiteral("Obrigações Analítico"),
-                           QStringLiteral("Analítico")),
-        processos::PorTipo(processos::TipoAtual(), QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+        processos::PorTipo(QStringLiteral("Processos Analítico"), QStringLiteral("Pendências Analítico"),
+                           QStringLiteral("Obrigações Analítico"), QStringLiteral("Analítico")),
+        processos::PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                            QStringLiteral("Obrigação Base"), QStringLiteral("Processo Base")));
     Filtros->RotuloDoPeriodo(QStringLiteral("Período:"), true);
     zqTotal = new data::Query(this);
@@ -65,7 +64,7 @@ void TrptProcessosAnalitico::Montar()
     const double col = 32, desc = largura - 5 * col;
     Band *cab = QuickRep.AddBand(BandType::ColumnHeader, 7);
     qrlColuna = cab->AddLabel(0, 0, desc, 6,
-                              processos::PorTipo(Filtros->Tipo, QStringLiteral("Processo"), QStringLiteral("Pendência"),
+                              processos::PorTipo(QStringLiteral("Processo"), QStringLiteral("Pendência"),
                                                  QStringLiteral("Obrigação"), QStringLiteral("Processo")));
     qrlColuna->Name = QStringLiteral("qrlColuna");
     const QStringList titulos = {QStringLiteral("Pendentes %"), QStringLiteral("Em Aberto %"),

@@ -412,6 +412,67 @@ void Query::DoOpen()
     if (!Conn().Read(BoundSQL(), true, [this](Result &res) { ReadResult(res); }))
         throw DataError(
             QStringLiteral("%1: Cannot open dataset: the command does not return a result set").arg(Name()));
+    KeyFromTable();
+}
+
+void Query::KeyFromTable()
+{
+    bool named = false;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable())
+            continue;
+        if (f->InKey())
+            return;
+        named = true;
+    }
+    if (!named)
+        return;
+    const QString table = Target();
+    if (table != m_describedTable) {
+        QStringList key;
+        QString autoInc;
+        try {
+            Conn().Read(QStringLiteral("SHOW COLUMNS FROM ") + table, false, [&](Result &res) {
+                key.clear();
+                autoInc.clear();
+                while (res.Next()) {
+                    const char *const *row = res.Row();
+                    const QString column = QString::fromUtf8(row[0]);
+                    if (row[3] && qstrcmp(row[3], "PRI") == 0)
+                        key << column;
+                    if (row[5] && QByteArray(row[5]).contains("auto_increment"))
+                        autoInc = column;
+                }
+            });
+        } catch (const std::exception &) {
+            // The rows are read; without the key the posts refuse with their
+            // own message, and the next open asks again.
+            return;
+        }
+        m_describedTable = table;
+        m_describedKey = key;
+        m_describedAutoInc = autoInc;
+    }
+    const auto column = [this](const QString &name) -> Field * {
+        for (const auto &f : Fields())
+            if (f->Updatable() && f->OriginColumn().compare(name, Qt::CaseInsensitive) == 0)
+                return f.get();
+        return nullptr;
+    };
+    // Only the whole key names one row; without it the posts refuse, as before.
+    std::vector<Field *> key;
+    for (const QString &name : m_describedKey) {
+        Field *f = column(name);
+        if (!f)
+            return;
+        key.push_back(f);
+    }
+    for (Field *f : key)
+        f->SetInKey(true);
+    if (Field *f = m_describedAutoInc.isEmpty() ? nullptr : column(m_describedAutoInc); f && !f->AutoIncrement()) {
+        f->SetAutoIncrement(true);
+        f->SetServerGenerates(true);
+    }
 }
 
 void Query::ReadResult(Result &res)

@@ -116,6 +116,10 @@ private:
     void ApplyMasterParams();
     void ReadResult(Result &res);
     void BuildFields(const Result &res);
+    // An answer read through a temporary table (an order on a joined column, a
+    // materialised IN) names the table but carries no key or auto-increment
+    // flag: the table's own description gives them then.
+    void KeyFromTable();
     // The database named with the table ("outra" of "outra.tabela"), empty when none.
     QString NamedDatabase() const;
     // The table posts write, with the database its columns came from.
@@ -145,6 +149,10 @@ private:
     std::vector<int> m_resultColumn; // store column -> result column
     int m_persistentCount = 0;       // fields declared before the first open
     bool m_persistentKnown = false;
+    // The key and auto-increment columns of the table last described (Target()).
+    QString m_describedTable;
+    QStringList m_describedKey;
+    QString m_describedAutoInc;
 };
 
 } // namespace data

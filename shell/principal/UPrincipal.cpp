@@ -486,9 +486,7 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     if (!FormAberto(QStringLiteral("TfrmManutencaoProcessos"))) {
         if (ExibirMensagemTime(msg + pergunta, legenda, 1, nullptr, tmtPergunta, true, false, tpelNenhum) == ui::IdYes)
             EntradaManutencao(kind, 0);
-    } else if (Aberto(QStringLiteral("TfrmManutencaoProcessos"))->property("TipoProcesso").toInt() == kind &&
-               (!processos || c.Novo > 0)) {
-        // The open maintenance form keeps the kind it was opened with.
+    } else if (TipoProcessoAtual == kind && (!processos || c.Novo > 0)) {
         if (processos)
             msg = QStringLiteral("Você possui\r") + QString::number(c.Novo) + QStringLiteral(" processos novos.\r");
         if (ExibirMensagem(msg + pergunta, legenda, ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes &&

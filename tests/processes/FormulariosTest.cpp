@@ -1,5 +1,6 @@
 // The work-item forms on the offscreen platform, driven as an operator does.
 #include "ComboBoxEx2.h"
+#include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DatasetModel.h"
 #include "DateEditEx.h"
@@ -119,11 +120,10 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_EQ(f->rgData->ItemIndex(), 1);
     EXPECT_TRUE(f->rgData->isEnabled());
     EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
-    // Another kind's menu entry (the template list of obligations) chosen meanwhile: the form keeps its own.
+    // The kind is read at each filter: the template list of obligations changed it meanwhile.
     TipoProcessoAtual = 2;
     f->cbFuncionarioChange();
-    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 0")));
-    TipoProcessoAtual = 0;
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
 }
 
 // Opening "Conferência de Processos" purges, once the operator agrees, the
@@ -824,9 +824,11 @@ TEST_F(Formularios, TransferenciaAbertaDuranteACriacaoNaoLevaOsItensNemODono)
               1);
 }
 
-// A window keeps the kind it was opened with: the list of obligation
-// templates and the record of one it opened, and a pending item's creation
-// form, all stay on their kind after another kind's menu entry is chosen.
+// A record keeps its kind when another kind's menu entry is chosen while it
+// is open: an obligation template edited from the list of obligation
+// templates is still checked and stored as an obligation; and a pending
+// item's creation form, with its item form opened after another kind's entry,
+// stays on its kind.
 TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
 {
     const Equipe eq = NovaEquipe(1);
@@ -844,9 +846,9 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
     QPointer<TfchProcessosBase> ficha = dynamic_cast<TfchProcessosBase *>(MDI->FormCriado());
     ASSERT_TRUE(ficha);
     formteste::Processar();
-    TipoProcessoAtual = 0; // "Processos Base": the open list comes forward
-    Abrir<TlstProcessosBase>("TlstProcessosBase");
-    EXPECT_EQ(l->windowTitle(), QStringLiteral("Lista de obrigações Base"));
+    TipoProcessoAtual = 0; // a menu entry of processes
+    EXPECT_TRUE(ficha->pnlObrigacoes->isVisibleTo(ficha));
+    EXPECT_EQ(ficha->windowTitle(), QStringLiteral("Ficha de Obrigações Base"));
     ficha->cbSetor->SetItemIndex(-1);
     {
         ScriptedPrompts p;
@@ -900,4 +902,50 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
     EXPECT_EQ(
         Contar(QStringLiteral("processos"), QStringLiteral("descricao = 'PENDENCIA QUE FICA' AND tipoProcesso = 1")),
         1);
+}
+
+// A stored work item open in its creation form while another window filters
+// the shared query to other work items: "OK" reads it again by its key and
+// stores the description typed, without a word; only a work item another
+// workstation really removed is said to be gone, and then nothing is written,
+// least of all to the work item the query now stands on.
+TEST_F(Formularios, CriacaoSalvaOProcessoQueSaiuDoFiltroDaConsulta)
+{
+    const Equipe eq = NovaEquipe(2);
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    for (const bool removido : {false, true}) {
+        SCOPED_TRACE(removido ? "removed by another workstation" : "out of the filter");
+        const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {{}});
+        const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {{}});
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+        DM1->zqProcessos->Edit();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        f->dbeDescricao->clear();
+        QTest::keyClicks(f->dbeDescricao, QStringLiteral("FORA DO FILTRO"));
+        // Another window's list, filtered meanwhile.
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(vizinho));
+        ASSERT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), vizinho);
+        if (removido)
+            formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
+        {
+            ScriptedPrompts p;
+            if (removido)
+                p.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
+            f->BtnOk->click();
+            formteste::Processar();
+            EXPECT_EQ(p.Pending(), 0);
+        }
+        EXPECT_TRUE(f.isNull());
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        EXPECT_EQ(Contar(QStringLiteral("processos"),
+                         QStringLiteral("idProcesso = %1 AND descricao = 'FORA DO FILTRO'").arg(id)),
+                  removido ? 0 : 1);
+        EXPECT_EQ(Contar(QStringLiteral("processos"),
+                         QStringLiteral("idProcesso = %1 AND descricao = 'PROCESSO DE TESTE'").arg(vizinho)),
+                  1)
+            << "the neighbour as it was";
+        EXPECT_EQ(Hist(vizinho, 1), 1);
+    }
 }

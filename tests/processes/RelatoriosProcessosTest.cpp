@@ -346,9 +346,13 @@ TEST(RelatorioProcessos, AnaliticoComPercentuais)
     EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{1, 2, 0, 0}));
     EXPECT_TRUE(f->TextoFiltro().startsWith(QStringLiteral("Cliente: %1 - CONTABIL D'AVILA & CIA ").arg(d.Cliente)));
 
-    // A menu entry of another kind chosen meanwhile: the open report keeps its own.
+    // Another kind finds nothing.
     TipoProcessoAtual = 2;
-    EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{1, 2, 0, 0}));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Não existe dados para exibir."));
+        f->BtnPrintClick();
+    }
     TipoProcessoAtual = 0;
     Fechar(f);
 }
@@ -418,11 +422,11 @@ TEST(RelatorioProcessos, TextoPercentual)
 TEST(GraficoProcessos, QuatroSomasEImagem)
 {
     const Escritorio &d = Dados();
-    auto *f = Abrir<TfrmProcessosAnalitico>("TfrmProcessosAnalitico", 0);
+    auto *f = Abrir<TfrmProcessosAnalitico>("TfrmProcessosAnalitico", 1);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Processos Analítico - Gráfico"));
-    EXPECT_EQ(f->Filtros->lblProcessoBase->text(), QStringLiteral("Processo Base"));
-    TipoProcessoAtual = 1; // another kind's menu entry: the open chart keeps counting processes
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendências Analítico - Gráfico"));
+    EXPECT_EQ(f->Filtros->lblProcessoBase->text(), QStringLiteral("Pendência Base"));
+    TipoProcessoAtual = 0;
     EscolherCriador(f->Filtros, d.Criador);
     f->Clicar(f->btnCalcularGrafico);
     // Pending counts only what was opened in the period: the old overdue one is left out.
@@ -460,7 +464,6 @@ TEST(GraficoProcessos, QuatroSomasEImagem)
         f->btnCalcularGraficoClick();
     }
     Fechar(f);
-    TipoProcessoAtual = 0;
 }
 
 // The office fixture's work items of one team, every kind: the reports and

@@ -107,6 +107,55 @@ TEST_F(QueryFixture, KeyFlagComesFromTheFirstOpenThatNamesTheTable)
     EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Fiscal novo'").toInt(), 1);
 }
 
+TEST_F(QueryFixture, KeyFromTheTableWhenTheAnswerCarriesNoFlag)
+{
+    // Ordered by a joined table's column, the server reads through a temporary
+    // table: the columns still name their table but carry no key nor
+    // auto-increment flag, from the first open on. Updates and deletes still
+    // find their row by the key and an insert takes the server's number,
+    // with declared fields and with default ones.
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (1, 'primeira'), (2, 'segunda')");
+    conn->Commit();
+    for (const bool declarados : {true, false}) {
+        SCOPED_TRACE(declarados ? "declared fields" : "default fields");
+        auto q = std::make_unique<Query>();
+        q->SetConnection(conn.get());
+        if (declarados) {
+            q->AddField({"id", FieldType::Integer});
+            q->AddField({"idSetor", FieldType::LargeInt});
+            q->AddField({"texto", FieldType::String, 200});
+            q->SetDefaultFieldsForUndeclared(false);
+        }
+        q->SetSQL({"SELECT n.*", "", "FROM notas n", "LEFT JOIN setores s ON s.idSetor = n.idSetor", "", "",
+                   "ORDER BY s.nome", "", ""});
+        q->Open();
+        ASSERT_EQ(q->RecordCount(), 2);
+        EXPECT_TRUE(q->FieldByName("id")->InKey());
+        EXPECT_FALSE(q->FieldByName("idSetor")->InKey());
+        ASSERT_TRUE(q->Locate("texto", "segunda"));
+        const qint64 segunda = q->FieldByName("id")->AsLargeInt();
+        q->Edit();
+        q->FieldByName("texto")->SetAsString("segunda editada");
+        q->Post();
+        q->Append();
+        q->FieldByName("idSetor")->SetAsLargeInt(3);
+        q->FieldByName("texto")->SetAsString("nova");
+        q->Post();
+        conn->Commit();
+        const qint64 nova = q->FieldByName("id")->AsLargeInt();
+        EXPECT_EQ(Db(QStringLiteral("SELECT id FROM notas WHERE texto = 'nova'")).toLongLong(), nova);
+        EXPECT_EQ(Db(QStringLiteral("SELECT texto FROM notas WHERE id = %1").arg(segunda)).toString(),
+                  "segunda editada");
+        EXPECT_EQ(Db("SELECT COUNT(*) FROM notas WHERE texto = 'segunda editada'").toInt(), 1);
+        q->Delete();
+        conn->Commit();
+        EXPECT_EQ(Db("SELECT COUNT(*) FROM notas WHERE texto = 'nova'").toInt(), 0);
+        EXPECT_EQ(Db("SELECT COUNT(*) FROM notas").toInt(), 2);
+        conn->Exec(QStringLiteral("UPDATE notas SET texto = 'segunda' WHERE id = %1").arg(segunda));
+        conn->Commit();
+    }
+}
+
 TEST_F(QueryFixture, NavigationBookmarksLocateAndSort)
 {
     auto q = Setores();
