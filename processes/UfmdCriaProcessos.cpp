@@ -49,9 +49,8 @@ TDBEditEx *Campo(QWidget *pai, const char *nome, const char *campo, bool somente
 // still stored and this form's. False only when no stored row has the key.
 bool LerPeloCodigo(data::Query &q, qint64 id)
 {
-    return id > 0 &&
-           q.AddRows(SQLComFiltro(q.SQL(), QStringLiteral("pr.idProcesso = ") + QString::number(id))
-                         .join(QLatin1Char('\n'))) > 0;
+    return id > 0 && q.AddRows(SQLComFiltro(q.SQL(), QStringLiteral("pr.idProcesso = ") + QString::number(id))
+                                   .join(QLatin1Char('\n'))) > 0;
 }
 
 } // namespace
@@ -172,13 +171,14 @@ void TfmdCriaProcessos::NoProcesso()
         return;
     if (q->Active() && q->State() != data::DataSetState::Insert && IdAtual() == FId)
         return;
-    if (!q->Editing()) {
-        if (!q->Active())
-            q->Open();
-        if (q->Locate(QStringLiteral("idProcesso"), FId) || LerPeloCodigo(*q, FId)) {
-            Editar();
-            return;
-        }
+    // Another window's edit holds the shared query: that window saves or cancels first.
+    if (q->Editing())
+        throw data::EditingDataSetError();
+    if (!q->Active())
+        q->Open();
+    if (q->Locate(QStringLiteral("idProcesso"), FId) || LerPeloCodigo(*q, FId)) {
+        Editar();
+        return;
     }
     FRemovido = true;
     throw TRegistroRemovido();

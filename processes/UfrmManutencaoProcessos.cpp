@@ -529,8 +529,7 @@ void TfrmManutencaoProcessos::BtnLocalizarClick(QObject *)
                                    "pr.dtHrEncerramento AS Encerramento, pr.NomeCliente, pr.descricao AS "
                                    "\"Descrição\", pr.Setor, pr.Proprietario, pr.Criador, pr.idProcesso AS ID"),
                     QStringLiteral("FROM (") + DM1->zqProcessos->SQL().mid(0, 4).join(QLatin1Char('\n')) +
-                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') +
-                        CondicaoTipo()};
+                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') + CondicaoTipo()};
     if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
         sql.last() += QStringLiteral(" AND pr.idProprietario= ") + QString::number(dono);
     sql << QStringLiteral(") pr")

@@ -171,9 +171,8 @@ void TfrmTrocaProcessos::FormCreate()
 
 void TfrmTrocaProcessos::FormShow()
 {
-    setWindowTitle(PorTipo(QStringLiteral("Transferência de Processos"),
-                           QStringLiteral("Transferência de Pendências"), QStringLiteral("Transferência de Obrigações"),
-                           windowTitle()));
+    setWindowTitle(PorTipo(QStringLiteral("Transferência de Processos"), QStringLiteral("Transferência de Pendências"),
+                           QStringLiteral("Transferência de Obrigações"), windowTitle()));
     Filtrar();
     TControleHelper::SetFocusSeguro(dbgProcessos);
 }
@@ -285,14 +284,12 @@ void TfrmTrocaProcessos::actRemoverTodosExecute()
 void TfrmTrocaProcessos::btnSalvarClick()
 {
     if (cdsLista->IsEmpty()) {
-        ExibirMensagem(PorTipo(QStringLiteral("Selecione um Processo."),
-                               QStringLiteral("Selecione uma Pendência"), QStringLiteral("Selecione uma Obrigação"),
-                               QStringLiteral("Selecione um Processo.")),
+        ExibirMensagem(PorTipo(QStringLiteral("Selecione um Processo."), QStringLiteral("Selecione uma Pendência"),
+                               QStringLiteral("Selecione uma Obrigação"), QStringLiteral("Selecione um Processo.")),
                        windowTitle(), ui::MbIconError);
         return;
     }
-    if (ExibirMensagem(PorTipo(
-                               QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
+    if (ExibirMensagem(PorTipo(QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
                                               "selecionados?"),
                                QStringLiteral("Deseja Transferir todas as pendências selecionadas para os operadores "
                                               "selecionados?"),

@@ -76,6 +76,25 @@ QVariantMap Linha(std::initializer_list<std::pair<const char *, QVariant>> v)
     return m;
 }
 
+// The note dialog of a creation form as the operator answers it: each text
+// typed and saved in turn, then "Cancelar" for what is still open.
+void Anotar(TfmdCriaProcessos *f, const QStringList &tentativas)
+{
+    for (const QString &texto : tentativas)
+        QTimer::singleShot(0, [texto] {
+            if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget())) {
+                d->Memo->setPlainText(texto);
+                d->BtnOk->click();
+            }
+        });
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
+            d->BtnCancel->click();
+    });
+    f->btnInserirHistorico->click();
+    formteste::Processar();
+}
+
 } // namespace
 
 TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
@@ -420,20 +439,8 @@ TEST_F(Formularios, NotaDeUmProcessoQueOutraEstacaoRemoveuNaoPassaAOutro)
         {
             ScriptedPrompts p;
             p.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
-            const auto salvar = [] {
-                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget())) {
-                    d->Memo->setPlainText(QStringLiteral("NOTA SEM PROCESSO"));
-                    d->BtnOk->click();
-                }
-            };
-            QTimer::singleShot(0, salvar);
-            QTimer::singleShot(0, salvar); // the operator tries again
-            QTimer::singleShot(0, [] {
-                if (auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget()))
-                    d->BtnCancel->click();
-            });
-            f->btnInserirHistorico->click();
-            formteste::Processar();
+            // Saved, and once more as the operator tries again.
+            Anotar(f, {QStringLiteral("NOTA SEM PROCESSO"), QStringLiteral("NOTA SEM PROCESSO")});
             EXPECT_EQ(p.Pending(), 0);
         }
         EXPECT_FALSE(DM1->FDConnection->InTransaction());
@@ -904,11 +911,12 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
         1);
 }
 
-// A stored work item open in its creation form while another window filters
-// the shared query to other work items: "OK" reads it again by its key and
-// stores the description typed, without a word; only a work item another
-// workstation really removed is said to be gone, and then nothing is written,
-// least of all to the work item the query now stands on.
+// A work item open in its creation form leaves the list's filter meanwhile
+// (another workstation changed the column the list filters on), and a note's
+// save fails after the work item was posted: the form reads it again by its
+// key, keeps what was typed, and "OK" stores it there. Only a work item
+// another workstation really removed is said to be gone, and then nothing is
+// written, least of all to the work item the query stands on.
 TEST_F(Formularios, CriacaoSalvaOProcessoQueSaiuDoFiltroDaConsulta)
 {
     const Equipe eq = NovaEquipe(2);
@@ -918,21 +926,30 @@ TEST_F(Formularios, CriacaoSalvaOProcessoQueSaiuDoFiltroDaConsulta)
         SCOPED_TRACE(removido ? "removed by another workstation" : "out of the filter");
         const qint64 vizinho = NovoProcesso(eq.Operadores[0], {1}, {{}});
         const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {{}});
-        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+        SQLAddWhere(*DM1->zqProcessos,
+                    QStringLiteral("pr.idProcesso IN (%1, %2) AND pr.descricao <> 'SAIU'").arg(vizinho).arg(id));
+        ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
         DM1->zqProcessos->Edit();
         QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
         ASSERT_TRUE(f);
         f->dbeDescricao->clear();
         QTest::keyClicks(f->dbeDescricao, QStringLiteral("FORA DO FILTRO"));
-        // Another window's list, filtered meanwhile.
-        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(vizinho));
-        ASSERT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), vizinho);
-        if (removido)
-            formteste::Rodar({QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)});
+        formteste::Rodar(
+            {removido ? QStringLiteral("DELETE FROM processos WHERE idProcesso = %1").arg(id)
+                      : QStringLiteral("UPDATE processos SET descricao = 'SAIU' WHERE idProcesso = %1").arg(id)});
         {
+            // A note longer than its column: refused by the server after the work item's post.
             ScriptedPrompts p;
-            if (removido)
-                p.ExpectMessage(QStringLiteral("Outra estação removeu este registro."));
+            p.ExpectMessage(removido ? QStringLiteral("Outra estação removeu este registro.") : QString());
+            Anotar(f, {QString(70000, QLatin1Char('x'))});
+            EXPECT_EQ(p.Pending(), 0);
+        }
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        if (!removido) {
+            ASSERT_FALSE(f.isNull());
+            EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id);
+            EXPECT_EQ(f->dbeDescricao->text(), QStringLiteral("FORA DO FILTRO"));
+            ScriptedPrompts p;
             f->BtnOk->click();
             formteste::Processar();
             EXPECT_EQ(p.Pending(), 0);
