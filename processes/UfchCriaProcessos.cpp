@@ -6,9 +6,11 @@
 #include "Query.h"
 #include "SpinEditEx.h"
 #include "UDM1.h"
+#include "UMDI.h"
 #include "UMensagem.h"
 #include "UModeloProcessos.h"
 #include "UString.h"
+#include "UfmdCriaProcessos.h"
 #include "uHelpers.h"
 
 #include <QDateTime>
@@ -61,6 +63,12 @@ TfchCriaProcessos::TfchCriaProcessos(QWidget *parent) : TfchBase(parent), FTipo(
 void TfchCriaProcessos::FormCreate()
 {
     TfchBase::FormCreate();
+    // The work item this item goes to, kept now: the creation form's that
+    // opened it, otherwise the one the shared query stands on as it opens.
+    if (const auto *criacao = qobject_cast<const TfmdCriaProcessos *>(TMDI::Dono(this)))
+        IdProcesso = criacao->IdProcesso();
+    else if (IdProcesso == 0)
+        IdProcesso = DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
     const data::Field *praso = DM1->zqProcessosItens->FieldByName(QStringLiteral("praso"));
     sePraso->SetActiveChangeValue(false);
     sePraso->SetValue(praso->IsNull() ? 0 : praso->AsInteger());
@@ -110,8 +118,7 @@ void TfchCriaProcessos::BtnOkClick(QObject *Sender)
         ExibirMensagem(QStringLiteral("Selecione o processo base."), windowTitle(), ui::MbIconError);
         return;
     }
-    const qint64 processo =
-        IdProcesso > 0 ? IdProcesso : DM1->zqProcessos->FieldByName(QStringLiteral("idProcesso"))->AsLargeInt();
+    const qint64 processo = IdProcesso;
     if (q->FieldByName(QStringLiteral("idProcesso"))->IsNull())
         q->FieldByName(QStringLiteral("idProcesso"))->SetAsLargeInt(processo);
     if (q->FieldByName(QStringLiteral("idItem"))->IsNull()) {

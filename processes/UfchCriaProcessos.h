@@ -30,8 +30,7 @@ public:
     void sePrasoChange();
     void BtnOkClick(QObject *Sender);
 
-    // The work item of the creation form that opened it (0: the shared
-    // query's current one); the item is stored on it.
+    // The work item the item is stored on, kept when the form opens.
     qint64 IdProcesso = 0;
     // The kind of the work item of the creation form that opened it.
     int Tipo() const { return FTipo; }

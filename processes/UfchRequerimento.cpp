@@ -4,7 +4,9 @@
 #include "DBMemoEx.h"
 #include "Query.h"
 #include "UDM1.h"
+#include "UMDI.h"
 #include "UMensagem.h"
+#include "UfmdRequerimento.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -39,6 +41,12 @@ TfchRequerimento::TfchRequerimento(QWidget *parent) : TfchBase(parent)
 void TfchRequerimento::FormCreate()
 {
     TfchBase::FormCreate();
+    // The request of the form that opened it, kept now: the request datasets
+    // may show another request by the time the item is saved.
+    if (const auto *requerimento = qobject_cast<const TfmdRequerimento *>(TMDI::Dono(this))) {
+        FIdRequerimento = requerimento->IdRequerimento();
+        return;
+    }
     const data::Field *proprio = DM1->zqRequerimentosItens->FieldByName(QStringLiteral("idRequerimento"));
     FIdRequerimento = proprio->IsNull()
                           ? DM1->zqRequerimentos->FieldByName(QStringLiteral("idRequerimento"))->AsLargeInt()

@@ -32,13 +32,13 @@ public:
     void BtnPrintClick();
     // The creation entry, unless the request has one.
     void HistoricoCriacao();
+    // The form's request: the one it was opened on, or the new one once stored.
+    qint64 IdRequerimento() const;
 
 protected:
     void MestreGravado() override;
 
 private:
-    // The form's request: the one it was opened on, or the new one once stored.
-    qint64 IdRequerimento() const;
     // Whether the request datasets still show the form's request; says so when not.
     bool NoProprioRequerimento();
     // A new request takes its key when posted: the row just posted is the form's own.
