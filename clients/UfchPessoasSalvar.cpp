@@ -35,14 +35,11 @@ bool Verdadeiro(const QVariant &aValor)
 
 // The edited person read by its key, whatever filter the list it was opened
 // from holds: a client another workstation took out of that filter (made
-// inactive, say) is still stored and gets this operator's changes. False
-// only when no stored row has that key.
+// inactive, say) is still stored and gets this operator's changes.
 bool LerPeloCodigo(data::Query &aPessoas, const TValoresRegistro &aLidos)
 {
     const QVariant id = aLidos.value(QStringLiteral("idPessoa"));
-    return id.isValid() &&
-           aPessoas.AddRows(SQLComFiltro(aPessoas.SQL(), CondicaoDaPessoa(id.toLongLong())).join(QLatin1Char('\n'))) >
-               0;
+    return id.isValid() && LerComFiltro(aPessoas, CondicaoDaPessoa(id.toLongLong()));
 }
 
 void Commit(data::Connection &c)

@@ -308,6 +308,11 @@ QStringList SQLComFiltro(QStringList Linhas, const QString &Condicao)
     return Linhas;
 }
 
+bool LerComFiltro(data::Query &Query, const QString &Condicao)
+{
+    return Query.AddRows(SQLComFiltro(Query.SQL(), Condicao).join(QLatin1Char('\n'))) > 0;
+}
+
 void SQLRemoveWhere(data::Query &Query, bool Reabrir)
 {
     try {

@@ -54,6 +54,10 @@ void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir = tru
 // The text with the condition in its filter slot, in place of whatever filter
 // it held: the same query over other rows, the query itself unchanged.
 QStringList SQLComFiltro(QStringList Linhas, const QString &Condicao);
+// The rows matching the condition (a record's key) read into the query beside
+// those it holds, whatever filter it carries: a record another workstation
+// took out of that filter is still found. False only when no stored row matches.
+bool LerComFiltro(data::Query &Query, const QString &Condicao);
 void SQLRemoveWhere(data::Query &Query, bool Reabrir);
 void SQLRemoveWhere(data::Query &Query);
 

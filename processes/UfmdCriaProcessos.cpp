@@ -49,8 +49,7 @@ TDBEditEx *Campo(QWidget *pai, const char *nome, const char *campo, bool somente
 // still stored and this form's. False only when no stored row has the key.
 bool LerPeloCodigo(data::Query &q, qint64 id)
 {
-    return id > 0 && q.AddRows(SQLComFiltro(q.SQL(), QStringLiteral("pr.idProcesso = ") + QString::number(id))
-                                   .join(QLatin1Char('\n'))) > 0;
+    return id > 0 && LerComFiltro(q, QStringLiteral("pr.idProcesso = ") + QString::number(id));
 }
 
 } // namespace
@@ -121,12 +120,7 @@ TfmdCriaProcessos::TfmdCriaProcessos(QWidget *parent) : TfmdMestreDetalhe(parent
         FId = id;
         return false;
     };
-    Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] {
-        AbrirNoTipo(FTipo, abrir);
-        for (QWidget *d : MDI->Dependentes(this))
-            if (auto *item = qobject_cast<TfchCriaProcessos *>(d))
-                item->IdProcesso = IdProcesso();
-    };
+    Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] { AbrirNoTipo(FTipo, abrir); };
     SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
     SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
     connect(btnCliente, &QPushButton::clicked, this, [this] { Proteger([this] { btnClienteClick(); }); });

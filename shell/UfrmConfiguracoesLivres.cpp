@@ -83,7 +83,7 @@ void TfrmConfiguracoesLivres::showEvent(QShowEvent *e)
     } catch (const std::exception &erro) {
         ExibirMensagem(MensagemErro(erro), windowTitle(), ui::MbIconError);
     }
-    FRetrato.Tirar(this);
+    FSaida.Retrato.Tirar(this);
 }
 
 void TfrmConfiguracoesLivres::FormShow()
@@ -152,29 +152,20 @@ void TfrmConfiguracoesLivres::BtnOkClick()
         ExibirMensagem(MensagemErro(e), windowTitle(), ui::MbIconError);
         return;
     }
-    FSaindo = true;
+    FSaida.PeloBotao();
     close();
 }
 
 void TfrmConfiguracoesLivres::BtnCancelClick()
 {
-    FSaindo = true;
+    FSaida.PeloBotao();
     close();
 }
 
 void TfrmConfiguracoesLivres::closeEvent(QCloseEvent *e)
 {
-    if (FFechando) {
-        e->accept();
-        return;
-    }
-    if (!FSaindo && FRetrato.Alterado(this) && !SairSemSalvar(this)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    FFechando = true;
-    FormClose();
+    if (FSaida.Fechar(this, e))
+        FormClose();
 }
 
 void TfrmConfiguracoesLivres::FormClose()

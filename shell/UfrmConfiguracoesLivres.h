@@ -5,7 +5,7 @@
 // closed otherwise (the log-off) with something typed it asks first.
 #pragma once
 
-#include "URetratoForm.h"
+#include "UFormFilho.h"
 
 #include <QWidget>
 
@@ -51,7 +51,5 @@ protected:
 
 private:
     bool FCarregado = false;
-    bool FFechando = false;
-    bool FSaindo = false; // closed by its own button: nothing to ask
-    TRetratoForm FRetrato;
+    TSaidaPerguntada FSaida;
 };

@@ -329,6 +329,21 @@ bool SairSemSalvar(QWidget *aForm)
                           ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
 }
 
+bool TSaidaPerguntada::Fechar(QWidget *aForm, QCloseEvent *e)
+{
+    if (FFechando) {
+        e->accept();
+        return false;
+    }
+    if (!FSaindo && Retrato.Alterado(aForm) && !SairSemSalvar(aForm)) {
+        e->ignore();
+        return false;
+    }
+    e->accept();
+    FFechando = true;
+    return true;
+}
+
 bool TFormFilho::PodeFechar()
 {
     // The forms opened for this one close first (a record form asks about

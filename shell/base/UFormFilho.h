@@ -11,6 +11,7 @@
 
 #include "URetratoForm.h"
 
+#include <QCloseEvent>
 #include <QHash>
 #include <QPushButton>
 #include <QString>
@@ -35,6 +36,23 @@ class DataSet;
 // holds typed work: the window comes to the front and "Deseja sair sem salvar
 // as alterações?" is asked; true on "Sim".
 bool SairSemSalvar(QWidget *aForm);
+
+// The close of a window outside the record forms that holds typed work (the
+// settings windows): its own buttons close it quietly; any other close asks
+// first when an input differs from the picture taken once it was filled.
+class TSaidaPerguntada
+{
+public:
+    TRetratoForm Retrato;
+    // Its own "Salvar" or "Cancelar" is closing it: nothing to ask.
+    void PeloBotao() { FSaindo = true; }
+    // Answers the close event; true once, when the window really goes.
+    bool Fechar(QWidget *aForm, QCloseEvent *e);
+
+private:
+    bool FFechando = false;
+    bool FSaindo = false;
+};
 
 class TFormFilho : public QWidget
 {

@@ -192,7 +192,7 @@ void TfrmConfiguracoes::showEvent(QShowEvent *e)
     if (!e->spontaneous() && !FCarregado) {
         FCarregado = true;
         Tentar([this] { FormShow(); });
-        FRetrato.Tirar(this);
+        FSaida.Retrato.Tirar(this);
     }
 }
 
@@ -275,7 +275,7 @@ void TfrmConfiguracoes::Salvar()
                                                   "ser feita.\rDeseja Continuar?"),
                                    windowTitle(), ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
     if (Gravar(trocarCRT)) {
-        FSaindo = true;
+        FSaida.PeloBotao();
         close();
     }
 }
@@ -435,23 +435,14 @@ void TfrmConfiguracoes::GravarEmpresaGlobal()
 
 void TfrmConfiguracoes::BtnCancelClick()
 {
-    FSaindo = true;
+    FSaida.PeloBotao();
     close();
 }
 
 void TfrmConfiguracoes::closeEvent(QCloseEvent *e)
 {
-    if (FFechando) {
-        e->accept();
-        return;
-    }
-    if (!FSaindo && FRetrato.Alterado(this) && !SairSemSalvar(this)) {
-        e->ignore();
-        return;
-    }
-    e->accept();
-    FFechando = true;
-    FormClose();
+    if (FSaida.Fechar(this, e))
+        FormClose();
 }
 
 void TfrmConfiguracoes::FormClose()

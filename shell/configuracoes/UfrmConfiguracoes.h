@@ -15,8 +15,8 @@
 // out, and closed otherwise (the log-off) with something typed it asks first.
 #pragma once
 
+#include "UFormFilho.h"
 #include "URetorno.h"
-#include "URetratoForm.h"
 
 #include <QVariantMap>
 #include <QWidget>
@@ -108,7 +108,5 @@ private:
     void ErroPadrao(const std::exception &e);
 
     bool FCarregado = false;
-    bool FFechando = false;
-    bool FSaindo = false; // closed by its own button: nothing to ask
-    TRetratoForm FRetrato;
+    TSaidaPerguntada FSaida;
 };
