@@ -79,8 +79,8 @@ void AbrirJanelaDoCliente(const QString &aClasse, const std::function<bool(qint6
     for (QWidget *w : MDI->Abertos())
         if (TMDI::NomeClasse(w) == aClasse)
             aberta = dynamic_cast<TJanelaDoCliente *>(w);
-    const bool trocar = aberta && pedido.Id != 0 && aberta->ClienteDaJanela().Id != pedido.Id &&
-                        aberta->PodeTrocarDeCliente();
+    const bool trocar =
+        aberta && pedido.Id != 0 && aberta->ClienteDaJanela().Id != pedido.Id && aberta->PodeTrocarDeCliente();
     // The check is for the client whose window comes forward.
     const qint64 mostrado = aberta && !trocar ? aberta->ClienteDaJanela().Id : pedido.Id;
     if (aConferir && !aConferir(mostrado)) {

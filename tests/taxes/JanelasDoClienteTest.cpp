@@ -23,9 +23,9 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -75,6 +75,8 @@ struct JanelasDoCliente : ::testing::Test {
                    .arg(Padaria)
                    .arg(Mercado)
                    .arg(ano)});
+        // A menu bar and a title as the program's main window has: the
+        // maximised child's caption then shows in the main window's title.
         if (auto *principal = qobject_cast<QMainWindow *>(formteste::Area()->window())) {
             principal->menuBar();
             principal->setWindowTitle(QStringLiteral("Escritorio"));
@@ -184,10 +186,12 @@ const Janela Janelas[] = {
      [](QWidget *) { return Distintos(*DM1->zqFaturamentoMensal, QStringLiteral("idEmpresa")); },
      QString::number(Padaria), QString::number(Mercado), AbrirFicha, FecharFicha},
     {"TlstImpostosGerados", &TlstPessoas::Button2, QStringLiteral("Lista de impostos gerados"),
-     [](QWidget *) { return Distintos(*DM1->zqImpostosGerados, QStringLiteral("idPessoa")); },
-     QString::number(Padaria), QString::number(Mercado), AbrirFicha, FecharFicha},
+     [](QWidget *) { return Distintos(*DM1->zqImpostosGerados, QStringLiteral("idPessoa")); }, QString::number(Padaria),
+     QString::number(Mercado), AbrirFicha, FecharFicha},
     {"TfrmGeracaoImpostos", &TlstPessoas::btnGerarImpostos, QStringLiteral("Gerações de impostos"),
-     [](QWidget *w) { return Distintos(*qobject_cast<TfrmGeracaoImpostos *>(w)->cdsImpostos, QStringLiteral("Imposto")); },
+     [](QWidget *w) {
+         return Distintos(*qobject_cast<TfrmGeracaoImpostos *>(w)->cdsImpostos, QStringLiteral("Imposto"));
+     },
      QStringLiteral("TAXA DA PADARIA"), QStringLiteral("TAXA DO MERCADO"), Alternar, Alternar},
 };
 
