@@ -11,6 +11,7 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UJanelaDoCliente.h"
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
 #include "UString.h"
@@ -269,31 +270,22 @@ void TlstPessoas::BtnLocalizarClick()
     cxGrid1DBTableView1->setFocus();
 }
 
-void TlstPessoas::AbrirPorNome(const QString &aClasse)
-{
-    if (const TFormClass *classe = FormularioRegistrado(aClasse); classe && MDI)
-        MDI->CriaForm(*classe);
-}
-
 void TlstPessoas::Button1Click()
 {
-    AbrirPorNome(QStringLiteral("TlstFaturamentoMensal"));
+    AbrirJanelaDoCliente(QStringLiteral("TlstFaturamentoMensal"));
 }
 
 void TlstPessoas::Button2Click()
 {
-    AbrirPorNome(QStringLiteral("TlstImpostosGerados"));
+    AbrirJanelaDoCliente(QStringLiteral("TlstImpostosGerados"));
 }
 
 void TlstPessoas::btnGerarImpostosClick()
 {
-    data::Query &p = *DM1->zqPessoas;
-    const bool responsavel = p.Active() && !p.IsEmpty() &&
-                             VerificaResponsavel(p.FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(),
-                                                 IdOperadorLogado.trimmed().toLongLong());
-    if (!responsavel) {
+    AbrirJanelaDoCliente(QStringLiteral("TfrmGeracaoImpostos"), [this](qint64 aCliente) {
+        if (aCliente > 0 && VerificaResponsavel(aCliente, IdOperadorLogado.trimmed().toLongLong()))
+            return true;
         ExibirMensagem(QStringLiteral("Apenas o Responsável gerar Impostos."), windowTitle(), ui::MbIconError);
-        return;
-    }
-    AbrirPorNome(QStringLiteral("TfrmGeracaoImpostos"));
+        return false;
+    });
 }

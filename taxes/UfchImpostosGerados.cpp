@@ -91,7 +91,7 @@ void TfchImpostosGerados::FormCreate()
 {
     TfchBase::FormCreate();
     if (const auto *lista = qobject_cast<const TlstImpostosGerados *>(TMDI::Dono(this)))
-        FCliente = lista->Cliente;
+        FCliente = lista->Cliente();
     else if (const data::Query *pessoas = DM1->zqPessoas; pessoas->Active() && !pessoas->IsEmpty())
         FCliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
     data::Query *q = DM1->zqImpostosGerados;

@@ -28,6 +28,34 @@ data::DataSet *DataSetDoControle(const TDBEditEx *aEdit)
     return aEdit && aEdit->Binding() ? aEdit->Binding()->Link()->GetDataSet() : nullptr;
 }
 
+namespace
+{
+
+// The fields that tell a row of the dataset: its table's key, else the field
+// the record's number shows.
+QList<const data::Field *> CamposDaChave(const data::DataSet &aDados, const TDBEditEx *aNumero)
+{
+    QList<const data::Field *> chave;
+    for (const auto &f : aDados.Fields())
+        if (f->InKey() && f->Updatable())
+            chave << f.get();
+    if (chave.isEmpty() && aNumero && aNumero->Binding())
+        if (const data::Field *f = aNumero->Binding()->Link()->GetField())
+            chave << f;
+    return chave;
+}
+
+// The stored values of the row under the cursor (none for a new row).
+QVariantList ValoresDaChave(const data::DataSet &aDados, const QString &aCampos)
+{
+    QVariantList valores;
+    for (const QString &n : aCampos.split(QLatin1Char(';')))
+        valores << aDados.FieldByName(n)->OldValue();
+    return valores;
+}
+
+} // namespace
+
 bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
 {
     for (const auto &f : aDataSet->Fields())
@@ -201,9 +229,53 @@ void TfchBase::FocarPrimeiroControle()
             }
 }
 
+void TfchBase::GuardarPropriaLinha()
+{
+    FCamposChave.clear();
+    FChaveLinha.reset();
+    const data::DataSet *ds = DataSetDoControle(DBENumReg);
+    if (!ds || !ds->Active())
+        return;
+    QStringList nomes;
+    for (const data::Field *f : CamposDaChave(*ds, DBENumReg))
+        nomes << f->FieldName();
+    FCamposChave = nomes.join(QLatin1Char(';'));
+    if (!FCamposChave.isEmpty() && ds->State() != data::DataSetState::Insert)
+        FChaveLinha = ValoresDaChave(*ds, FCamposChave);
+}
+
+bool TfchBase::NaPropriaLinha()
+{
+    if (FCamposChave.isEmpty())
+        return true;
+    data::DataSet *ds = DataSetDoControle(DBENumReg);
+    bool propria = false, existe = false;
+    if (ds && ds->Active()) {
+        if (!FChaveLinha) {
+            // A new row leaves the insert only by its save, which marks the
+            // stored row as the form's own; any other way it is dropped.
+            propria = existe = ds->State() == data::DataSetState::Insert;
+        } else {
+            propria = ds->State() != data::DataSetState::Insert && ValoresDaChave(*ds, FCamposChave) == *FChaveLinha;
+            const QVariant chave = FChaveLinha->size() == 1 ? FChaveLinha->constFirst() : QVariant(*FChaveLinha);
+            existe = propria || ds->Lookup(FCamposChave, chave, FCamposChave.section(QLatin1Char(';'), 0, 0)).isValid();
+        }
+    }
+    if (propria)
+        return true;
+    ExibirMensagem(existe ? QStringLiteral("Outra tela mudou a lista desta ficha: ela está agora em outro registro, "
+                                           "não no que foi aberto aqui, e nada foi gravado. Cancele e abra o "
+                                           "registro de novo.")
+                          : QStringLiteral("O registro desta ficha não está mais na lista (outra tela a mudou ou o "
+                                           "registro foi apagado) e nada foi gravado. Cancele e abra o registro "
+                                           "de novo."),
+                   windowTitle(), ui::MbIconError);
+    return false;
+}
+
 void TfchBase::BtnOkClick(QObject *Sender)
 {
-    if (!PodeAgir(Sender) || !FDQMestre)
+    if (!PodeAgir(Sender) || !FDQMestre || !NaPropriaLinha())
         return;
     GravarControles(FDQMestre);
     // Without AutoCommit the caller takes the transaction over.
@@ -217,6 +289,7 @@ void TfchBase::BtnOkClick(QObject *Sender)
         if (!FDQMestre->Active())
             FDQMestre->Open();
         FDQMestre->Append();
+        GuardarPropriaLinha();
         NovoRegistro();
         // The record just stored is done with: only what is typed into the next one asks at closing.
         ComoGravado();
@@ -231,8 +304,11 @@ void TfchBase::showEvent(QShowEvent *event)
 {
     const bool primeira = !Criado();
     TFormFilho::showEvent(event);
-    if (primeira)
+    if (primeira) {
         ReterEspacoOculto(Conteudo);
+        // Taken once the form is set up: its row is the one it opened on.
+        GuardarPropriaLinha();
+    }
 }
 
 bool TfchBase::TrabalhoPendente() const
@@ -248,10 +324,13 @@ bool TfchBase::TrabalhoPendente() const
 
 bool TfchBase::PostarRegistro()
 {
-    if (!FDQMestre)
+    if (!FDQMestre || !NaPropriaLinha())
         return false;
     GravarControles(FDQMestre);
-    return GravarRegistro(*FDQMestre);
+    if (!GravarRegistro(*FDQMestre))
+        return false;
+    GuardarPropriaLinha();
+    return true;
 }
 
 TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina)

@@ -74,6 +74,16 @@ public:
     // Writes the controls into the record's fields, posts with the
     // required-field check and commits; false when the post was refused.
     bool PostarRegistro();
+    // Whether the record's dataset still stands on the form's own row: the
+    // row it was opened for, or its new row until that is stored. The rows
+    // are shared with the list behind, which may re-filter or move them
+    // meanwhile; what is typed here must not land on whatever row they show
+    // then. When not, says whether the row moved or is gone (nothing is
+    // written) and answers false. Every save of a record asks it first.
+    bool NaPropriaLinha();
+    // The row as it stands now is the form's own: a new record just stored
+    // (for a sub-record, say) or the next new one appended.
+    void GuardarPropriaLinha();
 
 protected:
     // Puts the focus on the form's first control that can take it.
@@ -86,6 +96,12 @@ protected:
 private:
     // The record's controls in reading order, then the button bar.
     void OrdenarTabulacao();
+
+    // The form's row by its key: the key fields' names (';' between them)
+    // and their stored values; no values while the row is a new one. Empty
+    // names: nothing to tell the row by, so nothing is checked.
+    QString FCamposChave;
+    std::optional<QVariantList> FChaveLinha;
 };
 
 // The bold "Registro Nº" over the read-only edit of the record's key.

@@ -253,7 +253,7 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
     f->edtObs->setPlainText(QStringLiteral("NAO VAI"));
     {
         ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista de protocolos"));
+        prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista desta ficha"));
         f->Clicar(f->BtnOk);
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idProtocolo IN (770001, 770002) AND obs IS "
