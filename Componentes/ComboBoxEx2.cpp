@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -35,6 +37,17 @@ void TComboBoxEx2::SetItems(const QStringList &items)
     addItems(items);
     setCurrentIndex(-1);
     m_silent = antes;
+}
+
+void TComboBoxEx2::MostrarItensInteiros()
+{
+    int texto = 0;
+    for (int i = 0; i < count(); ++i)
+        texto = std::max(texto, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox opcao;
+    initStyleOption(&opcao);
+    const QSize conteudo(texto, fontMetrics().height());
+    setMinimumWidth(style()->sizeFromContents(QStyle::CT_ComboBox, &opcao, conteudo, this).width());
 }
 
 void TComboBoxEx2::SetItemIndex(int index)

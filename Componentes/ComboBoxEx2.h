@@ -14,6 +14,9 @@ public:
 
     QStringList Items() const;
     void SetItems(const QStringList &items);
+    // Never narrower than its longest item, whatever room its row leaves: a
+    // filter showing "Suporte [" names no one. For lists filled at run time.
+    void MostrarItensInteiros();
 
     int ItemIndex() const { return currentIndex(); }
     // The item-index setter: silent unless ActiveChangeIndex is on.

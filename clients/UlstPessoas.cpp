@@ -162,6 +162,7 @@ void TlstPessoas::FormCreate()
                            "ORDER BY ao.nomeExibicao"),
             QStringLiteral("idFuncionario"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
         cbResponsavel->SetItems(responsaveis);
+        cbResponsavel->MostrarItensInteiros();
         cbResponsavel->SetItemIndex(IndiceDoCodigo(responsaveis, IdOperadorLogado.trimmed(), 0, true));
         cbGrauRisco->SetItemIndex(-1);
         // Forms of later parts of the program open only once they are registered.

@@ -18,10 +18,18 @@ namespace
 constexpr const char *PropriedadeLiberado = "TMDILiberado";
 // The form another was opened for (a QPointer: the owner may be gone).
 constexpr const char *PropriedadeDono = "TMDIDono";
+// The window in front when a form opened for none was opened (from the menu
+// or one of its buttons): it takes the front back when that form closes.
+constexpr const char *PropriedadeOrigem = "TMDIOrigem";
+
+QWidget *Apontado(const QWidget *form, const char *propriedade)
+{
+    return form ? form->property(propriedade).value<QPointer<QWidget>>().data() : nullptr;
+}
 
 QWidget *DonoDe(const QWidget *form)
 {
-    return form ? form->property(PropriedadeDono).value<QPointer<QWidget>>().data() : nullptr;
+    return Apontado(form, PropriedadeDono);
 }
 
 bool Liberado(const QWidget *form)
@@ -242,6 +250,8 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
         if (aberto) {
             TrazerParaFrente(aberto);
         } else {
+            QMdiSubWindow *ativa = area->activeSubWindow();
+            QWidget *origem = aDono ? nullptr : ativa ? ativa->widget() : nullptr;
             QWidget *form = classe.Create();
             if (!form)
                 throw std::runtime_error("O formulario não pôde ser criado");
@@ -249,6 +259,8 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
             form->setProperty(PropriedadeClasse, classe.ClassName());
             if (aDono)
                 form->setProperty(PropriedadeDono, QVariant::fromValue(QPointer<QWidget>(aDono)));
+            else if (origem && !Liberado(origem))
+                form->setProperty(PropriedadeOrigem, QVariant::fromValue(QPointer<QWidget>(origem)));
             QMdiSubWindow *janela = area->addSubWindow(
                 form, form->property(PropriedadeSemBorda).toBool() ? Qt::FramelessWindowHint : Qt::WindowFlags());
             // Minimised or restored, it takes the forms of its chain along.
@@ -277,8 +289,11 @@ void TMDI::ApagaForm(QWidget *form)
         // Out of the lists at once, so that nothing finds or hands back a form
         // that is about to be freed.
         form->setProperty(PropriedadeLiberado, true);
-        // The form it was opened for comes back to the front.
+        // The form it was opened for comes back to the front; else the window
+        // it was opened from, not whichever the area would pick.
         QPointer<QWidget> dono = DonoDe(form);
+        if (!dono || Liberado(dono))
+            dono = Apontado(form, PropriedadeOrigem);
         auto *sub = JanelaDe(form);
         if (sub && sub->mdiArea()) {
             sub->hide();

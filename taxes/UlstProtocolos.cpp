@@ -99,6 +99,7 @@ void TlstProtocolos::FormCreate()
                        "0 AND o.idOperador IN (SELECT idFuncionario FROM setores_por_pessoa) ORDER BY o.nomeExibicao"),
         QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
     cbResponsavel->SetItems(responsaveis);
+    cbResponsavel->MostrarItensInteiros();
     cbResponsavel->SetItemIndex(std::max(0, IndiceDoCodigo(responsaveis, IdOperadorLogado, 0, true)));
     cbTipo->SetItemIndex(0);
     FPronto = true;

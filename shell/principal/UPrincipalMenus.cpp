@@ -349,11 +349,29 @@ QWidget *TfrmPrincipal::AbrirForm(const QString &classe)
     return w;
 }
 
+void TfrmPrincipal::Recusar(const QString &qual)
+{
+    ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque ") + qual + QStringLiteral(" está aberta."),
+                   windowTitle(), ui::MbIconInformation);
+}
+
+bool TfrmPrincipal::RecusarPorAberta(const QStringList &classes)
+{
+    for (const QString &c : classes)
+        if (QWidget *f = Aberto(c)) {
+            // Named by its caption ("Ficha de Criação de Processos"), which
+            // also says the kind it holds.
+            Recusar(QStringLiteral("a ") + f->windowTitle().toLower());
+            TrazerSeAberto(c);
+            return true;
+        }
+    return false;
+}
+
 void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TfrmManutencaoProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     TipoProcessoAtual = uint8_t(tipo);
     QWidget *w = AbrirForm(QStringLiteral("TfrmManutencaoProcessos"));
     if (!w)
@@ -368,18 +386,16 @@ void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 
 void TfrmPrincipal::EntradaLista(int tipo)
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TlstCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TlstCriaProcessos"));
 }
 
 void TfrmPrincipal::CriacaoRapida()
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TfmdCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     if (!FormularioRegistrado(QStringLiteral("TfmdCriaProcessos")))
         return;
     TipoProcessoAtual = 0;
@@ -391,8 +407,12 @@ void TfrmPrincipal::CriacaoRapida()
 
 void TfrmPrincipal::EntradaRelatorio(int tipo)
 {
-    if (DM1 && DM1->zqProcessos->Active())
+    if (DM1 && DM1->zqProcessos->Active()) {
+        // The report would read the rows that window is working on.
+        if (!RecusarPorAberta(kFormsDeProcesso))
+            Recusar(QStringLiteral("outra tela de processos"));
         return;
+    }
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TrptProcessos"));
 }
@@ -413,8 +433,7 @@ void TfrmPrincipal::EntradaEstacao(int modo)
     if (TrazerSeAberto(QStringLiteral("TfrmProtocolo")))
         return;
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
-        ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."),
-                       windowTitle(), ui::MbIconInformation);
+        Recusar(QStringLiteral("a lista de protocolos"));
         return;
     }
     QWidget *w = AbrirForm(QStringLiteral("TfrmProtocolo"));
