@@ -11,6 +11,7 @@
 #include "RadioGroupEX.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
+#include "UAplicacao.h"
 #include "UDM1.h"
 #include "UEdicaoGuardada.h"
 #include "UFuncoesBD.h"
@@ -615,9 +616,14 @@ bool TfrmManutencaoProcessos::ItensEmDia()
     return emDia;
 }
 
+bool TfrmManutencaoProcessos::DescricaoPendente() const
+{
+    return DM1->zqProcessosItens->Editing() || dbmDescricao->Link()->Modified();
+}
+
 bool TfrmManutencaoProcessos::SegurarDescricao()
 {
-    if (!DM1->zqProcessosItens->Editing() && !dbmDescricao->Link()->Modified())
+    if (!DescricaoPendente())
         return false;
     Proteger([this] { SalvarDescricao(); });
     return DM1->zqProcessosItens->Editing();
@@ -662,19 +668,35 @@ bool TfrmManutencaoProcessos::FormKeyDown(QKeyEvent *Key)
     return true;
 }
 
+bool TfrmManutencaoProcessos::PodeFechar()
+{
+    if (!TFormFilho::PodeFechar())
+        return false;
+    if (!DescricaoPendente())
+        return true;
+    try {
+        SalvarDescricao();
+        return true;
+    } catch (const data::AbortError &) {
+        // Refused where it was typed, the operator already told.
+    } catch (const std::exception &e) {
+        MostrarErro(e, windowTitle());
+    }
+    // Left without it, the edit goes with the window (never to be stored
+    // later by another); kept, the text waits for the next save.
+    return SairSemSalvar(this);
+}
+
 void TfrmManutencaoProcessos::FormClose()
 {
     for (int i = 0; i < 3; ++i)
         if (auto *a = qobject_cast<QAction *>(FMenus[i].data()))
             a->setShortcut(AtalhosDosMenus[i]);
-    try {
-        SalvarDescricao();
-    } catch (const std::exception &) {
-        // Closing goes on; the description stays as it was stored.
-    }
-    DM1->zqProcessosHistorico->Close();
-    DM1->zqProcessosItens->Close();
-    DM1->zqProcessos->Close();
-    SQLRemoveWhere(*DM1->zqProcessos, false);
+    // The description was stored, or given up, when the window agreed to go.
+    // Each query is put back on its own, so one that fails leaves no other
+    // open or filtered.
+    Proteger([] { DM1->zqProcessosHistorico->Close(); });
+    Proteger([] { DM1->zqProcessosItens->Close(); });
+    Proteger([] { SQLRemoveWhere(*DM1->zqProcessos, false); });
     TFormFilho::FormClose();
 }

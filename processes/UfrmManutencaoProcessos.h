@@ -61,6 +61,10 @@ public:
 
     void FormCreate() override;
     void FormClose() override;
+    // The description still pending is saved before the window goes; a save
+    // refused (the server out of reach) asks whether to leave without it,
+    // and "Não" keeps the window with the text.
+    bool PodeFechar() override;
     bool FormKeyDown(QKeyEvent *Key) override;
 
     Q_INVOKABLE void Execute();
@@ -98,6 +102,8 @@ private:
     // Posts and commits a pending description; refused, the typed text stays
     // for the next save (and the error is raised).
     void SalvarDescricao();
+    // A description typed, in its memo or in the item's row, not stored yet.
+    bool DescricaoPendente() const;
     // The description saved and the items shown those of the selected work
     // item; false (the items read again for it) when they were another's.
     bool ItensEmDia();

@@ -382,16 +382,25 @@ bool TfchBase::FormKeyDown(QKeyEvent *Key)
     return false;
 }
 
-void TfchBase::FormClose()
+QList<data::DataSet *> TfchBase::DadosEditados() const
+{
+    QList<data::DataSet *> r = TFormFilho::DadosEditados();
+    Juntar(r, FDQMestre ? FDQMestre : DataSetDoControle(DBENumReg));
+    return r;
+}
+
+void TfchBase::FecharBase()
 {
     if (!FDQMestre)
         return;
     try {
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
+        // Back in edit for the window that edits the master; with none, no
+        // edit is left behind for another to post.
         if (FDQMestre->MasterSource())
             if (data::DataSet *mestre = FDQMestre->MasterSource()->GetDataSet())
-                if (mestre->Active() && !mestre->Editing())
+                if (mestre->Active() && !mestre->Editing() && EditadoEmOutraJanela(mestre))
                     mestre->Edit();
         if (FecharQuery)
             SQLRemoveWhere(*FDQMestre);

@@ -58,7 +58,8 @@ public:
 
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
-    void FormClose() override;
+    // Its record's query besides what its controls type into.
+    QList<data::DataSet *> DadosEditados() const override;
     // Closed by anything but Salvar or Cancelar (its list, the log-off, the
     // window's close button or Ctrl+F4), a record with something typed into
     // it asks first, as Cancelar does.
@@ -91,6 +92,9 @@ protected:
     // After "Sim" to another new record, the new row is appended: a
     // descendant that keeps values outside the row starts them over here.
     virtual void NovoRegistro() {}
+    // Cancels a pending edit, puts the master of a detail back into edit and,
+    // with FecharQuery, resets the query.
+    void FecharBase() override;
     void showEvent(QShowEvent *event) override;
 
 private:

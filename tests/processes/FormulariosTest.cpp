@@ -651,9 +651,17 @@ namespace
 {
 
 // The maintenance form of `dono` on every state, on work item `id`, with the memo ready to type in.
+QPointer<TfrmManutencaoProcessos> AbrirManutencao(qint64 id);
+
 QPointer<TfrmManutencaoProcessos> ManutencaoEm(int dono, qint64 id)
 {
     Entrar(dono);
+    return AbrirManutencao(id);
+}
+
+// The same for the operator already logged in.
+QPointer<TfrmManutencaoProcessos> AbrirManutencao(qint64 id)
+{
     TipoProcessoAtual = 0;
     auto *f = dynamic_cast<TfrmManutencaoProcessos *>(
         MDI->CriaForm(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos"))));
@@ -766,6 +774,114 @@ TEST_F(Formularios, DescricaoRecusadaPelaSessaoPerdidaFicaParaASeguinte)
     f->cbFuncionarioChange(); // the next save point (if the memo letting go of the focus was not one already)
     EXPECT_EQ(Descricao(x, 1), QStringLiteral("TEXTO QUE NAO SE PERDE"));
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+namespace
+{
+
+// The queries of the data module left in edit or insert, by name.
+QStringList EmEdicao()
+{
+    QStringList r;
+    for (const data::Query *q : DM1->Consultas())
+        if (q->Active() && q->Editing())
+            r << q->Name();
+    return r;
+}
+
+} // namespace
+
+// The server out of reach (as an office's network loses it) while an item's
+// description is typed: the save point refuses and keeps the text; "Sair"
+// tries again, says why it cannot, and asks: "Não" keeps the window with the
+// text, "Sim" leaves without it. The window gone, no query is left in edit
+// or filtered, and the window opened later on the server back stores nothing
+// of what was typed in the closed one.
+TEST_F(Formularios, SairSemServidorPerguntaEANaoDeixaADescricaoParaOutraJanela)
+{
+    formteste::EscritorioProprio escritorio;
+    ASSERT_TRUE(escritorio.Erro().isEmpty()) << escritorio.Erro().toStdString();
+    int dono = 0;
+    qint64 x = 0;
+    {
+        auto c = escritorio.Conectar();
+        c->Exec("INSERT INTO acesso_operadores (nomeExibicao, login, tipo, status) VALUES ('DONA', 'dona', 'U', 0)");
+        dono = int(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO processos (tipoProcesso, idCriador, idProprietario, descricao) VALUES "
+                               "(0, %1, %1, 'SEM SERVIDOR')")
+                    .arg(dono));
+        x = qint64(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO processos_itens (idProcesso, idItem, descricao, praso, dtPrazo) VALUES "
+                               "(%1, 1, 'ITEM', 1, ADDDATE(NOW(), 1))")
+                    .arg(x));
+        c->Exec(QStringLiteral("INSERT INTO processos_historico (idProcesso, idOperador, status) VALUES (%1, %2, 1), "
+                               "(%1, %2, 2)")
+                    .arg(x)
+                    .arg(dono));
+        c->Commit();
+    }
+    const auto guardada = [&] {
+        return escritorio.Conectar()
+            ->Scalar(QStringLiteral("SELECT descricao FROM processos_itens WHERE idProcesso = %1").arg(x))
+            .toString();
+    };
+    // Logged in without reading the shared office (its connection would take the data module back there).
+    IdOperadorLogado = QString::number(dono);
+    NomeOperadorLogado = QStringLiteral("DONA");
+    QPointer<TfrmManutencaoProcessos> f = AbrirManutencao(x);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), x);
+    Digitar(f, QStringLiteral("DIGITADO SEM SERVIDOR"));
+    ASSERT_TRUE(escritorio.Servidor().Parar());
+    {
+        // "Repetir" to every lost-server question, as long as the server stays down.
+        testsupport::OperadorSemServidor operador;
+        ClicarLinha(f->dbgItens, 0);
+        EXPECT_GE(operador.Perguntas, 1);
+        ASSERT_FALSE(operador.Outras.isEmpty());
+        for (const QString &t : operador.Outras) // the refused save, as the operator reads it
+            EXPECT_TRUE(t.contains(QStringLiteral("servidor"))) << t.toStdString();
+    }
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("DIGITADO SEM SERVIDOR"));
+
+    for (const ui::PromptButton resposta : {ui::IdNo, ui::IdYes}) {
+        SCOPED_TRACE(resposta == ui::IdNo ? "Não: stays" : "Sim: leaves");
+        testsupport::OperadorSemServidor operador;
+        operador.Resposta = resposta;
+        f->Clicar(f->btnSair);
+        formteste::Processar();
+        // Why the save failed, then the question; never another window's edit.
+        ASSERT_GE(operador.Outras.size(), 2) << operador.Outras.join(" | ").toStdString();
+        EXPECT_EQ(operador.Outras.last(), QStringLiteral("Deseja sair sem salvar as alterações?"));
+        for (const QString &t : operador.Outras.mid(0, operador.Outras.size() - 1))
+            EXPECT_TRUE(t.contains(QStringLiteral("servidor")) && !t.contains(QStringLiteral("Outra janela")))
+                << t.toStdString();
+        if (resposta == ui::IdNo) {
+            ASSERT_FALSE(f.isNull());
+            EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("DIGITADO SEM SERVIDOR"));
+            EXPECT_EQ(EmEdicao(), QStringList{QStringLiteral("zqProcessosItens")});
+        }
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(EmEdicao(), QStringList());
+    EXPECT_FALSE(DM1->zqProcessos->Active());
+    EXPECT_TRUE(DM1->zqProcessos->SQL().value(5).isEmpty()) << "the filter slot blanked";
+
+    ASSERT_TRUE(escritorio.Servidor().Iniciar()) << escritorio.Servidor().Erro().toStdString();
+    {
+        testsupport::OperadorSemServidor operador; // the lost-server question once the window reads again
+        f = AbrirManutencao(x);
+        ASSERT_TRUE(f);
+        ClicarLinha(f->dbgItens, 0); // a save point
+        f->cbFuncionarioChange();
+        EXPECT_EQ(operador.Outras, QStringList());
+    }
+    EXPECT_EQ(guardada(), QStringLiteral("ITEM")) << "nothing typed in the closed window stored";
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("ITEM"));
+    f->Clicar(f->btnSair);
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
 }
 
 // "Transferência de Processos" opened while a new work item is being created

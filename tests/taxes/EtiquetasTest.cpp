@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,6 +158,48 @@ TEST_F(Etiquetas, DialogShowsItsDefaultsAndStoresThemPerGroup)
     formteste::Processar();
     EXPECT_EQ(Guardado(grupo.toUpper()), esperado);
     EXPECT_EQ(Guardado(QStringLiteral("LRVT_ETQIMPOSTOS_SETOR92")), QString());
+}
+
+// Closed by anything but its buttons (the log-off closes every window), the
+// dialog with a measure typed asks first: "Não" keeps it with the measure,
+// "Sim" leaves writing nothing. Untouched, or left by "Sair", it goes quietly.
+TEST_F(Etiquetas, DialogClosedWithTypedMeasuresAsksFirst)
+{
+    const QString grupo = QStringLiteral("LRVT_ETQIMPOSTOS_SETOR92");
+    const auto abrir = [&] {
+        QPointer<TfrmConfigEtiqueta> d = Abrir<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta"));
+        if (d)
+            d->SetConfiguracao(grupo, 3);
+        return d;
+    };
+    ScriptedPrompts prompts;
+    QPointer<TfrmConfigEtiqueta> d = abrir();
+    ASSERT_TRUE(d);
+    d->close();
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull()) << "nothing typed: no question";
+
+    d = abrir();
+    ASSERT_TRUE(d);
+    d->seLargura->setValue(44);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+    d->close();
+    formteste::Processar();
+    ASSERT_FALSE(d.isNull());
+    EXPECT_EQ(d->seLargura->Value(), 44);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    d->close();
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(Guardado(grupo), QString()) << "nothing written";
+
+    d = abrir();
+    ASSERT_TRUE(d);
+    d->seLargura->setValue(44);
+    d->Clicar(d->BtnSair);
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull()) << "its own button: no question";
+    EXPECT_EQ(Guardado(grupo), QString());
 }
 
 // The generated-tax list opens the labels on the taxes it shows.
