@@ -154,16 +154,17 @@ void TlstPessoas::FormCreate()
         cbGrupos->SetItemIndex(0);
         cbTipo->SetItemIndex(0);
         cbStatus->SetItemIndex(2);
-        const QStringList responsaveis = MontaListaCombo(
-            *DM1->FDConnection,
-            QStringLiteral("SELECT spp.idFuncionario, ao.nomeExibicao FROM setores_por_pessoa AS spp "
-                           "LEFT JOIN acesso_operadores AS ao ON ao.idOperador = spp.idFuncionario "
-                           "WHERE ao.tipo = \"U\" AND ao.`status` = 0 GROUP BY spp.idFuncionario "
-                           "ORDER BY ao.nomeExibicao"),
-            QStringLiteral("idFuncionario"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
-        cbResponsavel->SetItems(responsaveis);
+        cbResponsavel->SetFonte([] {
+            return MontaListaCombo(
+                *DM1->FDConnection,
+                QStringLiteral("SELECT spp.idFuncionario, ao.nomeExibicao FROM setores_por_pessoa AS "
+                               "spp LEFT JOIN acesso_operadores AS ao ON ao.idOperador = "
+                               "spp.idFuncionario WHERE ao.tipo = \"U\" AND ao.`status` = 0 GROUP BY "
+                               "spp.idFuncionario ORDER BY ao.nomeExibicao"),
+                QStringLiteral("idFuncionario"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
+        });
         cbResponsavel->MostrarItensInteiros();
-        cbResponsavel->SetItemIndex(IndiceDoCodigo(responsaveis, IdOperadorLogado.trimmed(), 0, true));
+        cbResponsavel->SetItemIndex(IndiceDoCodigo(cbResponsavel->Items(), IdOperadorLogado.trimmed(), 0, true));
         cbGrauRisco->SetItemIndex(-1);
         // Forms of later parts of the program open only once they are registered.
         Button1->setEnabled(FormularioRegistrado(QStringLiteral("TlstFaturamentoMensal")));

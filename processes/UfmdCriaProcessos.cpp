@@ -197,9 +197,12 @@ void TfmdCriaProcessos::FormCreate()
         if (const data::Field *tipo = q->FieldByName(QStringLiteral("tipoProcesso")); !tipo->IsNull())
             FTipo = int(tipo->AsInteger());
     }
-    cbSetor->SetItems(ListaSetores(*DM1->FDConnection));
+    cbSetor->SetFonte([] { return ListaSetores(*DM1->FDConnection); });
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), 0);
     cbSetorChange();
+    // A stored work item shows the owner it has, not the one the sector would suggest.
+    if (!FNovo)
+        cbProprietario->SetIndexByCode(q->FieldByName(QStringLiteral("idProprietario"))->AsString(), 0);
     DM1->zqProcessosHistorico->Open();
     if (FNovo) {
         q->FieldByName(QStringLiteral("idCriador"))->SetAsInteger(IdOperadorLogado.toInt());
@@ -232,9 +235,14 @@ void TfmdCriaProcessos::cbSetorChange()
     const bool comSetor = cbSetor->ItemIndex() > 0;
     if (comSetor)
         sql += QStringLiteral(" AND so.idSetor = ") + QString::number(cbSetor->GetCode().toString().toInt());
-    cbProprietario->SetItems(MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY o.nomeExibicao"),
-                                             QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"),
-                                             QStringLiteral("Automático"), true));
+    // The owner a stored work item has is offered even when it left the sector.
+    if (const data::Field *dono = q->FieldByName(QStringLiteral("idProprietario")); !FNovo && !dono->IsNull())
+        sql = QStringLiteral("%1 OR o.idOperador = %2").arg(sql).arg(dono->AsLargeInt());
+    cbProprietario->SetFonte([sql] {
+        return MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY o.nomeExibicao"),
+                               QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"),
+                               QStringLiteral("Automático"), true);
+    });
     if (q->FieldByName(QStringLiteral("idCriador"))->IsNull() || !comSetor) {
         cbProprietario->SetItemIndex(0);
         return;
@@ -359,13 +367,21 @@ void TfmdCriaProcessos::btnProprietarioClick()
          QStringLiteral("ORDER BY o.idOperador")});
     if (!linha)
         return;
+    // Saving takes the owner from the owner list: one it cannot show is refused here, not ignored.
+    const bool tinhaSetor = cbSetor->ItemIndex() > 0;
+    if (!cbProprietario->SetIndexByCode(linha->value(QStringLiteral("ID")).toString(), cbProprietario->ItemIndex())) {
+        ExibirMensagem(QStringLiteral("%1 não pode receber o processo: não é um operador ativo%2.")
+                           .arg(linha->value(QStringLiteral("Funcionário")).toString(),
+                                tinhaSetor ? QStringLiteral(" do setor ") + cbSetor->GetText() : QString()),
+                       windowTitle(), ui::MbIconError);
+        return;
+    }
     Editar();
     data::Query *q = DM1->zqProcessos;
     q->FieldByName(QStringLiteral("idProprietario"))->SetValue(linha->value(QStringLiteral("ID")));
     q->FieldByName(QStringLiteral("Proprietario"))->SetValue(linha->value(QStringLiteral("Funcionário")));
     q->FieldByName(QStringLiteral("idSetor"))->SetValue(linha->value(QStringLiteral("Cód. Setor")));
     cbSetor->SetIndexByCode(linha->value(QStringLiteral("Cód. Setor")).toString(), 0);
-    cbProprietario->SetIndexByCode(linha->value(QStringLiteral("ID")).toString(), 0);
     FDonoEscolhido = true;
     TControleHelper::SetFocusSeguro(dbeDescricao);
 }

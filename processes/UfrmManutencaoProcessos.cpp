@@ -251,7 +251,7 @@ void TfrmManutencaoProcessos::Preparar()
     if (FPreparado)
         return;
     try {
-        cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+        cbCriador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
         QStringList estados;
         for (const EstadoDaLista &e : Estados)
             estados << QString::fromUtf8(e.Texto);

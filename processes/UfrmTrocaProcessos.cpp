@@ -158,9 +158,9 @@ TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
 void TfrmTrocaProcessos::FormCreate()
 {
     TFormFilho::FormCreate();
-    cbFuncionario->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+    cbFuncionario->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
     cbFuncionario->SetItemIndex(0);
-    cbOperador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
+    cbOperador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QString()); });
     cbOperador->SetItemIndex(-1);
     cbStatus->SetItems({QStringLiteral("Todos"), QStringLiteral("Pendentes"), QStringLiteral("Em aberto")});
     cbStatus->SetItemIndex(0);

@@ -56,9 +56,9 @@ void TlstCriaProcessos::FormCreate()
 {
     TlstBase::FormCreate();
     Ficha = TFormClass::Of<TfmdCriaProcessos>(QStringLiteral("TfmdCriaProcessos"));
-    cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
+    cbCriador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QString()); });
     cbCriador->SetIndexByCode(IdOperadorLogado, -1);
-    cbProprietario->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+    cbProprietario->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
     cbProprietario->SetItemIndex(0);
     dtpInicio->SetDate(QDate::currentDate().addMonths(-1));
     dtpFim->SetDate(QDate::currentDate());

@@ -135,14 +135,16 @@ void TfchProtocolos::FormCreate()
     FClienteOriginal =
         State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
     edtCliente->setText(q->FieldByName(QStringLiteral("RazaoSocial"))->AsString());
-    const QStringList operadores = MontaListaCombo(
-        *DM1->FDConnection,
-        QStringLiteral("SELECT DISTINCT o.idOperador, o.login FROM acesso_operadores o JOIN setores_por_operador s ON "
-                       "s.idOperador = o.idOperador WHERE o.tipo = 'U' AND o.status = 0 ORDER BY o.login"),
-        QStringLiteral("idOperador"), QStringLiteral("login"), QStringLiteral("Automático"), true);
-    cbProprietario->SetItems(operadores);
-    cbProprietario->SetItemIndex(std::max(
-        0, IndiceDoCodigo(operadores, q->FieldByName(QStringLiteral("idResponsavel"))->AsString(), 0, true, true)));
+    cbProprietario->SetFonte([] {
+        return MontaListaCombo(
+            *DM1->FDConnection,
+            QStringLiteral("SELECT DISTINCT o.idOperador, o.login FROM acesso_operadores o JOIN setores_por_operador s "
+                           "ON s.idOperador = o.idOperador WHERE o.tipo = 'U' AND o.status = 0 ORDER BY o.login"),
+            QStringLiteral("idOperador"), QStringLiteral("login"), QStringLiteral("Automático"), true);
+    });
+    cbProprietario->SetItemIndex(
+        std::max(0, IndiceDoCodigo(cbProprietario->Items(), q->FieldByName(QStringLiteral("idResponsavel"))->AsString(),
+                                   0, true, true)));
     for (data::Query *d : {DM1->zqProtocolosHistorico, DM1->zqImpostosGeradosPorProtocolo})
         d->Open();
     MostrarHistorico();

@@ -92,9 +92,11 @@ void TlstImpostosGerados::FormCreate()
     cbStatus->SetItemIndex(1);
     cbOcorrencia->SetItemIndex(2);
     cbProtocolado->SetItemIndex(2);
-    cbImposto->SetItems(MontaListaCombo(*DM1->FDConnection,
-                                        QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
-                                        QStringLiteral("idImposto"), QStringLiteral("nome"), QStringLiteral("Todos")));
+    cbImposto->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection,
+                               QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
+                               QStringLiteral("idImposto"), QStringLiteral("nome"), QStringLiteral("Todos"));
+    });
     cbImposto->SetItemIndex(0);
 }
 

@@ -102,6 +102,15 @@ public:
     // shown until the next open or Refresh. The first row added becomes
     // the current one; answers how many were added (0: none, nothing moves).
     int AddRows(const QString &sql);
+    // Reads row b again by its key through the query's own statement, joined
+    // and computed columns included, as an open would show it now; the row
+    // keeps its place. False (the row as it was) when the statement no longer
+    // returns it, the query has no key, or the row is being edited.
+    bool RefreshRecord(Bookmark b);
+    // The same through another statement with the query's columns in its
+    // order (the query's own text on another condition, say), ":name" bound
+    // as the query's parameters.
+    bool RefreshRecord(Bookmark b, const QString &sql);
 
 protected:
     void DoOpen() override;

@@ -77,6 +77,17 @@ struct Catalogos : ::testing::Test {
         c->Rollback();
         Apagar();
     }
+    // The tax record of a stored tax, shown.
+    static std::unique_ptr<TfchImpostos> EditarImposto(int id)
+    {
+        DM1->zqImpostos->Open();
+        if (!DM1->zqImpostos->Locate("idImposto", id))
+            return nullptr;
+        DM1->zqImpostos->Edit();
+        auto f = std::make_unique<TfchImpostos>();
+        f->show();
+        return f;
+    }
     virtual void Apagar()
     {
         c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 851 AND 859 OR nome LIKE 'TESTE%'");
@@ -90,11 +101,9 @@ struct Catalogos : ::testing::Test {
 TEST_F(Catalogos, ATaxOpensWithItsCodesSelected)
 {
     ScriptedPrompts prompts;
-    DM1->zqImpostos->Open();
-    ASSERT_TRUE(DM1->zqImpostos->Locate("idImposto", 851));
-    DM1->zqImpostos->Edit();
-    TfchImpostos f;
-    f.show();
+    auto fp = EditarImposto(851);
+    ASSERT_TRUE(fp);
+    TfchImpostos &f = *fp;
     EXPECT_EQ(f.cbTipo->currentText(), "[F] Federal");
     EXPECT_EQ(f.cbDiaBase->currentText(), "[05]");
     EXPECT_EQ(f.cbTipoCompetencia->currentText(), "[02] Atual");
@@ -149,6 +158,40 @@ TEST_F(Catalogos, ANewTaxIsCheckedInOrderAndSavedWithoutACompetenceType)
     prompts.ExpectMessage("Selecione um dia base.");
     g.BtnOkClick(g.BtnOk);
     g.close();
+}
+
+// A tax record opened before a sector existed offers it once its list opens
+// (stored meanwhile in the sector window), keeps its own sector until the
+// operator picks the new one, and saves that one.
+TEST_F(Catalogos, ATaxRecordOffersASectorStoredAfterItOpened)
+{
+    ScriptedPrompts prompts;
+    auto fp = EditarImposto(851);
+    ASSERT_TRUE(fp);
+    TfchImpostos &f = *fp;
+    ASSERT_EQ(f.cbSetor->GetCode(), "851");
+    DM1->zqSetores->Open();
+    DM1->zqSetores->Append();
+    {
+        TfchSetores s;
+        s.show();
+        s.ContinuarFicha = false;
+        regimesteste::Digitar(s.DBEdit1, "teste sector");
+        s.BtnOkClick(s.BtnOk);
+    }
+    const QString novo = c->Scalar("SELECT idSetor FROM setores WHERE nome = 'TESTE SECTOR'").toString();
+    ASSERT_FALSE(novo.isEmpty());
+    f.cbSetor->showPopup();
+    const QStringList oferecidos = f.cbSetor->Items();
+    f.cbSetor->hidePopup();
+    EXPECT_TRUE(oferecidos.contains("[" + novo + "]  TESTE SECTOR")) << oferecidos.join('|').toStdString();
+    EXPECT_EQ(f.cbSetor->GetCode(), "851") << "closed without a choice";
+    f.cbSetor->SetIndexByCode(novo, -1);
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT idSetor FROM impostos WHERE idImposto = 851").toString(), novo);
+    c->Exec("UPDATE impostos SET idSetor = 851 WHERE idImposto = 851");
+    c->Exec("DELETE FROM setores WHERE nome = 'TESTE SECTOR'");
+    c->Commit();
 }
 
 TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)

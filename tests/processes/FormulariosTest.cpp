@@ -18,12 +18,14 @@
 #include "UMDI.h"
 #include "UString.h"
 #include "UfchCriaProcessos.h"
+#include "UfchOperadores.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
 #include "UfrmInserirNoHistorico.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
+#include "UlstOperadores.h"
 #include "UlstProcessosBase.h"
 
 #include <QApplication>
@@ -1081,4 +1083,213 @@ TEST_F(Formularios, CriacaoSalvaOProcessoQueSaiuDoFiltroDaConsulta)
             << "the neighbour as it was";
         EXPECT_EQ(Hist(vizinho, 1), 1);
     }
+}
+
+// Choice lists and list rows of the work-item windows as another window left
+// the catalogue.
+namespace
+{
+
+// "Operadores por Setor", as the operator links one: Adicionar, the operator
+// and the sector picked in their look-ups, "Salvar", and the list closed.
+void Ligar(int operador, int setor)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    QPointer<TlstOperadores> l =
+        dynamic_cast<TlstOperadores *>(MDI->CriaForm(TFormClass::Of<TlstOperadores>(QStringLiteral("TlstOperadores"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    l->BtnAdd->click();
+    auto *f = dynamic_cast<TfchOperadores *>(MDI->FormCriado());
+    ASSERT_NE(f, nullptr);
+    f->ListaAuxiliar = [&](const QString &legenda, const QStringList &) -> std::optional<QVariantMap> {
+        if (legenda == QStringLiteral("Lista Auxiliar de Operadores"))
+            return Linha({{"ID", operador}, {"Operador", "OPERADOR"}});
+        return Linha({{"ID", setor}, {"Nome", "SETOR"}});
+    };
+    f->DBButtonEditEx1PropertiesButtonClick();
+    f->DBButtonEditEx2PropertiesButtonClick();
+    f->BtnOk->click();
+    formteste::Processar();
+    l->BtnOk->click();
+    formteste::Processar();
+    DM1->zqSetoresPorOperador->Close();
+    EXPECT_EQ(Contar(QStringLiteral("setores_por_operador"),
+                     QStringLiteral("idOperador = %1 AND idSetor = %2").arg(operador).arg(setor)),
+              1);
+}
+
+// A new work item of the creator, its sector chosen, opened from the creation list.
+QPointer<TfmdCriaProcessos> NovoProcessoPelaLista(QPointer<TlstCriaProcessos> &l, int setor)
+{
+    l = dynamic_cast<TlstCriaProcessos *>(
+        MDI->CriaForm(TFormClass::Of<TlstCriaProcessos>(QStringLiteral("TlstCriaProcessos"))));
+    formteste::Processar();
+    if (!l)
+        return nullptr;
+    l->BtnAdd->click();
+    formteste::Processar();
+    QPointer<TfmdCriaProcessos> f = dynamic_cast<TfmdCriaProcessos *>(MDI->FormCriado());
+    if (!f)
+        return nullptr;
+    f->cbSetor->SetIndexByCode(QString::number(setor), 0);
+    f->cbSetorChange();
+    return f;
+}
+
+void AdicionarItem(TfmdCriaProcessos *f, int modelo)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    f->BtnAdd->click();
+    auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+    ASSERT_NE(item, nullptr);
+    formteste::Processar();
+    item->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", modelo}, {"Descrição", "CONFERIR"}, {"Prazo", 3}});
+    };
+    item->btnSelecionarDescricao->click();
+    item->BtnOk->click();
+    formteste::Processar();
+}
+
+// "Salvar" with no box expected ("Nenhum operador disponível" among them).
+void Salvar(TfmdCriaProcessos *f)
+{
+    ScriptedPrompts p;
+    f->BtnOk->click();
+    formteste::Processar();
+}
+
+} // namespace
+
+// The office's first week: the work item is open, its sector has nobody yet;
+// Suporte is linked to the sector in another window; the owner look-up picks
+// him and "Salvar" gives him the work item. A second operator linked then is
+// offered as soon as the owner list is opened.
+TEST_F(Formularios, DonoLigadoAoSetorEmOutraJanelaEOferecidoEGravado)
+{
+    const Equipe fiscal = NovaEquipe(0);
+    const Equipe criadores = NovaEquipe(1);
+    const int suporte = NovoOperador(QStringLiteral("SUPORTE"), 0);
+    const int segundo = NovoOperador(QStringLiteral("SEGUNDO"), 0);
+    const int modelo = NovoModelo(0, QStringLiteral("CONFERIR"));
+    Entrar(criadores.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbProprietario->Items(), QStringList{QStringLiteral("- Automático")});
+
+    Ligar(suporte, fiscal.Setor);
+    MDI->TrazerParaFrente(f);
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", suporte}, {"Funcionário", "SUPORTE"}, {"Cód. Setor", fiscal.Setor}});
+    };
+    f->btnProprietario->click();
+    EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(suporte));
+
+    Ligar(segundo, fiscal.Setor);
+    MDI->TrazerParaFrente(f);
+    f->cbProprietario->showPopup();
+    const QStringList oferecidos = f->cbProprietario->Items();
+    f->cbProprietario->hidePopup();
+    EXPECT_EQ(oferecidos.size(), 3) << oferecidos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(oferecidos.filter(QStringLiteral("[%1]").arg(segundo)).size() == 1);
+    EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(suporte)) << "closed without a choice";
+
+    AdicionarItem(f, modelo);
+    const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
+    Salvar(f);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(id).arg(suporte)),
+              1);
+}
+
+// A pick the owner list cannot show (an operator made inactive meanwhile)
+// is refused with its reason, and saving does not ignore it silently.
+TEST_F(Formularios, DonoQueNaoPodeReceberEhRecusadoComMotivo)
+{
+    const Equipe fiscal = NovaEquipe(1);
+    const int inativo = NovoOperador(QStringLiteral("INATIVO"), fiscal.Setor);
+    formteste::Rodar({QStringLiteral("UPDATE acesso_operadores SET status = 1 WHERE idOperador = %1").arg(inativo)});
+    Entrar(fiscal.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    const QString antes = f->cbProprietario->currentText();
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", inativo}, {"Funcionário", "INATIVO"}, {"Cód. Setor", fiscal.Setor}});
+    };
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("INATIVO não pode receber o processo: não é um operador ativo do setor"));
+        f->btnProprietario->click();
+    }
+    EXPECT_EQ(f->cbProprietario->currentText(), antes);
+    EXPECT_NE(DM1->zqProcessos->FieldByName("idProprietario")->AsInteger(), inativo);
+    f->BtnCancel->click();
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
+}
+
+// A stored work item opens on the owner it has, not on "- Automático" nor on
+// the client's responsible employee the sector would suggest; saving it
+// keeps that owner. The owner has no sector, or another than the client's
+// responsible employee.
+TEST_F(Formularios, DonoGuardadoApareceComoGuardado)
+{
+    const Equipe fiscal = NovaEquipe(1);
+    const int cliente = NovoCliente();
+    formteste::Rodar({QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (%1, "
+                                     "%2, %3)")
+                          .arg(cliente)
+                          .arg(fiscal.Setor)
+                          .arg(fiscal.Operadores[0])});
+    const int semSetor = NovoOperador(QStringLiteral("SUPORTE"), 0);
+    const int doSetor = NovoOperador(QStringLiteral("COLEGA"), fiscal.Setor);
+    for (const int dono : {semSetor, doSetor}) {
+        SCOPED_TRACE(dono);
+        const qint64 id = NovoProcesso(dono, {1}, {{}}, 0, cliente);
+        Entrar(fiscal.Operadores[0]);
+        TipoProcessoAtual = 0;
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+        ASSERT_FALSE(DM1->zqProcessos->IsEmpty());
+        DM1->zqProcessos->Edit();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(dono));
+        Salvar(f);
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(Contar(QStringLiteral("processos"),
+                         QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(id).arg(dono)),
+                  1);
+        DM1->zqProcessos->Close();
+    }
+}
+
+// Right after "Salvar" the creation list shows the new work item as a
+// reopening shows it: opening, deadline, sector and owner included.
+TEST_F(Formularios, ListaMostraOProcessoSalvoComoAoReabrir)
+{
+    const Equipe fiscal = NovaEquipe(2);
+    const int modelo = NovoModelo(0, QStringLiteral("CONFERIR"));
+    Entrar(fiscal.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    f->cbProprietario->SetIndexByCode(QString::number(fiscal.Operadores[1]), 0);
+    AdicionarItem(f, modelo);
+    Salvar(f);
+    ASSERT_TRUE(f.isNull());
+    data::Query *q = DM1->zqProcessos;
+    const qint64 id = q->FieldByName("idProcesso")->AsLargeInt();
+    ASSERT_GT(id, 0);
+    for (const char *coluna : {"dtHrAbertura", "FimDoPrazo", "Setor", "Proprietario"})
+        EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
+    EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProcesso")), QStringList());
 }

@@ -270,4 +270,44 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
     formteste::Processar();
 }
 
+// Right after "Salvar" the list shows the new protocol as a reopening does:
+// its state, latest record and responsible included.
+TEST(ListaProtocolos, ListaMostraOProtocoloSalvoComoAoReabrir)
+{
+    formteste::Preparar();
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (73, 'PESSOAL LESTE')"),
+           QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7305, 'IRIS', 'Iris', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7305, 73)"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES "
+                          "(73050, 'CASA ROSA', 'J', 'A', 'S')")});
+    IdOperadorLogado = QStringLiteral("7305");
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    l->SetTipo(2);
+    l->Filtrar();
+    l->Clicar(l->BtnAdd);
+    formteste::Processar();
+    auto *f = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) {
+        return std::optional<QVariantMap>(
+            QVariantMap{{QStringLiteral("ID"), 73050}, {QStringLiteral("Razão Social"), QStringLiteral("CASA ROSA")}});
+    };
+    f->btnClienteClick();
+    ASSERT_TRUE(f->cbProprietario->SetIndexByCode(QStringLiteral("7305"), 0));
+    f->Clicar(f->BtnOk);
+    formteste::Processar();
+    data::Query *q = DM1->zqProtocolos;
+    const qint64 id = q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt();
+    ASSERT_EQ(Valor(QStringLiteral("SELECT idPessoa FROM protocolos WHERE idProtocolo = %1").arg(id)).toInt(), 73050);
+    for (const char *coluna : {"statusAtual", "ultimoRegistro", "Responsavel"})
+        EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
+    EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProtocolo")), QStringList());
+    l->close();
+    formteste::Processar();
+}
+
 } // namespace

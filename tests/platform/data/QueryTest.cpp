@@ -588,6 +588,69 @@ TEST_F(QueryFixture, RowsReadOnAnotherConditionJoinTheRowsHeld)
     EXPECT_EQ(q->RecordCount(), 3);
 }
 
+// A row read again by its key through the query's own statement gets what
+// the statement joins and computes, and keeps its place; one the statement
+// no longer returns, or one being edited, stays as it was; another
+// statement reads it past the query's own filter.
+TEST_F(QueryFixture, ARowReadAgainByItsKeyGetsItsJoinedColumns)
+{
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (1, 'primeira'), (1, 'segunda'), (2, 'outra')");
+    conn->Commit();
+    Query q;
+    q.SetConnection(conn.get());
+    const QStringList sql{"SELECT s.*",
+                          ", (SELECT COUNT(*) FROM notas n WHERE n.idSetor = s.idSetor) AS notas",
+                          "FROM setores s",
+                          "",
+                          "",
+                          "WHERE s.nome <> 'Fora'",
+                          "ORDER BY s.idSetor",
+                          "",
+                          ""};
+    q.SetSQL(sql);
+    q.Open();
+    ASSERT_TRUE(q.Locate("idSetor", 2));
+    const Bookmark dois = q.GetBookmark();
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("Contabil");
+    q.Post();
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (2, 'nova')");
+    conn->Commit();
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 1) << "a post writes the table's own columns only";
+    q.First();
+    EXPECT_TRUE(q.RefreshRecord(dois));
+    EXPECT_EQ(q.RecNo(), 1) << "reading a row again does not move the cursor";
+    q.GotoBookmark(dois);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Contabil");
+
+    // Out of the statement's filter: kept as it was, unless read past it.
+    conn->Exec("UPDATE setores SET nome = 'Fora' WHERE idSetor = 2");
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (2, 'mais')");
+    conn->Commit();
+    EXPECT_FALSE(q.RefreshRecord(dois));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Contabil");
+    QStringList semFiltro = sql;
+    semFiltro[5].clear();
+    EXPECT_TRUE(q.RefreshRecord(dois, semFiltro.join('\n')));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Fora");
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 3);
+    conn->Exec("DELETE FROM notas WHERE idSetor = 2");
+    conn->Exec("DELETE FROM setores WHERE idSetor = 2");
+    conn->Commit();
+    EXPECT_FALSE(q.RefreshRecord(dois, semFiltro.join('\n')));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Fora");
+    EXPECT_EQ(q.RecordCount(), 3) << "shown until the next open";
+
+    q.First();
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("Digitado");
+    EXPECT_FALSE(q.RefreshRecord(q.GetBookmark())) << "the row being edited keeps what was typed";
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Digitado");
+    q.Cancel();
+}
+
 // A record with something typed into it is never thrown away (nor posted
 // unchecked) by a close, a new filter or a refresh: each is refused in words
 // and the typed values stay. Cancelled first, or with nothing typed, they go on.
