@@ -3,6 +3,7 @@
 #include "UMensagem.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -65,6 +66,24 @@ QHash<QString, TFormClass> &Registro()
     static QHash<QString, TFormClass> r;
     return r;
 }
+
+// Sees every mouse press of the program before the widget under it does.
+class FiltroCliques : public QObject
+{
+public:
+    FiltroCliques(QObject *parent, std::function<bool(QWidget *)> aPressao)
+        : QObject(parent), FPressao(std::move(aPressao))
+    {
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const bool pressao = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        return pressao && o->isWidgetType() && FPressao(static_cast<QWidget *>(o));
+    }
+
+private:
+    std::function<bool(QWidget *)> FPressao;
+};
 
 void RestauraCursor()
 {
@@ -245,6 +264,24 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
                         TrazerParaFrente(w);
                 });
             });
+            // A press on a form that has one opened for it only brings that one
+            // forward: reaching the owner's grid first, it would move the row
+            // under the open record.
+            qApp->installEventFilter(new FiltroCliques(area, [this, area](QWidget *w) {
+                for (QWidget *p = w; p; p = p->parentWidget()) {
+                    auto *sub = qobject_cast<QMdiSubWindow *>(p);
+                    if (!sub)
+                        continue;
+                    // The window's frame and title bar stay the window system's.
+                    QWidget *form = sub->widget();
+                    if (sub == w || sub->mdiArea() != area || !form || !(form == w || form->isAncestorOf(w)) ||
+                        Liberado(form) || Dependentes(form).isEmpty())
+                        return false;
+                    TrazerParaFrente(form);
+                    return true;
+                }
+                return false;
+            }));
         }
         QWidget *aberto = Aberto(classe.ClassName());
         if (aberto) {

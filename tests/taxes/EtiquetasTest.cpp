@@ -4,6 +4,7 @@
 // port, and the layout's bar code read back from our preview.
 #include "UConfigEtiqueta.h"
 #include "UImpressaoEtiquetas.h"
+#include "UfchImpostosGerados.h"
 #include "UfrmConfigEtiqueta.h"
 #include "UlstImpostosGerados.h"
 #include "UrptEtiquetaImpostos.h"
@@ -12,6 +13,7 @@
 #include "Ferramentas.h"
 #include "FormTeste.h"
 #include "ImpressoraEtiqueta.h"
+#include "LinhaNaGrade.h"
 #include "ListBoxEx.h"
 #include "MemTable.h"
 #include "PortaGravada.h"
@@ -278,6 +280,77 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
     prompts.ExpectMessage(QStringLiteral("não foi configurada nesta estação"));
     f->Clicar(f->BtnImprimir);
     EXPECT_EQ(gravador.nomes.size(), 1);
+}
+
+// The display row of a generated tax in the label window's grid; -1 when absent.
+int LinhaDoImposto(const TrptEtiquetaImpostos *f, qint64 Id)
+{
+    return formteste::LinhaNaGrade(f->cxGrid1, QStringLiteral("idImpostoGerado"), Id);
+}
+
+// The label window lists the list's taxes from rows of its own: its double
+// click and "Adicionar Todos" leave the list on the tax it shows, so the
+// list's "Apagar" deletes that one; with that tax open in its record form,
+// the record stays in edit with nothing posted. Brought forward again, the
+// label window lists what the list shows then.
+TEST_F(Etiquetas, TheLabelWindowNeverMovesTheListsRow)
+{
+    auto *f = AbrirPelaLista();
+    ASSERT_TRUE(f);
+    auto *l = qobject_cast<TlstImpostosGerados *>(formteste::Area()->findChild<TlstImpostosGerados *>());
+    ASSERT_TRUE(l);
+    data::Query *zq = DM1->zqImpostosGerados;
+    const auto atual = [zq] { return zq->FieldByName(QStringLiteral("idImpostoGerado"))->AsLargeInt(); };
+    ASSERT_TRUE(zq->Locate(QStringLiteral("idImpostoGerado"), 820001));
+    const int y = LinhaDoImposto(f, 820002);
+    ASSERT_GE(y, 0);
+    Q_EMIT f->cxGrid1->doubleClicked(f->cxGrid1->model()->index(y, 0));
+    ASSERT_EQ(f->lbLista->count(), 1);
+    EXPECT_EQ(f->lbLista->item(0)->text(), QStringLiteral("[820002] COFINS"));
+    f->Clicar(f->BtnAdicionarTodos);
+    EXPECT_EQ(f->lbLista->count(), 2);
+    EXPECT_EQ(atual(), 820001);
+
+    // The tax open in its record form: the label window works on, and the record is left alone.
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    auto *ficha = formteste::Area()->findChild<TfchImpostosGerados *>();
+    ASSERT_TRUE(ficha);
+    ASSERT_EQ(zq->State(), data::DataSetState::Edit);
+    zq->FieldByName(QStringLiteral("codAcervo"))->SetAsString(QStringLiteral("CX-9"));
+    Q_EMIT f->cxGrid1->doubleClicked(f->cxGrid1->model()->index(y, 0));
+    f->Clicar(f->BtnRemoverTodos);
+    f->Clicar(f->BtnAdicionarTodos);
+    EXPECT_EQ(f->lbLista->count(), 2);
+    EXPECT_EQ(zq->State(), data::DataSetState::Edit);
+    EXPECT_EQ(atual(), 820001);
+    EXPECT_EQ(zq->FieldByName(QStringLiteral("codAcervo"))->AsString(), QStringLiteral("CX-9"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IFNULL(codAcervo, '') FROM impostos_gerados WHERE idImpostoGerado = "
+                                   "820001"))
+                  .toString(),
+              QString());
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    zq->Cancel();
+    {
+        ScriptedPrompts nenhum;
+        ficha->close();
+        formteste::Processar();
+    }
+
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja apagar o registro atual?"), ui::IdYes);
+        l->Clicar(l->BtnDelete);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(idImpostoGerado) FROM impostos_gerados WHERE idPessoa = %1")
+                        .arg(Cliente))
+                  .toString(),
+              QStringLiteral("820002"));
+    MDI->TrazerParaFrente(l);
+    l->Clicar(l->btnEtiquetas);
+    formteste::Processar();
+    EXPECT_EQ(LinhaDoImposto(f, 820001), -1);
+    EXPECT_GE(LinhaDoImposto(f, 820002), 0);
 }
 
 // The port names a device this machine does not have (in a folder that is

@@ -707,6 +707,58 @@ TEST_F(QueryFixture, ATypedRecordIsNotClosedUnderItsWindow)
     q->Close();
 }
 
+// Moving never ends an edit: every navigation on a record being edited or
+// inserted, typed or not, is refused in words and leaves the record, its
+// values and its place as they were, with nothing written. Posted or
+// cancelled first, the same move goes.
+TEST_F(QueryFixture, NavigationRefusesARecordInEdit)
+{
+    auto q = Setores();
+    q->Open();
+    const struct {
+        const char *acao;
+        std::function<void(Query &)> mover;
+    } movimentos[] = {{"First", [](Query &d) { d.First(); }},
+                      {"Last", [](Query &d) { d.Last(); }},
+                      {"Next", [](Query &d) { d.Next(); }},
+                      {"Prior", [](Query &d) { d.Prior(); }},
+                      {"MoveBy", [](Query &d) { d.MoveBy(1); }},
+                      {"SetRecNo", [](Query &d) { d.SetRecNo(3); }},
+                      {"Locate", [](Query &d) { d.Locate("idSetor", 3); }},
+                      {"GotoBookmark", [](Query &d) {
+                           const Bookmark b = d.GetBookmark();
+                           d.GotoBookmark(b);
+                       }}};
+    for (const bool novo : {false, true})
+        for (const bool digitado : {false, true})
+            for (const auto &m : movimentos) {
+                SCOPED_TRACE(std::string(m.acao) + (novo ? " insert" : " edit") + (digitado ? " typed" : ""));
+                q->SetRecNo(2);
+                novo ? q->Insert() : q->Edit();
+                if (digitado)
+                    q->FieldByName("nome")->SetAsString("Digitado");
+                EXPECT_THROW(m.mover(*q), EditingDataSetError);
+                EXPECT_EQ(q->State(), novo ? DataSetState::Insert : DataSetState::Edit);
+                EXPECT_EQ(q->RecNo(), 2);
+                EXPECT_EQ(q->FieldByName("nome")->AsString() == "Digitado", digitado);
+                q->Cancel();
+                m.mover(*q);
+            }
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Digitado' OR idSetor > 3").toInt(), 0);
+    EXPECT_EQ(Db("SELECT nome FROM setores WHERE idSetor = 2").toString(), "contábil");
+
+    // The one who edits posts, then moves.
+    q->SetRecNo(2);
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("Postado");
+    q->Post();
+    q->Next();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(conn->Scalar("SELECT nome FROM setores WHERE idSetor = 2").toString(), "Postado");
+    conn->Rollback();
+}
+
 } // namespace
 
 namespace
