@@ -14,6 +14,7 @@
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
+#include "UMDI.h"
 #include "UMensagem.h"
 #include "UNovaEmpresa.h"
 #include "UServicosPrincipal.h"
@@ -28,6 +29,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace
 {
@@ -35,6 +37,25 @@ namespace
 // Entries that act on processes, pending items and obligations wait while any of these is open.
 const QStringList kFormsDeProcesso = {QStringLiteral("TlstCriaProcessos"), QStringLiteral("TfmdCriaProcessos"),
                                       QStringLiteral("TfrmManutencaoProcessos")};
+
+// A work-item window keeps the kind it was opened with, and one window per
+// class is open: an entry of another kind says so (and shows the open one)
+// rather than bring forward a window whose caption and rows are not of the
+// kind the operator chose. True when the entry must not go on.
+bool OutroTipoAberto(TfrmPrincipal &principal, const QString &classe, int tipo, const QString &entrada)
+{
+    QWidget *aberto = principal.Aberto(classe);
+    if (!aberto)
+        return false;
+    const QVariant seu = aberto->property(PropriedadeTipoProcesso);
+    if (seu.isValid() && seu.toInt() != tipo)
+        ExibirMensagem(QStringLiteral("A tela \"%1\" não pode ser aberta enquanto a tela \"%2\" estiver aberta.")
+                           .arg(entrada, aberto->windowTitle()),
+                       principal.windowTitle(), ui::MbIconInformation);
+    if (MDI)
+        MDI->TrazerParaFrente(aberto);
+    return true;
+}
 
 // A component name in the manner of the form designer: the caption's ASCII
 // letters and digits followed by a number that makes it unique.
@@ -115,7 +136,9 @@ void TfrmPrincipal::CriaMenu()
                            const QString &nome = {}) {
         return Item(
             m, legenda,
-            [this, tipo, classe] {
+            [this, legenda, tipo, classe] {
+                if (OutroTipoAberto(*this, classe, tipo, legenda))
+                    return;
                 TipoProcessoAtual = uint8_t(tipo);
                 AbrirForm(classe);
             },
@@ -392,6 +415,11 @@ void TfrmPrincipal::CriacaoRapida()
 void TfrmPrincipal::EntradaRelatorio(int tipo)
 {
     if (DM1 && DM1->zqProcessos->Active())
+        return;
+    static const QString legendas[] = {QStringLiteral("Relatório de Processos"),
+                                       QStringLiteral("Relatório de Pendências"),
+                                       QStringLiteral("Relatório de Obrigações")};
+    if (OutroTipoAberto(*this, QStringLiteral("TrptProcessos"), tipo, legendas[std::clamp(tipo, 0, 2)]))
         return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TrptProcessos"));

@@ -2,6 +2,7 @@
 // then its record form through "Adicionar"), on the office's common screen:
 // its buttons in sight, its text edits holding at most their columns' lengths.
 #include "FormTeste.h"
+#include "JanelaPrograma.h"
 #include "PrincipalTeste.h"
 #include "UPrincipal.h"
 #include "UPrograma.h"
@@ -221,6 +222,26 @@ Aberto Abrir(const QString &nome)
 }
 
 } // namespace
+
+TfrmPrincipal *JanelaDoPrograma()
+{
+    return Janela();
+}
+
+void FecharDoPrograma(QWidget *form)
+{
+    Fechar(form);
+}
+
+void RodarComoOutroPosto(const QStringList &sqls)
+{
+    Rodar(sqls);
+}
+
+QVariant ValorComoOutroPosto(const QString &sql)
+{
+    return Valor(sql);
+}
 
 TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
 {
