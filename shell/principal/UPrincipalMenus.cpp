@@ -45,13 +45,12 @@ const QStringList kFormsDeProcesso = {QStringLiteral("TlstCriaProcessos"), QStri
 bool OutroTipoAberto(TfrmPrincipal &principal, const QString &classe, int tipo, const QString &entrada)
 {
     QWidget *aberto = principal.Aberto(classe);
-    if (!aberto)
+    const QVariant seu = aberto ? aberto->property(PropriedadeTipoProcesso) : QVariant();
+    if (!seu.isValid() || seu.toInt() == tipo)
         return false;
-    const QVariant seu = aberto->property(PropriedadeTipoProcesso);
-    if (seu.isValid() && seu.toInt() != tipo)
-        ExibirMensagem(QStringLiteral("A tela \"%1\" não pode ser aberta enquanto a tela \"%2\" estiver aberta.")
-                           .arg(entrada, aberto->windowTitle()),
-                       principal.windowTitle(), ui::MbIconInformation);
+    ExibirMensagem(QStringLiteral("A tela \"%1\" não pode ser aberta enquanto a tela \"%2\" estiver aberta.")
+                       .arg(entrada, aberto->windowTitle()),
+                   principal.windowTitle(), ui::MbIconInformation);
     if (MDI)
         MDI->TrazerParaFrente(aberto);
     return true;

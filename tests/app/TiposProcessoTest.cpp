@@ -10,6 +10,7 @@
 #include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
+#include "EditEx.h"
 #include "Exportar.h"
 #include "Ferramentas.h"
 #include "MainMenuEx.h"
@@ -23,7 +24,6 @@
 #include "UfchCriaProcessos.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
-#include "EditEx.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmProcessosAnalitico.h"
 #include "UfrmTrocaProcessos.h"
@@ -124,14 +124,14 @@ Semeados Semear()
 {
     JanelaDoPrograma();
     RodarComoOutroPosto({QStringLiteral("DELETE FROM processos WHERE descricao LIKE 'TIPO %'"),
-                      QStringLiteral("DELETE FROM processos_base WHERE descricao LIKE 'TIPO %'")});
+                         QStringLiteral("DELETE FROM processos_base WHERE descricao LIKE 'TIPO %'")});
     Semeados s;
     s.Dono = ValorComoOutroPosto(QStringLiteral("SELECT idOperador FROM acesso_operadores WHERE login = 'dono.tipos'"))
                  .toInt();
     if (s.Dono == 0)
         s.Dono = principalteste::Operador(QStringLiteral("dono.tipos"), QStringLiteral("d1"));
     const int criador = ValorComoOutroPosto(QStringLiteral("SELECT idOperador FROM acesso_operadores WHERE login = "
-                                                        "'chefe'"))
+                                                           "'chefe'"))
                             .toInt();
     data::Connection *c = &principalteste::Banco();
     const auto modelo = [&](int tipo, const QString &descricao) {
@@ -140,7 +140,8 @@ Semeados Semear()
                     .arg(descricao));
         return int(c->LastInsertId());
     };
-    if (ValorComoOutroPosto(QStringLiteral("SELECT COUNT(*) FROM setores_por_operador WHERE idOperador = %1").arg(s.Dono))
+    if (ValorComoOutroPosto(
+            QStringLiteral("SELECT COUNT(*) FROM setores_por_operador WHERE idOperador = %1").arg(s.Dono))
             .toInt() == 0) {
         c->Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('TIPO SETOR')"));
         c->Exec(QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor, processos) VALUES (%1, %2, 1)")
@@ -213,8 +214,8 @@ TEST(TiposDeProcesso, ListasFichasETransferenciaFicamNoTipoComQueAbriram)
 
     // The template list: its caption and rows, and a template added from it.
     EXPECT_EQ(modelos->windowTitle(), QStringLiteral("Lista de processos Base"));
-    EXPECT_TRUE(Coluna(*DM1->zqProcessosBase, QStringLiteral("descricao"))
-                    .contains(QStringLiteral("TIPO MODELO DE PROCESSO")));
+    EXPECT_TRUE(
+        Coluna(*DM1->zqProcessosBase, QStringLiteral("descricao")).contains(QStringLiteral("TIPO MODELO DE PROCESSO")));
     EXPECT_FALSE(Coluna(*DM1->zqProcessosBase, QStringLiteral("descricao"))
                      .contains(QStringLiteral("TIPO MODELO DE OBRIGACAO")));
     EXPECT_EQ(Valores(Coluna(*DM1->zqProcessosBase, QStringLiteral("tipoProcesso"))), QSet<QString>{"0"});
@@ -230,10 +231,11 @@ TEST(TiposDeProcesso, ListasFichasETransferenciaFicamNoTipoComQueAbriram)
     QTest::mouseClick(modelo->BtnOk, Qt::LeftButton);
     formteste::Processar();
     EXPECT_TRUE(modelo.isNull());
-    EXPECT_EQ(ValorComoOutroPosto(QStringLiteral("SELECT GROUP_CONCAT(tipoProcesso) FROM processos_base WHERE descricao "
-                                              "= 'TIPO MODELO NOVO'"))
-                  .toString(),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        ValorComoOutroPosto(QStringLiteral("SELECT GROUP_CONCAT(tipoProcesso) FROM processos_base WHERE descricao "
+                                           "= 'TIPO MODELO NOVO'"))
+            .toString(),
+        QStringLiteral("0"));
     FecharDoPrograma(modelos);
 
     // The creation list, filtered again: processes only; a work item added
@@ -268,12 +270,13 @@ TEST(TiposDeProcesso, ListasFichasETransferenciaFicamNoTipoComQueAbriram)
     formteste::Processar();
     EXPECT_TRUE(ficha.isNull());
     EXPECT_EQ(p.Pending(), 0);
-    EXPECT_EQ(ValorComoOutroPosto(QStringLiteral("SELECT CONCAT(p.tipoProcesso, ' ', COUNT(h.idProcessoHistorico)) FROM "
-                                              "processos p JOIN processos_historico h ON h.idProcesso = p.idProcesso "
-                                              "AND h.status = 1 WHERE p.descricao = 'TIPO CRIADO NA LISTA' GROUP BY "
-                                              "p.idProcesso"))
-                  .toString(),
-              QStringLiteral("0 1"));
+    EXPECT_EQ(
+        ValorComoOutroPosto(QStringLiteral("SELECT CONCAT(p.tipoProcesso, ' ', COUNT(h.idProcessoHistorico)) FROM "
+                                           "processos p JOIN processos_historico h ON h.idProcesso = p.idProcesso "
+                                           "AND h.status = 1 WHERE p.descricao = 'TIPO CRIADO NA LISTA' GROUP BY "
+                                           "p.idProcesso"))
+            .toString(),
+        QStringLiteral("0 1"));
     FecharDoPrograma(lista);
 
     // The maintenance form, filtered again after an obligations entry: processes only.
@@ -304,7 +307,8 @@ TEST(TiposDeProcesso, RelatoriosEGraficoFicamNoTipoComQueAbriram)
     const auto semVisualizador = qScopeGuard([] { rpt::SetVisualizador({}); });
     const QString analiticos = QStringLiteral(" Analíticos");
     const QString nome =
-        ValorComoOutroPosto(QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE idOperador = %1").arg(s.Dono))
+        ValorComoOutroPosto(
+            QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE idOperador = %1").arg(s.Dono))
             .toString();
     DM1->zqProcessos->Close(); // the report entry waits while the shared process query is open
     const struct {
