@@ -4,6 +4,7 @@
 #include "DBEditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "SavedEdit.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UAlteracoesCliente.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace processos;
@@ -154,6 +157,8 @@ void TfmdCriaProcessos::MestreGravado()
 {
     if (FId == 0)
         FId = IdAtual();
+    if (FSalvando)
+        HistoricoCriacao();
 }
 
 void TfmdCriaProcessos::NoProcesso()
@@ -182,6 +187,35 @@ void TfmdCriaProcessos::Editar()
 {
     if (!DM1->zqProcessos->Editing())
         DM1->zqProcessos->Edit();
+}
+
+void TfmdCriaProcessos::ManterNaConsulta()
+{
+    data::Query *q = DM1->zqProcessos;
+    if (FId <= 0 || q->State() != data::DataSetState::Edit)
+        return;
+    const QString chave = QStringLiteral("pr.idProcesso = ") + QString::number(FId);
+    static const QRegularExpression prefixo(QStringLiteral("^(WHERE|AND)\\s+"));
+    const QString filtro = q->SQL().value(5).trimmed().remove(prefixo);
+    if (filtro.endsWith(QStringLiteral(" OR ") + chave + QLatin1Char(')')) || filtro == chave)
+        return;
+    QHash<QString, QVariant> digitado;
+    for (const auto &f : q->Fields())
+        if (f->Kind() == data::FieldKind::Data && !f->Calculated() && !f->InKey() && !f->ReadOnly() &&
+            !data::SameValue(f->DataType(), f->Value(), f->OldValue()))
+            digitado.insert(f->FieldName(), f->Value());
+    q->Cancel();
+    SQLAddWhere(*q, filtro.isEmpty()
+                        ? chave
+                        : QStringLiteral("((") + filtro + QStringLiteral(") OR ") + chave + QLatin1Char(')'));
+    DM1->FDConnection->Rollback(); // a read leaves nothing open
+    if (!q->Locate(QStringLiteral("idProcesso"), FId)) {
+        FRemovido = true;
+        throw TRegistroRemovido();
+    }
+    q->Edit();
+    for (auto i = digitado.cbegin(); i != digitado.cend(); ++i)
+        q->FieldByName(i.key())->SetValue(i.value());
 }
 
 void TfmdCriaProcessos::FormCreate()
@@ -308,17 +342,18 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
         // The work item, its owner and its creation row: one action. The
         // automatic owner is chosen before anything is written, so a refusal
         // leaves nothing pending; the candidates it locks stay locked until
-        // the commit that stores the work item.
+        // the commit that stores the work item. The work item is posted by
+        // the save every record form makes, which keeps what was typed when
+        // the post, the creation row or the commit fails.
+        ManterNaConsulta();
         data::Transaction transacao(DM1->FDConnection);
         if (dono && cbProprietario->ItemIndex() <= 0 && !DistribuirProcesso()) {
             transacao.Rollback();
             ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
             return;
         }
-        if (q->Editing() && !sttSalvar(*q))
-            return;
-        HistoricoCriacao();
-        TfmdMestreDetalhe::BtnOkClick(Sender); // commits and closes
+        const QScopedValueRollback<bool> salvando(FSalvando, true);
+        TfmdMestreDetalhe::BtnOkClick(Sender); // posts, writes the creation row, commits and closes
     } catch (const TRegistroRemovido &e) {
         Fechar(e);
     } catch (...) {

@@ -62,7 +62,7 @@ QPushButton *NovoBotaoAcao(QWidget *pai, const char *nome, const QString &texto)
 
 } // namespace
 
-TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent)
+TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoDaJanela(this))
 {
     setWindowTitle(QStringLiteral("Manutenção de Processos"));
     cbCriador = new TComboBoxEx2(this);
@@ -278,18 +278,19 @@ void TfrmManutencaoProcessos::Execute()
 {
     Preparar();
     const bool conferencia = TipoManutencaoProcesso() == tmpConferencia;
-    btnConferir->setVisible(conferencia && TipoAtual() == tpObrigacoes);
-    btnAuditar->setVisible(conferencia && TipoAtual() == tpObrigacoes);
+    btnConferir->setVisible(conferencia && FTipo == tpObrigacoes);
+    btnAuditar->setVisible(conferencia && FTipo == tpObrigacoes);
     btnEncerrar->setVisible(conferencia);
     const QString titulo =
-        conferencia ? PorTipo(QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
-                              QStringLiteral("Conferência de Obrigações"), windowTitle())
-                    : PorTipo(QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
-                              QStringLiteral("Manutenção de Obrigações"), windowTitle());
+        conferencia
+            ? PorTipo(FTipo, QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
+                      QStringLiteral("Conferência de Obrigações"), windowTitle())
+            : PorTipo(FTipo, QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
+                      QStringLiteral("Manutenção de Obrigações"), windowTitle());
     setWindowTitle(titulo);
-    lblProcessoBase->setText(PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+    lblProcessoBase->setText(PorTipo(FTipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                                      QStringLiteral("Obrigação Base"), lblProcessoBase->text()));
-    if (TipoAtual() == tpNormal && conferencia)
+    if (FTipo == tpNormal && conferencia)
         ApagarProcessos();
     if (conferencia) {
         cbCriador->SetIndexByCode(IdOperadorLogado, -1);
@@ -361,7 +362,7 @@ void TfrmManutencaoProcessos::cbFuncionarioChange()
         if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
             c << QStringLiteral("AND pr.idProprietario= ") + QString::number(dono);
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo();
+        c << CondicaoTipo(FTipo);
         FCondicoes = c;
         SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
@@ -530,7 +531,8 @@ void TfrmManutencaoProcessos::BtnLocalizarClick(QObject *)
                                    "pr.dtHrEncerramento AS Encerramento, pr.NomeCliente, pr.descricao AS "
                                    "\"Descrição\", pr.Setor, pr.Proprietario, pr.Criador, pr.idProcesso AS ID"),
                     QStringLiteral("FROM (") + DM1->zqProcessos->SQL().mid(0, 4).join(QLatin1Char('\n')) +
-                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') + CondicaoTipo()};
+                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') +
+                        CondicaoTipo(FTipo)};
     if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
         sql.last() += QStringLiteral(" AND pr.idProprietario= ") + QString::number(dono);
     sql << QStringLiteral(") pr")
@@ -563,7 +565,7 @@ void TfrmManutencaoProcessos::btnPessoaClick()
 
 void TfrmManutencaoProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, edtProcessoBase, FTipo))
         cbFuncionarioChange();
 }
 

@@ -1,8 +1,8 @@
 // "Manutenção de ..." and "Conferência de ...": owners work the work items
 // they own (read, conclude and reopen items, write history entries);
 // creators check the ones they created (and verify, audit and close them).
-// One form for the three kinds, which it reads from TipoProcessoAtual each
-// time it filters. The item description typed in its memo is stored (committed)
+// One form for the three kinds: it keeps the kind it was opened with, which
+// its caption, filters and checks all use. The item description typed in its memo is stored (committed)
 // before anything else happens in the form: another item or work item
 // chosen, a filter, a search, an action.
 #pragma once
@@ -87,6 +87,7 @@ public:
 
     // The conditions of the last filter, as put into the process query.
     QStringList Condicoes() const { return FCondicoes; }
+    int Tipo() const { return FTipo; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,6 +118,7 @@ private:
     TEstadoProcesso Estado() const;
     QString CondicoesDoEstado(bool comPeriodo) const;
 
+    const int FTipo;
     int FTipoManutencao = tmpManutencao;
     QPointer<QObject> FMenus[3];
     QKeySequence FAtalhos[3];

@@ -498,10 +498,12 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     guarda = true;
     Guarda limpar{guarda};
     const int kind = ComoInteiro(tipo);
-    if (!FormAberto(QStringLiteral("TfrmManutencaoProcessos"))) {
+    QWidget *manutencao = Aberto(QStringLiteral("TfrmManutencaoProcessos"));
+    if (!manutencao) {
         if (ExibirMensagemTime(msg + pergunta, legenda, 1, nullptr, tmtPergunta, true, false, tpelNenhum) == ui::IdYes)
             EntradaManutencao(kind, 0);
-    } else if (TipoProcessoAtual == kind && (!processos || c.Novo > 0)) {
+    } else if (manutencao->property(PropriedadeTipoProcesso).toInt() == kind && (!processos || c.Novo > 0)) {
+        // The maintenance form shows the kind it was opened with, whatever the menu chose since.
         if (processos)
             msg = QStringLiteral("Você possui\r") + QString::number(c.Novo) + QStringLiteral(" processos novos.\r");
         if (ExibirMensagem(msg + pergunta, legenda, ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes &&

@@ -105,6 +105,8 @@ public:
     // An entry refused for another window's sake says so, the same way for
     // every entry: "A tela não pode ser aberta porque " + qual + " está aberta.".
     void Recusar(const QString &qual);
+    // The same for the sake of that open window, named by its caption.
+    void RecusarPor(const QWidget *aberta);
     // When a child of one of these classes is open: says so, naming it by its
     // caption, brings it forward and answers true.
     bool RecusarPorAberta(const QStringList &classes);

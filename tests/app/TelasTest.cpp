@@ -2,6 +2,7 @@
 // then its record form through "Adicionar"), on the office's common screen:
 // its buttons in sight, its text edits holding at most their columns' lengths.
 #include "FormTeste.h"
+#include "JanelaPrograma.h"
 #include "PrincipalTeste.h"
 #include "UPrincipal.h"
 #include "UPrograma.h"
@@ -226,6 +227,26 @@ Aberto Abrir(const QString &nome)
 }
 
 } // namespace
+
+TfrmPrincipal *JanelaDoPrograma()
+{
+    return Janela();
+}
+
+void FecharDoPrograma(QWidget *form)
+{
+    Fechar(form);
+}
+
+void RodarComoOutroPosto(const QStringList &sqls)
+{
+    Rodar(sqls);
+}
+
+QVariant ValorComoOutroPosto(const QString &sql)
+{
+    return Valor(sql);
+}
 
 TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
 {
@@ -749,7 +770,7 @@ TEST(Telas, EntradaRecusadaPorOutraJanelaDizPorque)
     ASSERT_EQ(TMDI::NomeClasse(criacao), QStringLiteral("TfmdCriaProcessos"));
     QPointer<QWidget> outra = MDI->CriaForm(*FormularioRegistrado(QStringLiteral("TlstSetores")));
     const QString recusa =
-        QStringLiteral("A tela não pode ser aberta porque a ficha de criação de processos está aberta.");
+        QStringLiteral("A tela não pode ser aberta porque a tela \"Ficha de Criação de Processos\" está aberta.");
     const std::pair<const char *, std::function<void()>> entradas[] = {
         {"Relatório > Processos", [&] { principal->EntradaRelatorio(0); }},
         {"Manutenção de Processos", [&] { principal->EntradaManutencao(0, 0); }},

@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -63,6 +64,14 @@ protected:
         formteste::Processar();
         return f;
     }
+    // A new work item's creation form of the kind, as quick creation opens it.
+    QPointer<TfmdCriaProcessos> NovaCriacao(int tipo)
+    {
+        TipoProcessoAtual = uint8_t(tipo);
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+        DM1->zqProcessos->Append();
+        return Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    }
     static int Hist(qint64 id, int status)
     {
         return Contar(QStringLiteral("processos_historico"),
@@ -76,6 +85,21 @@ QVariantMap Linha(std::initializer_list<std::pair<const char *, QVariant>> v)
     for (const auto &[k, x] : v)
         m.insert(QString::fromUtf8(k), x);
     return m;
+}
+
+// The first item of a creation form, of the template, saved through its item
+// form (which stores the work item first).
+void PrimeiroItem(TfmdCriaProcessos *f, int modelo)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    f->BtnAdd->click();
+    formteste::Processar();
+    auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+    ASSERT_NE(item, nullptr);
+    DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+    item->BtnOk->click();
+    formteste::Processar();
 }
 
 // The note dialog of a creation form as the operator answers it: each text
@@ -141,10 +165,13 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_EQ(f->rgData->ItemIndex(), 1);
     EXPECT_TRUE(f->rgData->isEnabled());
     EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
-    // The kind is read at each filter: the template list of obligations changed it meanwhile.
+    // The window keeps the kind it was opened with: the template list of
+    // obligations opened meanwhile changes nothing in its next filter.
     TipoProcessoAtual = 2;
     f->cbFuncionarioChange();
-    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 0")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Processos"));
+    TipoProcessoAtual = 0;
 }
 
 // Opening "Conferência de Processos" purges, once the operator agrees, the
@@ -234,10 +261,7 @@ TEST_F(Formularios, CriacaoGravaProcessoItensECriacaoJuntosComDonoAutomatico)
     NovoProcesso(eq.Operadores[1], {1}, {});
     const int modelo = NovoModelo(0, QStringLiteral("CONFERIR GUIAS"), 3);
     Entrar(eq.Operadores[0]);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     ASSERT_TRUE(f);
     f->setProperty("CriacaoRapida", true);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Ficha de Criação de Processos"));
@@ -293,10 +317,7 @@ TEST_F(Formularios, CriacaoSemCandidatoRecusaESairNaoGuardaNada)
     const Equipe eq = NovaEquipe(1, false);
     const int modelo = NovoModelo(0, QStringLiteral("PROTOCOLAR"));
     Entrar(eq.Operadores[0]);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     f->cbSetor->SetIndexByCode(QString::number(eq.Setor), 0);
     f->cbSetorChange();
     {
@@ -886,6 +907,74 @@ TEST_F(Formularios, SairSemServidorPerguntaEANaoDeixaADescricaoParaOutraJanela)
     EXPECT_TRUE(f.isNull());
 }
 
+// The session lost between the post of a new work item and the commit of its
+// save (the creation row being written): nothing of the save is stored, the
+// form keeps the description and client typed after its first item and says
+// so, and the next "Salvar" stores the work item with them and one creation
+// row.
+TEST_F(Formularios, CriacaoCujaGravacaoPerdeuOServidorGuardaODigitadoParaASeguinte)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const int cliente = NovoCliente(QStringLiteral("CLIENTE DA QUEDA"));
+    const int modelo = NovoModelo(0, QStringLiteral("MODELO DA QUEDA"));
+    Entrar(dono);
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
+    ASSERT_TRUE(f);
+    f->cbProprietario->SetIndexByCode(QString::number(dono), 0);
+    PrimeiroItem(f, modelo);
+    const qint64 id = f->IdProcesso();
+    ASSERT_GT(id, 0) << "the first item stored the work item";
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", cliente}, {"Razão Social", "CLIENTE DA QUEDA"}});
+    };
+    f->btnClienteClick();
+    f->cbProprietario->SetIndexByCode(QString::number(dono), 0);
+    f->dbeDescricao->setFocus();
+    QTest::keyClicks(f->dbeDescricao, QStringLiteral("DESCRICAO DA QUEDA"));
+    const auto digitado = [&] {
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(DM1->zqProcessos->Editing());
+        EXPECT_EQ(f->dbeDescricao->text(), QStringLiteral("DESCRICAO DA QUEDA"));
+        EXPECT_EQ(f->dbeCliente->text(), QStringLiteral("CLIENTE DA QUEDA"));
+        EXPECT_EQ(DM1->zqProcessos->FieldByName("idCliente")->AsInteger(), cliente);
+    };
+    {
+        const data::DataSet::Handler antes = DM1->zqProcessos->AfterPost;
+        DM1->zqProcessos->AfterPost = [antes](data::DataSet &d) {
+            if (antes)
+                antes(d);
+            testsupport::KillSession(DM1->FDConnection->ThreadId());
+        };
+        const auto repor = qScopeGuard([antes] { DM1->zqProcessos->AfterPost = antes; });
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        p.ExpectMessage(QStringLiteral("o que foi digitado continua na ficha"));
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    digitado();
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND descricao = 'DESCRICAO DA QUEDA'").arg(id)),
+              0)
+        << "nothing of the save stored";
+    EXPECT_EQ(Hist(id, 1), 0);
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull()) << "saved and closed";
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND descricao = 'DESCRICAO DA "
+                                                                 "QUEDA' AND idCliente = %2 AND tipoProcesso = 0")
+                                                      .arg(id)
+                                                      .arg(cliente)),
+              1);
+    EXPECT_EQ(Hist(id, 1), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 1);
+}
+
 // "Transferência de Processos" opened while a new work item is being created
 // (its first item added, the item form still open): the transfer lists in its
 // own query, so the item, the work item's kind, owner and creation row all go
@@ -899,10 +988,7 @@ TEST_F(Formularios, TransferenciaAbertaDuranteACriacaoNaoLevaOsItensNemODono)
     const qint64 listado = NovoProcesso(outro, {1}, {});
     const int modelo = NovoModelo(0, QStringLiteral("SOB TRANSFERENCIA"));
     Entrar(criador);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     ASSERT_TRUE(f);
     f->setProperty("CriacaoRapida", true);
     DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("CRIADO SOB A TRANSFERENCIA"));
@@ -992,10 +1078,7 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
 
     // A pending item being created, and its item form opened after another kind's entry.
     const int pendencia = NovoModelo(1, QStringLiteral("PENDENCIA DO TIPO"));
-    TipoProcessoAtual = 1;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(1);
     ASSERT_TRUE(f);
     DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("PENDENCIA QUE FICA"));
     f->cbProprietario->SetIndexByCode(QString::number(eq.Operadores[0]), 0);
