@@ -790,6 +790,9 @@ void DataSet::Post()
     SortRows();
     NotifyState();
     NotifyDataChanged();
+    for (DataSource *s : std::as_const(m_sources))
+        if (s)
+            Q_EMIT s->Posted();
     Call(AfterPost, *this);
 }
 

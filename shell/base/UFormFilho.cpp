@@ -86,6 +86,11 @@ TFormFilho::TFormFilho(QWidget *parent) : QWidget(parent), UCControls1(new TDire
 TFormFilho::~TFormFilho()
 {
     qApp->removeEventFilter(this);
+    // The controls go only in QWidget's destructor, after the descendant's
+    // parts: an edit losing the focus then would run a handler of this form
+    // (editingFinished, a change) on members already destroyed.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
 }
 
 void TFormFilho::SetClique(QAbstractButton *aBotao, TClique aHandler)

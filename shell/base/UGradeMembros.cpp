@@ -130,23 +130,15 @@ void TGradeMembros::RelerAoFechar(QWidget *aFicha)
         return;
     aFicha->setProperty("TGradeMembrosRelendo", true);
     struct Gravadas {
-        bool Editando = false;
         QList<data::Bookmark> Linhas;
     };
     auto gravadas = std::make_shared<Gravadas>();
-    gravadas->Editando = q->Editing();
     auto *olho = new data::DataSource(q, aFicha);
-    const auto acompanhar = [q, gravadas] {
-        if (q->Editing()) {
-            gravadas->Editando = true;
-        } else if (gravadas->Editando) {
-            gravadas->Editando = false;
-            if (const data::Bookmark b = q->GetBookmark(); b != 0 && !gravadas->Linhas.contains(b))
-                gravadas->Linhas << b;
-        }
-    };
-    connect(olho, &data::DataSource::StateChanged, this, acompanhar);
-    connect(olho, &data::DataSource::DataChanged, this, acompanhar);
+    // Posted rows only: a row whose edit was cancelled holds what is stored.
+    connect(olho, &data::DataSource::Posted, this, [q, gravadas] {
+        if (const data::Bookmark b = q->GetBookmark(); b != 0 && !gravadas->Linhas.contains(b))
+            gravadas->Linhas << b;
+    });
     QPointer<data::Query> consulta(q);
     // Once the form and its controls are all gone, not while they are freed.
     connect(aFicha, &QObject::destroyed, this, [this, consulta, gravadas] {

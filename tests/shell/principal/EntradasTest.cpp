@@ -69,7 +69,8 @@ TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
     EXPECT_TRUE(m->property("MenuProcesso").value<QObject *>());
     m->setWindowTitle(QStringLiteral("Conferência de Obrigações"));
     // An entry of another window waiting for it says so; one of its own brings it forward.
-    const QString recusa = QStringLiteral("A tela não pode ser aberta porque a tela \"Conferência de Obrigações\" está aberta.");
+    const QString recusa =
+        QStringLiteral("A tela não pode ser aberta porque a tela \"Conferência de Obrigações\" está aberta.");
 
     for (const char *entrada :
          {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4", "ManutenodeObrigaes1"}) {
