@@ -689,6 +689,27 @@ QString Query::KeyWhere() const
     return parts.join(QStringLiteral(" AND "));
 }
 
+QString Query::CountStored(const QStringList &fieldNames) const
+{
+    QStringList parts;
+    bool key = false;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable())
+            continue;
+        const bool named = fieldNames.contains(f->FieldName(), Qt::CaseInsensitive);
+        if (!f->InKey() && !named)
+            continue;
+        const QVariant v = f->Value();
+        if (f->InKey() && !v.isValid())
+            return {};
+        key = key || f->InKey();
+        parts << Ident(f->OriginColumn()) + QStringLiteral(" <=> ") + Literal(f.get(), v);
+    }
+    if (!key)
+        return {};
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Target(), parts.join(QStringLiteral(" AND ")));
+}
+
 void Query::ApplyInsert()
 {
     const QString table = UpdatingTable();

@@ -25,6 +25,37 @@ SavedEdit::SavedEdit(DataSet &dataSet) : m_dataSet(dataSet), m_state(dataSet.Sta
     }
 }
 
+void SavedEdit::Posted()
+{
+    m_stored.clear();
+    const auto *q = qobject_cast<const Query *>(&m_dataSet);
+    if (!q || m_dataSet.Editing() || (m_state != DataSetState::Edit && m_state != DataSetState::Insert))
+        return;
+    QStringList changed;
+    if (m_state == DataSetState::Edit)
+        for (const auto &f : m_dataSet.Fields())
+            if (f->Kind() == FieldKind::Data && m_read.contains(f->FieldName()) &&
+                !SameValue(f->DataType(), f->Value(), m_read.value(f->FieldName())))
+                changed << f->FieldName();
+    m_stored = q->CountStored(changed);
+    QStringList names;
+    QVariantList values;
+    for (const auto &f : m_dataSet.Fields())
+        if (f->InKey() && f->Kind() == FieldKind::Data) {
+            names << f->FieldName();
+            values << f->Value();
+        }
+    m_keyNames = names.join(QLatin1Char(';'));
+    m_key = values.size() == 1 ? values.first() : QVariant(values);
+}
+
+Connection::CommitCheck SavedEdit::StoredCheck() const
+{
+    if (m_stored.isEmpty())
+        return {};
+    return [sql = m_stored](Connection &c) { return c.Scalar(sql).toLongLong() > 0; };
+}
+
 bool SavedEdit::BackToRow()
 {
     QStringList names;

@@ -172,3 +172,38 @@ TEST_F(RolledBackSave, ANewRecordIsNewAgainAndStoredOnce)
     conn->Commit();
     EXPECT_EQ(db.Connect()->Scalar("SELECT COUNT(*) FROM t WHERE nome = 'novo'").toInt(), 1);
 }
+
+// A statement the server commits by itself stores the posts before it, also
+// when it is refused once the server committed them: a later rollback leaves
+// them in the rows. One that commits nothing (a temporary table) leaves them
+// to the rollback.
+TEST_F(RolledBackSave, AStatementThatCommitsByItselfKeepsThePostsBeforeIt)
+{
+    struct Caso {
+        const char *Nome;
+        const char *Sql;
+        bool Recusado, Grava;
+    };
+    const Caso casos[] = {
+        {"a table created", "CREATE TABLE IF NOT EXISTS u (id INT PRIMARY KEY) ENGINE=InnoDB", false, true},
+        {"a table that exists already", "CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB", true, true},
+        {"a temporary table", "CREATE TEMPORARY TABLE IF NOT EXISTS v (id INT) ENGINE=InnoDB", false, false},
+        {"a statement the server cannot read", "CREATE TABLE (", true, false},
+    };
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString nome = QStringLiteral("NOME %1").arg(++n);
+        Post(1, nome.toUtf8().constData());
+        const QStringList postadas = Rows();
+        if (caso.Recusado)
+            EXPECT_THROW(conn->Exec(caso.Sql), DbError);
+        else
+            conn->Exec(caso.Sql);
+        EXPECT_EQ(conn->InTransaction(), !caso.Grava);
+        const QStringList guardadas = Stored();
+        conn->Rollback();
+        EXPECT_EQ(Stored(), caso.Grava ? postadas : guardadas);
+        EXPECT_EQ(Rows(), Stored()) << "the rows show what is stored";
+    }
+}
