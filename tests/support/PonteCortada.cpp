@@ -83,8 +83,7 @@ PonteCortada::PonteCortada()
     endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t tamanho = sizeof endereco;
     if (::bind(m_escuta, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) != 0 ||
-        ::listen(m_escuta, 16) != 0 ||
-        ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+        ::listen(m_escuta, 16) != 0 || ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
         return;
     m_porta = ntohs(endereco.sin_port);
     m_aceitador = std::thread([this] { Aceitar(); });
@@ -117,6 +116,10 @@ void PonteCortada::Aceitar()
         const int cliente = ::accept(m_escuta, nullptr, nullptr);
         if (cliente < 0)
             continue;
+        if (m_recusar) {
+            ::close(cliente);
+            continue;
+        }
         std::lock_guard trava(m_mutex);
         m_ligacoes.emplace_back([this, cliente] { Ligar(cliente); });
     }

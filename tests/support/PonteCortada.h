@@ -32,6 +32,9 @@ public:
     enum class Corte { Nenhum, AntesDoServidor, DepoisDaResposta };
     // The next COMMIT of any session through the bridge drops its link so.
     void CortarNoCommit(Corte aCorte) { m_corte = aCorte; }
+    // While set, every new link is dropped at once: a server that does not
+    // answer a reconnection.
+    void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
     // How many links were dropped at a COMMIT.
     int Cortes() const { return m_cortes; }
 
@@ -43,6 +46,7 @@ private:
     int m_porta = 0;
     std::atomic<Corte> m_corte{Corte::Nenhum};
     std::atomic<int> m_cortes{0};
+    std::atomic<bool> m_recusar{false};
     std::atomic<bool> m_fim{false};
     std::thread m_aceitador;
     std::mutex m_mutex;
