@@ -62,7 +62,7 @@ size_t PacoteInteiro(const std::string &aBuffer)
     return aBuffer.size() >= tamanho ? tamanho : 0;
 }
 
-// A COM_QUERY whose text is COMMIT (what mysql_commit sends).
+// A COM_QUERY whose text is COMMIT (how the client library commits).
 bool EhCommit(const std::string &aPacote)
 {
     if (aPacote.size() < 5 || static_cast<unsigned char>(aPacote[4]) != 0x03)
