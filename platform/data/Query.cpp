@@ -689,25 +689,27 @@ QString Query::KeyWhere() const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString Query::CountStored(const QStringList &fieldNames) const
+QString Query::SelectStored(const QStringList &fieldNames) const
 {
-    QStringList parts;
-    bool key = false;
+    QStringList cols, keys;
     for (const auto &f : Fields()) {
         if (!f->Updatable())
             continue;
-        const bool named = fieldNames.contains(f->FieldName(), Qt::CaseInsensitive);
-        if (!f->InKey() && !named)
+        if (fieldNames.contains(f->FieldName(), Qt::CaseInsensitive))
+            cols << Ident(f->OriginColumn());
+        if (!f->InKey())
             continue;
         const QVariant v = f->Value();
-        if (f->InKey() && !v.isValid())
+        if (!v.isValid())
             return {};
-        key = key || f->InKey();
-        parts << Ident(f->OriginColumn()) + QStringLiteral(" <=> ") + Literal(f.get(), v);
+        keys << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
+        if (fieldNames.isEmpty())
+            cols << Ident(f->OriginColumn());
     }
-    if (!key)
+    if (keys.isEmpty())
         return {};
-    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Target(), parts.join(QStringLiteral(" AND ")));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+        .arg(cols.join(QStringLiteral(", ")), Target(), keys.join(QStringLiteral(" AND ")));
 }
 
 void Query::ApplyInsert()

@@ -59,7 +59,9 @@ private:
     QHash<QString, QVariant> m_typed; // every data field as posted
     QHash<QString, QVariant> m_read;  // what the edit began with (none for a new row)
     QStringList m_both;
-    QString m_stored; // counts the record as posted (Posted)
+    QString m_stored;               // reads the record back as posted (Posted)
+    QList<FieldType> m_postedTypes; // of the fields it reads back, in its order,
+    QVariantList m_posted;          // with the values they were posted with
     QString m_keyNames;
     QVariant m_key;
 };
