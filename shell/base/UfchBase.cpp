@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
 
 void RecusarGravacao(data::SavedEdit &aDigitado)
 {
+    const auto *consulta = qobject_cast<const data::Query *>(&aDigitado.Target());
+    const bool incerto =
+        consulta && consulta->GetConnection() && consulta->GetConnection()->CommitUnknown(&aDigitado.Target());
     bool reposto = false;
     try {
         reposto = aDigitado.Restore();
@@ -86,6 +90,10 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
         const unsigned codigo = e.Code();
         if (!reposto)
             throw data::DbError(codigo, e.Message() + removido);
+        if (incerto)
+            throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada se perde: o que foi digitado continua "
+                                                                     "na ficha, e ao salvar de novo o sistema "
+                                                                     "confere antes se o registro já foi gravado."));
         // A conflict's text already says that nothing was stored and to try again.
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
             throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada foi gravado; o que foi digitado "
@@ -99,20 +107,45 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
     }
 }
 
+namespace
+{
+
+// The key each record whose save's commit lost its answer was posted with.
+QHash<const data::DataSet *, std::pair<QString, QVariant>> g_semResposta;
+
+} // namespace
+
 bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois, bool aConfirmar)
 {
+    data::Connection *conexao = aConfirmar ? aDados.GetConnection() : nullptr;
+    // The last commit of this record lost its answer: asked before anything
+    // is sent again, so that it is never stored twice. Stored, what is typed
+    // again is that record, shown as stored.
+    if (conexao && conexao->CommitUnknown(&aDados) && conexao->FindOutCommit()) {
+        const auto [campos, chave] = g_semResposta.take(&aDados);
+        aDados.Cancel();
+        aDados.Refresh();
+        if (!campos.isEmpty())
+            aDados.Locate(campos, chave);
+        return true;
+    }
+    g_semResposta.remove(&aDados);
     data::SavedEdit digitado(aDados);
     try {
-        data::Transaction transacao(aConfirmar ? aDados.GetConnection() : nullptr);
+        data::Transaction transacao(conexao);
         if (!sttSalvar(aDados))
             return false;
+        digitado.Posted();
         if (aDepois)
             aDepois();
-        transacao.Commit();
+        transacao.Commit(digitado.StoredCheck(), &aDados);
     } catch (...) {
         // Without its own transaction the caller's is left as it is.
-        if (aConfirmar)
+        if (conexao) {
+            if (conexao->CommitUnknown(&aDados))
+                g_semResposta.insert(&aDados, {digitado.PostedKeyNames(), digitado.PostedKey()});
             RecusarGravacao(digitado);
+        }
         throw;
     }
     return true;

@@ -127,6 +127,10 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet);
 // the post fails (a write, the commit refused, the session lost), the whole
 // transaction is rolled back, the record is back in edit or insert with what
 // was typed, over the row as stored now, and the error goes on, saying so.
+// A session lost during the commit itself may have stored it: the new
+// session is asked, by the key the record received, before anything is sent
+// again; stored, the save succeeded. With no session to ask on, the next
+// save of the record asks first, and a record found stored is not sent again.
 bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois = {}, bool aConfirmar = true);
 // From the handler of a save that failed after its post, the transaction
 // already rolled back: puts back what aDigitado kept and raises the error
