@@ -208,6 +208,11 @@ Medida Medir(int clientes)
     controle->Exec(QStringLiteral("SET GLOBAL general_log = OFF"));
     const QStringList comandos = Capturados(*controle, sessao);
     controle->Exec(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
+    if (clientes == shellbench::Tamanhos[0]) {
+        std::printf("statements of the first scan, as the reference sends them:\n");
+        for (qsizetype i = 0; i < comandos.size() / m.Leituras; ++i)
+            std::printf("  %s\n", qPrintable(comandos[i].simplified().left(200)));
+    }
     if (c.ThreadId() != sessao || entregues() != m.Leituras)
         throw std::runtime_error("the station's untimed pass did not deliver every protocol on one session");
     desfazer();
