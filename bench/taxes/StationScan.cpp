@@ -5,9 +5,9 @@
 // form cleared for the next one. The reference sends, on a session of its own,
 // the very statements the station sent for the same scans (taken from the
 // server's general log in an untimed pass first) and reads all their rows.
-// Before each side the states the earlier pass recorded are taken back, so
-// both start from the same office; both must deliver every protocol they scan
-// and send as many statements.
+// Before each pass the states the earlier one recorded are taken back, so
+// both sides start from the same office; both must deliver every protocol
+// they scan and send as many statements.
 #include "Bench.h"
 #include "Connection.h"
 #include "EditEx.h"
@@ -22,13 +22,17 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
 
 // Scans a side, fewer in an office too small to have this many protocols out.
 constexpr int Leituras = 1000;
+// Timed passes of each side.
+constexpr int Vezes = 5;
 
 struct Medida {
     double Nosso = 0, Referencia = 0, Pior = 0, Carga = 0;
@@ -218,28 +222,41 @@ Medida Medir(int clientes)
     desfazer();
     m.Carga = m.Pior = 0;
 
-    const qint64 antes = Perguntas(c);
-    m.Nosso = bench::Medir(varrer);
-    // The status read after counts itself.
-    m.Comandos = Perguntas(c) - antes - 1;
-    m.EntreguesNosso = entregues();
-    desfazer();
-
+    // A pass lasts under a second: each side runs a few times, in turns, and
+    // counts by its median, so that one moment of a busy machine does not
+    // make the ratio.
     std::unique_ptr<data::Connection> cru = bench::Conectar(banco);
-    const qint64 antesCru = Perguntas(*cru);
-    m.Referencia = bench::Medir([&] { Reenviar(*cru, comandos); });
-    const qint64 comandosCru = Perguntas(*cru) - antesCru - 1;
-    m.EntreguesReferencia = entregues();
-    std::printf("%6d clients, scans %d: ours %.3fs (%.1f ms a scan, loading %.1f ms, slowest %.1f ms; target 50 ms), "
-                "reference %.3fs, ratio %.2f; statements a scan: ours %.1f, captured %.1f, reference %.1f; protocols "
-                "delivered: ours %d, reference %d of %d\n",
-                clientes, m.Leituras, m.Nosso, m.Nosso * 1000 / m.Leituras, m.Carga * 1000 / m.Leituras, m.Pior * 1000,
-                m.Referencia, m.Nosso / m.Referencia, double(m.Comandos) / m.Leituras,
+    std::vector<double> nossos, referencias;
+    qint64 comandosCru = 0;
+    m.EntreguesNosso = m.EntreguesReferencia = m.Leituras;
+    for (int vez = 0; vez < Vezes; ++vez) {
+        const qint64 antes = Perguntas(c);
+        nossos.push_back(bench::Medir(varrer));
+        // The status read after counts itself.
+        m.Comandos = Perguntas(c) - antes - 1;
+        m.EntreguesNosso = std::min(m.EntreguesNosso, entregues());
+        desfazer();
+        const qint64 antesCru = Perguntas(*cru);
+        referencias.push_back(bench::Medir([&] { Reenviar(*cru, comandos); }));
+        comandosCru = Perguntas(*cru) - antesCru - 1;
+        m.EntreguesReferencia = std::min(m.EntreguesReferencia, entregues());
+        desfazer();
+        if (m.Comandos != comandos.size() || comandosCru != comandos.size())
+            throw std::runtime_error("the reference did not send as many statements as the station");
+    }
+    m.Carga /= Vezes;
+    std::sort(nossos.begin(), nossos.end());
+    std::sort(referencias.begin(), referencias.end());
+    m.Nosso = nossos[nossos.size() / 2];
+    m.Referencia = referencias[referencias.size() / 2];
+    std::printf("%6d clients, scans %d, median of %d passes: ours %.3fs (%.1f ms a scan, loading %.1f ms, slowest "
+                "%.1f ms; target 50 ms), reference %.3fs, ratio %.2f; statements a scan: ours %.1f, captured %.1f, "
+                "reference %.1f; protocols delivered in every pass: ours %d, reference %d of %d\n",
+                clientes, m.Leituras, Vezes, m.Nosso, m.Nosso * 1000 / m.Leituras, m.Carga * 1000 / m.Leituras,
+                m.Pior * 1000, m.Referencia, m.Nosso / m.Referencia, double(m.Comandos) / m.Leituras,
                 double(comandos.size()) / m.Leituras, double(comandosCru) / m.Leituras, m.EntreguesNosso,
                 m.EntreguesReferencia, m.Leituras);
     std::fflush(stdout);
-    if (m.Comandos != comandos.size() || comandosCru != comandos.size())
-        throw std::runtime_error("the reference did not send as many statements as the station");
     cru.reset();
     controle.reset();
     shellbench::FecharForm();
