@@ -122,6 +122,23 @@ struct SubRegistros : ::testing::Test {
         return f;
     }
 
+    // A new partner (BRUNO) of client 846, its window active, "100" typed
+    // into the capital, which keeps the focus.
+    std::unique_ptr<TfchSocios> SocioComCapitalDigitado()
+    {
+        Cliente(846);
+        auto f = Abrir<TfchSocios>(DM1->zqSocios);
+        f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+            return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
+        };
+        f->DBButtonEditEx1PropertiesButtonClick();
+        QApplication::setActiveWindow(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->DBEditEx6->setFocus(Qt::TabFocusReason);
+        regimesteste::Digitar(f->DBEditEx6, "100");
+        return f;
+    }
+
     QString Um(const QString &sql) { return c->Scalar(sql).toString(); }
 };
 
@@ -220,18 +237,9 @@ TEST_F(SubRegistros, TheMissingCapitalIsShownOnce)
 {
     for (const bool enter : {true, false}) {
         SCOPED_TRACE(enter ? "Enter" : "Salvar");
-        Cliente(846);
         ScriptedPrompts prompts;
         prompts.ComoJanelaModal().ExpectMessage("UfchSocios.vCapitalExit\rO capital da empresa não foi informado");
-        auto f = Abrir<TfchSocios>(DM1->zqSocios);
-        f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
-            return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
-        };
-        f->DBButtonEditEx1PropertiesButtonClick();
-        QApplication::setActiveWindow(f.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        f->DBEditEx6->setFocus(Qt::TabFocusReason);
-        regimesteste::Digitar(f->DBEditEx6, "100");
+        auto f = SocioComCapitalDigitado();
         if (enter)
             QTest::keyClick(f->DBEditEx6, Qt::Key_Return);
         else
@@ -249,17 +257,8 @@ TEST_F(SubRegistros, TheMissingCapitalIsShownOnce)
 // run on what is already gone (no box, no crash).
 TEST_F(SubRegistros, AFormDestroyedWithTheCapitalFocusedRunsNoHandlerOfIt)
 {
-    Cliente(846);
     ScriptedPrompts prompts;
-    auto f = Abrir<TfchSocios>(DM1->zqSocios);
-    f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
-        return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
-    };
-    f->DBButtonEditEx1PropertiesButtonClick();
-    QApplication::setActiveWindow(f.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    f->DBEditEx6->setFocus(Qt::TabFocusReason);
-    regimesteste::Digitar(f->DBEditEx6, "100");
+    auto f = SocioComCapitalDigitado();
     ASSERT_TRUE(DM1->zqSocios->Editing());
     f.reset();
     formteste::Processar();

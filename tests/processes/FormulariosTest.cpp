@@ -94,10 +94,13 @@ void PrimeiroItem(TfmdCriaProcessos *f, int modelo)
     ScriptedPrompts p;
     p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
     f->BtnAdd->click();
-    formteste::Processar();
     auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
     ASSERT_NE(item, nullptr);
-    DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+    formteste::Processar();
+    item->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", modelo}, {"Descrição", "CONFERIR"}, {"Prazo", 3}});
+    };
+    item->btnSelecionarDescricao->click();
     item->BtnOk->click();
     formteste::Processar();
 }
@@ -1221,22 +1224,6 @@ QPointer<TfmdCriaProcessos> NovoProcessoPelaLista(QPointer<TlstCriaProcessos> &l
     return f;
 }
 
-void AdicionarItem(TfmdCriaProcessos *f, int modelo)
-{
-    ScriptedPrompts p;
-    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
-    f->BtnAdd->click();
-    auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
-    ASSERT_NE(item, nullptr);
-    formteste::Processar();
-    item->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
-        return Linha({{"ID", modelo}, {"Descrição", "CONFERIR"}, {"Prazo", 3}});
-    };
-    item->btnSelecionarDescricao->click();
-    item->BtnOk->click();
-    formteste::Processar();
-}
-
 // "Salvar" with no box expected ("Nenhum operador disponível" among them).
 void Salvar(TfmdCriaProcessos *f)
 {
@@ -1282,7 +1269,7 @@ TEST_F(Formularios, DonoLigadoAoSetorEmOutraJanelaEOferecidoEGravado)
     EXPECT_TRUE(oferecidos.filter(QStringLiteral("[%1]").arg(segundo)).size() == 1);
     EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(suporte)) << "closed without a choice";
 
-    AdicionarItem(f, modelo);
+    PrimeiroItem(f, modelo);
     const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
     Salvar(f);
     EXPECT_TRUE(f.isNull());
@@ -1366,7 +1353,7 @@ TEST_F(Formularios, ListaMostraOProcessoSalvoComoAoReabrir)
     QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
     ASSERT_TRUE(f);
     f->cbProprietario->SetIndexByCode(QString::number(fiscal.Operadores[1]), 0);
-    AdicionarItem(f, modelo);
+    PrimeiroItem(f, modelo);
     Salvar(f);
     ASSERT_TRUE(f.isNull());
     data::Query *q = DM1->zqProcessos;
