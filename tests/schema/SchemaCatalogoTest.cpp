@@ -9,6 +9,7 @@
 #include "UGlobais.h"
 #include "UdefConfiguracoes.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace schematest;
@@ -124,6 +125,8 @@ TEST(SchemaCatalogo, SecondRunExecutesNoStatement)
 
 TEST(SchemaCatalogo, DeclarationSetsTheSchemaVersionAndNeedsANumericPort)
 {
+    // The program-wide version is put back for the tests that run after this one.
+    const auto repor = qScopeGuard([antes = VersaoBDSistema] { VersaoBDSistema = antes; });
     VersaoBDSistema = 0;
     auto conexao = ConexaoDoPrograma("qualquer");
     {
