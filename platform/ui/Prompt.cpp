@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace ui
 {
@@ -46,9 +47,9 @@ PromptService &Prompts()
     return vigia;
 }
 
-void SetPrompts(PromptService *service)
+PromptService *SetPrompts(PromptService *service)
 {
-    g_service = service;
+    return std::exchange(g_service, service);
 }
 
 QString QtFilter(const QString &filter)

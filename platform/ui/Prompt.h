@@ -113,8 +113,9 @@ public:
 
 // The service in force; the Qt dialogs unless one was installed.
 PromptService &Prompts();
-// Installs a service (not owned); null restores the Qt dialogs.
-void SetPrompts(PromptService *service);
+// Installs a service (not owned); null restores the Qt dialogs. Answers the
+// service installed before (null: the Qt dialogs).
+PromptService *SetPrompts(PromptService *service);
 
 // Qt dialogs owned by the active window.
 class QtPromptService : public PromptService

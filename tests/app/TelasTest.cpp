@@ -69,12 +69,11 @@ namespace
 // The forms open on their own, asking what they ask: every question gets a
 // plain answer (No, Cancel; Yes only to leaving without saving), and a modal
 // window that opens is closed.
-class Tolerante : public ui::PromptService
+class Tolerante : public testsupport::PerguntasInstaladas
 {
 public:
     Tolerante()
     {
-        ui::SetPrompts(this);
         m_fechar.setInterval(50);
         QObject::connect(&m_fechar, &QTimer::timeout, [] {
             if (QWidget *m = QApplication::activeModalWidget())
@@ -82,7 +81,6 @@ public:
         });
         m_fechar.start();
     }
-    ~Tolerante() override { ui::SetPrompts(nullptr); }
     ui::PromptAnswer Ask(const ui::PromptRequest &r) override
     {
         ui::PromptAnswer a;

@@ -708,11 +708,9 @@ std::unique_ptr<data::Connection> RaizNoDois()
 
 // The operator who answers Retry to the lost-server question until the server
 // is back; any other message is kept for the test.
-class OperadorQueEspera : public ui::PromptService
+class OperadorQueEspera : public testsupport::PerguntasInstaladas
 {
 public:
-    OperadorQueEspera() { ui::SetPrompts(this); }
-    ~OperadorQueEspera() override { ui::SetPrompts(nullptr); }
     ui::PromptAnswer Ask(const ui::PromptRequest &r) override
     {
         ui::PromptAnswer a;

@@ -9,14 +9,10 @@
 namespace testsupport
 {
 
-ScriptedPrompts::ScriptedPrompts()
-{
-    ui::SetPrompts(this);
-}
+ScriptedPrompts::ScriptedPrompts() = default;
 
 ScriptedPrompts::~ScriptedPrompts()
 {
-    ui::SetPrompts(nullptr);
     for (const Expectation &e : m_queue)
         ADD_FAILURE() << "expected prompt never shown: " << e.TextContains.toStdString();
 }
@@ -114,16 +110,6 @@ QStringList PalavrasEmIngles(const QString &texto)
     for (auto m = ingles.globalMatch(texto); m.hasNext();)
         palavras << m.next().captured(0);
     return palavras;
-}
-
-OperadorSemServidor::OperadorSemServidor()
-{
-    ui::SetPrompts(this);
-}
-
-OperadorSemServidor::~OperadorSemServidor()
-{
-    ui::SetPrompts(nullptr);
 }
 
 ui::PromptAnswer OperadorSemServidor::Ask(const ui::PromptRequest &request)

@@ -10,17 +10,32 @@
 namespace testsupport
 {
 
+// A test's prompt service, in force while it lives: the one it replaced is
+// put back when it goes, so a service scoped inside another (a helper's,
+// a set-up's) leaves the outer one answering.
+class PerguntasInstaladas : public ui::PromptService
+{
+public:
+    PerguntasInstaladas() : m_anterior(ui::SetPrompts(this)) {}
+    ~PerguntasInstaladas() override { ui::SetPrompts(m_anterior); }
+    PerguntasInstaladas(const PerguntasInstaladas &) = delete;
+    PerguntasInstaladas &operator=(const PerguntasInstaladas &) = delete;
+
+private:
+    ui::PromptService *m_anterior;
+};
+
 struct Expectation {
     ui::PromptKind Kind = ui::PromptKind::Message;
     QString TextContains; // empty: any text
     ui::PromptAnswer Answer;
 };
 
-class ScriptedPrompts : public ui::PromptService
+class ScriptedPrompts : public PerguntasInstaladas
 {
 public:
     ScriptedPrompts();           // installs itself
-    ~ScriptedPrompts() override; // uninstalls; fails for unmet expectations
+    ~ScriptedPrompts() override; // puts the former back; fails for unmet expectations
 
     // Expect a message box whose text contains the fragment; answer with the button.
     ScriptedPrompts &ExpectMessage(const QString &textContains, ui::PromptButton button = ui::IdOk);
@@ -47,11 +62,9 @@ private:
 
 // The operator of a server that went away: "Repetir" to every lost-server
 // question ("CONEXÃO PERDIDA"), Resposta to every other box, which is kept.
-class OperadorSemServidor : public ui::PromptService
+class OperadorSemServidor : public PerguntasInstaladas
 {
 public:
-    OperadorSemServidor(); // installs itself
-    ~OperadorSemServidor() override;
     ui::PromptAnswer Ask(const ui::PromptRequest &request) override;
 
     ui::PromptButton Resposta = ui::IdOk;
