@@ -6,7 +6,16 @@ function(office_target_defaults target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  # One precompiled header for the whole build, made by the first target and
+  # reused by the others (every target compiles with the same options): one
+  # per target cost some 150 MB each, most of a build folder's size.
+  get_property(_pch_target GLOBAL PROPERTY OFFICE_PCH_TARGET)
+  if(_pch_target)
+    target_precompile_headers(${target} REUSE_FROM ${_pch_target})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+    set_property(GLOBAL PROPERTY OFFICE_PCH_TARGET ${target})
+  endif()
 endfunction()
 
 # office_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static library per folder.
