@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -29,12 +31,68 @@ QStringList TComboBoxEx2::Items() const
 
 void TComboBoxEx2::SetItems(const QStringList &items)
 {
+    m_fonte = nullptr;
+    CarregarItens(items);
+}
+
+void TComboBoxEx2::SetFonte(TFonteItens fonte)
+{
+    m_fonte = std::move(fonte);
+    CarregarItens(m_fonte ? m_fonte() : QStringList());
+}
+
+void TComboBoxEx2::Reler()
+{
+    if (!m_fonte)
+        return;
+    const QStringList novos = m_fonte();
+    const QStringList antigos = Items();
+    if (novos == antigos)
+        return;
+    const int indice = currentIndex();
+    const QString atual = currentText();
+    const bool antes = m_silent;
+    m_silent = true;
+    QComboBox::clear();
+    addItems(novos);
+    int escolhido = -1;
+    if (indice >= 0) {
+        const QString codigo = CodeOf(atual);
+        escolhido = codigo.isEmpty() ? int(novos.indexOf(atual)) : IndexOfCode(codigo);
+        if (escolhido < 0) {
+            // What the record holds stays shown until the operator picks another.
+            escolhido = std::min(indice, int(count()));
+            insertItem(escolhido, atual);
+        }
+    }
+    setCurrentIndex(escolhido);
+    m_silent = antes;
+    if (m_itensInteiros)
+        MostrarItensInteiros();
+}
+
+void TComboBoxEx2::CarregarItens(const QStringList &items)
+{
     const bool antes = m_silent;
     m_silent = true;
     QComboBox::clear();
     addItems(items);
     setCurrentIndex(-1);
     m_silent = antes;
+    if (m_itensInteiros)
+        MostrarItensInteiros();
+}
+
+void TComboBoxEx2::MostrarItensInteiros()
+{
+    m_itensInteiros = true;
+    int texto = 0;
+    for (int i = 0; i < count(); ++i)
+        texto = std::max(texto, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox opcao;
+    initStyleOption(&opcao);
+    const QSize conteudo(texto, fontMetrics().height());
+    setMinimumWidth(style()->sizeFromContents(QStyle::CT_ComboBox, &opcao, conteudo, this).width());
 }
 
 void TComboBoxEx2::SetItemIndex(int index)
@@ -76,24 +134,34 @@ QString TComboBoxEx2::GetText() const
     return r.trimmed();
 }
 
-void TComboBoxEx2::SetIndexByCode(const QVariant &value, int defaultIndex)
+int TComboBoxEx2::IndexOfCode(const QString &codigo) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (CodeOf(itemText(i)) == codigo)
+            return i;
+    return -1;
+}
+
+bool TComboBoxEx2::SetIndexByCode(const QVariant &value, int defaultIndex)
 {
     if (!value.isValid() || value.isNull()) {
         SetItemIndex(defaultIndex);
-        return;
+        return false;
     }
     const QString codigo = value.toString();
-    for (int i = 0; i < count(); ++i) {
-        if (CodeOf(itemText(i)) == codigo) {
-            SetItemIndex(i);
-            return;
-        }
+    int i = IndexOfCode(codigo);
+    // A code stored or picked elsewhere after the list was read.
+    if (i < 0 && m_fonte && !codigo.isEmpty()) {
+        Reler();
+        i = IndexOfCode(codigo);
     }
-    SetItemIndex(defaultIndex);
+    SetItemIndex(i >= 0 ? i : defaultIndex);
+    return i >= 0;
 }
 
 void TComboBoxEx2::Clear()
 {
+    m_fonte = nullptr;
     const bool antes = m_silent;
     m_silent = true;
     QComboBox::clear();
@@ -103,6 +171,7 @@ void TComboBoxEx2::Clear()
 
 void TComboBoxEx2::showPopup()
 {
+    Reler();
     m_index = currentIndex();
     m_activeIndexOld = m_activeChangeIndex;
     m_activeChangeIndex = false;
@@ -129,6 +198,10 @@ void TComboBoxEx2::hidePopup()
 void TComboBoxEx2::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
+    // Keys change the selection without opening the list: entering (also
+    // when the window comes forward) reads it again.
+    if (e->reason() != Qt::PopupFocusReason)
+        Reler();
     // Entering with a click would open the list twice: the list drops on
     // entering only when the mouse is elsewhere (tab, code).
     if (m_autoDrop && !m_mouseOver && e->reason() != Qt::PopupFocusReason)
@@ -154,7 +227,10 @@ void TComboBoxEx2::keyPressEvent(QKeyEvent *e)
 
 void TComboBoxEx2::wheelEvent(QWheelEvent *e)
 {
-    if (m_useMouseWheel || (view() && view()->isVisible())) {
+    const bool aberta = view() && view()->isVisible();
+    if (m_useMouseWheel || aberta) {
+        if (!aberta)
+            Reler();
         QComboBox::wheelEvent(e);
         return;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <functional>
 
 class TComboBoxEx2 : public QComboBox
 {
@@ -13,7 +14,22 @@ public:
     explicit TComboBoxEx2(QWidget *parent = nullptr);
 
     QStringList Items() const;
+    // Fixed items: no source is read again for them.
     void SetItems(const QStringList &items);
+    // Never narrower than its longest item, whatever room its row leaves: a
+    // filter showing "Suporte [" names no one. For lists filled at run time;
+    // kept whenever the items are read again.
+    void MostrarItensInteiros();
+
+    // The items of a catalogue (operators, sectors, taxes...): read now, and
+    // read again when the operator opens the list or enters the control and
+    // when a code asked for is not among them, so an entry another window
+    // stored meanwhile is offered. The selection stays on its code, silently.
+    using TFonteItens = std::function<QStringList()>;
+    void SetFonte(TFonteItens fonte);
+    bool TemFonte() const { return bool(m_fonte); }
+    // Reads the source again (nothing without one).
+    void Reler();
 
     int ItemIndex() const { return currentIndex(); }
     // The item-index setter: silent unless ActiveChangeIndex is on.
@@ -36,9 +52,9 @@ public:
     // The current text without its code.
     QString GetText() const;
     // Selects the first item whose code equals the value's text; defaultIndex
-    // when none does or the value is null.
-    void SetIndexByCode(const QVariant &value, int defaultIndex);
-    // Empties text and items without firing the change event.
+    // when none does or the value is null. Answers whether the code was found.
+    bool SetIndexByCode(const QVariant &value, int defaultIndex);
+    // Empties text and items (and forgets the source) without firing the change event.
     void Clear();
 
     // The code of an item: between the first "[" and the first "]" (from the
@@ -67,7 +83,12 @@ private:
     bool m_somentePelaLista = false;
     bool m_mouseOver = false;
     bool m_silent = false;
+    bool m_itensInteiros = false; // MostrarItensInteiros asked
     bool m_popupOpen = false;
     int m_index = -1; // the selection when the list opened
     bool m_activeIndexOld = false;
+    TFonteItens m_fonte;
+
+    int IndexOfCode(const QString &codigo) const;
+    void CarregarItens(const QStringList &items);
 };

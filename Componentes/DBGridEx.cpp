@@ -15,8 +15,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -43,14 +45,6 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
     if (!m_model)
         return;
     // The grid's row and the dataset's record follow each other.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        data::DataSet *ds = m_model->Source() ? m_model->Source()->GetDataSet() : nullptr;
-        if (m_syncing || !ds || !ds->Active() || !atual.isValid() || ds->RecNo() == atual.row() + 1)
-            return;
-        m_syncing = true;
-        ds->SetRecNo(atual.row() + 1);
-        m_syncing = false;
-    });
     auto seguir = [this] {
         if (m_syncing || !m_model)
             return;
@@ -61,6 +55,21 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
         setCurrentIndex(m_model->index(linha, qMax(0, currentIndex().column())));
         m_syncing = false;
     };
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, seguir](const QModelIndex &atual) {
+        data::DataSet *ds = m_model->Source() ? m_model->Source()->GetDataSet() : nullptr;
+        if (m_syncing || !ds || !ds->Active() || !atual.isValid() || ds->RecNo() == atual.row() + 1)
+            return;
+        m_syncing = true;
+        const auto fim = qScopeGuard([this] { m_syncing = false; });
+        try {
+            ds->SetRecNo(atual.row() + 1);
+        } catch (...) {
+            // Refused (another window holds the record's edit): the grid
+            // goes back to the dataset's row once this change is over.
+            QTimer::singleShot(0, this, seguir);
+            throw;
+        }
+    });
     connect(source, &data::DataSource::Scrolled, this, seguir);
     connect(source, &data::DataSource::DataChanged, this, seguir);
 }

@@ -93,9 +93,10 @@ void TfchImpostos::FormCreate()
                                       QStringLiteral("[03] Trimestral"), QStringLiteral("[06] Semestral"),
                                       QStringLiteral("[12] Anual")});
     cbIntervaloCompetencia->SetIndexByCode(DoisDigitos(Campo("intervaloCompetencia")), 0);
-    cbSetor->SetItems(MontaListaCombo(*DM1->FDConnection,
-                                      QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
-                                      QStringLiteral("idSetor"), QStringLiteral("nome")));
+    cbSetor->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
+                               QStringLiteral("idSetor"), QStringLiteral("nome"));
+    });
     cbSetor->SetIndexByCode(Campo("idSetor")->AsString(), -1);
     cbAnexo->SetItems(TConvert<TAnexo>::GetList({QStringLiteral("Sem"), QStringLiteral("Opcional"),
                                                  QStringLiteral("Justificável"), QStringLiteral("Obrigatório")},

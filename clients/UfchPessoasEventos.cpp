@@ -42,10 +42,25 @@ QString Texto(const data::DataSet &aDs, const QString &aCampo)
 }
 
 // Fills a combo and selects the item of the stored code (aPadrao when none).
+void Selecionar(TComboBoxEx2 *aCombo, const QString &aCodigo, int aPadrao)
+{
+    aCombo->SetItemIndex(IndiceDoCodigo(aCombo->Items(), aCodigo, aPadrao, false, true));
+}
+
 void Preencher(TComboBoxEx2 *aCombo, const QStringList &aItens, const QString &aCodigo, int aPadrao)
 {
     aCombo->SetItems(aItens);
-    aCombo->SetItemIndex(IndiceDoCodigo(aItens, aCodigo, aPadrao, false, true));
+    Selecionar(aCombo, aCodigo, aPadrao);
+}
+
+// A catalogue's list, read again whenever the operator opens it.
+void Preencher(TComboBoxEx2 *aCombo, const QString &aSQL, const QString &aCampoCodigo, const QString &aCampoTexto,
+               const QString &aCodigo)
+{
+    aCombo->SetFonte([aSQL, aCampoCodigo, aCampoTexto] {
+        return MontaListaCombo(*DM1->FDConnection, aSQL, aCampoCodigo, aCampoTexto, QStringLiteral("Nenhum"));
+    });
+    Selecionar(aCombo, aCodigo, 0);
 }
 
 } // namespace
@@ -85,10 +100,9 @@ void TfchPessoas::CombosDoRegistro()
     if (!lidas || DM1->FDConnection->Connected()) {
         try {
             MontaComboBox();
-            const QStringList classificacoes = MontaListaCombo(
-                *DM1->FDConnection, QStringLiteral("SELECT idClassificacao, descricao FROM classificacao"),
-                QStringLiteral("idClassificacao"), QStringLiteral("descricao"), QStringLiteral("Nenhum"));
-            Preencher(cbClassificacao, classificacoes, Texto(*FDQMestre, QStringLiteral("idClassificacao")), 0);
+            Preencher(cbClassificacao, QStringLiteral("SELECT idClassificacao, descricao FROM classificacao"),
+                      QStringLiteral("idClassificacao"), QStringLiteral("descricao"),
+                      Texto(*FDQMestre, QStringLiteral("idClassificacao")));
             return;
         } catch (const std::exception &) {
             if (!lidas)
@@ -101,12 +115,8 @@ void TfchPessoas::CombosDoRegistro()
                                                               {cbRegimeMunicipal, "idRegimeFiscalMunicipal"},
                                                               {cbRegimePessoal, "idRegimeFiscalPessoal"},
                                                               {cbClassificacao, "idClassificacao"}};
-    for (const auto &[combo, campo] : combos) {
-        QStringList itens;
-        for (int i = 0; i < combo->count(); ++i)
-            itens << combo->itemText(i);
-        Preencher(combo, itens, Texto(*FDQMestre, QString::fromLatin1(campo)), 0);
-    }
+    for (const auto &[combo, campo] : combos)
+        Selecionar(combo, Texto(*FDQMestre, QString::fromLatin1(campo)), 0);
 }
 
 void TfchPessoas::AbrirDatasets()
@@ -139,26 +149,20 @@ void TfchPessoas::FecharDatasets()
 void TfchPessoas::MontaComboBox()
 {
     try {
-        data::Connection &c = *DM1->FDConnection;
-        Preencher(cbFaixaPreco,
-                  MontaListaCombo(c,
-                                  QStringLiteral("SELECT idFaixaPreco, CONCAT(descricao, \" - \", percentual) AS "
-                                                 "Faixa FROM faixa_preco"),
-                                  QStringLiteral("idFaixaPreco"), QStringLiteral("Faixa"), QStringLiteral("Nenhum")),
-                  Texto(*FDQMestre, QStringLiteral("idFaixaPreco")), 0);
+        Preencher(
+            cbFaixaPreco,
+            QStringLiteral("SELECT idFaixaPreco, CONCAT(descricao, \" - \", percentual) AS Faixa FROM faixa_preco"),
+            QStringLiteral("idFaixaPreco"), QStringLiteral("Faixa"), Texto(*FDQMestre, QStringLiteral("idFaixaPreco")));
         const std::pair<TComboBoxEx2 *, const char *> regimes[] = {
             {cbRegimeFederal, "F"}, {cbRegimeEstadual, "E"}, {cbRegimeMunicipal, "M"}, {cbRegimePessoal, "P"}};
         const char *colunas[] = {"idRegimeFiscalFederal", "idRegimeFiscalEstadual", "idRegimeFiscalMunicipal",
                                  "idRegimeFiscalPessoal"};
         for (int i = 0; i < 4; ++i)
             Preencher(regimes[i].first,
-                      MontaListaCombo(c,
-                                      QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = "
-                                                     "\"%1\"")
-                                          .arg(QLatin1String(regimes[i].second)),
-                                      QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"),
-                                      QStringLiteral("Nenhum")),
-                      Texto(*FDQMestre, QString::fromLatin1(colunas[i])), 0);
+                      QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = \"%1\"")
+                          .arg(QLatin1String(regimes[i].second)),
+                      QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"),
+                      Texto(*FDQMestre, QString::fromLatin1(colunas[i])));
     } catch (const std::exception &e) {
         throw std::runtime_error((QStringLiteral("UfchPessoas.MontaCombox") + MensagemErro(e)).toStdString());
     }

@@ -56,7 +56,7 @@ void Commit(data::Connection &c)
 
 void TfchPessoas::BtnOkClick(QObject *Sender)
 {
-    if (!PodeAgir(Sender) || !FDQMestre)
+    if (!PodeAgir(Sender) || !FDQMestre || !NaPropriaLinha())
         return;
     if (!Validar() || !Gravar())
         return;
@@ -285,6 +285,9 @@ void TfchPessoas::FecharRemovido()
 
 bool TfchPessoas::GravarParaSubRegistro()
 {
+    // A sub-record refers to the person under the cursor: it must be this form's.
+    if (!NaPropriaLinha())
+        return false;
     if (!FDQMestre->Editing())
         return true;
     if (!ConferirAntesDeGravar())
@@ -307,6 +310,7 @@ bool TfchPessoas::GravarParaSubRegistro()
         FGravadoAntes = true;
         FValoresIniciais = ValoresDoRegistro(*FDQMestre);
     }
+    GuardarPropriaLinha();
     FDQMestre->Edit();
     return true;
 }

@@ -126,7 +126,7 @@ void TfchRegimesFiscais::cbTipoChange()
 void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
 {
     data::Query *q = DM1->zqRegimesFiscais;
-    if (!PodeAgir(Sender) || !q->Editing())
+    if (!PodeAgir(Sender) || !NaPropriaLinha() || !q->Editing())
         return;
     TControleHelper::SetFocusSeguro(BtnOk);
     GravarControles(q);

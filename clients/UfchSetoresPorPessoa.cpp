@@ -38,8 +38,10 @@ void TfchSetoresPorPessoa::MontaComboSetor()
     const data::Field *setor = Campo(QStringLiteral("idSetor"));
     if (Dados()->State() == data::DataSetState::Edit && !setor->IsNull())
         sql << QStringLiteral("   OR s.idSetor= ") + QString::number(setor->AsLargeInt());
-    cbSetor->SetItems(MontaListaCombo(*DM1->FDConnection, sql.join(QLatin1Char('\n')), QStringLiteral("idSetor"),
-                                      QStringLiteral("nome")));
+    cbSetor->SetFonte([sql] {
+        return MontaListaCombo(*DM1->FDConnection, sql.join(QLatin1Char('\n')), QStringLiteral("idSetor"),
+                               QStringLiteral("nome"));
+    });
     cbSetor->SetIndexByCode(setor->IsNull() ? QVariant() : QVariant(setor->AsString()), -1);
 }
 

@@ -97,11 +97,13 @@ void TfrmImpostosPessoas::MontaComboBox()
     for (int i = 0; i < QtdeEsferas; ++i) {
         TComboBoxEx2 *cb = Combos()[size_t(i)];
         cb->Clear();
-        cb->SetItems(
-            MontaListaCombo(Conexao(),
-                            QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = \"%1\"")
-                                .arg(QLatin1String(DadosEsfera(i).Tipo)),
-                            QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Nenhum")));
+        cb->SetFonte([i] {
+            return MontaListaCombo(
+                Conexao(),
+                QStringLiteral("SELECT idRegimeFiscal, nome FROM regimes_fiscais WHERE tipo = \"%1\"")
+                    .arg(QLatin1String(DadosEsfera(i).Tipo)),
+                QStringLiteral("idRegimeFiscal"), QStringLiteral("nome"), QStringLiteral("Nenhum"));
+        });
     }
 }
 

@@ -95,11 +95,18 @@ void TlstFaturamentoMensal::FormCreate()
     dtpInicio->setDate(QDate(ano, 1, 1));
     dtpFim->setDate(QDate(ano, 12, 31));
     // Taken once: the client list may move to another client meanwhile.
-    const data::Query *pessoas = DM1->zqPessoas;
-    const bool temCliente = pessoas->Active() && !pessoas->IsEmpty();
-    FCliente = temCliente ? pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt() : 0;
-    setWindowTitle(QStringLiteral("Lista de faturamento mensal - ") +
-                   (temCliente ? pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString() : QString()));
+    LerClienteDaLista(this, QStringLiteral("Lista de faturamento mensal"));
+}
+
+bool TlstFaturamentoMensal::PodeTrocarDeCliente() const
+{
+    return ListaLivre(this, *DM1->zqFaturamentoMensal);
+}
+
+void TlstFaturamentoMensal::TrocarDeCliente()
+{
+    LerClienteDaLista(this, QStringLiteral("Lista de faturamento mensal"));
+    Filtrar();
 }
 
 void TlstFaturamentoMensal::FormShow()

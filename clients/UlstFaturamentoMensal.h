@@ -4,10 +4,11 @@
 // the state tax office's amount is drawn in red. Only a responsible employee
 // of the client adds, edits or deletes. Works on the client that the current
 // row of DM1->zqPessoas held when the list opened, wherever the client list
-// moves afterwards.
+// moves afterwards, until the client list asks it for another client.
 #pragma once
 
 #include "Currency.h"
+#include "UJanelaDoCliente.h"
 #include "UlstBase.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 class QDateEdit;
 class QLabel;
 
-class TlstFaturamentoMensal : public TlstBase
+class TlstFaturamentoMensal : public TlstBase, public TJanelaDoCliente
 {
     Q_OBJECT
 public:
@@ -42,14 +43,15 @@ public:
     std::function<bool(qint64 cliente, qint64 operador)> Responsavel;
 
     // The client the list was opened for (0 when the client list stood on none).
-    qint64 Cliente() const { return FCliente; }
+    qint64 Cliente() const { return FCliente.Id; }
+    bool PodeTrocarDeCliente() const override;
+    void TrocarDeCliente() override;
 
 private:
     void Filtrar();
     void Calcular();
     bool PodeAlterar(const QString &aMensagem);
 
-    qint64 FCliente = 0;
     bool FRecalcular = false;
     std::array<Currency, 6> FTotais{};
 };

@@ -11,6 +11,7 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UJanelaDoCliente.h"
 #include "UListaAuxiliarConfig.h"
 #include "UMensagem.h"
 #include "UString.h"
@@ -153,15 +154,17 @@ void TlstPessoas::FormCreate()
         cbGrupos->SetItemIndex(0);
         cbTipo->SetItemIndex(0);
         cbStatus->SetItemIndex(2);
-        const QStringList responsaveis = MontaListaCombo(
-            *DM1->FDConnection,
-            QStringLiteral("SELECT spp.idFuncionario, ao.nomeExibicao FROM setores_por_pessoa AS spp "
-                           "LEFT JOIN acesso_operadores AS ao ON ao.idOperador = spp.idFuncionario "
-                           "WHERE ao.tipo = \"U\" AND ao.`status` = 0 GROUP BY spp.idFuncionario "
-                           "ORDER BY ao.nomeExibicao"),
-            QStringLiteral("idFuncionario"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
-        cbResponsavel->SetItems(responsaveis);
-        cbResponsavel->SetItemIndex(IndiceDoCodigo(responsaveis, IdOperadorLogado.trimmed(), 0, true));
+        cbResponsavel->SetFonte([] {
+            return MontaListaCombo(
+                *DM1->FDConnection,
+                QStringLiteral("SELECT spp.idFuncionario, ao.nomeExibicao FROM setores_por_pessoa AS "
+                               "spp LEFT JOIN acesso_operadores AS ao ON ao.idOperador = "
+                               "spp.idFuncionario WHERE ao.tipo = \"U\" AND ao.`status` = 0 GROUP BY "
+                               "spp.idFuncionario ORDER BY ao.nomeExibicao"),
+                QStringLiteral("idFuncionario"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
+        });
+        cbResponsavel->MostrarItensInteiros();
+        cbResponsavel->SetItemIndex(IndiceDoCodigo(cbResponsavel->Items(), IdOperadorLogado.trimmed(), 0, true));
         cbGrauRisco->SetItemIndex(-1);
         // Forms of later parts of the program open only once they are registered.
         Button1->setEnabled(FormularioRegistrado(QStringLiteral("TlstFaturamentoMensal")));
@@ -269,31 +272,22 @@ void TlstPessoas::BtnLocalizarClick()
     cxGrid1DBTableView1->setFocus();
 }
 
-void TlstPessoas::AbrirPorNome(const QString &aClasse)
-{
-    if (const TFormClass *classe = FormularioRegistrado(aClasse); classe && MDI)
-        MDI->CriaForm(*classe);
-}
-
 void TlstPessoas::Button1Click()
 {
-    AbrirPorNome(QStringLiteral("TlstFaturamentoMensal"));
+    AbrirJanelaDoCliente(QStringLiteral("TlstFaturamentoMensal"));
 }
 
 void TlstPessoas::Button2Click()
 {
-    AbrirPorNome(QStringLiteral("TlstImpostosGerados"));
+    AbrirJanelaDoCliente(QStringLiteral("TlstImpostosGerados"));
 }
 
 void TlstPessoas::btnGerarImpostosClick()
 {
-    data::Query &p = *DM1->zqPessoas;
-    const bool responsavel = p.Active() && !p.IsEmpty() &&
-                             VerificaResponsavel(p.FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(),
-                                                 IdOperadorLogado.trimmed().toLongLong());
-    if (!responsavel) {
+    AbrirJanelaDoCliente(QStringLiteral("TfrmGeracaoImpostos"), [this](qint64 aCliente) {
+        if (aCliente > 0 && VerificaResponsavel(aCliente, IdOperadorLogado.trimmed().toLongLong()))
+            return true;
         ExibirMensagem(QStringLiteral("Apenas o Responsável gerar Impostos."), windowTitle(), ui::MbIconError);
-        return;
-    }
-    AbrirPorNome(QStringLiteral("TfrmGeracaoImpostos"));
+        return false;
+    });
 }

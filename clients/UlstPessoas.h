@@ -39,9 +39,6 @@ public:
     void Button1Click();
     void Button2Click();
     void btnGerarImpostosClick();
-
-private:
-    void AbrirPorNome(const QString &aClasse);
 };
 
 // The condition of the list's query that takes one person whatever the

@@ -324,6 +324,12 @@ void SQLRemoveWhere(data::Query &Query, bool Reabrir)
             Query.Open();
     } catch (const data::ClosedDataSetError &e) {
         throw data::ClosedDataSetError(QStringLiteral("SQLRemoveWhere\r") + e.Message());
+    } catch (const data::EditingDataSetError &) {
+        // The refusal keeps its kind, for the caller to tell it, and its text,
+        // which tells the operator what to do.
+        throw;
+    } catch (const data::AbortError &) {
+        throw;
     } catch (const std::exception &e) {
         throw Erro(QStringLiteral("SQLRemoveWhere\r") + MensagemErro(e));
     }

@@ -58,6 +58,9 @@ QStringList SQLComFiltro(QStringList Linhas, const QString &Condicao);
 // those it holds, whatever filter it carries: a record another workstation
 // took out of that filter is still found. False only when no stored row matches.
 bool LerComFiltro(data::Query &Query, const QString &Condicao);
+// Closes the query, blanks its filter slot and reopens it when asked. An edit
+// the query holds is refused as itself (data::EditingDataSetError); other
+// errors come back as "SQLRemoveWhere\r" + their text.
 void SQLRemoveWhere(data::Query &Query, bool Reabrir);
 void SQLRemoveWhere(data::Query &Query);
 

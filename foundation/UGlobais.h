@@ -47,5 +47,8 @@ extern uint8_t EstagioVersao;     // 0 alpha, 1 beta, 2 production
 
 // The module code of the program file ("COD" of its version information).
 inline const QString CodigoModulo = os::ModuleCode();
+// The property on which a work-item window carries the kind it was opened
+// with, which it keeps while open (the menu's entries and the reminders read it).
+inline constexpr char PropriedadeTipoProcesso[] = "TipoProcesso";
 // `tipoProcesso` codes of `processos`, indexed by TipoProcessoAtual.
 inline const std::array<QString, 3> TiposProcesso = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};

@@ -3,6 +3,7 @@
 #include "UMensagem.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -18,10 +19,18 @@ namespace
 constexpr const char *PropriedadeLiberado = "TMDILiberado";
 // The form another was opened for (a QPointer: the owner may be gone).
 constexpr const char *PropriedadeDono = "TMDIDono";
+// The window in front when a form opened for none was opened (from the menu
+// or one of its buttons): it takes the front back when that form closes.
+constexpr const char *PropriedadeOrigem = "TMDIOrigem";
+
+QWidget *Apontado(const QWidget *form, const char *propriedade)
+{
+    return form ? form->property(propriedade).value<QPointer<QWidget>>().data() : nullptr;
+}
 
 QWidget *DonoDe(const QWidget *form)
 {
-    return form ? form->property(PropriedadeDono).value<QPointer<QWidget>>().data() : nullptr;
+    return Apontado(form, PropriedadeDono);
 }
 
 bool Liberado(const QWidget *form)
@@ -57,6 +66,24 @@ QHash<QString, TFormClass> &Registro()
     static QHash<QString, TFormClass> r;
     return r;
 }
+
+// Sees every mouse press of the program before the widget under it does.
+class FiltroCliques : public QObject
+{
+public:
+    FiltroCliques(QObject *parent, std::function<bool(QWidget *)> aPressao)
+        : QObject(parent), FPressao(std::move(aPressao))
+    {
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const bool pressao = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+        return pressao && o->isWidgetType() && FPressao(static_cast<QWidget *>(o));
+    }
+
+private:
+    std::function<bool(QWidget *)> FPressao;
+};
 
 void RestauraCursor()
 {
@@ -237,11 +264,31 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
                         TrazerParaFrente(w);
                 });
             });
+            // A press on a form that has one opened for it only brings that one
+            // forward: reaching the owner's grid first, it would move the row
+            // under the open record.
+            qApp->installEventFilter(new FiltroCliques(area, [this, area](QWidget *w) {
+                for (QWidget *p = w; p; p = p->parentWidget()) {
+                    auto *sub = qobject_cast<QMdiSubWindow *>(p);
+                    if (!sub)
+                        continue;
+                    // The window's frame and title bar stay the window system's.
+                    QWidget *form = sub->widget();
+                    if (sub == w || sub->mdiArea() != area || !form || !(form == w || form->isAncestorOf(w)) ||
+                        Liberado(form) || Dependentes(form).isEmpty())
+                        return false;
+                    TrazerParaFrente(form);
+                    return true;
+                }
+                return false;
+            }));
         }
         QWidget *aberto = Aberto(classe.ClassName());
         if (aberto) {
             TrazerParaFrente(aberto);
         } else {
+            QMdiSubWindow *ativa = area->activeSubWindow();
+            QWidget *origem = aDono ? nullptr : ativa ? ativa->widget() : nullptr;
             QWidget *form = classe.Create();
             if (!form)
                 throw std::runtime_error("O formulario não pôde ser criado");
@@ -249,6 +296,8 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
             form->setProperty(PropriedadeClasse, classe.ClassName());
             if (aDono)
                 form->setProperty(PropriedadeDono, QVariant::fromValue(QPointer<QWidget>(aDono)));
+            else if (origem && !Liberado(origem))
+                form->setProperty(PropriedadeOrigem, QVariant::fromValue(QPointer<QWidget>(origem)));
             QMdiSubWindow *janela = area->addSubWindow(
                 form, form->property(PropriedadeSemBorda).toBool() ? Qt::FramelessWindowHint : Qt::WindowFlags());
             // Minimised or restored, it takes the forms of its chain along.
@@ -277,8 +326,11 @@ void TMDI::ApagaForm(QWidget *form)
         // Out of the lists at once, so that nothing finds or hands back a form
         // that is about to be freed.
         form->setProperty(PropriedadeLiberado, true);
-        // The form it was opened for comes back to the front.
+        // The form it was opened for comes back to the front; else the window
+        // it was opened from, not whichever the area would pick.
         QPointer<QWidget> dono = DonoDe(form);
+        if (!dono || Liberado(dono))
+            dono = Apontado(form, PropriedadeOrigem);
         auto *sub = JanelaDe(form);
         if (sub && sub->mdiArea()) {
             sub->hide();

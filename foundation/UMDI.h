@@ -50,7 +50,8 @@ public:
     // (reported to the operator). A form opened for another (a record form
     // for its list, aDono) stays in front of it while open: the owner brought
     // forward brings it forward instead, and it hands the front back to its
-    // owner when it closes.
+    // owner when it closes. A form opened for none hands the front back, when
+    // it closes, to the window that was in front when it opened, while open.
     QWidget *CriaForm(const TFormClass &classe, QWidget *aDono = nullptr);
     // Brings an open form forward, or the form opened for it when there is one;
     // minimised forms of that chain are restored with it. A form and the forms

@@ -50,8 +50,8 @@ qint64 Id(const QVariantMap &linha)
 
 } // namespace
 
-TFiltrosRelatorio::TFiltrosRelatorio(QWidget *painel, int filtros, const QString &legendaModelo)
-    : QObject(painel), m_painel(painel)
+TFiltrosRelatorio::TFiltrosRelatorio(QWidget *painel, int tipo, int filtros, const QString &legendaModelo)
+    : QObject(painel), m_painel(painel), m_tipo(tipo)
 {
     auto *g = new QGridLayout(painel);
     int linha = 0;
@@ -225,7 +225,7 @@ void TFiltrosRelatorio::BitBtn3Click()
 
 void TFiltrosRelatorio::btnProcessoClick()
 {
-    const auto l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Processos Base"), SqlDescricoes(false));
+    const auto l = ListaAuxiliar(QStringLiteral("Lista auxiliar de Processos Base"), SqlDescricoes(m_tipo, false));
     if (!l)
         return;
     IdProcessoBase = Id(*l);
@@ -277,15 +277,15 @@ QStringList TFiltrosRelatorio::Condicoes(bool comCliente, bool comModelo) const
         c << QStringLiteral("AND pr.idCriador = ") + QString::number(IdCriador);
     if (comModelo && IdProcessoBase > 0)
         c << QStringLiteral("AND pi.idProcessoBase = ") + QString::number(IdProcessoBase);
-    c << CondicaoTipo(QStringLiteral("pr"));
+    c << CondicaoTipo(m_tipo, QStringLiteral("pr"));
     return c;
 }
 
-TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int filtros, const QString &legenda,
+TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int tipo, int filtros, const QString &legenda,
                                      const QString &legendaModelo)
 {
     auto *painel = new QWidget(form);
-    auto *f = new TFiltrosRelatorio(painel, filtros, legendaModelo);
+    auto *f = new TFiltrosRelatorio(painel, tipo, filtros, legendaModelo);
     form->AdicionarFiltro(painel);
     form->setWindowTitle(legenda);
     form->QRLTitulo->Caption = legenda;

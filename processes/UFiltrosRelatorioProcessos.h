@@ -2,7 +2,8 @@
 // creator, sector, template and period, each with its look-up, the "Limpar"
 // button, the conditions they add to a query and the filter line they print.
 // Every chosen value is a number taken from a look-up row or a combo code, so
-// it reaches SQL as a number and never as typed text.
+// it reaches SQL as a number and never as typed text. The panel is of its
+// window's kind: its template look-up and its conditions are of that kind.
 #pragma once
 
 #include "UListasProcessos.h"
@@ -30,9 +31,10 @@ public:
     enum Filtro { Cliente = 1, Proprietario = 2, Criador = 4, Setor = 8, Modelo = 16 };
 
     // Builds the controls on `painel`, each named as the forms and tests look it up.
-    TFiltrosRelatorio(QWidget *painel, int filtros, const QString &legendaModelo = QString());
+    TFiltrosRelatorio(QWidget *painel, int tipo, int filtros, const QString &legendaModelo = QString());
 
     QWidget *Painel() const { return m_painel; }
+    int Tipo() const { return m_tipo; }
 
     QLineEdit *edtCodigoPessoa = nullptr, *edtPessoa = nullptr;
     QLineEdit *edtResponsavel = nullptr, *edtCriador = nullptr, *edtProcesso = nullptr;
@@ -68,8 +70,8 @@ public:
     // Start + separador + end, in the short date format.
     QString TextoPeriodo(const QString &separador = QStringLiteral(" a ")) const;
 
-    // "AND ..." conditions of the chosen client, owner (else sector), creator
-    // and template, over work item `pr` and item `pi`. The sector is matched
+    // "AND ..." conditions of the kind and of the chosen client, owner (else
+    // sector), creator and template, over work item `pr` and item `pi`. The sector is matched
     // by the owner's membership, so an owner in two sectors counts once.
     QStringList Condicoes(bool comCliente = true, bool comModelo = true) const;
     // The owner belongs to the sector (no leading AND).
@@ -83,11 +85,12 @@ private:
     // The operator look-up; the chosen row, after its id and name went into place.
     std::optional<QVariantMap> EscolherOperador(const QString &legenda, bool doSetor, qint64 &id, QLineEdit *caixa);
     QWidget *m_painel;
+    int m_tipo;
 };
 
-// Puts a filter panel with the filters on the report form and gives the
-// form, its printed title and its document the caption.
-TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int filtros, const QString &legenda,
+// Puts a filter panel of the kind with the filters on the report form and
+// gives the form, its printed title and its document the caption.
+TFiltrosRelatorio *PrepararRelatorio(TrptFiltrado *form, int tipo, int filtros, const QString &legenda,
                                      const QString &legendaModelo = QString());
 
 // The four counted states of the reports and the chart over work item

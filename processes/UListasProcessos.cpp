@@ -85,11 +85,6 @@ QStringList SqlClientesCriacao()
     return SqlClientes({0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}, QString(), QStringLiteral("p.razaoSocial"));
 }
 
-QStringList SqlDescricoes(bool comTodos)
-{
-    return SqlDescricoes(TipoAtual(), comTodos);
-}
-
 QStringList SqlDescricoes(int tipo, bool comTodos)
 {
     QStringList sql;
@@ -147,9 +142,9 @@ bool EscolherCliente(const TListaAuxiliar &lista, QLineEdit *caixa)
     return linha.has_value();
 }
 
-bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa)
+bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa, int tipo)
 {
-    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(true));
+    const auto linha = lista(QStringLiteral("Lista auxiliar de Descrições"), SqlDescricoes(tipo, true));
     if (linha)
         caixa->setText(TextoFiltro(*linha, QStringLiteral("Descrição")));
     return linha.has_value();

@@ -28,9 +28,7 @@ TListaAuxiliar ListaAuxiliarPadrao(QWidget *dono);
 QStringList SqlBuscaClientes(const QString &todos);
 // The clients of the creation form: the kind beside the id, by company name.
 QStringList SqlClientesCriacao();
-// The templates of the current kind (ID, "Descrição", Prazo), with a row 0 "Todos" when asked.
-QStringList SqlDescricoes(bool comTodos);
-// The same for a given kind (a record form's own).
+// The templates of a kind (ID, "Descrição", Prazo), with a row 0 "Todos" when asked.
 QStringList SqlDescricoes(int tipo, bool comTodos);
 // The active user operators, with a row of ID 0 "TODOS" when asked.
 QStringList SqlOperadores(bool comTodos);
@@ -46,10 +44,11 @@ QString TextoFiltro(const QVariantMap &linha, const QString &campoTexto);
 // The bracketed code of a filter box's text, 0 when none.
 qint64 CodigoFiltro(const QString &texto);
 
-// The client and template look-ups of the filter panels: the chosen row's
-// "[ID] text" goes into the box; false when the operator cancelled.
+// The client and template look-ups of the filter panels (the templates of
+// the window's kind): the chosen row's "[ID] text" goes into the box; false
+// when the operator cancelled.
 bool EscolherCliente(const TListaAuxiliar &lista, QLineEdit *caixa);
-bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa);
+bool EscolherModelo(const TListaAuxiliar &lista, QLineEdit *caixa, int tipo);
 // The conditions of the client and template boxes ("AND ..."), none for code 0.
 QStringList CondicoesClienteEModelo(const QString &cliente, const QString &modelo);
 

@@ -5,6 +5,7 @@
 #include "UString.h"
 
 #include <QScopedValueRollback>
+#include <QWidget>
 #include <algorithm>
 
 namespace processos
@@ -106,16 +107,17 @@ int TipoAtual()
     return TipoProcessoAtual <= 2 ? int(TipoProcessoAtual) : -1;
 }
 
-QString CondicaoTipo(const QString &alias)
+QString CondicaoTipo(int tipo, const QString &alias)
 {
-    const int t = TipoAtual();
     return QStringLiteral("AND ") + alias + QStringLiteral(".tipoProcesso = ") +
-           (t < 0 ? QString::number(int(TipoProcessoAtual)) : TiposProcesso[size_t(t)]);
+           (tipo >= 0 && tipo <= 2 ? TiposProcesso[size_t(tipo)] : QString::number(tipo));
 }
 
-QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes, const QString &padrao)
+int TipoDaJanela(QWidget *janela)
 {
-    return PorTipo(TipoAtual(), processos, pendencias, obrigacoes, padrao);
+    const int tipo = TipoAtual();
+    janela->setProperty(PropriedadeTipoProcesso, tipo);
+    return tipo;
 }
 
 QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Kinds of work item, as stored in processos.tipoProcesso.
 enum TTipoProcesso : int { tpNormal = 0, tpAuditoria = 1, tpObrigacoes = 2 };
 
@@ -41,19 +43,18 @@ QString CondicaoPendenteOuAberto(const QString &alias = QStringLiteral("pr"));
 // "AND <date> BETWEEN 'inicio' AND 'fim'" on the date part of the chosen date.
 QString CondicaoPeriodo(TDataPeriodo data, const QDate &inicio, const QDate &fim,
                         const QString &alias = QStringLiteral("pr"));
-// "AND pr.tipoProcesso = " + the current kind's code.
-QString CondicaoTipo(const QString &alias = QStringLiteral("pr"));
+// "AND pr.tipoProcesso = " + the kind's code.
+QString CondicaoTipo(int tipo, const QString &alias = QStringLiteral("pr"));
 
 // The kind the last menu entry chose (TipoProcessoAtual), -1 when outside
-// 0..2. Lists, filters, reports and captions read it each time they use it,
-// so a window left open follows the latest menu entry. A record form is the
-// exception: it writes and checks the kind of the record it edits (a new
-// one's: the kind current when its form opened).
+// 0..2. A window reads it once, when it opens (TipoDaJanela): from then on
+// its caption, rows, filters, prints and the records it opens are of that
+// kind, whatever other menu entries choose meanwhile.
 int TipoAtual();
-// The text of the current kind among three, or `padrao` when the kind is unknown.
-QString PorTipo(const QString &processos, const QString &pendencias, const QString &obrigacoes,
-                const QString &padrao = QString());
-// The same for a given kind (a record form's own).
+// The kind the window opens with, marked on it (PropriedadeTipoProcesso) so
+// that the main menu and the reminders know which kind it shows.
+int TipoDaJanela(QWidget *janela);
+// The text of a kind among three, or `padrao` when the kind is unknown.
 QString PorTipo(int tipo, const QString &processos, const QString &pendencias, const QString &obrigacoes,
                 const QString &padrao = QString());
 

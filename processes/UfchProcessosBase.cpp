@@ -112,9 +112,10 @@ void TfchProcessosBase::FormCreate()
     cbIntCompetencia->SetIndexByCode(DoisDigitos(q->FieldByName(QStringLiteral("intervaloCompetencia"))), 0);
     cbIntCompetenciaChange();
     cbMesCompetencia->SetIndexByCode(DoisDigitos(q->FieldByName(QStringLiteral("mesCompetencia"))), 0);
-    cbSetor->SetItems(MontaListaCombo(*DM1->FDConnection,
-                                      QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
-                                      QStringLiteral("idSetor"), QStringLiteral("nome")));
+    cbSetor->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT idSetor, nome FROM setores ORDER BY idSetor"),
+                               QStringLiteral("idSetor"), QStringLiteral("nome"));
+    });
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), -1);
     edtResponsavel->setText(q->FieldByName(QStringLiteral("nomeExibicao"))->AsString());
     setWindowTitle(PorTipo(FTipo, QStringLiteral("Ficha de Processos Base"), QStringLiteral("Ficha de Pendências Base"),

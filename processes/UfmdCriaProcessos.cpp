@@ -4,6 +4,7 @@
 #include "DBEditEx.h"
 #include "Prompt.h"
 #include "Query.h"
+#include "SavedEdit.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UAlteracoesCliente.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace processos;
@@ -154,6 +157,8 @@ void TfmdCriaProcessos::MestreGravado()
 {
     if (FId == 0)
         FId = IdAtual();
+    if (FSalvando)
+        HistoricoCriacao();
 }
 
 void TfmdCriaProcessos::NoProcesso()
@@ -184,6 +189,35 @@ void TfmdCriaProcessos::Editar()
         DM1->zqProcessos->Edit();
 }
 
+void TfmdCriaProcessos::ManterNaConsulta()
+{
+    data::Query *q = DM1->zqProcessos;
+    if (FId <= 0 || q->State() != data::DataSetState::Edit)
+        return;
+    const QString chave = QStringLiteral("pr.idProcesso = ") + QString::number(FId);
+    static const QRegularExpression prefixo(QStringLiteral("^(WHERE|AND)\\s+"));
+    const QString filtro = q->SQL().value(5).trimmed().remove(prefixo);
+    if (filtro.endsWith(QStringLiteral(" OR ") + chave + QLatin1Char(')')) || filtro == chave)
+        return;
+    QHash<QString, QVariant> digitado;
+    for (const auto &f : q->Fields())
+        if (f->Kind() == data::FieldKind::Data && !f->Calculated() && !f->InKey() && !f->ReadOnly() &&
+            !data::SameValue(f->DataType(), f->Value(), f->OldValue()))
+            digitado.insert(f->FieldName(), f->Value());
+    q->Cancel();
+    SQLAddWhere(*q, filtro.isEmpty()
+                        ? chave
+                        : QStringLiteral("((") + filtro + QStringLiteral(") OR ") + chave + QLatin1Char(')'));
+    DM1->FDConnection->Rollback(); // a read leaves nothing open
+    if (!q->Locate(QStringLiteral("idProcesso"), FId)) {
+        FRemovido = true;
+        throw TRegistroRemovido();
+    }
+    q->Edit();
+    for (auto i = digitado.cbegin(); i != digitado.cend(); ++i)
+        q->FieldByName(i.key())->SetValue(i.value());
+}
+
 void TfmdCriaProcessos::FormCreate()
 {
     Ficha = TFormClass::Of<TfchCriaProcessos>(QStringLiteral("TfchCriaProcessos"));
@@ -197,9 +231,12 @@ void TfmdCriaProcessos::FormCreate()
         if (const data::Field *tipo = q->FieldByName(QStringLiteral("tipoProcesso")); !tipo->IsNull())
             FTipo = int(tipo->AsInteger());
     }
-    cbSetor->SetItems(ListaSetores(*DM1->FDConnection));
+    cbSetor->SetFonte([] { return ListaSetores(*DM1->FDConnection); });
     cbSetor->SetIndexByCode(q->FieldByName(QStringLiteral("idSetor"))->AsString(), 0);
     cbSetorChange();
+    // A stored work item shows the owner it has, not the one the sector would suggest.
+    if (!FNovo)
+        cbProprietario->SetIndexByCode(q->FieldByName(QStringLiteral("idProprietario"))->AsString(), 0);
     DM1->zqProcessosHistorico->Open();
     if (FNovo) {
         q->FieldByName(QStringLiteral("idCriador"))->SetAsInteger(IdOperadorLogado.toInt());
@@ -232,9 +269,14 @@ void TfmdCriaProcessos::cbSetorChange()
     const bool comSetor = cbSetor->ItemIndex() > 0;
     if (comSetor)
         sql += QStringLiteral(" AND so.idSetor = ") + QString::number(cbSetor->GetCode().toString().toInt());
-    cbProprietario->SetItems(MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY o.nomeExibicao"),
-                                             QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"),
-                                             QStringLiteral("Automático"), true));
+    // The owner a stored work item has is offered even when it left the sector.
+    if (const data::Field *dono = q->FieldByName(QStringLiteral("idProprietario")); !FNovo && !dono->IsNull())
+        sql = QStringLiteral("%1 OR o.idOperador = %2").arg(sql).arg(dono->AsLargeInt());
+    cbProprietario->SetFonte([sql] {
+        return MontaListaCombo(*DM1->FDConnection, sql + QStringLiteral(" ORDER BY o.nomeExibicao"),
+                               QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"),
+                               QStringLiteral("Automático"), true);
+    });
     if (q->FieldByName(QStringLiteral("idCriador"))->IsNull() || !comSetor) {
         cbProprietario->SetItemIndex(0);
         return;
@@ -300,17 +342,18 @@ void TfmdCriaProcessos::BtnOkClick(QObject *Sender)
         // The work item, its owner and its creation row: one action. The
         // automatic owner is chosen before anything is written, so a refusal
         // leaves nothing pending; the candidates it locks stay locked until
-        // the commit that stores the work item.
+        // the commit that stores the work item. The work item is posted by
+        // the save every record form makes, which keeps what was typed when
+        // the post, the creation row or the commit fails.
+        ManterNaConsulta();
         data::Transaction transacao(DM1->FDConnection);
         if (dono && cbProprietario->ItemIndex() <= 0 && !DistribuirProcesso()) {
             transacao.Rollback();
             ExibirMensagem(SemOperadorDisponivel(), windowTitle(), ui::MbIconError);
             return;
         }
-        if (q->Editing() && !sttSalvar(*q))
-            return;
-        HistoricoCriacao();
-        TfmdMestreDetalhe::BtnOkClick(Sender); // commits and closes
+        const QScopedValueRollback<bool> salvando(FSalvando, true);
+        TfmdMestreDetalhe::BtnOkClick(Sender); // posts, writes the creation row, commits and closes
     } catch (const TRegistroRemovido &e) {
         Fechar(e);
     } catch (...) {
@@ -359,13 +402,21 @@ void TfmdCriaProcessos::btnProprietarioClick()
          QStringLiteral("ORDER BY o.idOperador")});
     if (!linha)
         return;
+    // Saving takes the owner from the owner list: one it cannot show is refused here, not ignored.
+    const bool tinhaSetor = cbSetor->ItemIndex() > 0;
+    if (!cbProprietario->SetIndexByCode(linha->value(QStringLiteral("ID")).toString(), cbProprietario->ItemIndex())) {
+        ExibirMensagem(QStringLiteral("%1 não pode receber o processo: não é um operador ativo%2.")
+                           .arg(linha->value(QStringLiteral("Funcionário")).toString(),
+                                tinhaSetor ? QStringLiteral(" do setor ") + cbSetor->GetText() : QString()),
+                       windowTitle(), ui::MbIconError);
+        return;
+    }
     Editar();
     data::Query *q = DM1->zqProcessos;
     q->FieldByName(QStringLiteral("idProprietario"))->SetValue(linha->value(QStringLiteral("ID")));
     q->FieldByName(QStringLiteral("Proprietario"))->SetValue(linha->value(QStringLiteral("Funcionário")));
     q->FieldByName(QStringLiteral("idSetor"))->SetValue(linha->value(QStringLiteral("Cód. Setor")));
     cbSetor->SetIndexByCode(linha->value(QStringLiteral("Cód. Setor")).toString(), 0);
-    cbProprietario->SetIndexByCode(linha->value(QStringLiteral("ID")).toString(), 0);
     FDonoEscolhido = true;
     TControleHelper::SetFocusSeguro(dbeDescricao);
 }

@@ -70,6 +70,12 @@ private:
     // when another workstation removed it.
     void NoProcesso();
     void Editar();
+    // A save that fails reads the shared query again to put back what was
+    // typed, so its filter must hold this form's work item, which the
+    // opener's filter may leave out (a new one has no creation row before
+    // its save; quick creation lists nothing). The filter takes it in, what
+    // this operator changed in the row carried over.
+    void ManterNaConsulta();
     // After a note whose transaction was undone: the work item shown again as
     // the database holds it, with what was typed, in the state it was in.
     void RestaurarMestre(data::DataSetState estado, const QHash<QString, QVariant> &digitado);
@@ -85,5 +91,7 @@ private:
     qint64 FId = 0;
     // A new work item stored by the note being saved (undone with the note when it fails).
     qint64 FIdDaNota = 0;
+    // Salvar is storing the work item: its creation row goes with it.
+    bool FSalvando = false;
     int FTipo;
 };

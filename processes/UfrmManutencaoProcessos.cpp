@@ -11,6 +11,7 @@
 #include "RadioGroupEX.h"
 #include "Transaction.h"
 #include "UAcoesProcesso.h"
+#include "UAplicacao.h"
 #include "UDM1.h"
 #include "UEdicaoGuardada.h"
 #include "UFuncoesBD.h"
@@ -61,7 +62,7 @@ QPushButton *NovoBotaoAcao(QWidget *pai, const char *nome, const QString &texto)
 
 } // namespace
 
-TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent)
+TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoDaJanela(this))
 {
     setWindowTitle(QStringLiteral("Manutenção de Processos"));
     cbCriador = new TComboBoxEx2(this);
@@ -250,7 +251,7 @@ void TfrmManutencaoProcessos::Preparar()
     if (FPreparado)
         return;
     try {
-        cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+        cbCriador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
         QStringList estados;
         for (const EstadoDaLista &e : Estados)
             estados << QString::fromUtf8(e.Texto);
@@ -277,18 +278,19 @@ void TfrmManutencaoProcessos::Execute()
 {
     Preparar();
     const bool conferencia = TipoManutencaoProcesso() == tmpConferencia;
-    btnConferir->setVisible(conferencia && TipoAtual() == tpObrigacoes);
-    btnAuditar->setVisible(conferencia && TipoAtual() == tpObrigacoes);
+    btnConferir->setVisible(conferencia && FTipo == tpObrigacoes);
+    btnAuditar->setVisible(conferencia && FTipo == tpObrigacoes);
     btnEncerrar->setVisible(conferencia);
     const QString titulo =
-        conferencia ? PorTipo(QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
-                              QStringLiteral("Conferência de Obrigações"), windowTitle())
-                    : PorTipo(QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
-                              QStringLiteral("Manutenção de Obrigações"), windowTitle());
+        conferencia
+            ? PorTipo(FTipo, QStringLiteral("Conferência de Processos"), QStringLiteral("Conferência de Pendências"),
+                      QStringLiteral("Conferência de Obrigações"), windowTitle())
+            : PorTipo(FTipo, QStringLiteral("Manutenção de Processos"), QStringLiteral("Manutenção de Pendências"),
+                      QStringLiteral("Manutenção de Obrigações"), windowTitle());
     setWindowTitle(titulo);
-    lblProcessoBase->setText(PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+    lblProcessoBase->setText(PorTipo(FTipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                                      QStringLiteral("Obrigação Base"), lblProcessoBase->text()));
-    if (TipoAtual() == tpNormal && conferencia)
+    if (FTipo == tpNormal && conferencia)
         ApagarProcessos();
     if (conferencia) {
         cbCriador->SetIndexByCode(IdOperadorLogado, -1);
@@ -360,7 +362,7 @@ void TfrmManutencaoProcessos::cbFuncionarioChange()
         if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
             c << QStringLiteral("AND pr.idProprietario= ") + QString::number(dono);
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo();
+        c << CondicaoTipo(FTipo);
         FCondicoes = c;
         SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
@@ -529,7 +531,8 @@ void TfrmManutencaoProcessos::BtnLocalizarClick(QObject *)
                                    "pr.dtHrEncerramento AS Encerramento, pr.NomeCliente, pr.descricao AS "
                                    "\"Descrição\", pr.Setor, pr.Proprietario, pr.Criador, pr.idProcesso AS ID"),
                     QStringLiteral("FROM (") + DM1->zqProcessos->SQL().mid(0, 4).join(QLatin1Char('\n')) +
-                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') + CondicaoTipo()};
+                        QStringLiteral("\nWHERE (1=1) ") + CondicoesDoEstado(true) + QLatin1Char(' ') +
+                        CondicaoTipo(FTipo)};
     if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
         sql.last() += QStringLiteral(" AND pr.idProprietario= ") + QString::number(dono);
     sql << QStringLiteral(") pr")
@@ -562,7 +565,7 @@ void TfrmManutencaoProcessos::btnPessoaClick()
 
 void TfrmManutencaoProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, edtProcessoBase, FTipo))
         cbFuncionarioChange();
 }
 
@@ -615,9 +618,14 @@ bool TfrmManutencaoProcessos::ItensEmDia()
     return emDia;
 }
 
+bool TfrmManutencaoProcessos::DescricaoPendente() const
+{
+    return DM1->zqProcessosItens->Editing() || dbmDescricao->Link()->Modified();
+}
+
 bool TfrmManutencaoProcessos::SegurarDescricao()
 {
-    if (!DM1->zqProcessosItens->Editing() && !dbmDescricao->Link()->Modified())
+    if (!DescricaoPendente())
         return false;
     Proteger([this] { SalvarDescricao(); });
     return DM1->zqProcessosItens->Editing();
@@ -662,19 +670,35 @@ bool TfrmManutencaoProcessos::FormKeyDown(QKeyEvent *Key)
     return true;
 }
 
+bool TfrmManutencaoProcessos::PodeFechar()
+{
+    if (!TFormFilho::PodeFechar())
+        return false;
+    if (!DescricaoPendente())
+        return true;
+    try {
+        SalvarDescricao();
+        return true;
+    } catch (const data::AbortError &) {
+        // Refused where it was typed, the operator already told.
+    } catch (const std::exception &e) {
+        MostrarErro(e, windowTitle());
+    }
+    // Left without it, the edit goes with the window (never to be stored
+    // later by another); kept, the text waits for the next save.
+    return SairSemSalvar(this);
+}
+
 void TfrmManutencaoProcessos::FormClose()
 {
     for (int i = 0; i < 3; ++i)
         if (auto *a = qobject_cast<QAction *>(FMenus[i].data()))
             a->setShortcut(AtalhosDosMenus[i]);
-    try {
-        SalvarDescricao();
-    } catch (const std::exception &) {
-        // Closing goes on; the description stays as it was stored.
-    }
-    DM1->zqProcessosHistorico->Close();
-    DM1->zqProcessosItens->Close();
-    DM1->zqProcessos->Close();
-    SQLRemoveWhere(*DM1->zqProcessos, false);
+    // The description was stored, or given up, when the window agreed to go.
+    // Each query is put back on its own, so one that fails leaves no other
+    // open or filtered.
+    Proteger([] { DM1->zqProcessosHistorico->Close(); });
+    Proteger([] { DM1->zqProcessosItens->Close(); });
+    Proteger([] { SQLRemoveWhere(*DM1->zqProcessos, false); });
     TFormFilho::FormClose();
 }

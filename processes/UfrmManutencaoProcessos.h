@@ -1,8 +1,8 @@
 // "Manutenção de ..." and "Conferência de ...": owners work the work items
 // they own (read, conclude and reopen items, write history entries);
 // creators check the ones they created (and verify, audit and close them).
-// One form for the three kinds, which it reads from TipoProcessoAtual each
-// time it filters. The item description typed in its memo is stored (committed)
+// One form for the three kinds: it keeps the kind it was opened with, which
+// its caption, filters and checks all use. The item description typed in its memo is stored (committed)
 // before anything else happens in the form: another item or work item
 // chosen, a filter, a search, an action.
 #pragma once
@@ -61,6 +61,10 @@ public:
 
     void FormCreate() override;
     void FormClose() override;
+    // The description still pending is saved before the window goes; a save
+    // refused (the server out of reach) asks whether to leave without it,
+    // and "Não" keeps the window with the text.
+    bool PodeFechar() override;
     bool FormKeyDown(QKeyEvent *Key) override;
 
     Q_INVOKABLE void Execute();
@@ -83,6 +87,7 @@ public:
 
     // The conditions of the last filter, as put into the process query.
     QStringList Condicoes() const { return FCondicoes; }
+    int Tipo() const { return FTipo; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,6 +103,8 @@ private:
     // Posts and commits a pending description; refused, the typed text stays
     // for the next save (and the error is raised).
     void SalvarDescricao();
+    // A description typed, in its memo or in the item's row, not stored yet.
+    bool DescricaoPendente() const;
     // The description saved and the items shown those of the selected work
     // item; false (the items read again for it) when they were another's.
     bool ItensEmDia();
@@ -111,6 +118,7 @@ private:
     TEstadoProcesso Estado() const;
     QString CondicoesDoEstado(bool comPeriodo) const;
 
+    const int FTipo;
     int FTipoManutencao = tmpManutencao;
     QPointer<QObject> FMenus[3];
     QKeySequence FAtalhos[3];

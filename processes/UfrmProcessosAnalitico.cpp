@@ -25,11 +25,12 @@ TfrmProcessosAnalitico::TfrmProcessosAnalitico(QWidget *parent) : TFormFilho(par
     auto *corpo = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
     auto *painel = new QWidget(this);
+    const int tipo = processos::TipoDaJanela(this);
     Filtros = new processos::TFiltrosRelatorio(
-        painel,
+        painel, tipo,
         processos::TFiltrosRelatorio::Proprietario | processos::TFiltrosRelatorio::Criador |
             processos::TFiltrosRelatorio::Setor | processos::TFiltrosRelatorio::Modelo,
-        processos::PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+        processos::PorTipo(tipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                            QStringLiteral("Obrigação Base"), QStringLiteral("Processo Base")));
     Filtros->dtpInicio->setObjectName(QStringLiteral("dtpInicioGrafico"));
     Filtros->dtpFim->setObjectName(QStringLiteral("dtpFimGrafico"));
@@ -77,7 +78,7 @@ TfrmProcessosAnalitico::TfrmProcessosAnalitico(QWidget *parent) : TFormFilho(par
     corpo->addWidget(DBChart1, 1);
 
     setWindowTitle(processos::PorTipo(
-        QStringLiteral("Processos Analítico - Gráfico"), QStringLiteral("Pendências Analítico - Gráfico"),
+        tipo, QStringLiteral("Processos Analítico - Gráfico"), QStringLiteral("Pendências Analítico - Gráfico"),
         QStringLiteral("Obrigações Analítico - Gráfico"), QStringLiteral("Analítico - Gráfico")));
     SetClique(btnCalcularGrafico, [this](QObject *) { Proteger([this] { btnCalcularGraficoClick(); }); });
     SetClique(BtnSair, [this](QObject *) { close(); });

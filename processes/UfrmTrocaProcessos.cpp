@@ -26,7 +26,7 @@
 
 using namespace processos;
 
-TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
+TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent), FTipo(TipoDaJanela(this))
 {
     setWindowTitle(QStringLiteral("Transferência de Processos"));
     auto combo = [this](const char *nome) {
@@ -158,9 +158,9 @@ TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent)
 void TfrmTrocaProcessos::FormCreate()
 {
     TFormFilho::FormCreate();
-    cbFuncionario->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+    cbFuncionario->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
     cbFuncionario->SetItemIndex(0);
-    cbOperador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
+    cbOperador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QString()); });
     cbOperador->SetItemIndex(-1);
     cbStatus->SetItems({QStringLiteral("Todos"), QStringLiteral("Pendentes"), QStringLiteral("Em aberto")});
     cbStatus->SetItemIndex(0);
@@ -171,8 +171,9 @@ void TfrmTrocaProcessos::FormCreate()
 
 void TfrmTrocaProcessos::FormShow()
 {
-    setWindowTitle(PorTipo(QStringLiteral("Transferência de Processos"), QStringLiteral("Transferência de Pendências"),
-                           QStringLiteral("Transferência de Obrigações"), windowTitle()));
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Transferência de Processos"),
+                           QStringLiteral("Transferência de Pendências"), QStringLiteral("Transferência de Obrigações"),
+                           windowTitle()));
     Filtrar();
     TControleHelper::SetFocusSeguro(dbgProcessos);
 }
@@ -200,7 +201,7 @@ void TfrmTrocaProcessos::Filtrar()
             c << QStringLiteral("AND pr.idProprietario= ") +
                      QString::number(cbFuncionario->GetCode().toString().toInt());
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
-        c << CondicaoTipo();
+        c << CondicaoTipo(FTipo);
         SQLAddWhere(*zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
         lQuantidade->setText(CompletarEsquerda(QString::number(zqProcessos->RecordCount()), QStringLiteral("0"), 4));
@@ -284,12 +285,14 @@ void TfrmTrocaProcessos::actRemoverTodosExecute()
 void TfrmTrocaProcessos::btnSalvarClick()
 {
     if (cdsLista->IsEmpty()) {
-        ExibirMensagem(PorTipo(QStringLiteral("Selecione um Processo."), QStringLiteral("Selecione uma Pendência"),
-                               QStringLiteral("Selecione uma Obrigação"), QStringLiteral("Selecione um Processo.")),
+        ExibirMensagem(PorTipo(FTipo, QStringLiteral("Selecione um Processo."),
+                               QStringLiteral("Selecione uma Pendência"), QStringLiteral("Selecione uma Obrigação"),
+                               QStringLiteral("Selecione um Processo.")),
                        windowTitle(), ui::MbIconError);
         return;
     }
-    if (ExibirMensagem(PorTipo(QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
+    if (ExibirMensagem(PorTipo(FTipo,
+                               QStringLiteral("Deseja Transferir todos os processos selecionados para os operadores "
                                               "selecionados?"),
                                QStringLiteral("Deseja Transferir todas as pendências selecionadas para os operadores "
                                               "selecionados?"),
@@ -327,7 +330,7 @@ void TfrmTrocaProcessos::btnClienteClick()
 
 void TfrmTrocaProcessos::btnProcessoBaseClick()
 {
-    if (EscolherModelo(ListaAuxiliar, edtProcessoBase))
+    if (EscolherModelo(ListaAuxiliar, edtProcessoBase, FTipo))
         Filtrar();
 }
 

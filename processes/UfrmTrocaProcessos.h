@@ -2,7 +2,8 @@
 // of open work items and target operators, moved together on "Ok", each with
 // a history row saying from whom to whom. It lists the work items in a query
 // of its own, so a work item being created or worked in another window is
-// never closed, moved or re-filtered under it.
+// never closed, moved or re-filtered under it. It keeps the kind it was
+// opened with.
 #pragma once
 
 #include "UFormFilho.h"
@@ -54,8 +55,10 @@ public:
     void btnSalvarClick();
     void btnClienteClick();
     void btnProcessoBaseClick();
+    int Tipo() const { return FTipo; }
 
 private:
+    const int FTipo;
     // Work items listed and a target chosen (else says so).
     bool PodeAdicionar();
     bool ListaTem(qint64 idProcesso) const;

@@ -8,6 +8,7 @@
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UGradeMembros.h"
 #include "UModeloProcessos.h"
 #include "UfmdCriaProcessos.h"
 #include "uHelpers.h"
@@ -18,7 +19,7 @@
 
 using namespace processos;
 
-TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent)
+TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(TipoDaJanela(this))
 {
     setWindowTitle(QStringLiteral("Lista de Criação de Processos"));
     cxGrid1DBTableView1->SetDataSource(DM1->dsProcessos);
@@ -45,6 +46,7 @@ TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent)
 
     ListaAuxiliar = ListaAuxiliarPadrao(this);
     SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
+    Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] { AbrirNoTipo(FTipo, abrir); };
     auto filtrar = [this] { Proteger([this] { cbCriadorChange(); }); };
     connect(cbCriador, &TComboBoxEx2::Change, this, filtrar);
     connect(cbProprietario, &TComboBoxEx2::Change, this, filtrar);
@@ -56,13 +58,13 @@ void TlstCriaProcessos::FormCreate()
 {
     TlstBase::FormCreate();
     Ficha = TFormClass::Of<TfmdCriaProcessos>(QStringLiteral("TfmdCriaProcessos"));
-    cbCriador->SetItems(ListaOperadores(*DM1->FDConnection, QString()));
+    cbCriador->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QString()); });
     cbCriador->SetIndexByCode(IdOperadorLogado, -1);
-    cbProprietario->SetItems(ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")));
+    cbProprietario->SetFonte([] { return ListaOperadores(*DM1->FDConnection, QStringLiteral("Todos")); });
     cbProprietario->SetItemIndex(0);
     dtpInicio->SetDate(QDate::currentDate().addMonths(-1));
     dtpFim->SetDate(QDate::currentDate());
-    setWindowTitle(PorTipo(QStringLiteral("Lista de Criação de Processos"),
+    setWindowTitle(PorTipo(FTipo, QStringLiteral("Lista de Criação de Processos"),
                            QStringLiteral("Lista de Criação de Pendências"),
                            QStringLiteral("Lista de Criação de Obrigações"), windowTitle()));
 }
@@ -84,7 +86,7 @@ void TlstCriaProcessos::cbCriadorChange()
              DataSQL(dtpInicio->Date()) + QStringLiteral(" AND ") + DataSQL(dtpFim->Date()) + QStringLiteral(")");
     if (cbProprietario->ItemIndex() > 0)
         c << QStringLiteral("AND pr.idProprietario= ") + QString::number(cbProprietario->GetCode().toString().toInt());
-    c << CondicaoTipo();
+    c << CondicaoTipo(FTipo);
     FCondicoes = c.join(QLatin1Char(' '));
     SQLAddWhere(*DM1->zqProcessos, FCondicoes);
     DM1->FDConnection->Rollback(); // a read leaves nothing open

@@ -1,5 +1,6 @@
 // "Lista de Criação de Processos" (and of pending items): the work items one
-// operator created, with any history row in a period.
+// operator created, with any history row in a period. It keeps the kind it
+// was opened with; a work item added from it is of that kind.
 #pragma once
 
 #include "UListasProcessos.h"
@@ -27,7 +28,9 @@ public:
 
     // The conditions of the last filter.
     QString Condicoes() const { return FCondicoes; }
+    int Tipo() const { return FTipo; }
 
 private:
     QString FCondicoes;
+    const int FTipo;
 };

@@ -1,5 +1,6 @@
 // "Lista de processos Base" (and of pending items and obligations): the
-// templates of the current kind.
+// templates of the kind it was opened with, which it keeps; a template added
+// from it is of that kind.
 #pragma once
 
 #include "UListasProcessos.h"
@@ -16,4 +17,8 @@ public:
     void BtnLocalizarClick(QObject *Sender);
 
     processos::TListaAuxiliar ListaAuxiliar;
+    int Tipo() const { return FTipo; }
+
+private:
+    const int FTipo;
 };

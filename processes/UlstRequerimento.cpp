@@ -52,11 +52,13 @@ void TlstRequerimento::FormCreate()
     TlstBase::FormCreate();
     Ficha = TFormClass::Of<TfmdRequerimento>(QStringLiteral("TfmdRequerimento"));
     DM1->zqRequerimentosHistorico->Open();
-    cbSolicitante->SetItems(MontaListaCombo(
-        *DM1->FDConnection,
-        QStringLiteral("SELECT idOperador, nomeExibicao FROM acesso_operadores WHERE tipo = \"U\" AND status = 0 "
-                       "ORDER BY nomeExibicao"),
-        QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos")));
+    cbSolicitante->SetFonte([] {
+        return MontaListaCombo(
+            *DM1->FDConnection,
+            QStringLiteral("SELECT idOperador, nomeExibicao FROM acesso_operadores WHERE tipo = \"U\" AND status = 0 "
+                           "ORDER BY nomeExibicao"),
+            QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"));
+    });
     cbSolicitante->SetIndexByCode(IdOperadorLogado, -1);
     cbStatus->SetItems({QStringLiteral("Todos"), QStringLiteral("Criado"), QStringLiteral("Entrege"),
                         QStringLiteral("Transferido"), QStringLiteral("Devolvido"), QStringLiteral("Andamento")});

@@ -40,9 +40,11 @@ TrptProcessos::TrptProcessos(QWidget *parent) : TrptFiltrado(parent)
     auto *painel = new QWidget(this);
     auto *coluna = new QVBoxLayout(painel);
     auto *filtros = new QWidget(painel);
+    const int tipo = processos::TipoDaJanela(this);
     Filtros = new processos::TFiltrosRelatorio(
-        filtros, processos::TFiltrosRelatorio::Cliente | processos::TFiltrosRelatorio::Proprietario |
-                     processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor);
+        filtros, tipo,
+        processos::TFiltrosRelatorio::Cliente | processos::TFiltrosRelatorio::Proprietario |
+            processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor);
     Filtros->RotuloDoPeriodo(QStringLiteral("Período:"), true);
     coluna->addWidget(filtros);
     auto *status = new QHBoxLayout;
@@ -71,7 +73,7 @@ TrptProcessos::TrptProcessos(QWidget *parent) : TrptFiltrado(parent)
     });
 
     const QString legenda =
-        processos::PorTipo(QStringLiteral("Relatório de Processos"), QStringLiteral("Relatório de Pendências"),
+        processos::PorTipo(tipo, QStringLiteral("Relatório de Processos"), QStringLiteral("Relatório de Pendências"),
                            QStringLiteral("Relatório de Obrigações"), QStringLiteral("Relatório de Processos"));
     setWindowTitle(legenda);
     QRLTitulo->Caption = legenda;
@@ -192,7 +194,7 @@ void TrptProcessos::MontarRodapes(double largura)
     Label *iAberto = contador(dono, 0, 2, QStringLiteral("Itens em aberto:"));
     Label *iFechado = contador(dono, 60, 2, QStringLiteral("Itens fechados:"));
     Label *iTotal = contador(dono, 120, 2, QStringLiteral("Itens total:"));
-    const QString tipo = processos::PorTipo(QStringLiteral("Processos"), QStringLiteral("Pendências"),
+    const QString tipo = processos::PorTipo(Filtros->Tipo(), QStringLiteral("Processos"), QStringLiteral("Pendências"),
                                             QStringLiteral("Obrigações"), QStringLiteral("Processos"));
     Label *pAberto = contador(dono, 0, 9, tipo + QStringLiteral(" em aberto:"));
     Label *pFechado = contador(dono, 60, 9, tipo + QStringLiteral(" fechados:"));

@@ -39,14 +39,15 @@ void Preencher(data::DataSet *d, const Rotulos &rotulos)
 TrptProcessosAnalitico::TrptProcessosAnalitico(QWidget *parent) : TrptFiltrado(parent)
 {
     setObjectName(QStringLiteral("rptProcessosAnalitico"));
+    const int tipo = processos::TipoDaJanela(this);
     Filtros = processos::PrepararRelatorio(
-        this,
+        this, tipo,
         processos::TFiltrosRelatorio::Cliente | processos::TFiltrosRelatorio::Proprietario |
             processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor |
             processos::TFiltrosRelatorio::Modelo,
-        processos::PorTipo(QStringLiteral("Processos Analítico"), QStringLiteral("Pendências Analítico"),
+        processos::PorTipo(tipo, QStringLiteral("Processos Analítico"), QStringLiteral("Pendências Analítico"),
                            QStringLiteral("Obrigações Analítico"), QStringLiteral("Analítico")),
-        processos::PorTipo(QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
+        processos::PorTipo(tipo, QStringLiteral("Processo Base"), QStringLiteral("Pendência Base"),
                            QStringLiteral("Obrigação Base"), QStringLiteral("Processo Base")));
     Filtros->RotuloDoPeriodo(QStringLiteral("Período:"), true);
     zqTotal = new data::Query(this);
@@ -63,9 +64,10 @@ void TrptProcessosAnalitico::Montar()
     const double largura = QuickRep.Page.PrintableWidth();
     const double col = 32, desc = largura - 5 * col;
     Band *cab = QuickRep.AddBand(BandType::ColumnHeader, 7);
-    qrlColuna = cab->AddLabel(0, 0, desc, 6,
-                              processos::PorTipo(QStringLiteral("Processo"), QStringLiteral("Pendência"),
-                                                 QStringLiteral("Obrigação"), QStringLiteral("Processo")));
+    qrlColuna =
+        cab->AddLabel(0, 0, desc, 6,
+                      processos::PorTipo(Filtros->Tipo(), QStringLiteral("Processo"), QStringLiteral("Pendência"),
+                                         QStringLiteral("Obrigação"), QStringLiteral("Processo")));
     qrlColuna->Name = QStringLiteral("qrlColuna");
     const QStringList titulos = {QStringLiteral("Pendentes %"), QStringLiteral("Em Aberto %"),
                                  QStringLiteral("Concluído %"), QStringLiteral("Encerrado %"), QStringLiteral("Total")};

@@ -18,10 +18,11 @@ const char *const Colunas[] = {"pendente", "EmAberto", "conferido", "encerrado"}
 TrptProcessosPorProprietario::TrptProcessosPorProprietario(QWidget *parent) : TrptFiltrado(parent)
 {
     setObjectName(QStringLiteral("rptProcessosPorProprietario"));
+    const int tipo = processos::TipoDaJanela(this);
     Filtros = processos::PrepararRelatorio(
-        this, processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor,
-        processos::PorTipo(QStringLiteral("Processos por proprietário"), QStringLiteral("Pendências por proprietário"),
-                           QStringLiteral("Obrigações por proprietário"),
+        this, tipo, processos::TFiltrosRelatorio::Criador | processos::TFiltrosRelatorio::Setor,
+        processos::PorTipo(tipo, QStringLiteral("Processos por proprietário"),
+                           QStringLiteral("Pendências por proprietário"), QStringLiteral("Obrigações por proprietário"),
                            QStringLiteral("Processos por proprietário")));
     Filtros->RotuloDoPeriodo(QStringLiteral("Período de: "), false);
     Montar();
@@ -58,7 +59,7 @@ QString TrptProcessosPorProprietario::Sql() const
 {
     const processos::TContagemEstados e =
         processos::CondicoesContagem(QStringLiteral("p"), Filtros->Inicio(), Filtros->Fim(), false);
-    const QString tipo = QString::number(processos::TipoAtual() < 0 ? 0 : processos::TipoAtual());
+    const QString tipo = QString::number(std::max(0, Filtros->Tipo()));
     const auto contar = [&](const QString &condicao, const QString &nome) {
         return QStringLiteral("  (SELECT COUNT(*) FROM processos p WHERE p.idProprietario = ao.idOperador AND "
                               "p.tipoProcesso = ") +

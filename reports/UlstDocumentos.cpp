@@ -86,9 +86,10 @@ void TlstDocumentos::FormCreate()
 {
     Ficha = TFormClass::Of<TfchDocumentos>(QStringLiteral("TfchDocumentos"));
     TlstBase::FormCreate();
-    cbTipo->SetItems(MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT * FROM documentos_tipo"),
-                                     QStringLiteral("idDocumentoTipo"), QStringLiteral("descricao"),
-                                     QStringLiteral("Todos")));
+    cbTipo->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection, QStringLiteral("SELECT * FROM documentos_tipo"),
+                               QStringLiteral("idDocumentoTipo"), QStringLiteral("descricao"), QStringLiteral("Todos"));
+    });
     cbTipo->SetItemIndex(-1);
     cbCampoData->SetItems({QStringLiteral("Cadastro"), QStringLiteral("Expurgo"), QStringLiteral("Expurado Em")});
     cbCampoData->SetItemIndex(-1);

@@ -74,7 +74,7 @@ TrptEtiquetaLivros::TrptEtiquetaLivros(QWidget *parent)
         if (r->text().startsWith(QStringLiteral("Qtde.")))
             r->hide();
     MarcarChaveDocumentos(*DM1->zqDocumentos);
-    cxGrid1->SetDataSource(DM1->dsDocumentos);
+    CandidatosDaLista(DM1->zqDocumentos);
     SetClique(BtnConfigurar, [this](QObject *) { BitBtn1Click(); });
 }
 
@@ -88,11 +88,6 @@ void TrptEtiquetaLivros::FormCreate()
 QString TrptEtiquetaLivros::PrefixoGrupo() const
 {
     return GrupoLivros;
-}
-
-data::DataSet *TrptEtiquetaLivros::Candidatos() const
-{
-    return DM1->zqDocumentos;
 }
 
 QString TrptEtiquetaLivros::ItemAtual() const

@@ -1,5 +1,5 @@
 // "Impressão de etiquetas" of archived documents: the documents the document
-// list shows, a print list built from them, and one label per document with
+// list shows (read into the form's own rows), a print list built from them, and one label per document with
 // the client's name, the registration date and the document's bar code, on
 // the label printer of the group "EtqLRVT_livros" (one label a row).
 #pragma once
@@ -35,7 +35,6 @@ public:
 
 protected:
     QString PrefixoGrupo() const override;
-    data::DataSet *Candidatos() const override;
     QString ItemAtual() const override;
     // Not used: a document label is laid out by LayoutEtiquetaLivro.
     QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const override;

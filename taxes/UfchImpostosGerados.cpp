@@ -91,13 +91,15 @@ void TfchImpostosGerados::FormCreate()
 {
     TfchBase::FormCreate();
     if (const auto *lista = qobject_cast<const TlstImpostosGerados *>(TMDI::Dono(this)))
-        FCliente = lista->Cliente;
+        FCliente = lista->Cliente();
     else if (const data::Query *pessoas = DM1->zqPessoas; pessoas->Active() && !pessoas->IsEmpty())
         FCliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
     data::Query *q = DM1->zqImpostosGerados;
-    cbImposto->SetItems(MontaListaCombo(*DM1->FDConnection,
-                                        QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
-                                        QStringLiteral("idImposto"), QStringLiteral("nome")));
+    cbImposto->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection,
+                               QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
+                               QStringLiteral("idImposto"), QStringLiteral("nome"));
+    });
     cbImposto->SetIndexByCode(q->FieldByName(QStringLiteral("idImposto"))->AsString(), -1);
     const bool novo = q->State() == data::DataSetState::Insert;
     dtpCompetenciaInicio->setDate(novo ? QDate::currentDate()

@@ -134,16 +134,17 @@ void TfchProtocolos::FormCreate()
     data::Query *q = DM1->zqProtocolos;
     FClienteOriginal =
         State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
-    FProtocolo = State == data::DataSetState::Insert ? 0 : q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt();
     edtCliente->setText(q->FieldByName(QStringLiteral("RazaoSocial"))->AsString());
-    const QStringList operadores = MontaListaCombo(
-        *DM1->FDConnection,
-        QStringLiteral("SELECT DISTINCT o.idOperador, o.login FROM acesso_operadores o JOIN setores_por_operador s ON "
-                       "s.idOperador = o.idOperador WHERE o.tipo = 'U' AND o.status = 0 ORDER BY o.login"),
-        QStringLiteral("idOperador"), QStringLiteral("login"), QStringLiteral("Automático"), true);
-    cbProprietario->SetItems(operadores);
-    cbProprietario->SetItemIndex(std::max(
-        0, IndiceDoCodigo(operadores, q->FieldByName(QStringLiteral("idResponsavel"))->AsString(), 0, true, true)));
+    cbProprietario->SetFonte([] {
+        return MontaListaCombo(
+            *DM1->FDConnection,
+            QStringLiteral("SELECT DISTINCT o.idOperador, o.login FROM acesso_operadores o JOIN setores_por_operador s "
+                           "ON s.idOperador = o.idOperador WHERE o.tipo = 'U' AND o.status = 0 ORDER BY o.login"),
+            QStringLiteral("idOperador"), QStringLiteral("login"), QStringLiteral("Automático"), true);
+    });
+    cbProprietario->SetItemIndex(
+        std::max(0, IndiceDoCodigo(cbProprietario->Items(), q->FieldByName(QStringLiteral("idResponsavel"))->AsString(),
+                                   0, true, true)));
     for (data::Query *d : {DM1->zqProtocolosHistorico, DM1->zqImpostosGeradosPorProtocolo})
         d->Open();
     MostrarHistorico();
@@ -217,22 +218,9 @@ void TfchProtocolos::btnResponsavelClick()
 
 void TfchProtocolos::BtnOkClick(QObject *Sender)
 {
-    if (!PodeAgir(Sender))
+    if (!PodeAgir(Sender) || !NaPropriaLinha())
         return;
     data::Query *q = DM1->zqProtocolos;
-    // The list's rows are shared: should another window have moved them, what
-    // was typed here must not land on whatever protocol they show now.
-    const bool outroRegistro =
-        !q->Active() || (State == data::DataSetState::Insert
-                             ? !q->Editing()
-                             : q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt() != FProtocolo);
-    if (outroRegistro) {
-        ExibirMensagem(
-            QStringLiteral("Outra tela mudou a lista de protocolos: esta ficha não pode mais ser salva e nada "
-                           "foi gravado. Cancele e abra o protocolo de novo."),
-            windowTitle(), ui::MbIconError);
-        return;
-    }
     if (cbProprietario->currentIndex() <= 0) {
         ExibirMensagem(QStringLiteral("Selecione o Responsável"), windowTitle(), ui::MbIconError);
         return;

@@ -56,7 +56,5 @@ private:
     int fTipo = 1;
     // The client the protocol belonged to when the form opened (0 when new).
     int FClienteOriginal = 0;
-    // The protocol the form was opened for (0 when new): Salvar writes only to it.
-    qint64 FProtocolo = 0;
     QVBoxLayout *FTiles = nullptr;
 };

@@ -107,7 +107,7 @@ TfrmConfigEtiqueta::TfrmConfigEtiqueta(QWidget *parent) : TFormFilho(parent)
     BtnSair = NovoBotao(barra, QStringLiteral("BtnSair"), QStringLiteral("Sair"), {}, item);
     corpo->addWidget(lcBotoes);
     SetClique(BtnOk, [this](QObject *) { BtnOkClick(); });
-    SetClique(BtnSair, [this](QObject *) { close(); });
+    SetClique(BtnSair, [this](QObject *) { Sair(); });
     SetClique(btnImagem, [this](QObject *) { BtnImagemClick(); });
     for (TSpinEditEx *s : {seQtdeColunas, seAvanco, seBorda, seIntervalo, seLargura, seAltura, seMargemSuperior,
                            seMargemEsquerda, seTemperatura})
@@ -120,6 +120,8 @@ void TfrmConfigEtiqueta::SetConfiguracao(const QString &Grupo, int qtdeColunas)
     Mostrar(TConfigEtiqueta::Ler(Grupo, TConfigEtiqueta::PadraoDialogo(qtdeColunas), *DM1->FDConnection));
     seQtdeColunas->SetValue(qtdeColunas);
     Desenhar();
+    // What the group holds is nothing typed.
+    ComoGravado();
 }
 
 void TfrmConfigEtiqueta::Mostrar(const TConfigEtiqueta &c)
@@ -182,7 +184,7 @@ void TfrmConfigEtiqueta::BtnOkClick()
         // Opened without a label form behind it there is no group to write.
         if (!FGrupo.isEmpty())
             Valores().Gravar(FGrupo, *DM1->FDConnection);
-        close();
+        Sair();
     });
 }
 

@@ -37,6 +37,9 @@ public:
     QLabel *lblExemplo[3];
 
     void Desenhar();
+    // Closed by anything but its buttons (the log-off, Ctrl+F4), measures
+    // typed since the group was shown ask first.
+    bool TrabalhoPendente() const override { return EntradasAlteradas(); }
 
 private:
     void Mostrar(const TConfigEtiqueta &c);

@@ -12,6 +12,7 @@
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UListaAuxiliarConfig.h"
+#include "UMDI.h"
 #include "UMensagem.h"
 #include "UProtocolos.h"
 #include "UVerificaResponsavel.h"
@@ -136,15 +137,23 @@ TfrmGeracaoImpostos::~TfrmGeracaoImpostos() = default;
 void TfrmGeracaoImpostos::FormCreate()
 {
     TFormFilho::FormCreate();
+    FCalendario = TCalendario::Ler(*DM1->FDConnection);
+    Propor();
+}
+
+void TfrmGeracaoImpostos::Propor()
+{
     data::Query *pessoas = DM1->zqPessoas;
+    Cliente = 0;
+    RazaoSocial.clear();
+    CodCidade.clear();
     if (pessoas->Active() && !pessoas->IsEmpty()) {
         Cliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
         RazaoSocial = pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString();
         CodCidade = pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed();
     }
-    data::Connection &c = *DM1->FDConnection;
-    FCalendario = TCalendario::Ler(c);
-    const data::Rows impostos = c.Query(
+    cdsImpostos->EmptyDataSet();
+    const data::Rows impostos = DM1->FDConnection->Query(
         QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
                        "IFNULL(i.tipoCompetencia, 0), IFNULL(i.diaBase, 0) FROM impostos_por_pessoa ip "
                        "JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa = %1 AND i.idSetor = %2 "
@@ -154,9 +163,14 @@ void TfrmGeracaoImpostos::FormCreate()
     for (const QVariantList &l : impostos.Data)
         Adicionar(l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt(), false);
     cdsImpostos->First();
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + RazaoSocial);
+    setWindowTitle(LegendaDoCliente(QStringLiteral("Gerações de impostos"), ClienteDaJanela()));
     DBGridEx1->AjustarLarguras();
     FGravadas = Linhas();
+}
+
+bool TfrmGeracaoImpostos::PodeTrocarDeCliente() const
+{
+    return MDI->Dependentes(this).isEmpty() && !TrabalhoPendente();
 }
 
 QList<QVariantList> TfrmGeracaoImpostos::Linhas() const

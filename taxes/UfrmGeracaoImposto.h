@@ -7,6 +7,7 @@
 #include "Currency.h"
 #include "UDatasImpostos.h"
 #include "UFormFilho.h"
+#include "UJanelaDoCliente.h"
 
 #include <QVariantMap>
 #include <functional>
@@ -20,7 +21,7 @@ class DataSource;
 class MemTable;
 } // namespace data
 
-class TfrmGeracaoImpostos : public TFormFilho
+class TfrmGeracaoImpostos : public TFormFilho, public TJanelaDoCliente
 {
     Q_OBJECT
 public:
@@ -50,14 +51,20 @@ public:
     TDBMemoEx *mmObs;
     QPushButton *BtnOk, *BtnAdd, *btnAlterarCompetencia, *BtnSair;
 
-    // The client (the current row of the client list when the form opens).
+    // The client (the current row of the client list when the form opens,
+    // or when the client list turns it to another).
     int Cliente = 0;
     QString RazaoSocial, CodCidade;
+    TClienteDaLista ClienteDaJanela() const override { return {Cliente, RazaoSocial}; }
+    bool PodeTrocarDeCliente() const override;
+    void TrocarDeCliente() override { Propor(); }
 
     // The look-up list (replaceable: tests pick the row).
     std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
 
 private:
+    // The client list's current client and its taxes proposed afresh.
+    void Propor();
     void Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase, bool AdicionadoAMao);
     // False, said and with the cell selected, when a row's competence was
     // emptied: a period is needed for every row, generated or left pending.

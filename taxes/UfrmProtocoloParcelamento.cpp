@@ -17,6 +17,7 @@
 #include "UMensagem.h"
 #include "UParcelamentos.h"
 #include "UProtocolosParcelamento.h"
+#include "UrptEtiquetaParcelamento.h"
 
 #include <QApplication>
 #include <QColor>
@@ -532,31 +533,11 @@ void TfrmProtocoloParcelamento::Etiquetas()
                        ui::MbIconInformation);
         return;
     }
-    QWidget *form = MDI->CriaForm(*classe);
-    auto *candidatas = form ? form->findChild<data::DataSet *>(QStringLiteral("tdmtParcelas")) : nullptr;
-    if (!candidatas)
-        return;
     data::MemTable *t = FParcelas.get();
-    t->DisableControls();
-    candidatas->DisableControls();
-    for (t->First(); !t->Eof(); t->Next()) {
-        candidatas->Append();
-        candidatas->FieldByName(QStringLiteral("razaoSocial"))
-            ->SetValue(t->FieldByName(QStringLiteral("razaoSocial"))->Value());
-        candidatas->FieldByName(QStringLiteral("idParcelamentoParcela"))
-            ->SetValue(t->FieldByName(QStringLiteral("idParcelamentoParcela"))->Value());
-        candidatas->FieldByName(QStringLiteral("Imposto"))
-            ->SetValue(t->FieldByName(QStringLiteral("Imposto"))->Value());
-        candidatas->FieldByName(QStringLiteral("parcela"))
-            ->SetValue(t->FieldByName(QStringLiteral("parcela"))->Value());
-        candidatas->FieldByName(QStringLiteral("dtVencimento"))
-            ->SetValue(t->FieldByName(QStringLiteral("dtVencimento"))->Value());
-        candidatas->Post();
-    }
-    t->First();
-    candidatas->First();
-    candidatas->EnableControls();
-    t->EnableControls();
+    if (t->Editing())
+        t->Post(); // a cell just typed goes out as shown
+    if (auto *form = qobject_cast<TrptEtiquetaParcelamento *>(MDI->CriaForm(*classe)))
+        form->Receber(*t);
 }
 
 bool TfrmProtocoloParcelamento::FormKeyDown(QKeyEvent *Key)

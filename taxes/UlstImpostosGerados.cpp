@@ -86,21 +86,29 @@ void TlstImpostosGerados::FormCreate()
 {
     TlstBase::FormCreate();
     Ficha = TFormClass::Of<TfchImpostosGerados>(QStringLiteral("TfchImpostosGerados"));
-    data::Query *pessoas = DM1->zqPessoas;
-    if (pessoas->Active() && !pessoas->IsEmpty()) {
-        Cliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") +
-                       pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString());
-    }
+    LerClienteDaLista(this, QStringLiteral("Lista de impostos gerados"));
     const QDate hoje = QDate::currentDate();
     dtpCompetencia->setDate(QDate(hoje.year(), hoje.month(), 1).addMonths(-1));
     cbStatus->SetItemIndex(1);
     cbOcorrencia->SetItemIndex(2);
     cbProtocolado->SetItemIndex(2);
-    cbImposto->SetItems(MontaListaCombo(*DM1->FDConnection,
-                                        QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
-                                        QStringLiteral("idImposto"), QStringLiteral("nome"), QStringLiteral("Todos")));
+    cbImposto->SetFonte([] {
+        return MontaListaCombo(*DM1->FDConnection,
+                               QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
+                               QStringLiteral("idImposto"), QStringLiteral("nome"), QStringLiteral("Todos"));
+    });
     cbImposto->SetItemIndex(0);
+}
+
+bool TlstImpostosGerados::PodeTrocarDeCliente() const
+{
+    return ListaLivre(this, *DM1->zqImpostosGerados);
+}
+
+void TlstImpostosGerados::TrocarDeCliente()
+{
+    LerClienteDaLista(this, QStringLiteral("Lista de impostos gerados"));
+    Filtrar();
 }
 
 void TlstImpostosGerados::FormShow()
@@ -117,7 +125,7 @@ void TlstImpostosGerados::FormClose()
 
 QString TlstImpostosGerados::Condicao() const
 {
-    QString c = QStringLiteral("p.idPessoa = %1 AND ig.dtGeracao IS NOT NULL").arg(Cliente);
+    QString c = QStringLiteral("p.idPessoa = %1 AND ig.dtGeracao IS NOT NULL").arg(Cliente());
     switch (cbStatus->ItemIndex()) {
     case 1:
         c += QStringLiteral(" AND ig.dtPagamento IS NULL");
@@ -160,7 +168,7 @@ void TlstImpostosGerados::Filtrar()
 
 void TlstImpostosGerados::SeResponsavel(const QString &Recusa, const std::function<void()> &Acao)
 {
-    if (!VerificaResponsavel(Cliente, IdOperadorLogado.toInt())) {
+    if (!VerificaResponsavel(Cliente(), IdOperadorLogado.toInt())) {
         ExibirMensagem(Recusa, windowTitle(), ui::MbIconError);
         return;
     }
@@ -170,7 +178,7 @@ void TlstImpostosGerados::SeResponsavel(const QString &Recusa, const std::functi
 void TlstImpostosGerados::btnGerarProtocoloClick()
 {
     Proteger([this] {
-        if (!VerificaResponsavel(Cliente, IdOperadorLogado.toInt())) {
+        if (!VerificaResponsavel(Cliente(), IdOperadorLogado.toInt())) {
             ExibirMensagem(QStringLiteral("Apenas o Responsável pode Gerar os Protocolos."), windowTitle(),
                            ui::MbIconError);
             return;
@@ -189,7 +197,7 @@ void TlstImpostosGerados::btnGerarProtocoloClick()
             p.Operador = IdOperadorLogado.toInt();
             p.Tipo = TTipoProtocolo(TipoSetorLogado);
             p.Competencia = competencia;
-            p.GerarProtocolo(Cliente, IdOperadorLogado.toInt(), true);
+            p.GerarProtocolo(Cliente(), IdOperadorLogado.toInt(), true);
             c.Commit();
         } catch (...) {
             c.Rollback();

@@ -4,13 +4,14 @@
 // them and make a delivery protocol of the ones in none.
 #pragma once
 
+#include "UJanelaDoCliente.h"
 #include "UlstBase.h"
 
 class QCheckBox;
 class QDateEdit;
 class TComboBoxEx2;
 
-class TlstImpostosGerados : public TlstBase
+class TlstImpostosGerados : public TlstBase, public TJanelaDoCliente
 {
     Q_OBJECT
 public:
@@ -31,7 +32,10 @@ public:
     QDateEdit *dtpCompetencia;
     QPushButton *btnGerarProtocolo, *btnEtiquetas;
 
-    int Cliente = 0;
+    // The client of the list (0 when the client list stood on none).
+    int Cliente() const { return int(FCliente.Id); }
+    bool PodeTrocarDeCliente() const override;
+    void TrocarDeCliente() override;
 
 private:
     // Runs the base list's action when the operator is the client's responsible.

@@ -93,13 +93,16 @@ void TlstProtocolos::FormCreate()
     const QDate hoje = QDate::currentDate();
     dtpInicio->setDate(QDate(hoje.year(), hoje.month(), 1));
     dtpFim->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
-    const QStringList responsaveis = MontaListaCombo(
-        *DM1->FDConnection,
-        QStringLiteral("SELECT o.idOperador, o.nomeExibicao FROM acesso_operadores o WHERE o.tipo = 'U' AND o.status = "
-                       "0 AND o.idOperador IN (SELECT idFuncionario FROM setores_por_pessoa) ORDER BY o.nomeExibicao"),
-        QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
-    cbResponsavel->SetItems(responsaveis);
-    cbResponsavel->SetItemIndex(std::max(0, IndiceDoCodigo(responsaveis, IdOperadorLogado, 0, true)));
+    cbResponsavel->SetFonte([] {
+        return MontaListaCombo(
+            *DM1->FDConnection,
+            QStringLiteral("SELECT o.idOperador, o.nomeExibicao FROM acesso_operadores o WHERE o.tipo "
+                           "= 'U' AND o.status = 0 AND o.idOperador IN (SELECT idFuncionario FROM "
+                           "setores_por_pessoa) ORDER BY o.nomeExibicao"),
+            QStringLiteral("idOperador"), QStringLiteral("nomeExibicao"), QStringLiteral("Todos"), true);
+    });
+    cbResponsavel->MostrarItensInteiros();
+    cbResponsavel->SetItemIndex(std::max(0, IndiceDoCodigo(cbResponsavel->Items(), IdOperadorLogado, 0, true)));
     cbTipo->SetItemIndex(0);
     FPronto = true;
 }

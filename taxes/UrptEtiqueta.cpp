@@ -1,8 +1,10 @@
 #include "UrptEtiqueta.h"
 
 #include "DataSet.h"
+#include "DataSource.h"
 #include "ImpressoraEtiqueta.h"
 #include "ListBoxEx.h"
+#include "Query.h"
 #include "SpinEditEx.h"
 #include "UConfigMiniImpressora.h"
 #include "UDM1.h"
@@ -78,6 +80,48 @@ void TrptEtiqueta::FormCreate()
 {
     TFormFilho::FormCreate();
     Grupo = PrefixoGrupo() + (IdSetorLogado.trimmed().isEmpty() ? QStringLiteral("0") : IdSetorLogado.trimmed());
+}
+
+void TrptEtiqueta::FormActivate()
+{
+    TFormFilho::FormActivate();
+    Proteger([this] { LerCandidatos(); });
+}
+
+data::DataSet *TrptEtiqueta::Candidatos() const
+{
+    return FCopia;
+}
+
+void TrptEtiqueta::CandidatosDaLista(data::Query *Origem)
+{
+    FOrigem = Origem;
+    FFonteCopia = new data::DataSource(this);
+    cxGrid1->SetDataSource(FFonteCopia);
+}
+
+void TrptEtiqueta::LerCandidatos()
+{
+    if (!FOrigem || !FOrigem->Active())
+        return;
+    // Another filter or another master: a copy made afresh, as the list's is now.
+    if (!FCopia || FCopia->SQL() != FOrigem->SQL() || FCopia->MasterSource() != FOrigem->MasterSource()) {
+        data::Query *nova = DM1->ConsultaPropria(FOrigem->objectName(), this, FOrigem->MasterSource());
+        nova->SetSQL(FOrigem->SQL());
+        for (const auto &f : FOrigem->Fields())
+            if (data::Field *c = nova->FindField(f->FieldName()))
+                c->SetInKey(f->InKey());
+        for (const auto &p : FOrigem->Params())
+            nova->ParamByName(p->Name())->SetValue(p->Value());
+        nova->Open();
+        FFonteCopia->SetDataSet(nova);
+        delete FCopia;
+        FCopia = nova;
+        return;
+    }
+    for (const auto &p : FOrigem->Params())
+        FCopia->ParamByName(p->Name())->SetValue(p->Value());
+    FCopia->Refresh();
 }
 
 bool TrptEtiqueta::FormKeyDown(QKeyEvent *Key)

@@ -21,6 +21,8 @@ namespace data
 {
 class Connection;
 class DataSet;
+class DataSource;
+class Query;
 } // namespace data
 
 class TrptEtiqueta : public TFormFilho
@@ -31,6 +33,7 @@ public:
     TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent = nullptr);
 
     void FormCreate() override;
+    void FormActivate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
 
     // Adds the candidate's item unless its id is listed already.
@@ -51,7 +54,15 @@ public:
 protected:
     // "LRVT_EtqImpostos_setor" or "LRVT_EtqParcelamento_setor".
     virtual QString PrefixoGrupo() const = 0;
-    virtual data::DataSet *Candidatos() const = 0;
+    // The candidates: by default the form's own copy of the list's dataset.
+    virtual data::DataSet *Candidatos() const;
+    // Candidates read by the form itself from what the shared dataset `Origem`
+    // (a list's) shows: its statement, filter and master. Read again each
+    // time the form comes forward, so it lists what the list shows then,
+    // while no click, walk or double click here moves the list's row.
+    void CandidatosDaLista(data::Query *Origem);
+    // Reads the copy again from its list's dataset (nothing while that is closed).
+    void LerCandidatos();
     // The print-list item of the candidates' current row.
     virtual QString ItemAtual() const = 0;
     virtual QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const = 0;
@@ -61,6 +72,10 @@ protected:
 
 private:
     void Adicionar(const QString &Item);
+
+    data::Query *FOrigem = nullptr;
+    data::Query *FCopia = nullptr;
+    data::DataSource *FFonteCopia = nullptr;
 };
 
 // The month/year of a date value.

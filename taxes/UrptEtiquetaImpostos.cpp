@@ -10,12 +10,7 @@
 TrptEtiquetaImpostos::TrptEtiquetaImpostos(QWidget *parent)
     : TrptEtiqueta(QStringLiteral("lbImpostos"), QStringLiteral("Lista de impostos gerados"), parent)
 {
-    cxGrid1->SetDataSource(DM1->dsImpostosGerados);
-}
-
-data::DataSet *TrptEtiquetaImpostos::Candidatos() const
-{
-    return DM1->zqImpostosGerados;
+    CandidatosDaLista(DM1->zqImpostosGerados);
 }
 
 QString TrptEtiquetaImpostos::ItemAtual() const

@@ -1,5 +1,5 @@
 // Labels for generated taxes (bar code kind "002"), the candidates being the
-// generated-tax list as it stands.
+// generated-tax list as it stands, read into the form's own rows.
 #pragma once
 
 #include "UrptEtiqueta.h"
@@ -14,7 +14,6 @@ public:
 
 protected:
     QString PrefixoGrupo() const override { return QStringLiteral("LRVT_EtqImpostos_setor"); }
-    data::DataSet *Candidatos() const override;
     QString ItemAtual() const override;
     TBarrasPpla BarrasPpla() const override { return {2, 2}; }
 };

@@ -2,10 +2,13 @@
 
 #include "Connection.h"
 #include "DataSource.h"
+#include "ListBoxEx.h"
 #include "ListaSql.h"
 #include "MemTable.h"
 #include "UCodigoBarras.h"
 #include "UGradeDados.h"
+
+#include <QScopeGuard>
 
 namespace
 {
@@ -23,7 +26,7 @@ data::FieldDef Campo(const QString &nome, data::FieldType tipo, int tamanho, con
 TrptEtiquetaParcelamento::TrptEtiquetaParcelamento(QWidget *parent)
     : TrptEtiqueta(QStringLiteral("lblParcelas"), QStringLiteral("Lista de parcelas"), parent)
 {
-    // A child of the form, so the installment protocol desk finds it by name to fill it.
+    // Filled by the installment protocol desk (Receber).
     tdmtParcelas = std::make_unique<data::MemTable>(this);
     tdmtParcelas->setObjectName(QStringLiteral("tdmtParcelas"));
     tdmtParcelas->AddField(Campo(QStringLiteral("razaoSocial"), data::FieldType::String, 45, {}, false));
@@ -54,6 +57,22 @@ QString TrptEtiquetaParcelamento::ItemAtual() const
 {
     return QStringLiteral("[%1] %2").arg(tdmtParcelas->FieldByName(QStringLiteral("idParcelamentoParcela"))->AsString(),
                                          tdmtParcelas->FieldByName(QStringLiteral("Imposto"))->AsString());
+}
+
+void TrptEtiquetaParcelamento::Receber(const data::DataSet &Parcelas)
+{
+    lbLista->clear();
+    data::MemTable &t = *tdmtParcelas;
+    t.DisableControls();
+    const auto mostrar = qScopeGuard([&t] { t.EnableControls(); });
+    t.EmptyDataSet();
+    for (int linha = 0; linha < Parcelas.DisplayRowCount(); ++linha) {
+        t.Append();
+        for (const auto &f : t.Fields())
+            f->SetValue(Parcelas.ValueAt(linha, Parcelas.FieldByName(f->FieldName())->Index()));
+        t.Post();
+    }
+    t.First();
 }
 
 QList<TLinhaEtiqueta> TrptEtiquetaParcelamento::Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const

@@ -22,6 +22,12 @@ public:
     // razaoSocial, idParcelamentoParcela, Imposto, parcela, dtVencimento.
     std::unique_ptr<data::MemTable> tdmtParcelas;
 
+    // The parcels an "Etiquetas" of the installment protocol desk sends (rows
+    // with the five fields above, read where they stand): the candidates from
+    // now on, in place of the earlier ones, with the print list emptied, so
+    // that one client's labels never go out with another's.
+    void Receber(const data::DataSet &Parcelas);
+
     QList<TLinhaEtiqueta> Linhas(const QList<qint64> &Ids, data::Connection &Conexao) const override;
 
 protected:

@@ -1,6 +1,8 @@
 // A base list form over 1,000, 10,000 and 100,000 clients opened, shown and
 // scrolled to its last row (offscreen), against the same query read whole
 // through the C API; the difference at each size is the form's own cost.
+// Each side runs some 400 times in turns and counts by its fastest tenth, so
+// that one run's ratio is the next one's.
 #include "Bench.h"
 #include "Query.h"
 #include "ShellBench.h"
@@ -59,7 +61,8 @@ int main(int argc, char **argv)
             Abrir(); // warm-up
             shellbench::FecharForm();
             ler();
-            const shellbench::Tempos t = shellbench::Alternar(n >= 100000 ? 5 : 15, Abrir, ler, shellbench::FecharForm);
+            const shellbench::Tempos t =
+                shellbench::AlternarMelhores(n >= 100000 ? 41 : 401, Abrir, ler, shellbench::FecharForm);
             if (linhas != n || lidas != n)
                 throw std::runtime_error("the list or the reference did not hold every client");
             shellbench::Imprimir("list_form", n, t);

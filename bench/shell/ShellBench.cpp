@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace shellbench
 {
@@ -148,17 +151,46 @@ void Imprimir(const char *nome, int clientes, const Tempos &t)
     std::fflush(stdout);
 }
 
+namespace
+{
+
+// Each side's times of n runs taken in turns, fastest first.
+std::pair<std::vector<double>, std::vector<double>> Turnos(int n, const std::function<void()> &nosso,
+                                                           const std::function<void()> &referencia,
+                                                           const std::function<void()> &depois)
+{
+    std::pair<std::vector<double>, std::vector<double>> v;
+    for (int i = 0; i < n; ++i) {
+        v.first.push_back(bench::Medir(nosso));
+        if (depois)
+            depois();
+        v.second.push_back(bench::Medir(referencia));
+    }
+    std::sort(v.first.begin(), v.first.end());
+    std::sort(v.second.begin(), v.second.end());
+    return v;
+}
+
+double MediaDosRapidos(const std::vector<double> &v)
+{
+    const std::size_t k = std::max<std::size_t>(1, v.size() / 10);
+    return std::accumulate(v.begin(), v.begin() + std::ptrdiff_t(k), 0.0) / double(k);
+}
+
+} // namespace
+
 Tempos Alternar(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
                 const std::function<void()> &depois)
 {
-    Tempos t{1e9, 1e9};
-    for (int i = 0; i < n; ++i) {
-        t.Nosso = std::min(t.Nosso, bench::Medir(nosso));
-        if (depois)
-            depois();
-        t.Referencia = std::min(t.Referencia, bench::Medir(referencia));
-    }
-    return t;
+    const auto [a, b] = Turnos(n, nosso, referencia, depois);
+    return {a.front(), b.front()};
+}
+
+Tempos AlternarMelhores(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
+                        const std::function<void()> &depois)
+{
+    const auto [a, b] = Turnos(n, nosso, referencia, depois);
+    return {MediaDosRapidos(a), MediaDosRapidos(b)};
 }
 
 } // namespace shellbench

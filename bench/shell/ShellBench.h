@@ -104,5 +104,11 @@ struct Tempos {
 void Imprimir(const char *nome, int clientes, const Tempos &t);
 Tempos Alternar(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
                 const std::function<void()> &depois = {});
+// The same with each side's mean over its fastest tenth of n runs: a figure
+// of a few milliseconds on a busy machine, whose slower runs wait for other
+// processes and whose single best run is chance, then reads the same from one
+// run of the benchmark to the next.
+Tempos AlternarMelhores(int n, const std::function<void()> &nosso, const std::function<void()> &referencia,
+                        const std::function<void()> &depois = {});
 
 } // namespace shellbench

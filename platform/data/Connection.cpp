@@ -500,6 +500,11 @@ static DbError TransactionLostError(unsigned conflict)
 
 void Connection::Commit()
 {
+    Commit({}, nullptr);
+}
+
+void Connection::Commit(const CommitCheck &stored, QObject *owner)
+{
     if (m_transactionLost) {
         // Refused once: the caller learns that the transaction is gone. Nothing
         // of it can be pending (writes were refused since), so the next one starts clean.
@@ -507,17 +512,80 @@ void Connection::Commit()
         throw TransactionLostError(m_lostBy);
     }
     EnsureSession();
+    m_lastRead = Now();
     if (mysql_commit(m_mysql.get())) {
-        // The commit's own error tells the caller the transaction is gone:
-        // the next one starts clean (a cluster refuses a conflict here).
+        const unsigned code = mysql_errno(m_mysql.get());
+        const bool hadWrites = m_dirty;
         m_dirty = false;
         m_locked = false;
+        if (stored && hadWrites && IsConnectionLost(code)) {
+            LostCommit(code, stored, owner);
+            return;
+        }
+        // The commit's own error tells the caller the transaction is gone:
+        // the next one starts clean (a cluster refuses a conflict here).
         Q_EMIT TransactionEnded(false);
         Failed();
     }
     m_dirty = false;
     m_locked = false;
     Q_EMIT TransactionEnded(true);
+}
+
+void Connection::LostCommit(unsigned code, const CommitCheck &stored, QObject *owner)
+{
+    // COMMIT may have reached the server and been done there: only a new
+    // session can tell, and a save sent again blindly would be stored twice.
+    m_lossTimedOut = TimedOut();
+    m_mysql.reset();
+    m_sessionLost = true;
+    QString why;
+    try {
+        RunLossHandlers();
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    }
+    m_unknownCommit = UnknownCommit{owner, stored, false};
+    if (m_mysql) {
+        try {
+            if (FindOutCommit())
+                return;
+        } catch (const DbError &e) {
+            why = e.Message();
+        }
+        if (!m_unknownCommit) // found out: not stored
+            throw DbError(code, QStringLiteral("A conexão com o servidor foi perdida e as alterações não "
+                                               "confirmadas foram desfeitas.\r") +
+                                    ServerStateMessage(code));
+    }
+    // Not known yet: the datasets show what was read before, and the owner
+    // asks again before its next save.
+    m_unknownCommit->Told = true;
+    Q_EMIT TransactionEnded(false);
+    QString text = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da gravação: não se "
+                                  "sabe ainda se ela foi concluída.");
+    if (!why.isEmpty() && why != ServerStateMessage(code))
+        text += QLatin1Char('\r') + why;
+    throw DbError(code, text);
+}
+
+bool Connection::CommitUnknown(const QObject *owner) const
+{
+    return m_unknownCommit && m_unknownCommit->Owner && m_unknownCommit->Owner == owner;
+}
+
+bool Connection::FindOutCommit()
+{
+    if (!m_unknownCommit)
+        return false;
+    EnsureSession();
+    const UnknownCommit asked = *m_unknownCommit;
+    const bool done = asked.Stored(*this); // a failure leaves it unknown
+    m_unknownCommit.reset();
+    // Datasets told already that it was undone have moved on since.
+    if (!asked.Told)
+        Q_EMIT TransactionEnded(done);
+    return done;
 }
 
 void Connection::Rollback()
@@ -577,8 +645,7 @@ void Connection::MarkWrite(const QByteArray &sql)
     // whatever was pending: the server, which opens no transaction after it,
     // says so.
     if (!read && CommitsByItself(sql) && !(m_mysql->server_status & SERVER_STATUS_IN_TRANS)) {
-        m_dirty = false;
-        m_locked = false;
+        CommittedByItself();
         return;
     }
     // Enough of a statement to know it again; a file's bytes are not kept.
@@ -595,6 +662,28 @@ void Connection::MarkWrite(const QByteArray &sql)
         m_locked = true;
     else
         m_dirty = true;
+}
+
+void Connection::CommittedByItself()
+{
+    const bool hadWrites = m_dirty;
+    m_dirty = false;
+    m_locked = false;
+    // The posts of the datasets are stored now: a later rollback must not take them back.
+    if (hadWrites)
+        Q_EMIT TransactionEnded(true);
+}
+
+void Connection::RefusedCommittingByItself()
+{
+    // The server commits what was pending before it runs such a statement,
+    // and it may refuse the statement afterwards (a table that exists):
+    // whether a transaction is still open tells. The error's own packet
+    // carries no status, so a statement that touches no table asks.
+    const DbError error = ErrorOf(m_mysql.get());
+    if (mysql_real_query(m_mysql.get(), "DO 0", 4) == 0 && !(m_mysql->server_status & SERVER_STATUS_IN_TRANS))
+        CommittedByItself();
+    throw error;
 }
 
 void Connection::EndRead()
@@ -761,8 +850,11 @@ void Connection::Send(const QByteArray &q, bool repeatable)
         return;
     }
     const unsigned code = mysql_errno(m_mysql.get());
-    if (!IsConnectionLost(code))
+    if (!IsConnectionLost(code)) {
+        if (m_dirty && !errors::Conflict(code) && CommitsByItself(q))
+            RefusedCommittingByItself();
         Failed();
+    }
     Recover(code, repeatable);
     // Reconnected, and nothing was lost by repeating a read.
     m_lastRead = Now();

@@ -165,6 +165,20 @@ public:
     // After a session dropped with writes not committed, refused once (the
     // transaction is gone); the caller's Rollback ends that state as well.
     void Commit();
+    // Whether the writes of a transaction are stored, asked on a new session.
+    using CommitCheck = std::function<bool(Connection &)>;
+    // The same for a transaction whose commit's answer may be lost with the
+    // session (the server may have stored it or not): once reconnected, and
+    // before anything else is sent, stored tells which. Stored, the commit
+    // succeeded; not stored, it fails as a session lost before it. With no
+    // session to ask on, it fails saying that nobody knows yet, and the
+    // check is kept for owner (CommitUnknown, FindOutCommit).
+    void Commit(const CommitCheck &stored, QObject *owner);
+    // A commit of owner's whose outcome is not known yet.
+    bool CommitUnknown(const QObject *owner) const;
+    // Asks the check kept by Commit (on a session connected again as for any
+    // statement) and forgets it: whether that commit stored its writes.
+    bool FindOutCommit();
     void Rollback();
 
     // Runs one statement; returns the number of affected rows.
@@ -284,6 +298,10 @@ private:
     // sends it again.
     void Send(const QByteArray &sql, bool repeatable);
     void MarkWrite(const QByteArray &sql);
+    // A statement the server commits by itself ran: the writes before it are stored.
+    void CommittedByItself();
+    // Such a statement refused after the server committed what was pending.
+    [[noreturn]] void RefusedCommittingByItself();
     // Ends the transaction a read opened, unless an action holds it.
     void EndRead();
     // The session's last error: a lost session goes through Lost, a conflict
@@ -299,6 +317,9 @@ private:
     // the statement may be sent again on the new session.
     void Recover(unsigned code, bool repeatable);
     [[noreturn]] void Lost(unsigned code);
+    // The session lost during COMMIT itself: returns when stored says the
+    // writes are there; throws otherwise.
+    void LostCommit(unsigned code, const CommitCheck &stored, QObject *owner);
     void RunLossHandlers();
     // The error of a C API call on this handle, told as ServerStateMessage says.
     DbError ErrorOf(st_mysql *my) const;
@@ -314,6 +335,13 @@ private:
     bool m_handlingLoss = false;
     bool m_sessionLost = false;
     bool m_transactionLost = false;
+    // A commit whose answer was lost with no session to find out on.
+    struct UnknownCommit {
+        QPointer<QObject> Owner;
+        CommitCheck Stored;
+        bool Told = false; // the datasets were told it was undone
+    };
+    std::optional<UnknownCommit> m_unknownCommit;
     unsigned m_lostBy = 0; // the conflict that undid the transaction; 0: a lost session
     bool m_reconnectCancelled = false;
     bool m_lossTimedOut = false; // the last loss was a read time-out

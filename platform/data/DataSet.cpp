@@ -411,6 +411,19 @@ int DataSet::RecNo() const
     return m_cur + 1;
 }
 
+void DataSet::CheckCanMove()
+{
+    CheckActive();
+    if (!Editing())
+        return;
+    if (m_cellEdit) {
+        Post();
+        return;
+    }
+    // Moving would end the edit (posted or lost) behind the window that holds it.
+    throw EditingDataSetError();
+}
+
 void DataSet::SetCursor(int row)
 {
     if (row == m_cur)
@@ -434,8 +447,7 @@ void DataSet::Scrolled(int)
 
 void DataSet::First()
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     SetCursor(m_store.Count() > 0 ? 0 : -1);
     m_bof = true;
     m_eof = m_store.Count() == 0;
@@ -443,8 +455,7 @@ void DataSet::First()
 
 void DataSet::Last()
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     SetCursor(m_store.Count() - 1);
     m_eof = true;
     m_bof = m_store.Count() == 0;
@@ -452,8 +463,7 @@ void DataSet::Last()
 
 void DataSet::Next()
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     if (m_cur + 1 < m_store.Count()) {
         m_bof = false;
         m_eof = false;
@@ -465,8 +475,7 @@ void DataSet::Next()
 
 void DataSet::Prior()
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     if (m_cur > 0) {
         m_bof = false;
         m_eof = false;
@@ -478,8 +487,7 @@ void DataSet::Prior()
 
 int DataSet::MoveBy(int distance)
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     const int target = std::clamp(m_cur + distance, 0, std::max(0, m_store.Count() - 1));
     const int moved = target - m_cur;
     m_bof = distance < 0 && moved != distance;
@@ -491,8 +499,7 @@ int DataSet::MoveBy(int distance)
 
 void DataSet::SetRecNo(int recNo)
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     if (recNo < 1 || recNo > m_store.Count())
         return;
     m_bof = m_eof = false;
@@ -541,8 +548,7 @@ bool DataSet::MatchRow(int row, const std::vector<Field *> &fields, const QVaria
 
 bool DataSet::Locate(const QString &fieldNames, const QVariant &values, LocateOptions options)
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     std::vector<Field *> fields;
     for (const QString &n : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         fields.push_back(FieldByName(n.trimmed()));
@@ -587,8 +593,7 @@ bool DataSet::BookmarkValid(Bookmark b) const
 
 void DataSet::GotoBookmark(Bookmark b)
 {
-    CheckActive();
-    CheckBrowseMode();
+    CheckCanMove();
     const int row = m_store.RowOfId(b);
     if (row < 0)
         throw DataError(QStringLiteral("%1: Record not found").arg(Name()));
@@ -666,6 +671,7 @@ void DataSet::StartEdit(DataSetState st, bool append)
 {
     CheckActive();
     CheckBrowseMode();
+    m_cellEdit = false;
     if (st == DataSetState::Insert) {
         Call(BeforeInsert, *this);
         m_buffer.assign(m_fields.size(), QVariant());
@@ -715,6 +721,15 @@ void DataSet::Edit()
     if (Editing())
         return;
     StartEdit(IsEmpty() ? DataSetState::Insert : DataSetState::Edit, true);
+}
+
+void DataSet::EditCell()
+{
+    CheckActive();
+    if (Editing())
+        return; // held by whoever began it
+    Edit();
+    m_cellEdit = true;
 }
 
 void DataSet::RunWrite(UpdateKind kind)
@@ -775,6 +790,9 @@ void DataSet::Post()
     SortRows();
     NotifyState();
     NotifyDataChanged();
+    for (DataSource *s : std::as_const(m_sources))
+        if (s)
+            Q_EMIT s->Posted();
     Call(AfterPost, *this);
 }
 

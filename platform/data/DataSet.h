@@ -112,6 +112,13 @@ public:
     void CheckNotModified();
 
     // --- navigation ---------------------------------------------------------
+    // Navigation (First, Last, Next, Prior, MoveBy, SetRecNo, Locate,
+    // GotoBookmark) never ends an edit a window holds: on a record being
+    // edited or inserted it throws EditingDataSetError and stays where it is,
+    // typed or not, since a post would write another window's record outside
+    // its save and a discard would lose it. Whoever edits posts or cancels
+    // before moving. Only an edit begun in a grid's cell (EditCell) belongs
+    // to its row: a move posts it, as a grid does on leaving the row.
     void First();
     void Last();
     void Next();
@@ -144,10 +151,12 @@ public:
     void Insert();
     // On an empty dataset, Edit becomes Insert.
     void Edit();
+    // Edit, begun by a grid's cell: the next move posts it (see navigation).
+    void EditCell();
     void Post();
     void Cancel();
     void Delete();
-    // Posts a pending edit (navigation does it too).
+    // Posts a pending edit (navigation refuses instead: see above).
     void CheckBrowseMode();
     // Takes back, in memory only, what the posts and deletes since the rows
     // were read (or since ForgetPosts) did to them, latest first: an edited
@@ -214,6 +223,8 @@ protected:
     void ReopenKept(KeptRows &aKept);
 
     void CheckActive() const;
+    // What navigation checks: open, and no edit a window holds (a cell's is posted).
+    void CheckCanMove();
     // A field made from the result's columns (dropped again on close).
     Field *AddDefaultField(const FieldDef &def);
     // For derived classes: the field store.
@@ -266,6 +277,7 @@ private:
     int m_cur = -1; // row index in current order
     int m_insertAt = -1;
     bool m_eof = true, m_bof = true;
+    bool m_cellEdit = false; // the edit under way was begun by EditCell
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_assigned;
     QString m_indexFieldNames;

@@ -43,6 +43,9 @@ Q_SIGNALS:
     void RecordChanged(data::Field *field);
     // The dataset's state (browse, edit, insert, inactive) changed.
     void StateChanged();
+    // A record was posted (a cancel leaves edit without it): the current row
+    // holds what was written. Sent even while the controls are disabled.
+    void Posted();
     // Before a post: bound controls write their pending values now.
     void UpdateData();
 

@@ -173,8 +173,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     if (index.row() != ds->CurrentDisplayRow())
         ds->SetRecNo(index.row() + 1);
-    if (!ds->Editing())
-        ds->Edit();
+    ds->EditCell();
     f->SetValue(value);
     return true;
 }

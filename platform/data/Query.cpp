@@ -647,6 +647,64 @@ int Query::AddRows(const QString &sql)
     return added;
 }
 
+bool Query::RefreshRecord(Bookmark b)
+{
+    return RefreshRecord(b, QString());
+}
+
+bool Query::RefreshRecord(Bookmark b, const QString &statement)
+{
+    CheckActive();
+    const int row = Store().RowOfId(b);
+    if (row < 0 || (Editing() && row == CurrentRow()))
+        return false;
+    QStringList parts;
+    for (const auto &f : Fields()) {
+        if (!f->InKey() || ColumnOf(f.get()) < 0)
+            continue;
+        const Cell c = Store().At(row, ColumnOf(f.get()));
+        if (c.IsNull())
+            return false;
+        parts << QStringLiteral("relida.") + Ident(f->FieldName()) + QStringLiteral(" = ") +
+                     Literal(f.get(), FromCanonical(f->DataType(), c.Data, c.Length));
+    }
+    if (parts.isEmpty())
+        return false;
+    // The statement as it stands, narrowed to the one row: whatever it joins
+    // or computes comes as a reopening would show it.
+    const Connection &c = Conn();
+    const QString texto = statement.isEmpty() ? BoundSQL() : ScanParams(statement, [&](const QString &name) {
+        return ValueLiteral(c, ParamByName(name)->Value());
+    });
+    const QString sql =
+        QStringLiteral("SELECT * FROM (\n%1\n) AS relida WHERE %2").arg(texto, parts.join(QStringLiteral(" AND ")));
+    bool lida = false;
+    try {
+        Conn().Read(sql, false, [&](Result &res) {
+            lida = false;
+            if (int(res.ColumnCount()) != Store().Columns() || !res.Next())
+                return;
+            std::vector<Cell> cells(size_t(Store().Columns()));
+            for (int i = 0; i < Store().Columns(); ++i)
+                cells[size_t(i)] = {res.Row()[i], res.Row()[i] ? int(res.Lengths()[i]) : 0};
+            Store().Replace(row, cells);
+            lida = true;
+        });
+    } catch (const DbError &e) {
+        // Two result columns of one name cannot be read through a derived table.
+        if (e.Code() != errors::DupFieldName)
+            throw;
+    }
+    if (!lida)
+        return false;
+    InvalidateCalc();
+    if (Editing())
+        NotifyDataChanged();
+    else
+        DataSet::Refresh(); // in the query's order, and shown
+    return true;
+}
+
 // --- writes ------------------------------------------------------------------
 
 QString Query::Literal(const Field *f, const QVariant &v) const
@@ -687,6 +745,29 @@ QString Query::KeyWhere() const
             QStringLiteral("%1: não é possível gravar em %2: a consulta não traz a chave primária da tabela.")
                 .arg(Name(), UpdatingTable()));
     return parts.join(QStringLiteral(" AND "));
+}
+
+QString Query::SelectStored(const QStringList &fieldNames) const
+{
+    QStringList cols, keys;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable())
+            continue;
+        if (fieldNames.contains(f->FieldName(), Qt::CaseInsensitive))
+            cols << Ident(f->OriginColumn());
+        if (!f->InKey())
+            continue;
+        const QVariant v = f->Value();
+        if (!v.isValid())
+            return {};
+        keys << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
+        if (fieldNames.isEmpty())
+            cols << Ident(f->OriginColumn());
+    }
+    if (keys.isEmpty())
+        return {};
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+        .arg(cols.join(QStringLiteral(", ")), Target(), keys.join(QStringLiteral(" AND ")));
 }
 
 void Query::ApplyInsert()

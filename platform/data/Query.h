@@ -80,6 +80,11 @@ public:
     // After a post, read the written row back (server defaults and generated
     // values); on by default.
     void SetRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
+    // A statement reading, from the table posts write, the fields named (the
+    // key fields when none) of the row holding the current record's key:
+    // how a save whose commit's answer was lost finds out, on a new session,
+    // whether it was stored. Empty when the record has no key to find it by.
+    QString SelectStored(const QStringList &fieldNames) const;
 
     // Master-detail: the parameters named like fields of the master follow the
     // master's current record; the query reopens when the master scrolls.
@@ -102,6 +107,15 @@ public:
     // shown until the next open or Refresh. The first row added becomes
     // the current one; answers how many were added (0: none, nothing moves).
     int AddRows(const QString &sql);
+    // Reads row b again by its key through the query's own statement, joined
+    // and computed columns included, as an open would show it now; the row
+    // keeps its place. False (the row as it was) when the statement no longer
+    // returns it, the query has no key, or the row is being edited.
+    bool RefreshRecord(Bookmark b);
+    // The same through another statement with the query's columns in its
+    // order (the query's own text on another condition, say), ":name" bound
+    // as the query's parameters.
+    bool RefreshRecord(Bookmark b, const QString &sql);
 
 protected:
     void DoOpen() override;

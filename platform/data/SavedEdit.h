@@ -11,6 +11,7 @@
 //     catch (...) { typed.Restore(); throw; }   // after the rollback
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
 
 #include <QHash>
@@ -32,6 +33,19 @@ public:
     // save asks), and the rows then stay as they were read. False when the
     // edited row is no longer stored: the dataset is left in browse.
     bool Restore();
+    // Just after the post: the key the record received and what it was
+    // posted with, to find out whether a commit whose answer was lost stored
+    // it (StoredCheck).
+    void Posted();
+    // Whether the record is stored as posted, asked on a new session: a new
+    // record by the key its insert received, an edited one by that key and
+    // the values this operator changed. Empty when the record has no key.
+    Connection::CommitCheck StoredCheck() const;
+    // The key fields (separated by ';') and the values the record was posted
+    // with, as Locate takes them; empty names when unknown.
+    const QString &PostedKeyNames() const { return m_keyNames; }
+    const QVariant &PostedKey() const { return m_key; }
+    DataSet &Target() const { return m_dataSet; }
     // The labels of the fields that another workstation changed too (this
     // operator's value kept), after Restore.
     const QStringList &BothChanged() const { return m_both; }
@@ -45,6 +59,11 @@ private:
     QHash<QString, QVariant> m_typed; // every data field as posted
     QHash<QString, QVariant> m_read;  // what the edit began with (none for a new row)
     QStringList m_both;
+    QString m_stored;               // reads the record back as posted (Posted)
+    QList<FieldType> m_postedTypes; // of the fields it reads back, in its order,
+    QVariantList m_posted;          // with the values they were posted with
+    QString m_keyNames;
+    QVariant m_key;
 };
 
 // Two values of a field of that type compared as stored.

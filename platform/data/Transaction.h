@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 namespace data
 {
 
@@ -29,6 +31,9 @@ public:
 
     // Commits; on failure rolls back at once and throws the commit's error.
     void Commit();
+    // The same, finding out through stored whether a commit whose answer was
+    // lost with the session was done (Connection::Commit).
+    void Commit(const std::function<bool(Connection &)> &stored, QObject *owner);
     // Rolls back now (the guard is then done).
     void Rollback();
     // Leaves the transaction as it is: the caller takes it over.

@@ -5,8 +5,10 @@
 #include "DBDateEditEx.h"
 #include "DBEditEx.h"
 #include "DBEditLink.h"
+#include "DBGridEx.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "DatasetModel.h"
 #include "FieldLink.h"
 #include "SpinEditEx.h"
 #include "UAplicacao.h"
@@ -84,6 +86,11 @@ TFormFilho::TFormFilho(QWidget *parent) : QWidget(parent), UCControls1(new TDire
 TFormFilho::~TFormFilho()
 {
     qApp->removeEventFilter(this);
+    // The controls go only in QWidget's destructor, after the descendant's
+    // parts: an edit losing the focus then would run a handler of this form
+    // (editingFinished, a change) on members already destroyed.
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
 }
 
 void TFormFilho::SetClique(QAbstractButton *aBotao, TClique aHandler)
@@ -149,6 +156,83 @@ bool TFormFilho::FormKeyDown(QKeyEvent *)
 
 void TFormFilho::FormClose()
 {
+    FecharBaseUmaVez();
+}
+
+void TFormFilho::FecharBaseUmaVez()
+{
+    if (FBaseFechada)
+        return;
+    FBaseFechada = true;
+    FecharBase();
+}
+
+void TFormFilho::Juntar(QList<data::DataSet *> &aLista, data::DataSet *aDados)
+{
+    if (aDados && !aLista.contains(aDados))
+        aLista << aDados;
+}
+
+namespace
+{
+
+data::DataSet *DadosDaGrade(const TDBGridEx *aGrade)
+{
+    const data::DataSource *fonte = aGrade->DatasetModel() ? aGrade->DatasetModel()->Source() : nullptr;
+    return fonte ? fonte->GetDataSet() : nullptr;
+}
+
+// What a window's controls type into: its data-aware edits that are not
+// read-only and its grids that edit their cells.
+QList<data::DataSet *> EditadosNosControles(const QWidget *aForm)
+{
+    QList<data::DataSet *> r;
+    for (const data::FieldLink *l : aForm->findChildren<data::FieldLink *>())
+        if (!l->ReadOnly())
+            TFormFilho::Juntar(r, l->GetDataSet());
+    for (const TDBGridEx *g : aForm->findChildren<TDBGridEx *>())
+        if (g->editTriggers() != QAbstractItemView::NoEditTriggers)
+            TFormFilho::Juntar(r, DadosDaGrade(g));
+    return r;
+}
+
+} // namespace
+
+QList<data::DataSet *> TFormFilho::DadosEditados() const
+{
+    return EditadosNosControles(this);
+}
+
+QList<data::DataSet *> TFormFilho::DadosMostrados() const
+{
+    QList<data::DataSet *> r = DadosEditados();
+    for (const data::FieldLink *l : findChildren<data::FieldLink *>())
+        Juntar(r, l->GetDataSet());
+    for (const TDBGridEx *g : findChildren<TDBGridEx *>())
+        Juntar(r, DadosDaGrade(g));
+    return r;
+}
+
+bool TFormFilho::EditadoEmOutraJanela(const data::DataSet *aDados) const
+{
+    if (!MDI || !aDados)
+        return false;
+    // The forms opened for this one have closed by now.
+    for (QWidget *w : MDI->Abertos()) {
+        const auto *f = qobject_cast<const TFormFilho *>(w);
+        if (w == this || (f && f->FFechando))
+            continue;
+        if ((f ? f->DadosEditados() : EditadosNosControles(w)).contains(aDados))
+            return true;
+    }
+    return false;
+}
+
+void TFormFilho::DescartarEdicoes()
+{
+    for (data::DataSet *ds : DadosMostrados())
+        if (ds->Active() && ds->Editing() && !EditadoEmOutraJanela(ds))
+            Proteger([ds] { ds->Cancel(); });
 }
 
 bool TFormFilho::PodeAgir(QObject *Sender) const
@@ -385,7 +469,9 @@ void TFormFilho::closeEvent(QCloseEvent *event)
     }
     event->accept();
     FFechando = true;
+    Proteger([this] { DescartarEdicoes(); });
     Proteger([this] { FormClose(); });
+    Proteger([this] { FecharBaseUmaVez(); });
     if (MDI) {
         MDI->ApagaForm(this);
     } else {

@@ -81,6 +81,9 @@ public:
     virtual void FormActivate();
     // A key seen before the focused control; true when it was used up.
     virtual bool FormKeyDown(QKeyEvent *Key);
+    // The close steps; a descendant adds its own before calling the base
+    // one, which runs the base form's (FecharBase). Those run all the same
+    // when the descendant's steps throw.
     virtual void FormClose();
     // Asked before the form closes: false keeps it open. The base closes the
     // forms opened for this one first; then, unless the form's own button
@@ -99,7 +102,22 @@ public:
     // Whether FormCreate has run.
     bool Criado() const { return FCriado; }
 
+    // The shared datasets whose record this window edits: those its
+    // data-aware controls type into and its grids edit in their cells; a
+    // record form adds its record's.
+    virtual QList<data::DataSet *> DadosEditados() const;
+    // The datasets it edits or only shows (a list's rows, a grid of details).
+    virtual QList<data::DataSet *> DadosMostrados() const;
+    // Adds the dataset to the list unless it is there (or null).
+    static void Juntar(QList<data::DataSet *> &aLista, data::DataSet *aDados);
+
 protected:
+    // The base form's own close steps (cancel, restore the master, reset the
+    // filter): run once, from the base FormClose a descendant calls, or
+    // after the descendant's FormClose when that threw before reaching it.
+    virtual void FecharBase() {}
+    // Whether another open window (not one closing) edits the dataset.
+    bool EditadoEmOutraJanela(const data::DataSet *aDados) const;
     // Closes the form as its own button decided (the operator already chose
     // what becomes of the typed work): nothing more is asked.
     void Sair();
@@ -153,5 +171,11 @@ private:
     bool FCriado = false;
     bool FFechando = false;
     bool FSaindo = false; // closed by its own button: nothing to ask
+    bool FBaseFechada = false;
+    void FecharBaseUmaVez();
+    // Before any close step: what this window left in edit in the datasets it
+    // edits or shows, unless another open window edits them, is cancelled;
+    // what its own Salvar did not store goes with it.
+    void DescartarEdicoes();
     TRetratoForm FRetrato;
 };

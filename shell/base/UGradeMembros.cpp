@@ -1,7 +1,9 @@
 #include "UGradeMembros.h"
 
+#include "DataSource.h"
 #include "Query.h"
 #include "Transaction.h"
+#include "UAplicacao.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
 #include "UFormFilho.h"
@@ -11,8 +13,10 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace
 {
@@ -109,8 +113,55 @@ void TGradeMembros::AbrirFicha()
     if (!MDI)
         throw std::runtime_error("O formulario PAI não foi informado");
     data::DataSet *ds = DataSet();
-    if (!MDI->CriaForm(*Ficha, FForm) && ds && ds->Editing())
+    QWidget *ficha = MDI->CriaForm(*Ficha, FForm);
+    if (!ficha && ds && ds->Editing())
         ds->Cancel(); // no form will ever post what was started for it
+    if (ficha)
+        RelerAoFechar(ficha);
+}
+
+void TGradeMembros::RelerAoFechar(QWidget *aFicha)
+{
+    // A post writes the record's own table only: what the list joins or
+    // computes (a sector's name, an owner, the first deadline) is read again,
+    // once the record form is done with its rows, for every row it saved.
+    auto *q = qobject_cast<data::Query *>(DataSet());
+    if (!q || aFicha->property("TGradeMembrosRelendo").toBool())
+        return;
+    aFicha->setProperty("TGradeMembrosRelendo", true);
+    struct Gravadas {
+        QList<data::Bookmark> Linhas;
+    };
+    auto gravadas = std::make_shared<Gravadas>();
+    auto *olho = new data::DataSource(q, aFicha);
+    // Posted rows only: a row whose edit was cancelled holds what is stored.
+    connect(olho, &data::DataSource::Posted, this, [q, gravadas] {
+        if (const data::Bookmark b = q->GetBookmark(); b != 0 && !gravadas->Linhas.contains(b))
+            gravadas->Linhas << b;
+    });
+    QPointer<data::Query> consulta(q);
+    // Once the form and its controls are all gone, not while they are freed.
+    connect(aFicha, &QObject::destroyed, this, [this, consulta, gravadas] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, consulta, gravadas] {
+                if (!consulta || !consulta->Active())
+                    return;
+                try {
+                    // A row the list's filter leaves out still stays shown: read
+                    // then without that filter.
+                    const QStringList &linhas = consulta->SQL();
+                    const bool filtrada = linhas.size() > 5 && !linhas.at(5).trimmed().isEmpty();
+                    for (const data::Bookmark b : std::as_const(gravadas->Linhas))
+                        if (consulta->BookmarkValid(b) && !consulta->RefreshRecord(b) && filtrada)
+                            consulta->RefreshRecord(
+                                b, SQLComFiltro(linhas, QStringLiteral("(1=1)")).join(QLatin1Char('\n')));
+                } catch (const std::exception &e) {
+                    MostrarErro(e, FForm->windowTitle());
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool TGradeMembros::FichaJaAberta()

@@ -124,6 +124,8 @@ private:
     // Ficha is open already: brought forward, true.
     bool FichaJaAberta();
     bool PodeAgir(QObject *Sender) const;
+    // The rows the record form saves are read again whole when it is gone.
+    void RelerAoFechar(QWidget *aFicha);
 
     TFormFilho *FForm;
     data::DataSet *FDataSet = nullptr;

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,34 @@ data::DataSet *DataSetDoControle(const TDBEditEx *aEdit)
 {
     return aEdit && aEdit->Binding() ? aEdit->Binding()->Link()->GetDataSet() : nullptr;
 }
+
+namespace
+{
+
+// The fields that tell a row of the dataset: its table's key, else the field
+// the record's number shows.
+QList<const data::Field *> CamposDaChave(const data::DataSet &aDados, const TDBEditEx *aNumero)
+{
+    QList<const data::Field *> chave;
+    for (const auto &f : aDados.Fields())
+        if (f->InKey() && f->Updatable())
+            chave << f.get();
+    if (chave.isEmpty() && aNumero && aNumero->Binding())
+        if (const data::Field *f = aNumero->Binding()->Link()->GetField())
+            chave << f;
+    return chave;
+}
+
+// The stored values of the row under the cursor (none for a new row).
+QVariantList ValoresDaChave(const data::DataSet &aDados, const QString &aCampos)
+{
+    QVariantList valores;
+    for (const QString &n : aCampos.split(QLatin1Char(';')))
+        valores << aDados.FieldByName(n)->OldValue();
+    return valores;
+}
+
+} // namespace
 
 bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
 {
@@ -42,6 +71,9 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
 
 void RecusarGravacao(data::SavedEdit &aDigitado)
 {
+    const auto *consulta = qobject_cast<const data::Query *>(&aDigitado.Target());
+    const bool incerto =
+        consulta && consulta->GetConnection() && consulta->GetConnection()->CommitUnknown(&aDigitado.Target());
     bool reposto = false;
     try {
         reposto = aDigitado.Restore();
@@ -58,6 +90,10 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
         const unsigned codigo = e.Code();
         if (!reposto)
             throw data::DbError(codigo, e.Message() + removido);
+        if (incerto)
+            throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada se perde: o que foi digitado continua "
+                                                                     "na ficha, e ao salvar de novo o sistema "
+                                                                     "confere antes se o registro já foi gravado."));
         // A conflict's text already says that nothing was stored and to try again.
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
             throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada foi gravado; o que foi digitado "
@@ -71,20 +107,45 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
     }
 }
 
+namespace
+{
+
+// The key each record whose save's commit lost its answer was posted with.
+QHash<const data::DataSet *, std::pair<QString, QVariant>> g_semResposta;
+
+} // namespace
+
 bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois, bool aConfirmar)
 {
+    data::Connection *conexao = aConfirmar ? aDados.GetConnection() : nullptr;
+    // The last commit of this record lost its answer: asked before anything
+    // is sent again, so that it is never stored twice. Stored, what is typed
+    // again is that record, shown as stored.
+    if (conexao && conexao->CommitUnknown(&aDados) && conexao->FindOutCommit()) {
+        const auto [campos, chave] = g_semResposta.take(&aDados);
+        aDados.Cancel();
+        aDados.Refresh();
+        if (!campos.isEmpty())
+            aDados.Locate(campos, chave);
+        return true;
+    }
+    g_semResposta.remove(&aDados);
     data::SavedEdit digitado(aDados);
     try {
-        data::Transaction transacao(aConfirmar ? aDados.GetConnection() : nullptr);
+        data::Transaction transacao(conexao);
         if (!sttSalvar(aDados))
             return false;
+        digitado.Posted();
         if (aDepois)
             aDepois();
-        transacao.Commit();
+        transacao.Commit(digitado.StoredCheck(), &aDados);
     } catch (...) {
         // Without its own transaction the caller's is left as it is.
-        if (aConfirmar)
+        if (conexao) {
+            if (conexao->CommitUnknown(&aDados))
+                g_semResposta.insert(&aDados, {digitado.PostedKeyNames(), digitado.PostedKey()});
             RecusarGravacao(digitado);
+        }
         throw;
     }
     return true;
@@ -201,9 +262,53 @@ void TfchBase::FocarPrimeiroControle()
             }
 }
 
+void TfchBase::GuardarPropriaLinha()
+{
+    FCamposChave.clear();
+    FChaveLinha.reset();
+    const data::DataSet *ds = DataSetDoControle(DBENumReg);
+    if (!ds || !ds->Active())
+        return;
+    QStringList nomes;
+    for (const data::Field *f : CamposDaChave(*ds, DBENumReg))
+        nomes << f->FieldName();
+    FCamposChave = nomes.join(QLatin1Char(';'));
+    if (!FCamposChave.isEmpty() && ds->State() != data::DataSetState::Insert)
+        FChaveLinha = ValoresDaChave(*ds, FCamposChave);
+}
+
+bool TfchBase::NaPropriaLinha()
+{
+    if (FCamposChave.isEmpty())
+        return true;
+    data::DataSet *ds = DataSetDoControle(DBENumReg);
+    bool propria = false, existe = false;
+    if (ds && ds->Active()) {
+        if (!FChaveLinha) {
+            // A new row leaves the insert only by its save, which marks the
+            // stored row as the form's own; any other way it is dropped.
+            propria = existe = ds->State() == data::DataSetState::Insert;
+        } else {
+            propria = ds->State() != data::DataSetState::Insert && ValoresDaChave(*ds, FCamposChave) == *FChaveLinha;
+            const QVariant chave = FChaveLinha->size() == 1 ? FChaveLinha->constFirst() : QVariant(*FChaveLinha);
+            existe = propria || ds->Lookup(FCamposChave, chave, FCamposChave.section(QLatin1Char(';'), 0, 0)).isValid();
+        }
+    }
+    if (propria)
+        return true;
+    ExibirMensagem(existe ? QStringLiteral("Outra tela mudou a lista desta ficha: ela está agora em outro registro, "
+                                           "não no que foi aberto aqui, e nada foi gravado. Cancele e abra o "
+                                           "registro de novo.")
+                          : QStringLiteral("O registro desta ficha não está mais na lista (outra tela a mudou ou o "
+                                           "registro foi apagado) e nada foi gravado. Cancele e abra o registro "
+                                           "de novo."),
+                   windowTitle(), ui::MbIconError);
+    return false;
+}
+
 void TfchBase::BtnOkClick(QObject *Sender)
 {
-    if (!PodeAgir(Sender) || !FDQMestre)
+    if (!PodeAgir(Sender) || !FDQMestre || !NaPropriaLinha())
         return;
     GravarControles(FDQMestre);
     // Without AutoCommit the caller takes the transaction over.
@@ -217,6 +322,7 @@ void TfchBase::BtnOkClick(QObject *Sender)
         if (!FDQMestre->Active())
             FDQMestre->Open();
         FDQMestre->Append();
+        GuardarPropriaLinha();
         NovoRegistro();
         // The record just stored is done with: only what is typed into the next one asks at closing.
         ComoGravado();
@@ -231,8 +337,11 @@ void TfchBase::showEvent(QShowEvent *event)
 {
     const bool primeira = !Criado();
     TFormFilho::showEvent(event);
-    if (primeira)
+    if (primeira) {
         ReterEspacoOculto(Conteudo);
+        // Taken once the form is set up: its row is the one it opened on.
+        GuardarPropriaLinha();
+    }
 }
 
 bool TfchBase::TrabalhoPendente() const
@@ -248,10 +357,13 @@ bool TfchBase::TrabalhoPendente() const
 
 bool TfchBase::PostarRegistro()
 {
-    if (!FDQMestre)
+    if (!FDQMestre || !NaPropriaLinha())
         return false;
     GravarControles(FDQMestre);
-    return GravarRegistro(*FDQMestre);
+    if (!GravarRegistro(*FDQMestre))
+        return false;
+    GuardarPropriaLinha();
+    return true;
 }
 
 TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aPagina)
@@ -303,16 +415,25 @@ bool TfchBase::FormKeyDown(QKeyEvent *Key)
     return false;
 }
 
-void TfchBase::FormClose()
+QList<data::DataSet *> TfchBase::DadosEditados() const
+{
+    QList<data::DataSet *> r = TFormFilho::DadosEditados();
+    Juntar(r, FDQMestre ? FDQMestre : DataSetDoControle(DBENumReg));
+    return r;
+}
+
+void TfchBase::FecharBase()
 {
     if (!FDQMestre)
         return;
     try {
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
+        // Back in edit for the window that edits the master; with none, no
+        // edit is left behind for another to post.
         if (FDQMestre->MasterSource())
             if (data::DataSet *mestre = FDQMestre->MasterSource()->GetDataSet())
-                if (mestre->Active() && !mestre->Editing())
+                if (mestre->Active() && !mestre->Editing() && EditadoEmOutraJanela(mestre))
                     mestre->Edit();
         if (FecharQuery)
             SQLRemoveWhere(*FDQMestre);

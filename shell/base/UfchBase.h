@@ -58,7 +58,8 @@ public:
 
     void FormCreate() override;
     bool FormKeyDown(QKeyEvent *Key) override;
-    void FormClose() override;
+    // Its record's query besides what its controls type into.
+    QList<data::DataSet *> DadosEditados() const override;
     // Closed by anything but Salvar or Cancelar (its list, the log-off, the
     // window's close button or Ctrl+F4), a record with something typed into
     // it asks first, as Cancelar does.
@@ -74,6 +75,16 @@ public:
     // Writes the controls into the record's fields, posts with the
     // required-field check and commits; false when the post was refused.
     bool PostarRegistro();
+    // Whether the record's dataset still stands on the form's own row: the
+    // row it was opened for, or its new row until that is stored. The rows
+    // are shared with the list behind, which may re-filter or move them
+    // meanwhile; what is typed here must not land on whatever row they show
+    // then. When not, says whether the row moved or is gone (nothing is
+    // written) and answers false. Every save of a record asks it first.
+    bool NaPropriaLinha();
+    // The row as it stands now is the form's own: a new record just stored
+    // (for a sub-record, say) or the next new one appended.
+    void GuardarPropriaLinha();
 
 protected:
     // Puts the focus on the form's first control that can take it.
@@ -81,11 +92,20 @@ protected:
     // After "Sim" to another new record, the new row is appended: a
     // descendant that keeps values outside the row starts them over here.
     virtual void NovoRegistro() {}
+    // Cancels a pending edit, puts the master of a detail back into edit and,
+    // with FecharQuery, resets the query.
+    void FecharBase() override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // The record's controls in reading order, then the button bar.
     void OrdenarTabulacao();
+
+    // The form's row by its key: the key fields' names (';' between them)
+    // and their stored values; no values while the row is a new one. Empty
+    // names: nothing to tell the row by, so nothing is checked.
+    QString FCamposChave;
+    std::optional<QVariantList> FChaveLinha;
 };
 
 // The bold "Registro Nº" over the read-only edit of the record's key.
@@ -107,6 +127,10 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet);
 // the post fails (a write, the commit refused, the session lost), the whole
 // transaction is rolled back, the record is back in edit or insert with what
 // was typed, over the row as stored now, and the error goes on, saying so.
+// A session lost during the commit itself may have stored it: the new
+// session is asked, by the key the record received, before anything is sent
+// again; stored, the save succeeded. With no session to ask on, the next
+// save of the record asks first, and a record found stored is not sent again.
 bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois = {}, bool aConfirmar = true);
 // From the handler of a save that failed after its post, the transaction
 // already rolled back: puts back what aDigitado kept and raises the error

@@ -305,7 +305,21 @@ bool TfmdMestreDetalhe::FormKeyDown(QKeyEvent *Key)
     }
 }
 
-void TfmdMestreDetalhe::FormClose()
+QList<data::DataSet *> TfmdMestreDetalhe::DadosEditados() const
+{
+    QList<data::DataSet *> r = TFormFilho::DadosEditados();
+    Juntar(r, FDQMestre);
+    return r;
+}
+
+QList<data::DataSet *> TfmdMestreDetalhe::DadosMostrados() const
+{
+    QList<data::DataSet *> r = TFormFilho::DadosMostrados();
+    Juntar(r, FDQDetalhe);
+    return r;
+}
+
+void TfmdMestreDetalhe::FecharBase()
 {
     if (!FDQMestre)
         return;

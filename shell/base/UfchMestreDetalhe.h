@@ -61,7 +61,9 @@ public:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
-    void FormClose() override;
+    // The master besides what its controls type into; the details it shows.
+    QList<data::DataSet *> DadosEditados() const override;
+    QList<data::DataSet *> DadosMostrados() const override;
     // Closed by anything but Salvar or Cancelar, it asks first as Cancelar
     // does, and also for a new master posted for its details.
     bool TrabalhoPendente() const override;
@@ -88,6 +90,9 @@ protected:
     // The new master now holds work the operator saved for itself (committed
     // by the descendant): leaving without Salvar no longer removes it.
     void ManterMestre() { FMestreNovo = false; }
+    // Cancels what is pending, removes a new master left unsaved and resets
+    // the detail (and, with FecharQuery, the master).
+    void FecharBase() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -229,7 +229,14 @@ bool TlstBase::FormKeyDown(QKeyEvent *Key)
     }
 }
 
-void TlstBase::FormClose()
+QList<data::DataSet *> TlstBase::DadosMostrados() const
+{
+    QList<data::DataSet *> r = TFormFilho::DadosMostrados();
+    Juntar(r, FDQMestre);
+    return r;
+}
+
+void TlstBase::FecharBase()
 {
     SalvarLayout();
     try {
@@ -237,5 +244,7 @@ void TlstBase::FormClose()
             SQLRemoveWhere(*FDQMestre);
     } catch (const data::ClosedDataSetError &) {
         // Nothing to put back on a dataset that is already closed.
+    } catch (const data::EditingDataSetError &) {
+        // Another open window edits its record: the query stays as that window has it.
     }
 }

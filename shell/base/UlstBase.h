@@ -49,7 +49,8 @@ public:
     void FormCreate() override;
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
-    void FormClose() override;
+    // Its master query besides the grid's rows.
+    QList<data::DataSet *> DadosMostrados() const override;
 
     void BtnAddClick(QObject *Sender);
     void BtnEditClick(QObject *Sender);
@@ -69,6 +70,8 @@ protected:
     void SalvarLayout();
     // Restores the operator's layout; once per form, after the first FormShow.
     void CarregarLayout();
+    // Stores the layout and resets the master query.
+    void FecharBase() override;
 
     void showEvent(QShowEvent *event) override;
 

@@ -36,6 +36,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -140,6 +141,20 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     h->addLayout(lateral);
     h->addWidget(Area, 1);
     setCentralWidget(central);
+    // Ctrl+F4, the child window's close key of other desktop programs, and
+    // Ctrl+W close the active child as its close button does, where it has
+    // one: a window without (a record, the settings) leaves only by its own
+    // buttons, as the child window's own menu treats it. A key that menu
+    // already holds on this platform stays with it: one key, one action.
+    const QList<QKeySequence> doSistema = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence &tecla : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!doSistema.contains(tecla))
+            connect(new QShortcut(tecla, this), &QShortcut::activated, this, [this] {
+                QMdiSubWindow *janela = Area->activeSubWindow();
+                if (janela && !janela->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+                    janela->windowFlags().testFlag(Qt::WindowCloseButtonHint))
+                    janela->close();
+            });
 
     MainMenu = new TMainMenuEx(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
@@ -483,10 +498,12 @@ void TfrmPrincipal::Lembrete(QTimer *timer, const QString &tipo, bool &guarda)
     guarda = true;
     Guarda limpar{guarda};
     const int kind = ComoInteiro(tipo);
-    if (!FormAberto(QStringLiteral("TfrmManutencaoProcessos"))) {
+    QWidget *manutencao = Aberto(QStringLiteral("TfrmManutencaoProcessos"));
+    if (!manutencao) {
         if (ExibirMensagemTime(msg + pergunta, legenda, 1, nullptr, tmtPergunta, true, false, tpelNenhum) == ui::IdYes)
             EntradaManutencao(kind, 0);
-    } else if (TipoProcessoAtual == kind && (!processos || c.Novo > 0)) {
+    } else if (manutencao->property(PropriedadeTipoProcesso).toInt() == kind && (!processos || c.Novo > 0)) {
+        // The maintenance form shows the kind it was opened with, whatever the menu chose since.
         if (processos)
             msg = QStringLiteral("Você possui\r") + QString::number(c.Novo) + QStringLiteral(" processos novos.\r");
         if (ExibirMensagem(msg + pergunta, legenda, ui::MbYesNo | ui::MbIconQuestion, true) == ui::IdYes &&

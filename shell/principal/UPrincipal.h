@@ -102,6 +102,14 @@ public:
     // The same, and the open form comes forward: an entry that opens nothing
     // because its form is open shows that form, which a maximised window may hide.
     bool TrazerSeAberto(const QString &classe);
+    // An entry refused for another window's sake says so, the same way for
+    // every entry: "A tela não pode ser aberta porque " + qual + " está aberta.".
+    void Recusar(const QString &qual);
+    // The same for the sake of that open window, named by its caption.
+    void RecusarPor(const QWidget *aberta);
+    // When a child of one of these classes is open: says so, naming it by its
+    // caption, brings it forward and answers true.
+    bool RecusarPorAberta(const QStringList &classes);
     // The open child of that class name, or null.
     QWidget *Aberto(const QString &classe) const;
     // The open children; the log-in window counts only when contarLogin.

@@ -14,6 +14,7 @@
 #include "UFuncoesBD.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
+#include "UMDI.h"
 #include "UMensagem.h"
 #include "UNovaEmpresa.h"
 #include "UServicosPrincipal.h"
@@ -28,6 +29,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace
 {
@@ -35,6 +37,22 @@ namespace
 // Entries that act on processes, pending items and obligations wait while any of these is open.
 const QStringList kFormsDeProcesso = {QStringLiteral("TlstCriaProcessos"), QStringLiteral("TfmdCriaProcessos"),
                                       QStringLiteral("TfrmManutencaoProcessos")};
+
+// A work-item window keeps the kind it was opened with, and one window per
+// class is open: an entry of another kind says so (and shows the open one)
+// rather than bring forward a window whose caption and rows are not of the
+// kind the operator chose. True when the entry must not go on.
+bool OutroTipoAberto(TfrmPrincipal &principal, const QString &classe, int tipo)
+{
+    QWidget *aberto = principal.Aberto(classe);
+    const QVariant seu = aberto ? aberto->property(PropriedadeTipoProcesso) : QVariant();
+    if (!seu.isValid() || seu.toInt() == tipo)
+        return false;
+    principal.RecusarPor(aberto);
+    if (MDI)
+        MDI->TrazerParaFrente(aberto);
+    return true;
+}
 
 // A component name in the manner of the form designer: the caption's ASCII
 // letters and digits followed by a number that makes it unique.
@@ -115,7 +133,9 @@ void TfrmPrincipal::CriaMenu()
                            const QString &nome = {}) {
         return Item(
             m, legenda,
-            [this, tipo, classe] {
+            [this, legenda, tipo, classe] {
+                if (OutroTipoAberto(*this, classe, tipo))
+                    return;
                 TipoProcessoAtual = uint8_t(tipo);
                 AbrirForm(classe);
             },
@@ -349,11 +369,34 @@ QWidget *TfrmPrincipal::AbrirForm(const QString &classe)
     return w;
 }
 
+void TfrmPrincipal::Recusar(const QString &qual)
+{
+    ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque ") + qual + QStringLiteral(" está aberta."),
+                   windowTitle(), ui::MbIconInformation);
+}
+
+void TfrmPrincipal::RecusarPor(const QWidget *aberta)
+{
+    // Named by its caption ("Ficha de Criação de Processos"), which also says
+    // the kind it holds; "a tela" whatever the caption's gender.
+    Recusar(QStringLiteral("a tela \"") + aberta->windowTitle() + QLatin1Char('"'));
+}
+
+bool TfrmPrincipal::RecusarPorAberta(const QStringList &classes)
+{
+    for (const QString &c : classes)
+        if (QWidget *f = Aberto(c)) {
+            RecusarPor(f);
+            TrazerSeAberto(c);
+            return true;
+        }
+    return false;
+}
+
 void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TfrmManutencaoProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     TipoProcessoAtual = uint8_t(tipo);
     QWidget *w = AbrirForm(QStringLiteral("TfrmManutencaoProcessos"));
     if (!w)
@@ -368,18 +411,16 @@ void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 
 void TfrmPrincipal::EntradaLista(int tipo)
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TlstCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TlstCriaProcessos"));
 }
 
 void TfrmPrincipal::CriacaoRapida()
 {
-    for (const QString &f : kFormsDeProcesso)
-        if (TrazerSeAberto(f))
-            return;
+    if (TrazerSeAberto(QStringLiteral("TfmdCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+        return;
     if (!FormularioRegistrado(QStringLiteral("TfmdCriaProcessos")))
         return;
     TipoProcessoAtual = 0;
@@ -391,7 +432,13 @@ void TfrmPrincipal::CriacaoRapida()
 
 void TfrmPrincipal::EntradaRelatorio(int tipo)
 {
-    if (DM1 && DM1->zqProcessos->Active())
+    if (DM1 && DM1->zqProcessos->Active()) {
+        // The report would read the rows that window is working on.
+        if (!RecusarPorAberta(kFormsDeProcesso))
+            Recusar(QStringLiteral("outra tela de processos"));
+        return;
+    }
+    if (OutroTipoAberto(*this, QStringLiteral("TrptProcessos"), tipo))
         return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TrptProcessos"));
@@ -413,8 +460,7 @@ void TfrmPrincipal::EntradaEstacao(int modo)
     if (TrazerSeAberto(QStringLiteral("TfrmProtocolo")))
         return;
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
-        ExibirMensagem(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."),
-                       windowTitle(), ui::MbIconInformation);
+        Recusar(QStringLiteral("a lista de protocolos"));
         return;
     }
     QWidget *w = AbrirForm(QStringLiteral("TfrmProtocolo"));

@@ -98,6 +98,57 @@ TEST(ComboBoxEx2, ListClosedWithoutChoiceRestoresSelectionSilently)
     EXPECT_EQ(mudou.count(), 1);
 }
 
+// A list read from a catalogue learns what was stored after it was read:
+// when it opens, and when a code asked for is missing. The selection stays
+// on its code without the change event; one whose code left the catalogue
+// stays shown. Fixed items and a cleared list read nothing again.
+TEST(ComboBoxEx2, ListFromASourceIsReadAgainWhenOpenedOrMissingACode)
+{
+    Janela j;
+    auto *c = j.Add(new TComboBoxEx2);
+    QStringList catalogo{QStringLiteral("- Todos"), QStringLiteral("[1]  FISCAL")};
+    int leituras = 0;
+    c->SetFonte([&] {
+        ++leituras;
+        return catalogo;
+    });
+    EXPECT_EQ(c->Items(), catalogo);
+    c->SetIndexByCode(QStringLiteral("1"), 0);
+    j.Show();
+    QSignalSpy mudou(c, &TComboBoxEx2::Change);
+
+    catalogo.insert(1, QStringLiteral("[2]  CONTABIL"));
+    c->showPopup();
+    c->hidePopup();
+    EXPECT_EQ(c->Items(), catalogo);
+    EXPECT_EQ(c->GetCode(), QStringLiteral("1")) << "still on its code, now the third item";
+    EXPECT_EQ(c->ItemIndex(), 2);
+
+    catalogo << QStringLiteral("[3]  PESSOAL");
+    EXPECT_TRUE(c->SetIndexByCode(QStringLiteral("3"), 0));
+    EXPECT_EQ(c->GetText(), QStringLiteral("PESSOAL"));
+    const int antes = leituras;
+    EXPECT_FALSE(c->SetIndexByCode(QStringLiteral("9"), 0));
+    EXPECT_EQ(leituras, antes + 1) << "read once more for the missing code";
+    EXPECT_EQ(c->ItemIndex(), 0);
+
+    c->SetIndexByCode(QStringLiteral("3"), 0);
+    catalogo.removeLast();
+    c->showPopup();
+    c->hidePopup();
+    EXPECT_EQ(c->GetCode(), QStringLiteral("3")) << "what the record holds stays shown";
+    EXPECT_EQ(mudou.count(), 0);
+
+    c->SetItems(Esferas);
+    c->Clear();
+    const int fixos = leituras;
+    c->showPopup();
+    c->hidePopup();
+    EXPECT_FALSE(c->SetIndexByCode(QStringLiteral("2"), -1));
+    EXPECT_EQ(leituras, fixos);
+    EXPECT_FALSE(c->TemFonte());
+}
+
 TEST(ComboBoxEx2, MouseWheelOnlyWhenAllowed)
 {
     Janela j;

@@ -2,6 +2,7 @@
 // then its record form through "Adicionar"), on the office's common screen:
 // its buttons in sight, its text edits holding at most their columns' lengths.
 #include "FormTeste.h"
+#include "JanelaPrograma.h"
 #include "PrincipalTeste.h"
 #include "UPrincipal.h"
 #include "UPrograma.h"
@@ -28,6 +29,7 @@
 #include "DBRadioGroupEx.h"
 #include "UAlvaraPessoa.h"
 #include "UFuncoesBD.h"
+#include "UGlobais.h"
 #include "UPaginaEmpresa.h"
 #include "UfchPessoas.h"
 #include "UfchRegimesFiscais.h"
@@ -40,9 +42,12 @@
 #include "EditEx.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +57,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +228,26 @@ Aberto Abrir(const QString &nome)
 
 } // namespace
 
+TfrmPrincipal *JanelaDoPrograma()
+{
+    return Janela();
+}
+
+void FecharDoPrograma(QWidget *form)
+{
+    Fechar(form);
+}
+
+void RodarComoOutroPosto(const QStringList &sqls)
+{
+    Rodar(sqls);
+}
+
+QVariant ValorComoOutroPosto(const QString &sql)
+{
+    return Valor(sql);
+}
+
 TEST(Telas, CadaFormularioCabeNaTelaDoEscritorioComSeusBotoesAVista)
 {
     TodosOsFormularios();
@@ -335,6 +361,115 @@ TEST(Telas, EtiquetasMostramABarraInteiraSemSobrepor)
         }
         Fechar(f);
     }
+}
+
+// What of a list's filter bar does not show whole: a control outside the
+// area's visible part, or one narrower than its text (a caption, the choice
+// a combo box shows or may show, the text of a read-only edit, a date).
+QStringList FiltroCortado(TlstBase *lista)
+{
+    QStringList cortados;
+    QWidget *vp = AreaDaJanela()->viewport();
+    const auto naBarra = [lista](const QWidget *c) {
+        if (!c->isVisible())
+            return false;
+        for (const QWidget *p = c->parentWidget(); p && p != lista; p = p->parentWidget())
+            if (p == lista->lcBotoes || qobject_cast<const QAbstractItemView *>(p) ||
+                qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+                qobject_cast<const QLineEdit *>(p))
+                return false;
+        return true;
+    };
+    const auto cortado = [&](QWidget *c, const QString &texto, int cabe, int precisa) {
+        cortados << TMDI::NomeClasse(lista) + QStringLiteral(": ") + c->objectName() + QStringLiteral(" \"") + texto +
+                        QStringLiteral("\" in %1 px, needs %2").arg(cabe).arg(precisa);
+    };
+    for (QWidget *c : lista->findChildren<QWidget *>()) {
+        if (!naBarra(c) || qobject_cast<QAbstractItemView *>(c))
+            continue;
+        const QFontMetrics fm = c->fontMetrics();
+        const bool controle = qobject_cast<QLabel *>(c) || qobject_cast<QComboBox *>(c) ||
+                              qobject_cast<QLineEdit *>(c) || qobject_cast<QAbstractSpinBox *>(c) ||
+                              qobject_cast<QAbstractButton *>(c);
+        if (!controle)
+            continue;
+        if (const QRect r(c->mapTo(vp, QPoint(0, 0)), c->size()); !vp->rect().contains(r))
+            cortado(c, QStringLiteral("outside the area"), vp->width(), r.right() + 1);
+        if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty() && !l->wordWrap()) {
+            if (l->width() < l->sizeHint().width())
+                cortado(c, l->text(), l->width(), l->sizeHint().width());
+        } else if (auto *cb = qobject_cast<QComboBox *>(c)) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(cb);
+            opcao.editable = cb->isEditable();
+            opcao.frame = cb->hasFrame();
+            const int campo =
+                cb->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, cb).width();
+            for (int i = 0; i < cb->count(); ++i)
+                if (const int precisa = fm.horizontalAdvance(cb->itemText(i)); campo < precisa)
+                    cortado(c, cb->itemText(i), campo, precisa);
+        } else if (auto *e = qobject_cast<QLineEdit *>(c);
+                   e && (e->isReadOnly() || e->inherits("TCustomDateEdit")) && !e->text().isEmpty()) {
+            const QMargins m = e->textMargins() + e->contentsMargins();
+            const int campo =
+                e->width() - m.left() - m.right() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+            if (const int precisa = fm.horizontalAdvance(e->text()); campo < precisa)
+                cortado(c, e->text(), campo, precisa);
+        } else if (auto *sp = qobject_cast<QAbstractSpinBox *>(c)) {
+            if (sp->width() < sp->sizeHint().width())
+                cortado(c, sp->text(), sp->width(), sp->sizeHint().width());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->text().isEmpty()) {
+            const QString texto = QString(b->text()).remove(QLatin1Char('&'));
+            const int precisa = qobject_cast<QPushButton *>(b)
+                                    ? fm.horizontalAdvance(texto) + b->style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                                          2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                                    : b->sizeHint().width();
+            if (b->width() < precisa)
+                cortado(c, texto, b->width(), precisa);
+        }
+    }
+    return cortados;
+}
+
+// Every list's filter bar on the office's screen (1366 x 768): each filter in
+// sight, with its caption and every choice it offers whole (the protocol
+// list's "Responsável" once showed "Suporte [").
+TEST(Telas, BarraDeFiltrosDeCadaListaCabeComSeusTextos)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    // Two operators responsible for a client, as the lists' "Responsável" offer
+    // them: the first user and one with a long display name.
+    const int suporte = principalteste::Operador(QStringLiteral("suporte.barra"), QStringLiteral("s1"));
+    const int maria = principalteste::Operador(QStringLiteral("maria.barra"), QStringLiteral("m1"));
+    Rodar({QStringLiteral("UPDATE acesso_operadores SET nomeExibicao = 'Suporte' WHERE idOperador = %1").arg(suporte),
+           QStringLiteral("UPDATE acesso_operadores SET nomeExibicao = 'Maria Aparecida dos Santos' WHERE "
+                          "idOperador = %1")
+               .arg(maria),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES "
+                          "(87500, 'CLIENTE DA BARRA', 'J', 'A')"),
+           QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (8750, 'BARRA DE FILTROS')"),
+           QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (87500, 8750, "
+                          "%1), (87500, 8750, %2)")
+               .arg(suporte)
+               .arg(maria)});
+    QStringList cortados, listas;
+    for (const QString &nome : FormulariosRegistrados()) {
+        QPointer<QWidget> f = MDI->CriaForm(*FormularioRegistrado(nome));
+        formteste::Processar();
+        if (auto *lista = qobject_cast<TlstBase *>(f.data()); lista && lista->isVisible()) {
+            listas << nome;
+            cortados << FiltroCortado(lista);
+        }
+        Fechar(f);
+    }
+    Rodar({QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa = 87500"),
+           QStringLiteral("DELETE FROM setores WHERE idSetor = 8750"),
+           QStringLiteral("DELETE FROM pessoas WHERE idPessoa = 87500"),
+           QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador IN (%1, %2)").arg(suporte).arg(maria)});
+    EXPECT_TRUE(listas.contains(QStringLiteral("TlstProtocolos"))) << listas.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(listas.size(), 20);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
 }
 
 // Each text edit of a record form bound to a text column: the column's
@@ -481,7 +616,7 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
 }
 
 // A record form has no close button, on its window nor, maximised, at the
-// right of the menu bar, and Ctrl+F4 does not close it. Closed from anywhere
+// right of the menu bar, and Ctrl+F4 and Ctrl+W do not close it. Closed from anywhere
 // all the same, it leaves as "Cancelar" does: an edited record asks first,
 // a new one once something was typed; "Não" keeps what was typed and only
 // "Sim" lets it go, with nothing stored. Read from another session.
@@ -518,10 +653,12 @@ TEST(Telas, FichaSemBotaoDeFecharSoSaiComSim)
         const QString texto = QString::fromLatin1(c.Texto);
         QTest::keyClicks(nome, texto);
 
-        QTest::keyClick(nome, Qt::Key_F4, Qt::ControlModifier);
-        formteste::Processar();
-        ASSERT_TRUE(ficha) << "Ctrl+F4";
-        EXPECT_EQ(nome->text(), texto);
+        for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_W}) {
+            QTest::keyClick(nome, tecla, Qt::ControlModifier);
+            formteste::Processar();
+            ASSERT_TRUE(ficha) << (tecla == Qt::Key_F4 ? "Ctrl+F4" : "Ctrl+W");
+            EXPECT_EQ(nome->text(), texto);
+        }
         p.ExpectMessage(pergunta, ui::IdNo);
         EXPECT_FALSE(janela->close());
         formteste::Processar();
@@ -539,6 +676,119 @@ TEST(Telas, FichaSemBotaoDeFecharSoSaiComSim)
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
     Fechar(lista);
     Rodar({QStringLiteral("DELETE FROM setores WHERE nome LIKE 'JANELA %'")});
+}
+
+// The window in front of the area, once the events of the last step are handled.
+QWidget *NaFrente()
+{
+    formteste::Processar();
+    QMdiSubWindow *janela = AreaDaJanela()->activeSubWindow();
+    return janela ? janela->widget() : nullptr;
+}
+
+// Ctrl+F4, the close key of other desktop programs, closes a child window
+// as Ctrl+W does: a list, a report's filter window, a work window.
+TEST(Telas, CtrlF4ECtrlWFechamAJanelaFilha)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    QApplication::setActiveWindow(Janela());
+    for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_W})
+        for (const char *classe : {"TlstSetores", "TrptClienteTelefone", "TfrmTrocaProcessos"}) {
+            SCOPED_TRACE(std::string(classe) + (tecla == Qt::Key_F4 ? " Ctrl+F4" : " Ctrl+W"));
+            QPointer<QWidget> f = MDI->CriaForm(*FormularioRegistrado(QString::fromLatin1(classe)));
+            ASSERT_TRUE(f);
+            ASSERT_EQ(NaFrente(), f.data());
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco && f->isAncestorOf(foco) ? foco : f.data(), tecla, Qt::ControlModifier);
+            formteste::Processar();
+            EXPECT_FALSE(f && f->isVisible());
+            Fechar(f);
+        }
+    EXPECT_EQ(p.Pending(), 0);
+}
+
+// A window opened from another (from the menu over it, or by one of its
+// buttons) gives the front back to it when it closes, not to the first
+// window the area holds (the client list, opened before both).
+TEST(Telas, JanelaQueFechaDevolveAFrenteAQuemAAbriu)
+{
+    TodosOsFormularios();
+    Tolerante respostas;
+    QPointer<QWidget> clientes = MDI->CriaForm(*FormularioRegistrado(QStringLiteral("TlstPessoas")));
+    ASSERT_TRUE(clientes);
+    // As the menu entries open them.
+    const auto transferencia = [](QWidget *) {
+        TipoProcessoAtual = 0;
+        return Janela()->AbrirForm(QStringLiteral("TfrmTrocaProcessos"));
+    };
+    const auto estacao = [](QWidget *) {
+        Janela()->EntradaEstacao(3);
+        return MDI->FormCriado();
+    };
+    const struct {
+        const char *Origem, *Aberta;
+        std::function<QWidget *(QWidget *)> Abrir;
+    } casos[] = {
+        {"TlstSetores", "TfrmTrocaProcessos", transferencia},
+        {"TlstCnaes", "TfrmProtocolo", estacao},
+        {"TrptEtiquetaImpostos", "TfrmConfigEtiqueta",
+         [](QWidget *origem) {
+             QTest::mouseClick(origem->findChild<QPushButton *>(QStringLiteral("BtnConfigurar")), Qt::LeftButton);
+             return MDI->FormCriado();
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Aberta);
+        QPointer<QWidget> origem = MDI->CriaForm(*FormularioRegistrado(QString::fromLatin1(c.Origem)));
+        ASSERT_TRUE(origem);
+        ASSERT_EQ(NaFrente(), origem.data());
+        QPointer<QWidget> aberta = c.Abrir(origem);
+        ASSERT_TRUE(aberta && aberta != origem);
+        EXPECT_EQ(TMDI::NomeClasse(aberta), QString::fromLatin1(c.Aberta));
+        EXPECT_EQ(NaFrente(), aberta.data());
+        qobject_cast<QMdiSubWindow *>(aberta->parentWidget())->close();
+        EXPECT_EQ(NaFrente(), origem.data());
+        Fechar(aberta);
+        Fechar(origem);
+    }
+    Fechar(clientes);
+}
+
+// With the quick creation form open, the work-item entries that wait for it
+// say why nothing opens, as the conference station does beside the protocol
+// list, and bring it forward; nothing else opens.
+TEST(Telas, EntradaRecusadaPorOutraJanelaDizPorque)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    TfrmPrincipal *principal = Janela();
+    const int abertas = principal->FilhasAbertas(false);
+    principal->CriacaoRapida();
+    QPointer<QWidget> criacao = NaFrente();
+    ASSERT_TRUE(criacao);
+    ASSERT_EQ(TMDI::NomeClasse(criacao), QStringLiteral("TfmdCriaProcessos"));
+    QPointer<QWidget> outra = MDI->CriaForm(*FormularioRegistrado(QStringLiteral("TlstSetores")));
+    const QString recusa =
+        QStringLiteral("A tela não pode ser aberta porque a tela \"Ficha de Criação de Processos\" está aberta.");
+    const std::pair<const char *, std::function<void()>> entradas[] = {
+        {"Relatório > Processos", [&] { principal->EntradaRelatorio(0); }},
+        {"Manutenção de Processos", [&] { principal->EntradaManutencao(0, 0); }},
+        {"Conferência de Pendências", [&] { principal->EntradaManutencao(1, 1); }},
+        {"Processos", [&] { principal->EntradaLista(0); }},
+    };
+    for (const auto &[entrada, abrir] : entradas) {
+        SCOPED_TRACE(entrada);
+        ASSERT_EQ(NaFrente(), outra.data());
+        p.ExpectMessage(recusa);
+        abrir();
+        EXPECT_EQ(p.Pending(), 0);
+        EXPECT_EQ(NaFrente(), criacao.data());
+        EXPECT_EQ(principal->FilhasAbertas(false), abertas + 2);
+        MDI->TrazerParaFrente(outra);
+    }
+    Fechar(outra);
+    Fechar(criacao);
 }
 
 // Log-off closes the session's windows, but one holding typed work only on

@@ -22,6 +22,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using testsupport::ScriptedPrompts;
@@ -76,6 +77,17 @@ struct Catalogos : ::testing::Test {
         c->Rollback();
         Apagar();
     }
+    // The tax record of a stored tax, shown.
+    static std::unique_ptr<TfchImpostos> EditarImposto(int id)
+    {
+        DM1->zqImpostos->Open();
+        if (!DM1->zqImpostos->Locate("idImposto", id))
+            return nullptr;
+        DM1->zqImpostos->Edit();
+        auto f = std::make_unique<TfchImpostos>();
+        f->show();
+        return f;
+    }
     virtual void Apagar()
     {
         c->Exec("DELETE FROM impostos WHERE idImposto BETWEEN 851 AND 859 OR nome LIKE 'TESTE%'");
@@ -89,11 +101,9 @@ struct Catalogos : ::testing::Test {
 TEST_F(Catalogos, ATaxOpensWithItsCodesSelected)
 {
     ScriptedPrompts prompts;
-    DM1->zqImpostos->Open();
-    ASSERT_TRUE(DM1->zqImpostos->Locate("idImposto", 851));
-    DM1->zqImpostos->Edit();
-    TfchImpostos f;
-    f.show();
+    auto fp = EditarImposto(851);
+    ASSERT_TRUE(fp);
+    TfchImpostos &f = *fp;
     EXPECT_EQ(f.cbTipo->currentText(), "[F] Federal");
     EXPECT_EQ(f.cbDiaBase->currentText(), "[05]");
     EXPECT_EQ(f.cbTipoCompetencia->currentText(), "[02] Atual");
@@ -148,6 +158,40 @@ TEST_F(Catalogos, ANewTaxIsCheckedInOrderAndSavedWithoutACompetenceType)
     prompts.ExpectMessage("Selecione um dia base.");
     g.BtnOkClick(g.BtnOk);
     g.close();
+}
+
+// A tax record opened before a sector existed offers it once its list opens
+// (stored meanwhile in the sector window), keeps its own sector until the
+// operator picks the new one, and saves that one.
+TEST_F(Catalogos, ATaxRecordOffersASectorStoredAfterItOpened)
+{
+    ScriptedPrompts prompts;
+    auto fp = EditarImposto(851);
+    ASSERT_TRUE(fp);
+    TfchImpostos &f = *fp;
+    ASSERT_EQ(f.cbSetor->GetCode(), "851");
+    DM1->zqSetores->Open();
+    DM1->zqSetores->Append();
+    {
+        TfchSetores s;
+        s.show();
+        s.ContinuarFicha = false;
+        regimesteste::Digitar(s.DBEdit1, "teste sector");
+        s.BtnOkClick(s.BtnOk);
+    }
+    const QString novo = c->Scalar("SELECT idSetor FROM setores WHERE nome = 'TESTE SECTOR'").toString();
+    ASSERT_FALSE(novo.isEmpty());
+    f.cbSetor->showPopup();
+    const QStringList oferecidos = f.cbSetor->Items();
+    f.cbSetor->hidePopup();
+    EXPECT_TRUE(oferecidos.contains("[" + novo + "]  TESTE SECTOR")) << oferecidos.join('|').toStdString();
+    EXPECT_EQ(f.cbSetor->GetCode(), "851") << "closed without a choice";
+    f.cbSetor->SetIndexByCode(novo, -1);
+    f.BtnOkClick(f.BtnOk);
+    EXPECT_EQ(c->Scalar("SELECT idSetor FROM impostos WHERE idImposto = 851").toString(), novo);
+    c->Exec("UPDATE impostos SET idSetor = 851 WHERE idImposto = 851");
+    c->Exec("DELETE FROM setores WHERE nome = 'TESTE SECTOR'");
+    c->Commit();
 }
 
 TEST_F(Catalogos, SectorsAndActivityCodesNeedTheirFields)
@@ -352,6 +396,78 @@ TEST_F(Faturamento, TheListKeepsItsClientWhileTheClientListMovesOn)
     EXPECT_EQ(l->lblTotais[1]->text(), "R$ 1.053,00");
     l->close();
     formteste::Processar();
+}
+
+// The billing list re-filtered or moved (by another window, say) under an
+// open month: Salvar writes only onto the month the form was opened for, or
+// says plainly that it is gone or that the list moved, and writes nothing.
+TEST_F(Faturamento, TheRecordSavesOnlyOntoItsOwnMonth)
+{
+    IdOperadorLogado = "862";
+    TlstFaturamentoMensal l;
+    l.setObjectName("TlstFaturamentoMensal");
+    l.show();
+    data::Query *q = DM1->zqFaturamentoMensal;
+    const QString vendas = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(MONTH(mesCompetencia), ' ', vVendas) ORDER BY "
+                                          "mesCompetencia) FROM faturamento_mensal WHERE idEmpresa = 861 AND "
+                                          "YEAR(mesCompetencia) = %1")
+                               .arg(ano);
+    struct Caso {
+        const char *Nome;
+        int Mes; // the month opened; 0 for a new one
+        std::function<void()> Mover;
+        const char *Mensagem; // null: saved
+        const char *Gravado;
+    } casos[] = {
+        {"re-filtered away", 1, [&] { l.dtpInicio->setDate(QDate(ano, 2, 1)); },
+         "O registro desta ficha não está mais na lista", "1 300.00,2 20.00"},
+        {"re-filtered onto another month", 2, [&] { l.dtpFim->setDate(QDate(ano, 11, 30)); },
+         "Outra tela mudou a lista desta ficha", "1 300.00,2 20.00"},
+        {"a new month dropped", 0,
+         [&] {
+             q->Cancel();
+             l.dtpFim->setDate(QDate(ano, 11, 30));
+         },
+         "O registro desta ficha não está mais na lista", "1 300.00,2 20.00"},
+        {"re-filtered, still on its month", 1, [&] { l.dtpFim->setDate(QDate(ano, 10, 31)); }, nullptr,
+         "1 999.00,2 20.00"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.Nome);
+        {
+            const QSignalBlocker b1(l.dtpInicio), b2(l.dtpFim);
+            l.dtpInicio->setDate(QDate(ano, 1, 1));
+            l.dtpFim->setDate(QDate(ano, 12, 31));
+        }
+        l.dtpInicioChange();
+        ScriptedPrompts prompts;
+        if (k.Mes == 0) {
+            l.BtnAddClick(l.BtnAdd);
+        } else {
+            ASSERT_TRUE(q->Locate("mesCompetencia", QDate(ano, k.Mes, 1)));
+            l.BtnEditClick(l.BtnEdit);
+        }
+        QPointer<TfchFaturamentoMensal> f = qobject_cast<TfchFaturamentoMensal *>(MDI->FormCriado());
+        ASSERT_TRUE(f);
+        formteste::Processar();
+        k.Mover();
+        regimesteste::Digitar(f->DBEdit3, "999");
+        if (k.Mensagem)
+            prompts.ExpectMessage(QString::fromUtf8(k.Mensagem));
+        f->BtnOkClick(f->BtnOk);
+        formteste::Processar();
+        EXPECT_EQ(c->Scalar(vendas).toString(), QString::fromUtf8(k.Gravado));
+        EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM faturamento_mensal WHERE idEmpresa = 861").toInt(), 3);
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+        if (f) {
+            EXPECT_NE(k.Mensagem, nullptr) << "only a refused save keeps the form";
+            prompts.ExpectMessage("Deseja sair sem salvar as alterações?", ui::IdYes);
+            f->BtnCancelClick(f->BtnCancel);
+            formteste::Processar();
+        }
+        EXPECT_FALSE(f);
+    }
+    l.close();
 }
 
 } // namespace

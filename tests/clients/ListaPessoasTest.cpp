@@ -1,6 +1,7 @@
 // The client list on the seeded office: the filters it opens with, the
 // count, the row looks and the responsible check of "Gerar Impostos".
 #include "ComboBoxEx2.h"
+#include "DBEditEx.h"
 #include "EscritorioTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -9,11 +10,15 @@
 #include "UGradeDados.h"
 #include "UMDI.h"
 #include "UfchBase.h"
+#include "UfchPessoas.h"
 #include "UlstPessoas.h"
 
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -192,6 +197,49 @@ TEST(ListaPessoas, AdicionarAbreAFichaNumaPessoaNova)
         f->BtnCancel->click();
     formteste::Processar();
     EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfchPessoas")));
+    EXPECT_FALSE(DM1->zqPessoas->Editing());
+    Fechar(l);
+}
+
+// The list re-filtered under a person's open record, nothing typed there yet:
+// the record is now over another row, and what is typed and saved there goes
+// nowhere; the form says its person is no longer in the list.
+TEST(ListaPessoas, FichaNaoGravaNaPessoaQueAListaMostraDepois)
+{
+    const QString apagar = QStringLiteral("DELETE FROM pessoas WHERE idPessoa IN (9311, 9312)");
+    const auto semPessoas = qScopeGuard([&apagar] { formteste::Rodar({apagar}); });
+    formteste::Rodar({apagar, QStringLiteral("INSERT INTO pessoas (idPessoa, tipo, razaoSocial, status) VALUES "
+                                             "(9311, 'F', 'PESSOA ATIVA', 'A'), (9312, 'F', 'PESSOA BAIXADA', 'B')")});
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    TlstPessoas *l = AbrirLista(e.IdsOperadores[0]);
+    ASSERT_TRUE(l);
+    l->cbResponsavel->SetItemIndex(0);
+    l->cbGruposChange();
+    ASSERT_TRUE(DM1->zqPessoas->Locate(QStringLiteral("idPessoa"), 9311));
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    QPointer<TfchPessoas> f = qobject_cast<TfchPessoas *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    l->cbStatus->SetItemIndex(6); // "[B] Baixada"
+    l->cbGruposChange();
+    ASSERT_FALSE(DM1->zqPessoas->IsEmpty());
+    f->edtRazaoSocial->setFocus();
+    f->edtRazaoSocial->selectAll();
+    QTest::keyClicks(f->edtRazaoSocial, QStringLiteral("NAO VAI"));
+    prompts.ExpectMessage(QStringLiteral("O registro desta ficha não está mais na lista"));
+    f->Clicar(f->BtnOk);
+    formteste::Processar();
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE razaoSocial = 'NAO VAI'")).toInt(),
+              0);
+    EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT razaoSocial FROM pessoas WHERE idPessoa = 9311")).toString(),
+              QStringLiteral("PESSOA ATIVA"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    ASSERT_TRUE(f);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->Clicar(f->BtnCancel);
+    formteste::Processar();
+    EXPECT_FALSE(f);
     EXPECT_FALSE(DM1->zqPessoas->Editing());
     Fechar(l);
 }

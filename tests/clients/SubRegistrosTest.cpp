@@ -244,6 +244,29 @@ TEST_F(SubRegistros, TheMissingCapitalIsShownOnce)
     }
 }
 
+// A form destroyed with the partner's capital focused and its row in edit:
+// the controls go after the form's own parts, so the capital's check must not
+// run on what is already gone (no box, no crash).
+TEST_F(SubRegistros, AFormDestroyedWithTheCapitalFocusedRunsNoHandlerOfIt)
+{
+    Cliente(846);
+    ScriptedPrompts prompts;
+    auto f = Abrir<TfchSocios>(DM1->zqSocios);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return QVariantMap{{"ID", 843}, {"Nome", "BRUNO"}};
+    };
+    f->DBButtonEditEx1PropertiesButtonClick();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->DBEditEx6->setFocus(Qt::TabFocusReason);
+    regimesteste::Digitar(f->DBEditEx6, "100");
+    ASSERT_TRUE(DM1->zqSocios->Editing());
+    f.reset();
+    formteste::Processar();
+    EXPECT_TRUE(prompts.Shown().isEmpty());
+    DM1->zqSocios->Cancel();
+}
+
 TEST_F(SubRegistros, ASecondPrimaryActivityCodeIsRefusedEvenWhenTheFirstWasRemoved)
 {
     c->Exec("INSERT IGNORE INTO cnaes (idCnae, descricao) VALUES (6920601, 'CONTABILIDADE'), (4711302, 'MERCADO')");

@@ -246,6 +246,23 @@ TEST_F(FuncoesBD, FilterSlotAndTableName)
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(q.SQL().size(), 2);
 
+    // A record with typed work is refused as itself, its own text first, and
+    // the query stays as it was.
+    q.SetSQL({"SELECT *", "FROM setores", "", "", "", "WHERE idSetor > 0"});
+    q.Open();
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("DIGITADO");
+    try {
+        SQLRemoveWhere(q, true);
+        ADD_FAILURE() << "the edit was dropped";
+    } catch (const EditingDataSetError &e) {
+        EXPECT_EQ(e.Message(), EditingDataSetError::Texto());
+    }
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "DIGITADO");
+    EXPECT_EQ(q.SQL()[5], "WHERE idSetor > 0");
+    q.Cancel();
+
     const std::pair<QStringList, QString> tabelas[] = {
         {{"SELECT p.*", "FROM pessoas AS p"}, "pessoas"},
         {{"SELECT *", "FROM  Pessoas p"}, "pessoas"},

@@ -18,12 +18,14 @@
 #include "UMDI.h"
 #include "UString.h"
 #include "UfchCriaProcessos.h"
+#include "UfchOperadores.h"
 #include "UfchProcessosBase.h"
 #include "UfmdCriaProcessos.h"
 #include "UfrmInserirNoHistorico.h"
 #include "UfrmManutencaoProcessos.h"
 #include "UfrmTrocaProcessos.h"
 #include "UlstCriaProcessos.h"
+#include "UlstOperadores.h"
 #include "UlstProcessosBase.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,6 +64,14 @@ protected:
         formteste::Processar();
         return f;
     }
+    // A new work item's creation form of the kind, as quick creation opens it.
+    QPointer<TfmdCriaProcessos> NovaCriacao(int tipo)
+    {
+        TipoProcessoAtual = uint8_t(tipo);
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
+        DM1->zqProcessos->Append();
+        return Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    }
     static int Hist(qint64 id, int status)
     {
         return Contar(QStringLiteral("processos_historico"),
@@ -74,6 +85,21 @@ QVariantMap Linha(std::initializer_list<std::pair<const char *, QVariant>> v)
     for (const auto &[k, x] : v)
         m.insert(QString::fromUtf8(k), x);
     return m;
+}
+
+// The first item of a creation form, of the template, saved through its item
+// form (which stores the work item first).
+void PrimeiroItem(TfmdCriaProcessos *f, int modelo)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    f->BtnAdd->click();
+    formteste::Processar();
+    auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+    ASSERT_NE(item, nullptr);
+    DM1->zqProcessosItens->FieldByName("idProcessoBase")->SetAsInteger(modelo);
+    item->BtnOk->click();
+    formteste::Processar();
 }
 
 // The note dialog of a creation form as the operator answers it: each text
@@ -139,10 +165,13 @@ TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
     EXPECT_EQ(f->rgData->ItemIndex(), 1);
     EXPECT_TRUE(f->rgData->isEnabled());
     EXPECT_EQ(f->dtpInicio->Date(), QDate::currentDate().addMonths(-72));
-    // The kind is read at each filter: the template list of obligations changed it meanwhile.
+    // The window keeps the kind it was opened with: the template list of
+    // obligations opened meanwhile changes nothing in its next filter.
     TipoProcessoAtual = 2;
     f->cbFuncionarioChange();
-    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 2")));
+    EXPECT_TRUE(f->Condicoes().last().endsWith(QStringLiteral("tipoProcesso = 0")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Processos"));
+    TipoProcessoAtual = 0;
 }
 
 // Opening "Conferência de Processos" purges, once the operator agrees, the
@@ -232,10 +261,7 @@ TEST_F(Formularios, CriacaoGravaProcessoItensECriacaoJuntosComDonoAutomatico)
     NovoProcesso(eq.Operadores[1], {1}, {});
     const int modelo = NovoModelo(0, QStringLiteral("CONFERIR GUIAS"), 3);
     Entrar(eq.Operadores[0]);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     ASSERT_TRUE(f);
     f->setProperty("CriacaoRapida", true);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Ficha de Criação de Processos"));
@@ -291,10 +317,7 @@ TEST_F(Formularios, CriacaoSemCandidatoRecusaESairNaoGuardaNada)
     const Equipe eq = NovaEquipe(1, false);
     const int modelo = NovoModelo(0, QStringLiteral("PROTOCOLAR"));
     Entrar(eq.Operadores[0]);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     f->cbSetor->SetIndexByCode(QString::number(eq.Setor), 0);
     f->cbSetorChange();
     {
@@ -651,9 +674,17 @@ namespace
 {
 
 // The maintenance form of `dono` on every state, on work item `id`, with the memo ready to type in.
+QPointer<TfrmManutencaoProcessos> AbrirManutencao(qint64 id);
+
 QPointer<TfrmManutencaoProcessos> ManutencaoEm(int dono, qint64 id)
 {
     Entrar(dono);
+    return AbrirManutencao(id);
+}
+
+// The same for the operator already logged in.
+QPointer<TfrmManutencaoProcessos> AbrirManutencao(qint64 id)
+{
     TipoProcessoAtual = 0;
     auto *f = dynamic_cast<TfrmManutencaoProcessos *>(
         MDI->CriaForm(TFormClass::Of<TfrmManutencaoProcessos>(QStringLiteral("TfrmManutencaoProcessos"))));
@@ -768,6 +799,182 @@ TEST_F(Formularios, DescricaoRecusadaPelaSessaoPerdidaFicaParaASeguinte)
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
 }
 
+namespace
+{
+
+// The queries of the data module left in edit or insert, by name.
+QStringList EmEdicao()
+{
+    QStringList r;
+    for (const data::Query *q : DM1->Consultas())
+        if (q->Active() && q->Editing())
+            r << q->Name();
+    return r;
+}
+
+} // namespace
+
+// The server out of reach (as an office's network loses it) while an item's
+// description is typed: the save point refuses and keeps the text; "Sair"
+// tries again, says why it cannot, and asks: "Não" keeps the window with the
+// text, "Sim" leaves without it. The window gone, no query is left in edit
+// or filtered, and the window opened later on the server back stores nothing
+// of what was typed in the closed one.
+TEST_F(Formularios, SairSemServidorPerguntaEANaoDeixaADescricaoParaOutraJanela)
+{
+    formteste::EscritorioProprio escritorio;
+    ASSERT_TRUE(escritorio.Erro().isEmpty()) << escritorio.Erro().toStdString();
+    int dono = 0;
+    qint64 x = 0;
+    {
+        auto c = escritorio.Conectar();
+        c->Exec("INSERT INTO acesso_operadores (nomeExibicao, login, tipo, status) VALUES ('DONA', 'dona', 'U', 0)");
+        dono = int(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO processos (tipoProcesso, idCriador, idProprietario, descricao) VALUES "
+                               "(0, %1, %1, 'SEM SERVIDOR')")
+                    .arg(dono));
+        x = qint64(c->LastInsertId());
+        c->Exec(QStringLiteral("INSERT INTO processos_itens (idProcesso, idItem, descricao, praso, dtPrazo) VALUES "
+                               "(%1, 1, 'ITEM', 1, ADDDATE(NOW(), 1))")
+                    .arg(x));
+        c->Exec(QStringLiteral("INSERT INTO processos_historico (idProcesso, idOperador, status) VALUES (%1, %2, 1), "
+                               "(%1, %2, 2)")
+                    .arg(x)
+                    .arg(dono));
+        c->Commit();
+    }
+    const auto guardada = [&] {
+        return escritorio.Conectar()
+            ->Scalar(QStringLiteral("SELECT descricao FROM processos_itens WHERE idProcesso = %1").arg(x))
+            .toString();
+    };
+    // Logged in without reading the shared office (its connection would take the data module back there).
+    IdOperadorLogado = QString::number(dono);
+    NomeOperadorLogado = QStringLiteral("DONA");
+    QPointer<TfrmManutencaoProcessos> f = AbrirManutencao(x);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(DM1->zqProcessosItens->FieldByName("idProcesso")->AsLargeInt(), x);
+    Digitar(f, QStringLiteral("DIGITADO SEM SERVIDOR"));
+    ASSERT_TRUE(escritorio.Servidor().Parar());
+    {
+        // "Repetir" to every lost-server question, as long as the server stays down.
+        testsupport::OperadorSemServidor operador;
+        ClicarLinha(f->dbgItens, 0);
+        EXPECT_GE(operador.Perguntas, 1);
+        ASSERT_FALSE(operador.Outras.isEmpty());
+        for (const QString &t : operador.Outras) // the refused save, as the operator reads it
+            EXPECT_TRUE(t.contains(QStringLiteral("servidor"))) << t.toStdString();
+    }
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("DIGITADO SEM SERVIDOR"));
+
+    for (const ui::PromptButton resposta : {ui::IdNo, ui::IdYes}) {
+        SCOPED_TRACE(resposta == ui::IdNo ? "Não: stays" : "Sim: leaves");
+        testsupport::OperadorSemServidor operador;
+        operador.Resposta = resposta;
+        f->Clicar(f->btnSair);
+        formteste::Processar();
+        // Why the save failed, then the question; never another window's edit.
+        ASSERT_GE(operador.Outras.size(), 2) << operador.Outras.join(" | ").toStdString();
+        EXPECT_EQ(operador.Outras.last(), QStringLiteral("Deseja sair sem salvar as alterações?"));
+        for (const QString &t : operador.Outras.mid(0, operador.Outras.size() - 1))
+            EXPECT_TRUE(t.contains(QStringLiteral("servidor")) && !t.contains(QStringLiteral("Outra janela")))
+                << t.toStdString();
+        if (resposta == ui::IdNo) {
+            ASSERT_FALSE(f.isNull());
+            EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("DIGITADO SEM SERVIDOR"));
+            EXPECT_EQ(EmEdicao(), QStringList{QStringLiteral("zqProcessosItens")});
+        }
+    }
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(EmEdicao(), QStringList());
+    EXPECT_FALSE(DM1->zqProcessos->Active());
+    EXPECT_TRUE(DM1->zqProcessos->SQL().value(5).isEmpty()) << "the filter slot blanked";
+
+    ASSERT_TRUE(escritorio.Servidor().Iniciar()) << escritorio.Servidor().Erro().toStdString();
+    {
+        testsupport::OperadorSemServidor operador; // the lost-server question once the window reads again
+        f = AbrirManutencao(x);
+        ASSERT_TRUE(f);
+        ClicarLinha(f->dbgItens, 0); // a save point
+        f->cbFuncionarioChange();
+        EXPECT_EQ(operador.Outras, QStringList());
+    }
+    EXPECT_EQ(guardada(), QStringLiteral("ITEM")) << "nothing typed in the closed window stored";
+    EXPECT_EQ(f->dbmDescricao->toPlainText(), QStringLiteral("ITEM"));
+    f->Clicar(f->btnSair);
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
+}
+
+// The session lost between the post of a new work item and the commit of its
+// save (the creation row being written): nothing of the save is stored, the
+// form keeps the description and client typed after its first item and says
+// so, and the next "Salvar" stores the work item with them and one creation
+// row.
+TEST_F(Formularios, CriacaoCujaGravacaoPerdeuOServidorGuardaODigitadoParaASeguinte)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int dono = eq.Operadores[0];
+    const int cliente = NovoCliente(QStringLiteral("CLIENTE DA QUEDA"));
+    const int modelo = NovoModelo(0, QStringLiteral("MODELO DA QUEDA"));
+    Entrar(dono);
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
+    ASSERT_TRUE(f);
+    f->cbProprietario->SetIndexByCode(QString::number(dono), 0);
+    PrimeiroItem(f, modelo);
+    const qint64 id = f->IdProcesso();
+    ASSERT_GT(id, 0) << "the first item stored the work item";
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", cliente}, {"Razão Social", "CLIENTE DA QUEDA"}});
+    };
+    f->btnClienteClick();
+    f->cbProprietario->SetIndexByCode(QString::number(dono), 0);
+    f->dbeDescricao->setFocus();
+    QTest::keyClicks(f->dbeDescricao, QStringLiteral("DESCRICAO DA QUEDA"));
+    const auto digitado = [&] {
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(DM1->zqProcessos->Editing());
+        EXPECT_EQ(f->dbeDescricao->text(), QStringLiteral("DESCRICAO DA QUEDA"));
+        EXPECT_EQ(f->dbeCliente->text(), QStringLiteral("CLIENTE DA QUEDA"));
+        EXPECT_EQ(DM1->zqProcessos->FieldByName("idCliente")->AsInteger(), cliente);
+    };
+    {
+        const data::DataSet::Handler antes = DM1->zqProcessos->AfterPost;
+        DM1->zqProcessos->AfterPost = [antes](data::DataSet &d) {
+            if (antes)
+                antes(d);
+            testsupport::KillSession(DM1->FDConnection->ThreadId());
+        };
+        const auto repor = qScopeGuard([antes] { DM1->zqProcessos->AfterPost = antes; });
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Não foi possivel conectar com o servidor"), ui::IdRetry);
+        p.ExpectMessage(QStringLiteral("o que foi digitado continua na ficha"));
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    digitado();
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND descricao = 'DESCRICAO DA QUEDA'").arg(id)),
+              0)
+        << "nothing of the save stored";
+    EXPECT_EQ(Hist(id, 1), 0);
+    {
+        ScriptedPrompts p;
+        f->BtnOk->click();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull()) << "saved and closed";
+    EXPECT_EQ(Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND descricao = 'DESCRICAO DA "
+                                                                 "QUEDA' AND idCliente = %2 AND tipoProcesso = 0")
+                                                      .arg(id)
+                                                      .arg(cliente)),
+              1);
+    EXPECT_EQ(Hist(id, 1), 1);
+    EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1").arg(id)), 1);
+}
+
 // "Transferência de Processos" opened while a new work item is being created
 // (its first item added, the item form still open): the transfer lists in its
 // own query, so the item, the work item's kind, owner and creation row all go
@@ -781,10 +988,7 @@ TEST_F(Formularios, TransferenciaAbertaDuranteACriacaoNaoLevaOsItensNemODono)
     const qint64 listado = NovoProcesso(outro, {1}, {});
     const int modelo = NovoModelo(0, QStringLiteral("SOB TRANSFERENCIA"));
     Entrar(criador);
-    TipoProcessoAtual = 0;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(0);
     ASSERT_TRUE(f);
     f->setProperty("CriacaoRapida", true);
     DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("CRIADO SOB A TRANSFERENCIA"));
@@ -874,10 +1078,7 @@ TEST_F(Formularios, JanelaAbertaMantemOTipoComOutroTipoNoMenu)
 
     // A pending item being created, and its item form opened after another kind's entry.
     const int pendencia = NovoModelo(1, QStringLiteral("PENDENCIA DO TIPO"));
-    TipoProcessoAtual = 1;
-    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("(1<>1)"));
-    DM1->zqProcessos->Append();
-    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    QPointer<TfmdCriaProcessos> f = NovaCriacao(1);
     ASSERT_TRUE(f);
     DM1->zqProcessos->FieldByName("descricao")->SetAsString(QStringLiteral("PENDENCIA QUE FICA"));
     f->cbProprietario->SetIndexByCode(QString::number(eq.Operadores[0]), 0);
@@ -965,4 +1166,213 @@ TEST_F(Formularios, CriacaoSalvaOProcessoQueSaiuDoFiltroDaConsulta)
             << "the neighbour as it was";
         EXPECT_EQ(Hist(vizinho, 1), 1);
     }
+}
+
+// Choice lists and list rows of the work-item windows as another window left
+// the catalogue.
+namespace
+{
+
+// "Operadores por Setor", as the operator links one: Adicionar, the operator
+// and the sector picked in their look-ups, "Salvar", and the list closed.
+void Ligar(int operador, int setor)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    QPointer<TlstOperadores> l =
+        dynamic_cast<TlstOperadores *>(MDI->CriaForm(TFormClass::Of<TlstOperadores>(QStringLiteral("TlstOperadores"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    l->BtnAdd->click();
+    auto *f = dynamic_cast<TfchOperadores *>(MDI->FormCriado());
+    ASSERT_NE(f, nullptr);
+    f->ListaAuxiliar = [&](const QString &legenda, const QStringList &) -> std::optional<QVariantMap> {
+        if (legenda == QStringLiteral("Lista Auxiliar de Operadores"))
+            return Linha({{"ID", operador}, {"Operador", "OPERADOR"}});
+        return Linha({{"ID", setor}, {"Nome", "SETOR"}});
+    };
+    f->DBButtonEditEx1PropertiesButtonClick();
+    f->DBButtonEditEx2PropertiesButtonClick();
+    f->BtnOk->click();
+    formteste::Processar();
+    l->BtnOk->click();
+    formteste::Processar();
+    DM1->zqSetoresPorOperador->Close();
+    EXPECT_EQ(Contar(QStringLiteral("setores_por_operador"),
+                     QStringLiteral("idOperador = %1 AND idSetor = %2").arg(operador).arg(setor)),
+              1);
+}
+
+// A new work item of the creator, its sector chosen, opened from the creation list.
+QPointer<TfmdCriaProcessos> NovoProcessoPelaLista(QPointer<TlstCriaProcessos> &l, int setor)
+{
+    l = dynamic_cast<TlstCriaProcessos *>(
+        MDI->CriaForm(TFormClass::Of<TlstCriaProcessos>(QStringLiteral("TlstCriaProcessos"))));
+    formteste::Processar();
+    if (!l)
+        return nullptr;
+    l->BtnAdd->click();
+    formteste::Processar();
+    QPointer<TfmdCriaProcessos> f = dynamic_cast<TfmdCriaProcessos *>(MDI->FormCriado());
+    if (!f)
+        return nullptr;
+    f->cbSetor->SetIndexByCode(QString::number(setor), 0);
+    f->cbSetorChange();
+    return f;
+}
+
+void AdicionarItem(TfmdCriaProcessos *f, int modelo)
+{
+    ScriptedPrompts p;
+    p.ExpectMessage(QStringLiteral("Deseja inserir outro registro?"), ui::IdNo);
+    f->BtnAdd->click();
+    auto *item = dynamic_cast<TfchCriaProcessos *>(MDI->FormCriado());
+    ASSERT_NE(item, nullptr);
+    formteste::Processar();
+    item->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", modelo}, {"Descrição", "CONFERIR"}, {"Prazo", 3}});
+    };
+    item->btnSelecionarDescricao->click();
+    item->BtnOk->click();
+    formteste::Processar();
+}
+
+// "Salvar" with no box expected ("Nenhum operador disponível" among them).
+void Salvar(TfmdCriaProcessos *f)
+{
+    ScriptedPrompts p;
+    f->BtnOk->click();
+    formteste::Processar();
+}
+
+} // namespace
+
+// The office's first week: the work item is open, its sector has nobody yet;
+// Suporte is linked to the sector in another window; the owner look-up picks
+// him and "Salvar" gives him the work item. A second operator linked then is
+// offered as soon as the owner list is opened.
+TEST_F(Formularios, DonoLigadoAoSetorEmOutraJanelaEOferecidoEGravado)
+{
+    const Equipe fiscal = NovaEquipe(0);
+    const Equipe criadores = NovaEquipe(1);
+    const int suporte = NovoOperador(QStringLiteral("SUPORTE"), 0);
+    const int segundo = NovoOperador(QStringLiteral("SEGUNDO"), 0);
+    const int modelo = NovoModelo(0, QStringLiteral("CONFERIR"));
+    Entrar(criadores.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cbProprietario->Items(), QStringList{QStringLiteral("- Automático")});
+
+    Ligar(suporte, fiscal.Setor);
+    MDI->TrazerParaFrente(f);
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", suporte}, {"Funcionário", "SUPORTE"}, {"Cód. Setor", fiscal.Setor}});
+    };
+    f->btnProprietario->click();
+    EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(suporte));
+
+    Ligar(segundo, fiscal.Setor);
+    MDI->TrazerParaFrente(f);
+    f->cbProprietario->showPopup();
+    const QStringList oferecidos = f->cbProprietario->Items();
+    f->cbProprietario->hidePopup();
+    EXPECT_EQ(oferecidos.size(), 3) << oferecidos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(oferecidos.filter(QStringLiteral("[%1]").arg(segundo)).size() == 1);
+    EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(suporte)) << "closed without a choice";
+
+    AdicionarItem(f, modelo);
+    const qint64 id = DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt();
+    Salvar(f);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(id).arg(suporte)),
+              1);
+}
+
+// A pick the owner list cannot show (an operator made inactive meanwhile)
+// is refused with its reason, and saving does not ignore it silently.
+TEST_F(Formularios, DonoQueNaoPodeReceberEhRecusadoComMotivo)
+{
+    const Equipe fiscal = NovaEquipe(1);
+    const int inativo = NovoOperador(QStringLiteral("INATIVO"), fiscal.Setor);
+    formteste::Rodar({QStringLiteral("UPDATE acesso_operadores SET status = 1 WHERE idOperador = %1").arg(inativo)});
+    Entrar(fiscal.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    const QString antes = f->cbProprietario->currentText();
+    f->ListaAuxiliar = [&](const QString &, const QStringList &) -> std::optional<QVariantMap> {
+        return Linha({{"ID", inativo}, {"Funcionário", "INATIVO"}, {"Cód. Setor", fiscal.Setor}});
+    };
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("INATIVO não pode receber o processo: não é um operador ativo do setor"));
+        f->btnProprietario->click();
+    }
+    EXPECT_EQ(f->cbProprietario->currentText(), antes);
+    EXPECT_NE(DM1->zqProcessos->FieldByName("idProprietario")->AsInteger(), inativo);
+    f->BtnCancel->click();
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
+}
+
+// A stored work item opens on the owner it has, not on "- Automático" nor on
+// the client's responsible employee the sector would suggest; saving it
+// keeps that owner. The owner has no sector, or another than the client's
+// responsible employee.
+TEST_F(Formularios, DonoGuardadoApareceComoGuardado)
+{
+    const Equipe fiscal = NovaEquipe(1);
+    const int cliente = NovoCliente();
+    formteste::Rodar({QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES (%1, "
+                                     "%2, %3)")
+                          .arg(cliente)
+                          .arg(fiscal.Setor)
+                          .arg(fiscal.Operadores[0])});
+    const int semSetor = NovoOperador(QStringLiteral("SUPORTE"), 0);
+    const int doSetor = NovoOperador(QStringLiteral("COLEGA"), fiscal.Setor);
+    for (const int dono : {semSetor, doSetor}) {
+        SCOPED_TRACE(dono);
+        const qint64 id = NovoProcesso(dono, {1}, {{}}, 0, cliente);
+        Entrar(fiscal.Operadores[0]);
+        TipoProcessoAtual = 0;
+        SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1").arg(id));
+        ASSERT_FALSE(DM1->zqProcessos->IsEmpty());
+        DM1->zqProcessos->Edit();
+        QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->cbProprietario->GetCode().toString(), QString::number(dono));
+        Salvar(f);
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(Contar(QStringLiteral("processos"),
+                         QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(id).arg(dono)),
+                  1);
+        DM1->zqProcessos->Close();
+    }
+}
+
+// Right after "Salvar" the creation list shows the new work item as a
+// reopening shows it: opening, deadline, sector and owner included.
+TEST_F(Formularios, ListaMostraOProcessoSalvoComoAoReabrir)
+{
+    const Equipe fiscal = NovaEquipe(2);
+    const int modelo = NovoModelo(0, QStringLiteral("CONFERIR"));
+    Entrar(fiscal.Operadores[0]);
+    TipoProcessoAtual = 0;
+    QPointer<TlstCriaProcessos> l;
+    QPointer<TfmdCriaProcessos> f = NovoProcessoPelaLista(l, fiscal.Setor);
+    ASSERT_TRUE(f);
+    f->cbProprietario->SetIndexByCode(QString::number(fiscal.Operadores[1]), 0);
+    AdicionarItem(f, modelo);
+    Salvar(f);
+    ASSERT_TRUE(f.isNull());
+    data::Query *q = DM1->zqProcessos;
+    const qint64 id = q->FieldByName("idProcesso")->AsLargeInt();
+    ASSERT_GT(id, 0);
+    for (const char *coluna : {"dtHrAbertura", "FimDoPrazo", "Setor", "Proprietario"})
+        EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
+    EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProcesso")), QStringList());
 }

@@ -346,14 +346,25 @@ TEST(RelatorioProcessos, AnaliticoComPercentuais)
     EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{1, 2, 0, 0}));
     EXPECT_TRUE(f->TextoFiltro().startsWith(QStringLiteral("Cliente: %1 - CONTABIL D'AVILA & CIA ").arg(d.Cliente)));
 
-    // Another kind finds nothing.
+    // Another kind chosen in the menu meanwhile changes nothing here: the
+    // window counts the kind it was opened with.
     TipoProcessoAtual = 2;
+    EXPECT_EQ(Numeros(f->SqlTotal()), (QList<qint64>{1, 2, 0, 0}));
+    Fechar(f);
+    // The same filters in a window of another kind find nothing.
+    f = Abrir<TrptProcessosAnalitico>("TrptProcessosAnalitico", 2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Obrigações Analítico"));
+    EscolherCriador(f->Filtros, d.Criador);
+    f->Filtros->ListaAuxiliar = Linha({{QStringLiteral("ID"), d.Cliente},
+                                       {QStringLiteral("Razão Social"), QStringLiteral("CONTABIL D'AVILA & CIA")}});
+    f->Filtros->BitBtn1Click();
+    TipoProcessoAtual = 0;
     {
         testsupport::ScriptedPrompts prompts;
         prompts.ExpectMessage(QStringLiteral("Não existe dados para exibir."));
         f->BtnPrintClick();
     }
-    TipoProcessoAtual = 0;
     Fechar(f);
 }
 
@@ -426,7 +437,14 @@ TEST(GraficoProcessos, QuatroSomasEImagem)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Pendências Analítico - Gráfico"));
     EXPECT_EQ(f->Filtros->lblProcessoBase->text(), QStringLiteral("Pendência Base"));
+    // It counts its own kind, whatever the menu chose since: the creator has no pending items.
     TipoProcessoAtual = 0;
+    EscolherCriador(f->Filtros, d.Criador);
+    f->Clicar(f->btnCalcularGrafico);
+    EXPECT_EQ(f->Valores(), (std::array<qint64, 5>{0, 0, 0, 0, 0}));
+    Fechar(f);
+    f = Abrir<TfrmProcessosAnalitico>("TfrmProcessosAnalitico", 0);
+    ASSERT_NE(f, nullptr);
     EscolherCriador(f->Filtros, d.Criador);
     f->Clicar(f->btnCalcularGrafico);
     // Pending counts only what was opened in the period: the old overdue one is left out.

@@ -115,6 +115,8 @@ protected:
         const int setor = NovaEquipe(0).Setor;
         Solicitante = NovoOperador(QStringLiteral("CAIO"), setor);
         Cliente = NovoCliente(QStringLiteral("DELTA LTDA"));
+        // The requests of the tests take fixed keys from 98101 up; the ones the forms save come after them.
+        testsupport::KeysAbove(*formteste::Conectar(), QStringLiteral("requerimentos"), 98199);
         formteste::Rodar(
             {QStringLiteral("UPDATE setores SET nome = 'ATENDIMENTO' WHERE idSetor = %1").arg(setor),
              QStringLiteral("INSERT INTO documentos_tipo (idDocumentoTipo, descricao) VALUES (9801, 'CONTRATO')"),

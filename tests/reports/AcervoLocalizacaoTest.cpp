@@ -108,7 +108,11 @@ TEST_F(Localizacao, DocumentosEImpostosDoPeriodoAteOProtocolo)
     // The look-up's own text runs on the server and finds the client (an active company).
     const data::Rows clientes = formteste::Conectar()->Query(
         sqlClientes.join(QLatin1Char('\n')).replace(QStringLiteral("\"%%\""), QStringLiteral("\"%\"")));
-    EXPECT_EQ(clientes.Value(clientes.Data.size() - 1, QStringLiteral("ID")).toInt(), 96001);
+    // Among the clients other suites of the run made, whichever order they ran in.
+    QList<int> ids;
+    for (int i = 0; i < clientes.Data.size(); ++i)
+        ids << clientes.Value(i, QStringLiteral("ID")).toInt();
+    EXPECT_TRUE(ids.contains(96001));
 
     f->clbBuscarPor->SetChecked(0, true);
     f->clbBuscarPor->SetChecked(1, true);

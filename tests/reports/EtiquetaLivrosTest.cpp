@@ -5,12 +5,14 @@
 
 #include "Etiqueta.h"
 #include "FormTeste.h"
+#include "LinhaNaGrade.h"
 #include "ListBoxEx.h"
 #include "PortaGravada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UConfig.h"
 #include "UDM1.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +96,22 @@ TEST_F(EtiquetaLivrosForm, ListaDeImpressaoAteAPorta)
     f->Clicar(f->BtnImprimir);
 
     // The larger number first: labels still come out in ascending order.
+    // The double clicks read the window's own rows: the list stays on its document.
     data::Query *q = DM1->zqDocumentos;
-    ASSERT_TRUE(q->Locate(QStringLiteral("idDocumento"), 12345678));
-    f->AdicionarCandidato();
-    f->AdicionarCandidato();
     ASSERT_TRUE(q->Locate(QStringLiteral("idDocumento"), 97101));
-    f->AdicionarCandidato();
+    const auto duploClique = [this](qint64 id) {
+        const int linha = formteste::LinhaNaGrade(f->cxGrid1, QStringLiteral("idDocumento"), id);
+        ASSERT_GE(linha, 0) << id;
+        Q_EMIT f->cxGrid1->doubleClicked(f->cxGrid1->model()->index(linha, 0));
+    };
+    duploClique(12345678);
+    duploClique(12345678);
+    duploClique(97101);
     ASSERT_EQ(f->lbLista->count(), 2);
     EXPECT_EQ(f->lbLista->item(0)->text(), QStringLiteral("[12345678] ALVARA"));
+    f->Clicar(f->BtnAdicionarTodos);
+    EXPECT_EQ(f->lbLista->count(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("idDocumento"))->AsLargeInt(), 97101);
 
     // No port chosen on this workstation: nothing is sent.
     prompts.ExpectMessage(QStringLiteral("não foi configurada nesta estação"));

@@ -14,6 +14,7 @@
 #include "Query.h"
 #include "RelatoriosClientesTeste.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UDM1.h"
 #include "UGradeDados.h"
 #include "UMDI.h"
@@ -83,6 +84,8 @@ struct MalaDireta : ::testing::Test {
     static void SetUpTestSuite()
     {
         Preparar();
+        // The letters of the tests take fixed keys from 9601 up; the ones the forms save come after them.
+        testsupport::KeysAbove(*formteste::Conectar(), QStringLiteral("mala_direta"), 9699);
         formteste::Rodar({"UPDATE pessoas SET dtNascimento = CASE idPessoa WHEN 95001 THEN '1990-02-28' WHEN 95002 "
                           "THEN '1990-03-01' WHEN 95003 THEN '1990-03-31' WHEN 95004 THEN '1990-04-01' END, obs = "
                           "'liga <<Telefone_1>>' WHERE idPessoa BETWEEN 95001 AND 95004",

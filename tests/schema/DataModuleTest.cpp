@@ -843,8 +843,10 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
 // The workstation's server stopped under it, and the operator answering
 // "Repetir" while it is still down: every path that meets the loss asks the
 // question and ends in an error box in Portuguese, the error keeping the code
-// of a lost or unreachable server; once the server is back, "Repetir" carries
-// on and nothing of the lost save was stored.
+// of a lost or unreachable server; once the server is started again as the
+// README says (its folder only, no port), "Repetir" reaches it on the port the
+// workstation was configured with, carries on, and nothing of the lost save
+// was stored.
 TEST_F(DataModule, ServidorParadoFalaPortuguesEmCadaCaixa)
 {
     testsupport::ServidorProprio servidor;

@@ -1,4 +1,7 @@
 // The form opener on real offscreen widgets.
+#include "DBGridEx.h"
+#include "DataSource.h"
+#include "MemTable.h"
 #include "ScriptedPrompts.h"
 #include "UMDI.h"
 
@@ -8,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -218,4 +222,54 @@ TEST(MDI, FormThatFailsToBuildIsReported)
     EXPECT_EQ(p.mdi.CriaForm(TFormClass("TlstFalha", []() -> QWidget * { throw std::runtime_error("sem conexão"); })),
               nullptr);
     EXPECT_TRUE(p.area->subWindowList().isEmpty());
+}
+
+// A list whose record form is open, neither maximised: a click on the list's
+// grid brings the record forward and goes no further, so the row under the
+// record does not move; the record closed, the same click moves the row.
+TEST(MDI, AClickOnAnOwnersGridBringsItsRecordForwardAndMovesNothing)
+{
+    Principal p;
+    data::MemTable linhas;
+    linhas.AddField(data::FieldDef(QStringLiteral("nome"), data::FieldType::String, 20));
+    linhas.CreateDataSet();
+    for (const char *n : {"A", "B", "C"}) {
+        linhas.Append();
+        linhas.FieldByName(QStringLiteral("nome"))->SetAsString(QString::fromLatin1(n));
+        linhas.Post();
+    }
+    linhas.First();
+    data::DataSource fonte(&linhas);
+    TDBGridEx *grade = nullptr;
+    QWidget *lista = p.mdi.CriaForm(TFormClass(QStringLiteral("TlstA"), [&] {
+        auto *f = new TFormComCampo(&p.mdi);
+        grade = new TDBGridEx(f);
+        grade->SetDataSource(&fonte);
+        grade->resize(300, 200);
+        return f;
+    }));
+    QPointer<QWidget> ficha =
+        p.mdi.CriaForm(TFormClass(QStringLiteral("TfchA"), [&] { return new TFormComCampo(&p.mdi); }), lista);
+    Principal::Processar();
+    ASSERT_TRUE(grade);
+    const auto janela = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    ASSERT_FALSE(janela(lista)->isMaximized());
+    ASSERT_EQ(p.area->activeSubWindow(), janela(ficha));
+    const QPoint terceira = grade->visualRect(grade->model()->index(2, 0)).center();
+
+    for (const bool duplo : {false, true}) {
+        SCOPED_TRACE(duplo ? "double click" : "click");
+        duplo ? QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, terceira)
+              : QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, terceira);
+        Principal::Processar();
+        EXPECT_EQ(linhas.RecNo(), 1);
+        ASSERT_NE(p.area->activeSubWindow(), nullptr);
+        EXPECT_EQ(p.area->activeSubWindow()->widget(), ficha.data());
+    }
+    ficha->close();
+    Principal::Processar();
+    ASSERT_TRUE(ficha.isNull());
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, terceira);
+    Principal::Processar();
+    EXPECT_EQ(linhas.RecNo(), 3);
 }

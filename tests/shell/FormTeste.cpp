@@ -2,6 +2,7 @@
 
 #include "EsperaOperador.h"
 #include "ProgramFolder.h"
+#include "Query.h"
 #include "TestDatabase.h"
 #include "UDM1.h"
 #include "UDefLarvanto.h"
@@ -122,6 +123,23 @@ void Processar()
     // Here the program's event loop would wait for the operator's next step:
     // a write left pending fails the test.
     ui::VerificarEspera(QStringLiteral("o programa aguarda o operador (laço de eventos, depois da ação)"));
+}
+
+QStringList DiferencasAoReabrir(data::Query &aQuery, const QString &aChave)
+{
+    const QVariant chave = aQuery.FieldByName(aChave)->Value();
+    QVariantMap antes;
+    for (const auto &f : aQuery.Fields())
+        antes.insert(f->FieldName(), f->Value());
+    aQuery.Refresh();
+    if (!aQuery.Locate(aChave, chave))
+        return {aChave + QStringLiteral(": ") + chave.toString() + QStringLiteral(" / fora da lista")};
+    QStringList diferentes;
+    for (const auto &f : aQuery.Fields())
+        if (antes.value(f->FieldName()) != f->Value())
+            diferentes << f->FieldName() + QStringLiteral(": ") + antes.value(f->FieldName()).toString() +
+                              QStringLiteral(" / ") + f->Value().toString();
+    return diferentes;
 }
 
 void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods)

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace data
+{
+class Query;
+}
 class QLineEdit;
 class QMdiArea;
 class QTableView;
@@ -65,6 +69,10 @@ private:
 };
 // Handles pending events, the deferred deletes of released forms included.
 void Processar();
+// The columns of the query's current row that a reopening shows otherwise
+// ("coluna: antes / reaberta"); the query is reopened on the same row. Also
+// the key when the reopened rows do not hold it.
+QStringList DiferencasAoReabrir(data::Query &aQuery, const QString &aChave);
 // Presses a key where the operator's keys go: the focused control of the form
 // (the form itself when nothing in it has the focus).
 void Tecla(QWidget *aForm, int aTecla, Qt::KeyboardModifiers aMods = Qt::NoModifier);

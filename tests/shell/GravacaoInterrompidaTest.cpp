@@ -3,9 +3,12 @@
 // stores it once the server answers again.
 #include "FormTeste.h"
 #include "FormasSetor.h"
+#include "PonteCortada.h"
 #include "ScriptedPrompts.h"
+#include "Transaction.h"
 #include "UMDI.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -152,4 +155,112 @@ TEST_F(GravacaoInterrompida, ONovoRegistroCujoCommitFalhouEGravadoUmaVezNoSalvar
     Processar();
     EXPECT_TRUE(ficha.isNull());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM setores WHERE nome = 'INTERROMPIDO NOVO'").toInt(), 1);
+}
+
+// The session dropped during COMMIT itself, the server having done it or not:
+// once reconnected, the save finds out which before it sends anything again.
+// Stored, the save is done (the record is not sent a second time); not
+// stored, the record keeps what was typed and the next "Salvar" stores it.
+// When the server does not take the reconnection, nobody knows yet: the
+// record keeps what was typed and the next "Salvar" asks first. Every save
+// writes its serialisation row in the same transaction: the count of that
+// row's commits tells that the whole save was stored exactly once.
+TEST_F(GravacaoInterrompida, OCommitSemRespostaGravaORegistroUmaVez)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    struct Caso {
+        const char *Nome;
+        bool Novo;
+        Corte Como;
+        bool SemReconexao;
+    };
+    const Caso casos[] = {
+        {"novo, o servidor gravou", true, Corte::DepoisDaResposta, false},
+        {"novo, o servidor nada recebeu", true, Corte::AntesDoServidor, false},
+        {"editado, o servidor gravou", false, Corte::DepoisDaResposta, false},
+        {"editado, o servidor nada recebeu", false, Corte::AntesDoServidor, false},
+        {"novo, gravado, sem reconexão até o salvar seguinte", true, Corte::DepoisDaResposta, true},
+        {"novo, nada recebido, sem reconexão até o salvar seguinte", true, Corte::AntesDoServidor, true},
+        {"editado, gravado, sem reconexão até o salvar seguinte", false, Corte::DepoisDaResposta, true},
+    };
+    // Read apart: the test's own helpers would point the data module back at
+    // the server while its session is away.
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const auto original = conexao.Params();
+    conexao.Disconnect();
+    ponte.Apontar(conexao);
+    conexao.Connect();
+    const auto voltar = qScopeGuard([&] {
+        DM1->zqSetores->Close();
+        conexao.Disconnect();
+        conexao.Params() = original;
+        conexao.Connect();
+    });
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString chave =
+            QStringLiteral("commit-sem-resposta-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        const QString nome = QStringLiteral("INTERROMPIDO %1").arg(n);
+        const auto contar = [&](const QString &aNome) {
+            return leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(aNome)).toInt();
+        };
+        Rodar({"INSERT INTO setores (nome) VALUES ('INTERROMPIDO ANTES')"});
+        DM1->zqSetores->Close();
+        DM1->zqSetores->Open();
+        ASSERT_TRUE(caso.Novo || DM1->zqSetores->Locate("nome", "INTERROMPIDO ANTES"));
+        const int lidas = DM1->zqSetores->RecordCount();
+        QPointer<TfchSetorTeste> ficha = Abrir(caso.Novo);
+        ASSERT_FALSE(ficha.isNull());
+        Digitar(ficha->edtNome, nome);
+        // Salvar, with the messages it shows; the link cut at its commit when asked.
+        const auto salvar = [&](bool aCortar, const QList<const char *> &aMensagens) {
+            DepoisDoPost junto([&] {
+                data::Serializar(conexao, chave);
+                if (aCortar)
+                    ponte.CortarNoCommit(caso.Como);
+            });
+            ScriptedPrompts prompts;
+            for (const char *m : aMensagens)
+                prompts.ExpectMessage(m, m == Perdida ? ui::IdRetry : ui::IdNo);
+            ficha->BtnOk->click();
+            Processar();
+        };
+        const char *const outro = "Deseja inserir outro registro?";
+        ponte.RecusarLigacoes(caso.SemReconexao);
+        if (caso.SemReconexao)
+            salvar(true, {Perdida, "confere antes se o registro já foi gravado"});
+        else if (caso.Como == Corte::AntesDoServidor)
+            salvar(true, {Perdida, "o que foi digitado continua na ficha"});
+        else
+            salvar(true, caso.Novo ? QList<const char *>{Perdida, outro} : QList<const char *>{Perdida});
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(ponte.Cortes(), n);
+        if (caso.SemReconexao || caso.Como == Corte::AntesDoServidor) {
+            ASSERT_FALSE(ficha.isNull());
+            EXPECT_EQ(DM1->zqSetores->State(), caso.Novo ? data::DataSetState::Insert : data::DataSetState::Edit);
+            EXPECT_EQ(ficha->edtNome->text(), nome);
+            EXPECT_EQ(contar(nome), caso.Como == Corte::AntesDoServidor ? 0 : 1);
+            QList<const char *> mensagens;
+            if (caso.SemReconexao)
+                mensagens << Perdida;
+            if (caso.Novo)
+                mensagens << outro;
+            salvar(false, mensagens);
+        }
+        EXPECT_TRUE(ficha.isNull()) << "saved and closed";
+        EXPECT_EQ(contar(nome), 1);
+        EXPECT_EQ(contar(QStringLiteral("INTERROMPIDO ANTES")), caso.Novo ? 1 : 0);
+        EXPECT_EQ(
+            leitor->Scalar(QStringLiteral("SELECT vezes FROM serializacao WHERE chave = '%1'").arg(chave)).toInt(), 1)
+            << "the save's other writes committed once";
+        EXPECT_EQ(DM1->zqSetores->RecordCount(), lidas + (caso.Novo ? 1 : 0));
+        EXPECT_TRUE(DM1->zqSetores->Locate("nome", nome)) << "the rows show what is stored";
+        EXPECT_FALSE(conexao.CommitUnknown(DM1->zqSetores));
+        Rodar({"DELETE FROM setores WHERE nome LIKE 'INTERROMPIDO%'",
+               QStringLiteral("DELETE FROM serializacao WHERE chave = '%1'").arg(chave)});
+    }
 }

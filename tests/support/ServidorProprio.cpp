@@ -45,7 +45,17 @@ bool ServidorProprio::Parar()
 
 bool ServidorProprio::Iniciar()
 {
-    return Rodar({QStringLiteral("start"), m_pasta.path(), QString::number(m_porta)});
+    // Started again as the office does, naming only its folder: the port must
+    // be the one the workstations were configured with.
+    QString saida;
+    if (!Rodar({QStringLiteral("start"), m_pasta.path()}, &saida))
+        return false;
+    const int porta = saida.trimmed().section(QLatin1Char('\n'), -1).toInt();
+    if (porta != m_porta) {
+        m_erro = QStringLiteral("started again on port %1, configured %2").arg(porta).arg(m_porta);
+        return false;
+    }
+    return true;
 }
 
 void ServidorProprio::Configurar(data::Connection &c, const QString &banco) const

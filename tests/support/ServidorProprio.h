@@ -26,7 +26,8 @@ public:
     int Porta() const { return m_porta; }
 
     // Shuts the server down and waits until it is gone; Iniciar brings it
-    // back on the same port. Each answers whether the script succeeded.
+    // back as the README says (the script given only the folder), and fails
+    // unless it answers on the same port. Each answers whether it succeeded.
     bool Parar();
     bool Iniciar();
 

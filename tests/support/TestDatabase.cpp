@@ -61,6 +61,12 @@ static void Fill(data::Connection &c, const QString &database, const ServerParam
     c.SetParam(QStringLiteral("Database"), database);
 }
 
+void KeysAbove(data::Connection &c, const QString &table, qint64 lastFixed)
+{
+    // Never below the keys stored already: the server keeps it above them.
+    c.Exec(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = %2").arg(table).arg(lastFixed + 1));
+}
+
 void KillSession(unsigned long threadId)
 {
     TestDatabase::ConnectServer()->Exec(QStringLiteral("KILL %1").arg(threadId));

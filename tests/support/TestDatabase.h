@@ -28,6 +28,11 @@ bool SecondServerIsAnotherNode();
 void ApontarInstalacao(const QString &banco);
 bool TestServerConfigured();
 
+// The keys the program hands out for the table start above lastFixed, so
+// that the fixed keys a suite writes (up to it) never meet them, whatever
+// order its tests run in. A structure change: it commits by itself.
+void KeysAbove(data::Connection &c, const QString &table, qint64 lastFixed);
+
 // Ends a session from another one, as the server does when it restarts or
 // another workstation's update kills every other session.
 void KillSession(unsigned long threadId);

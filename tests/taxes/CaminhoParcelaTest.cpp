@@ -340,6 +340,33 @@ TEST_F(CaminhoParcela, EtiquetasDaMesa)
         << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("MERCEARIA BOA VISTA")));
     EXPECT_TRUE(saida.contains(v1.toString(QStringLiteral("MM/yyyy"))));
+
+    // "Etiquetas" again for another client, the label window still open: it
+    // lists that client's parcel alone, the print list starts empty, and
+    // "Adicionar Todos" prints none of the first client's labels.
+    const QList<qint64> outras = NovoPlano(Cliente);
+    ASSERT_EQ(Mesa(Cliente, v1, v1), m);
+    ASSERT_EQ(m->nQtdeGuias, 1);
+    f->Clicar(f->BtnAdicionarTodos);
+    {
+        ScriptedPrompts nenhum;
+        QTest::mouseClick(m->btnEtiquetas, Qt::LeftButton);
+    }
+    ASSERT_EQ(formteste::Area()->findChildren<TrptEtiquetaParcelamento *>(), QList<TrptEtiquetaParcelamento *>{f});
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("idParcelamentoParcela"))->AsLargeInt(), outras[0]);
+    EXPECT_EQ(f->lbLista->count(), 0);
+    f->Clicar(f->BtnAdicionarTodos);
+    gravador.bytes.clear();
+    {
+        ScriptedPrompts nenhum;
+        f->Clicar(f->BtnImprimir);
+    }
+    const QString segunda = QString::fromLatin1(gravador.bytes);
+    EXPECT_EQ(segunda.count(QStringLiteral("\"%1\"").arg(CodigoBarras(codigo::Parcela, outras[0]))), 1)
+        << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains(CodigoBarras(codigo::Parcela, parcelas[0])));
 }
 
 } // namespace

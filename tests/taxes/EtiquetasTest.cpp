@@ -4,6 +4,7 @@
 // port, and the layout's bar code read back from our preview.
 #include "UConfigEtiqueta.h"
 #include "UImpressaoEtiquetas.h"
+#include "UfchImpostosGerados.h"
 #include "UfrmConfigEtiqueta.h"
 #include "UlstImpostosGerados.h"
 #include "UrptEtiquetaImpostos.h"
@@ -12,6 +13,7 @@
 #include "Ferramentas.h"
 #include "FormTeste.h"
 #include "ImpressoraEtiqueta.h"
+#include "LinhaNaGrade.h"
 #include "ListBoxEx.h"
 #include "MemTable.h"
 #include "PortaGravada.h"
@@ -31,6 +33,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -159,6 +162,48 @@ TEST_F(Etiquetas, DialogShowsItsDefaultsAndStoresThemPerGroup)
     EXPECT_EQ(Guardado(QStringLiteral("LRVT_ETQIMPOSTOS_SETOR92")), QString());
 }
 
+// Closed by anything but its buttons (the log-off closes every window), the
+// dialog with a measure typed asks first: "Não" keeps it with the measure,
+// "Sim" leaves writing nothing. Untouched, or left by "Sair", it goes quietly.
+TEST_F(Etiquetas, DialogClosedWithTypedMeasuresAsksFirst)
+{
+    const QString grupo = QStringLiteral("LRVT_ETQIMPOSTOS_SETOR92");
+    const auto abrir = [&] {
+        QPointer<TfrmConfigEtiqueta> d = Abrir<TfrmConfigEtiqueta>(QStringLiteral("TfrmConfigEtiqueta"));
+        if (d)
+            d->SetConfiguracao(grupo, 3);
+        return d;
+    };
+    ScriptedPrompts prompts;
+    QPointer<TfrmConfigEtiqueta> d = abrir();
+    ASSERT_TRUE(d);
+    d->close();
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull()) << "nothing typed: no question";
+
+    d = abrir();
+    ASSERT_TRUE(d);
+    d->seLargura->setValue(44);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+    d->close();
+    formteste::Processar();
+    ASSERT_FALSE(d.isNull());
+    EXPECT_EQ(d->seLargura->Value(), 44);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    d->close();
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(Guardado(grupo), QString()) << "nothing written";
+
+    d = abrir();
+    ASSERT_TRUE(d);
+    d->seLargura->setValue(44);
+    d->Clicar(d->BtnSair);
+    formteste::Processar();
+    EXPECT_TRUE(d.isNull()) << "its own button: no question";
+    EXPECT_EQ(Guardado(grupo), QString());
+}
+
 // The generated-tax list opens the labels on the taxes it shows.
 TrptEtiquetaImpostos *AbrirPelaLista()
 {
@@ -235,6 +280,77 @@ TEST_F(Etiquetas, TaxLabelsGoOutInRowsOfTheGroupsColumns)
     prompts.ExpectMessage(QStringLiteral("não foi configurada nesta estação"));
     f->Clicar(f->BtnImprimir);
     EXPECT_EQ(gravador.nomes.size(), 1);
+}
+
+// The display row of a generated tax in the label window's grid; -1 when absent.
+int LinhaDoImposto(const TrptEtiquetaImpostos *f, qint64 Id)
+{
+    return formteste::LinhaNaGrade(f->cxGrid1, QStringLiteral("idImpostoGerado"), Id);
+}
+
+// The label window lists the list's taxes from rows of its own: its double
+// click and "Adicionar Todos" leave the list on the tax it shows, so the
+// list's "Apagar" deletes that one; with that tax open in its record form,
+// the record stays in edit with nothing posted. Brought forward again, the
+// label window lists what the list shows then.
+TEST_F(Etiquetas, TheLabelWindowNeverMovesTheListsRow)
+{
+    auto *f = AbrirPelaLista();
+    ASSERT_TRUE(f);
+    auto *l = qobject_cast<TlstImpostosGerados *>(formteste::Area()->findChild<TlstImpostosGerados *>());
+    ASSERT_TRUE(l);
+    data::Query *zq = DM1->zqImpostosGerados;
+    const auto atual = [zq] { return zq->FieldByName(QStringLiteral("idImpostoGerado"))->AsLargeInt(); };
+    ASSERT_TRUE(zq->Locate(QStringLiteral("idImpostoGerado"), 820001));
+    const int y = LinhaDoImposto(f, 820002);
+    ASSERT_GE(y, 0);
+    Q_EMIT f->cxGrid1->doubleClicked(f->cxGrid1->model()->index(y, 0));
+    ASSERT_EQ(f->lbLista->count(), 1);
+    EXPECT_EQ(f->lbLista->item(0)->text(), QStringLiteral("[820002] COFINS"));
+    f->Clicar(f->BtnAdicionarTodos);
+    EXPECT_EQ(f->lbLista->count(), 2);
+    EXPECT_EQ(atual(), 820001);
+
+    // The tax open in its record form: the label window works on, and the record is left alone.
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    auto *ficha = formteste::Area()->findChild<TfchImpostosGerados *>();
+    ASSERT_TRUE(ficha);
+    ASSERT_EQ(zq->State(), data::DataSetState::Edit);
+    zq->FieldByName(QStringLiteral("codAcervo"))->SetAsString(QStringLiteral("CX-9"));
+    Q_EMIT f->cxGrid1->doubleClicked(f->cxGrid1->model()->index(y, 0));
+    f->Clicar(f->BtnRemoverTodos);
+    f->Clicar(f->BtnAdicionarTodos);
+    EXPECT_EQ(f->lbLista->count(), 2);
+    EXPECT_EQ(zq->State(), data::DataSetState::Edit);
+    EXPECT_EQ(atual(), 820001);
+    EXPECT_EQ(zq->FieldByName(QStringLiteral("codAcervo"))->AsString(), QStringLiteral("CX-9"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IFNULL(codAcervo, '') FROM impostos_gerados WHERE idImpostoGerado = "
+                                   "820001"))
+                  .toString(),
+              QString());
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    zq->Cancel();
+    {
+        ScriptedPrompts nenhum;
+        ficha->close();
+        formteste::Processar();
+    }
+
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja apagar o registro atual?"), ui::IdYes);
+        l->Clicar(l->BtnDelete);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(idImpostoGerado) FROM impostos_gerados WHERE idPessoa = %1")
+                        .arg(Cliente))
+                  .toString(),
+              QStringLiteral("820002"));
+    MDI->TrazerParaFrente(l);
+    l->Clicar(l->btnEtiquetas);
+    formteste::Processar();
+    EXPECT_EQ(LinhaDoImposto(f, 820001), -1);
+    EXPECT_GE(LinhaDoImposto(f, 820002), 0);
 }
 
 // The port names a device this machine does not have (in a folder that is

@@ -68,6 +68,17 @@ TlstImpostosGerados *Abrir()
     return l;
 }
 
+// "Adicionar" of the list: its record form for a new generated tax, saving once.
+TfchImpostosGerados *NovaFicha(TlstImpostosGerados *l)
+{
+    l->Clicar(l->BtnAdd);
+    auto *f = qobject_cast<TfchImpostosGerados *>(MDI->FormCriado());
+    formteste::Processar();
+    if (f)
+        f->ContinuarFicha = false;
+    return f;
+}
+
 QString Ids()
 {
     QStringList ids;
@@ -201,11 +212,8 @@ TEST_F(ImpostosGerados, FichaGuardaNoClienteDaLista)
     pessoas->Refresh();
     ASSERT_TRUE(pessoas->Locate(QStringLiteral("idPessoa"), Outro, data::CaseInsensitive));
     ScriptedPrompts prompts;
-    l->Clicar(l->BtnAdd);
-    auto *f = qobject_cast<TfchImpostosGerados *>(MDI->FormCriado());
+    auto *f = NovaFicha(l);
     ASSERT_NE(f, nullptr);
-    formteste::Processar();
-    f->ContinuarFicha = false;
     f->cbImposto->SetIndexByCode(QStringLiteral("812"), -1);
     f->dtpCompetenciaInicio->setDate(QDate(2026, 5, 1));
     f->dtpCompetenciaFim->setDate(QDate(2026, 5, 31));
@@ -228,6 +236,55 @@ TEST_F(ImpostosGerados, FichaGuardaNoClienteDaLista)
     l->close();
     formteste::Processar();
     Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Outro)});
+}
+
+// A tax registered after the record opened is offered once its list opens;
+// right after "Salvar" the list shows the saved row as a reopening does, the
+// tax's name included, also for a row its filter leaves out (occurrence "S"
+// in a list of "N"), which stays shown until the list is filtered again.
+TEST_F(ImpostosGerados, ImpostoNovoOferecidoEListaMostraOSalvoComoAoReabrir)
+{
+    Rodar({QStringLiteral("DELETE FROM impostos WHERE idImposto = 813")});
+    auto *l = Abrir();
+    const struct {
+        const char *Ocorrencia;
+        int Mes;
+        bool NoFiltro;
+    } casos[] = {{"N", 7, true}, {"S", 8, false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Ocorrencia);
+        ScriptedPrompts prompts;
+        auto *f = NovaFicha(l);
+        ASSERT_NE(f, nullptr);
+        if (caso.NoFiltro) {
+            Rodar({QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, "
+                                  "idSetor) VALUES (813, 'COFINS', 1, 1, 91)")});
+            f->cbImposto->showPopup();
+            const QStringList oferecidos = f->cbImposto->Items();
+            f->cbImposto->hidePopup();
+            EXPECT_TRUE(oferecidos.contains(QStringLiteral("[813]  COFINS"))) << oferecidos.join('|').toStdString();
+            EXPECT_EQ(f->cbImposto->ItemIndex(), -1) << "closed without a choice";
+        }
+        f->cbImposto->SetIndexByCode(QStringLiteral("813"), -1);
+        f->dtpCompetenciaInicio->setDate(QDate(2026, caso.Mes, 1));
+        f->dtpCompetenciaFim->setDate(QDate(2026, caso.Mes, 28));
+        f->cbOcorrencia->SetIndexByCode(QString::fromLatin1(caso.Ocorrencia), 0);
+        f->BtnOkClick(f->BtnOk);
+        formteste::Processar();
+        data::Query *q = DM1->zqImpostosGerados;
+        const qint64 id = q->FieldByName(QStringLiteral("idImpostoGerado"))->AsLargeInt();
+        ASSERT_EQ(
+            Valor(QStringLiteral("SELECT idImposto FROM impostos_gerados WHERE idImpostoGerado = %1").arg(id)).toInt(),
+            813);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("imposto"))->AsString(), QStringLiteral("COFINS"));
+        if (caso.NoFiltro) {
+            EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idImpostoGerado")), QStringList());
+        }
+    }
+    l->close();
+    formteste::Processar();
+    Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idImposto = 813"),
+           QStringLiteral("DELETE FROM impostos WHERE idImposto = 813")});
 }
 
 } // namespace

@@ -105,13 +105,13 @@ TEST(ListaProtocolos, FichaDoProtocolo)
                           "(7901, 'OTTO', 'Otto', 'U', 0)"),
            QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7901, 79)"),
            QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES "
-                          "(79000, 'CASA VERDE', 'J', 'A', 'S'), (79001, 'CASA AZUL', 'J', 'A', 'S')"),
-           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES (791, "
+                          "(69100, 'CASA VERDE', 'J', 'A', 'S'), (69101, 'CASA AZUL', 'J', 'A', 'S')"),
+           QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES (691, "
                           "'PIS', 1, 79)"),
            QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, ocorrencia, "
-                          "competenciaInicio, competenciaFim, dtGeracao) VALUES (790001, 79000, 791, 'S', "
+                          "competenciaInicio, competenciaFim, dtGeracao) VALUES (790001, 69100, 691, 'S', "
                           "'2026-02-01', '2026-02-28', CURDATE())"),
-           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (790001, 79000, "
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (790001, 69100, "
                           "7901, 'F')"),
            QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
                           "(790001, 7901, 1, NOW())"),
@@ -137,7 +137,7 @@ TEST(ListaProtocolos, FichaDoProtocolo)
     EXPECT_EQ(f->GetTipo(), 2);
     f->ListaAuxiliar = [](const QString &, const QStringList &) {
         return std::optional<QVariantMap>(
-            QVariantMap{{QStringLiteral("ID"), 79001}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
+            QVariantMap{{QStringLiteral("ID"), 69101}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
     };
     f->btnClienteClick();
     {
@@ -146,7 +146,7 @@ TEST(ListaProtocolos, FichaDoProtocolo)
         f->cbProprietario->SetItemIndex(0);
         f->Clicar(f->BtnOk);
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 79001")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 69101")).toInt(), 0);
     f->cbProprietario->SetIndexByCode(QStringLiteral("7901"), 0);
     {
         // The session lost between the protocol's post and its first state:
@@ -168,33 +168,33 @@ TEST(ListaProtocolos, FichaDoProtocolo)
         }
         DM1->zqProtocolos->AfterPost = depois;
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 79001")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = 69101")).toInt(), 0);
     EXPECT_EQ(DM1->zqProtocolos->State(), data::DataSetState::Insert);
-    EXPECT_EQ(DM1->zqProtocolos->FieldByName(QStringLiteral("idPessoa"))->AsInteger(), 79001);
+    EXPECT_EQ(DM1->zqProtocolos->FieldByName(QStringLiteral("idPessoa"))->AsInteger(), 69101);
     f->Clicar(f->BtnOk);
     formteste::Processar();
     EXPECT_EQ(Valor(QStringLiteral("SELECT CONCAT(pr.tipo, '/', h.tipo, '/', h.idOperador) FROM protocolos pr JOIN "
                                    "protocolos_historico h ON h.idProtocolo = pr.idProtocolo WHERE pr.idPessoa = "
-                                   "79001"))
+                                   "69101"))
                   .toString(),
               QStringLiteral("P/1/7901"));
-    l->edtCliente->setText(QStringLiteral("[79001] CASA AZUL"));
+    l->edtCliente->setText(QStringLiteral("[69101] CASA AZUL"));
     l->Filtrar();
     EXPECT_EQ(
         Ids(),
-        QStringList{Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = 79001")).toString()})
+        QStringList{Valor(QStringLiteral("SELECT idProtocolo FROM protocolos WHERE idPessoa = 69101")).toString()})
         << "listed in this month's personnel protocols";
 
     // A fiscal protocol with taxes stays with its client and in the fiscal list.
     l->SetTipo(1);
-    l->edtCliente->setText(QStringLiteral("[79000] CASA VERDE"));
+    l->edtCliente->setText(QStringLiteral("[69100] CASA VERDE"));
     l->Filtrar();
     ASSERT_EQ(Ids(), QStringList{QStringLiteral("790001")});
     f = abrir(l->BtnEdit);
     ASSERT_TRUE(f);
     f->ListaAuxiliar = [](const QString &, const QStringList &) {
         return std::optional<QVariantMap>(
-            QVariantMap{{QStringLiteral("ID"), 79001}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
+            QVariantMap{{QStringLiteral("ID"), 69101}, {QStringLiteral("Razão Social"), QStringLiteral("CASA AZUL")}});
     };
     f->btnClienteClick();
     {
@@ -202,10 +202,10 @@ TEST(ListaProtocolos, FichaDoProtocolo)
         prompts.ExpectMessage(QStringLiteral("O protocolo tem impostos"));
         f->Clicar(f->BtnOk);
     }
-    EXPECT_EQ(Valor(QStringLiteral("SELECT idPessoa FROM protocolos WHERE idProtocolo = 790001")).toInt(), 79000);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT idPessoa FROM protocolos WHERE idProtocolo = 790001")).toInt(), 69100);
     f->ListaAuxiliar = [](const QString &, const QStringList &) {
         return std::optional<QVariantMap>(
-            QVariantMap{{QStringLiteral("ID"), 79000}, {QStringLiteral("Razão Social"), QStringLiteral("CASA VERDE")}});
+            QVariantMap{{QStringLiteral("ID"), 69100}, {QStringLiteral("Razão Social"), QStringLiteral("CASA VERDE")}});
     };
     f->btnClienteClick();
     f->Clicar(f->BtnOk);
@@ -228,10 +228,10 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
                           "(7701, 'RUI', 'Rui', 'U', 0)"),
            QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (77, 'FISCAL OESTE')"),
            QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7701, 77)"),
-           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (77000, 'LOJA "
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (69200, 'LOJA "
                           "SOL', 'J', 'A')"),
-           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (770001, 77000, "
-                          "7701, 'F'), (770002, 77000, 7701, 'F')"),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (770001, 69200, "
+                          "7701, 'F'), (770002, 69200, 7701, 'F')"),
            QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
                           "(770001, 7701, 1, NOW()), (770002, 7701, 1, NOW())")});
     IdOperadorLogado = QStringLiteral("7701");
@@ -239,7 +239,7 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
         dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
     formteste::Processar();
     l->SetTipo(1);
-    l->edtCliente->setText(QStringLiteral("[77000] LOJA SOL"));
+    l->edtCliente->setText(QStringLiteral("[69200] LOJA SOL"));
     l->Filtrar();
     ASSERT_TRUE(DM1->zqProtocolos->Locate(QStringLiteral("idProtocolo"), 770001));
     l->Clicar(l->BtnEdit);
@@ -253,7 +253,7 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
     f->edtObs->setPlainText(QStringLiteral("NAO VAI"));
     {
         ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista de protocolos"));
+        prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista desta ficha"));
         f->Clicar(f->BtnOk);
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idProtocolo IN (770001, 770002) AND obs IS "
@@ -266,6 +266,46 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
         prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         f->Clicar(f->BtnCancel);
     }
+    l->close();
+    formteste::Processar();
+}
+
+// Right after "Salvar" the list shows the new protocol as a reopening does:
+// its state, latest record and responsible included.
+TEST(ListaProtocolos, ListaMostraOProtocoloSalvoComoAoReabrir)
+{
+    formteste::Preparar();
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (73, 'PESSOAL LESTE')"),
+           QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7305, 'IRIS', 'Iris', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7305, 73)"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES "
+                          "(73050, 'CASA ROSA', 'J', 'A', 'S')")});
+    IdOperadorLogado = QStringLiteral("7305");
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    l->SetTipo(2);
+    l->Filtrar();
+    l->Clicar(l->BtnAdd);
+    formteste::Processar();
+    auto *f = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    f->ListaAuxiliar = [](const QString &, const QStringList &) {
+        return std::optional<QVariantMap>(
+            QVariantMap{{QStringLiteral("ID"), 73050}, {QStringLiteral("Razão Social"), QStringLiteral("CASA ROSA")}});
+    };
+    f->btnClienteClick();
+    ASSERT_TRUE(f->cbProprietario->SetIndexByCode(QStringLiteral("7305"), 0));
+    f->Clicar(f->BtnOk);
+    formteste::Processar();
+    data::Query *q = DM1->zqProtocolos;
+    const qint64 id = q->FieldByName(QStringLiteral("idProtocolo"))->AsLargeInt();
+    ASSERT_EQ(Valor(QStringLiteral("SELECT idPessoa FROM protocolos WHERE idProtocolo = %1").arg(id)).toInt(), 73050);
+    for (const char *coluna : {"statusAtual", "ultimoRegistro", "Responsavel"})
+        EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
+    EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProtocolo")), QStringList());
     l->close();
     formteste::Processar();
 }

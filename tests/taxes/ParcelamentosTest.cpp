@@ -842,6 +842,114 @@ TEST_F(Plano, FichasDoPlano)
     SQLRemoveWhere(*DM1->zqPessoas);
 }
 
+// The interest of a parcel typed in its cell while the server is out of
+// reach: the save is refused and the cell keeps it; "Cancelar" on the tax and
+// on the plan, each confirmed, leave no query in edit, and the next window,
+// on the server back, moves through the parcels and saves one without
+// storing the interest cancelled.
+TEST_F(Plano, JurosRecusadoSemServidorECanceladoNaoEGravadoDepois)
+{
+    formteste::EscritorioProprio escritorio;
+    ASSERT_TRUE(escritorio.Erro().isEmpty()) << escritorio.Erro().toStdString();
+    qint64 id = 0;
+    {
+        auto e = escritorio.Conectar();
+        e->Exec(QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, cpfCnpj, tipo, status) VALUES (%1, "
+                               "'PADARIA SOL', '11222333000181', 'J', 'A')")
+                    .arg(Cliente));
+        e->Exec(
+            QStringLiteral("INSERT INTO impostos (idImposto, nome, tipo) VALUES (%1, 'SIMPLES', 'F')").arg(Imposto));
+        e->Exec(QStringLiteral("INSERT INTO tipo_parcelamento (idTipoParcelamento, descricao) VALUES (%1, "
+                               "'ORDINARIO')")
+                    .arg(Tipo));
+        e->Exec(QStringLiteral("INSERT INTO parcelamentos (idPessoa, idTipoParcelamento, dtParcelamento, "
+                               "codParcelamento, tipoPagamento) VALUES (%1, %2, NOW(), 'SEM SERVIDOR', 0)")
+                    .arg(Cliente)
+                    .arg(Tipo));
+        e->Exec(QStringLiteral("INSERT INTO parcelamentos_impostos (idParcelamento, idImposto, qtdeParcelas, "
+                               "valorParcelado) VALUES (%1, %2, 3, 300)")
+                    .arg(qint64(e->LastInsertId()))
+                    .arg(Imposto));
+        id = qint64(e->LastInsertId());
+        QString recusa;
+        GerarParcelas(*e, id, recusa);
+        ASSERT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        e->Commit();
+    }
+    const auto juros = [&] {
+        return escritorio.Conectar()
+            ->Scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(vJuros, 0) ORDER BY parcela SEPARATOR '/') FROM "
+                                    "parcelamentos_parcela WHERE idParcelamentoImposto = %1")
+                         .arg(id))
+            .toString();
+    };
+    const QString antes = juros();
+    // The plan and its tax opened for editing, as the client record opens them.
+    const auto abrir = [&]() -> QPair<QPointer<TfchParcelamento>, QPointer<TfchParcelamentoImpostos>> {
+        SQLAddWhere(*DM1->zqPessoas, QStringLiteral("p.idPessoa = %1").arg(Cliente), true);
+        DM1->zqParcelamentos->Open();
+        EXPECT_FALSE(DM1->zqParcelamentos->IsEmpty());
+        DM1->zqParcelamentos->Edit();
+        QPointer<TfchParcelamento> plano = qobject_cast<TfchParcelamento *>(
+            MDI->CriaForm(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento"))));
+        formteste::Processar();
+        if (!plano)
+            return {};
+        EXPECT_TRUE(DM1->zqParcelamentosImpostos->Locate(QStringLiteral("idParcelamentoImposto"), id));
+        plano->Clicar(plano->Impostos->BtnEdit);
+        formteste::Processar();
+        return {plano, qobject_cast<TfchParcelamentoImpostos *>(MDI->FormCriado())};
+    };
+    auto [plano, imposto] = abrir();
+    ASSERT_TRUE(plano && imposto);
+    ASSERT_EQ(DM1->zqParcelamentosParcela->RecordCount(), 3);
+    TGradeDados *grade = imposto->Parcelas->Grade;
+    const int colJuros = grade->DatasetModel()->ColumnOfField(QStringLiteral("vJuros"));
+    ASSERT_TRUE(escritorio.Servidor().Parar());
+    {
+        // "Repetir" to every lost-server question, as long as the server stays down.
+        testsupport::OperadorSemServidor operador;
+        formteste::DigitarNaCelula(grade, 0, colJuros, QStringLiteral("77,70"));
+        EXPECT_GE(operador.Perguntas, 1);
+        ASSERT_EQ(operador.Outras.size(), 1) << operador.Outras.join(" | ").toStdString();
+        EXPECT_TRUE(operador.Outras[0].contains(QStringLiteral("servidor"))) << operador.Outras[0].toStdString();
+    }
+    ASSERT_TRUE(DM1->zqParcelamentosParcela->Editing());
+    EXPECT_EQ(DM1->zqParcelamentosParcela->FieldByName(QStringLiteral("vJuros"))->AsCurrency(),
+              Currency::FromString("77,70"));
+    for (TfchBase *f : std::initializer_list<TfchBase *>{imposto, plano}) {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        f->Clicar(f->BtnCancel);
+        formteste::Processar();
+    }
+    EXPECT_TRUE(imposto.isNull());
+    EXPECT_TRUE(plano.isNull());
+    for (const data::Query *q : DM1->Consultas())
+        EXPECT_FALSE(q->Active() && q->Editing()) << q->Name().toStdString() << " left in edit";
+
+    ASSERT_TRUE(escritorio.Servidor().Iniciar()) << escritorio.Servidor().Erro().toStdString();
+    {
+        testsupport::OperadorSemServidor operador;
+        std::tie(plano, imposto) = abrir();
+        ASSERT_TRUE(plano && imposto);
+        EXPECT_EQ(operador.Outras, QStringList());
+    }
+    grade = imposto->Parcelas->Grade;
+    EXPECT_EQ(formteste::DigitarNaCelula(grade, 1, grade->DatasetModel()->ColumnOfField(QStringLiteral("vMulta")),
+                                         QStringLiteral("1,00")),
+              nullptr);
+    EXPECT_EQ(juros(), antes) << "the interest cancelled with its windows is never stored";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    for (TfchBase *f : std::initializer_list<TfchBase *>{imposto, plano}) {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        f->Clicar(f->BtnCancel);
+        formteste::Processar();
+    }
+    SQLRemoveWhere(*DM1->zqPessoas);
+}
+
 // A parcel's label code at the write-off station, then at the archive.
 TEST_F(Plano, ParcelaBaixadaEArquivadaPeloCodigo)
 {

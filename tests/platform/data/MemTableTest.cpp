@@ -194,6 +194,15 @@ TEST(DataSource, GridModelAndFieldLinksFollowTheDataset)
     t->First();
     EXPECT_EQ(t->State(), DataSetState::Browse);
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Beatriz");
+    // An edit begun by a control (a record form's) is held: no move posts it.
+    typed = "Ana Maria";
+    ASSERT_TRUE(link.Edit());
+    EXPECT_THROW(t->Next(), EditingDataSetError);
+    EXPECT_EQ(t->RecNo(), 1);
+    // A grid cell typed into it leaves it held.
+    ASSERT_TRUE(model.setData(model.index(0, 1), 3));
+    EXPECT_THROW(t->Next(), EditingDataSetError);
+    t->Cancel();
 
     // An append shows one more row in the grid until cancelled.
     t->Append();

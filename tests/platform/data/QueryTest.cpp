@@ -588,6 +588,69 @@ TEST_F(QueryFixture, RowsReadOnAnotherConditionJoinTheRowsHeld)
     EXPECT_EQ(q->RecordCount(), 3);
 }
 
+// A row read again by its key through the query's own statement gets what
+// the statement joins and computes, and keeps its place; one the statement
+// no longer returns, or one being edited, stays as it was; another
+// statement reads it past the query's own filter.
+TEST_F(QueryFixture, ARowReadAgainByItsKeyGetsItsJoinedColumns)
+{
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (1, 'primeira'), (1, 'segunda'), (2, 'outra')");
+    conn->Commit();
+    Query q;
+    q.SetConnection(conn.get());
+    const QStringList sql{"SELECT s.*",
+                          ", (SELECT COUNT(*) FROM notas n WHERE n.idSetor = s.idSetor) AS notas",
+                          "FROM setores s",
+                          "",
+                          "",
+                          "WHERE s.nome <> 'Fora'",
+                          "ORDER BY s.idSetor",
+                          "",
+                          ""};
+    q.SetSQL(sql);
+    q.Open();
+    ASSERT_TRUE(q.Locate("idSetor", 2));
+    const Bookmark dois = q.GetBookmark();
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("Contabil");
+    q.Post();
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (2, 'nova')");
+    conn->Commit();
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 1) << "a post writes the table's own columns only";
+    q.First();
+    EXPECT_TRUE(q.RefreshRecord(dois));
+    EXPECT_EQ(q.RecNo(), 1) << "reading a row again does not move the cursor";
+    q.GotoBookmark(dois);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Contabil");
+
+    // Out of the statement's filter: kept as it was, unless read past it.
+    conn->Exec("UPDATE setores SET nome = 'Fora' WHERE idSetor = 2");
+    conn->Exec("INSERT INTO notas (idSetor, texto) VALUES (2, 'mais')");
+    conn->Commit();
+    EXPECT_FALSE(q.RefreshRecord(dois));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Contabil");
+    QStringList semFiltro = sql;
+    semFiltro[5].clear();
+    EXPECT_TRUE(q.RefreshRecord(dois, semFiltro.join('\n')));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Fora");
+    EXPECT_EQ(q.FieldByName("notas")->AsInteger(), 3);
+    conn->Exec("DELETE FROM notas WHERE idSetor = 2");
+    conn->Exec("DELETE FROM setores WHERE idSetor = 2");
+    conn->Commit();
+    EXPECT_FALSE(q.RefreshRecord(dois, semFiltro.join('\n')));
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Fora");
+    EXPECT_EQ(q.RecordCount(), 3) << "shown until the next open";
+
+    q.First();
+    q.Edit();
+    q.FieldByName("nome")->SetAsString("Digitado");
+    EXPECT_FALSE(q.RefreshRecord(q.GetBookmark())) << "the row being edited keeps what was typed";
+    EXPECT_EQ(q.FieldByName("nome")->AsString(), "Digitado");
+    q.Cancel();
+}
+
 // A record with something typed into it is never thrown away (nor posted
 // unchecked) by a close, a new filter or a refresh: each is refused in words
 // and the typed values stay. Cancelled first, or with nothing typed, they go on.
@@ -642,6 +705,58 @@ TEST_F(QueryFixture, ATypedRecordIsNotClosedUnderItsWindow)
     EXPECT_EQ(q->FieldByName("nome")->AsString(), "No controle") << "written into the record it stays in";
     q->Cancel();
     q->Close();
+}
+
+// Moving never ends an edit: every navigation on a record being edited or
+// inserted, typed or not, is refused in words and leaves the record, its
+// values and its place as they were, with nothing written. Posted or
+// cancelled first, the same move goes.
+TEST_F(QueryFixture, NavigationRefusesARecordInEdit)
+{
+    auto q = Setores();
+    q->Open();
+    const struct {
+        const char *acao;
+        std::function<void(Query &)> mover;
+    } movimentos[] = {{"First", [](Query &d) { d.First(); }},
+                      {"Last", [](Query &d) { d.Last(); }},
+                      {"Next", [](Query &d) { d.Next(); }},
+                      {"Prior", [](Query &d) { d.Prior(); }},
+                      {"MoveBy", [](Query &d) { d.MoveBy(1); }},
+                      {"SetRecNo", [](Query &d) { d.SetRecNo(3); }},
+                      {"Locate", [](Query &d) { d.Locate("idSetor", 3); }},
+                      {"GotoBookmark", [](Query &d) {
+                           const Bookmark b = d.GetBookmark();
+                           d.GotoBookmark(b);
+                       }}};
+    for (const bool novo : {false, true})
+        for (const bool digitado : {false, true})
+            for (const auto &m : movimentos) {
+                SCOPED_TRACE(std::string(m.acao) + (novo ? " insert" : " edit") + (digitado ? " typed" : ""));
+                q->SetRecNo(2);
+                novo ? q->Insert() : q->Edit();
+                if (digitado)
+                    q->FieldByName("nome")->SetAsString("Digitado");
+                EXPECT_THROW(m.mover(*q), EditingDataSetError);
+                EXPECT_EQ(q->State(), novo ? DataSetState::Insert : DataSetState::Edit);
+                EXPECT_EQ(q->RecNo(), 2);
+                EXPECT_EQ(q->FieldByName("nome")->AsString() == "Digitado", digitado);
+                q->Cancel();
+                m.mover(*q);
+            }
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(Db("SELECT COUNT(*) FROM setores WHERE nome = 'Digitado' OR idSetor > 3").toInt(), 0);
+    EXPECT_EQ(Db("SELECT nome FROM setores WHERE idSetor = 2").toString(), "contábil");
+
+    // The one who edits posts, then moves.
+    q->SetRecNo(2);
+    q->Edit();
+    q->FieldByName("nome")->SetAsString("Postado");
+    q->Post();
+    q->Next();
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_EQ(conn->Scalar("SELECT nome FROM setores WHERE idSetor = 2").toString(), "Postado");
+    conn->Rollback();
 }
 
 } // namespace

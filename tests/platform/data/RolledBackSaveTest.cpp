@@ -3,6 +3,7 @@
 // again that fails keeps them open, and the record edited again with what
 // was typed sends only this operator's changes.
 #include "Connection.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "SavedEdit.h"
 #include "TestDatabase.h"
@@ -171,4 +172,88 @@ TEST_F(RolledBackSave, ANewRecordIsNewAgainAndStoredOnce)
     q.Post();
     conn->Commit();
     EXPECT_EQ(db.Connect()->Scalar("SELECT COUNT(*) FROM t WHERE nome = 'novo'").toInt(), 1);
+}
+
+// A statement the server commits by itself stores the posts before it, also
+// when it is refused once the server committed them: a later rollback leaves
+// them in the rows. One that commits nothing (a temporary table) leaves them
+// to the rollback.
+TEST_F(RolledBackSave, AStatementThatCommitsByItselfKeepsThePostsBeforeIt)
+{
+    struct Caso {
+        const char *Nome;
+        const char *Sql;
+        bool Recusado, Grava;
+    };
+    const Caso casos[] = {
+        {"a table created", "CREATE TABLE IF NOT EXISTS u (id INT PRIMARY KEY) ENGINE=InnoDB", false, true},
+        {"a table that exists already", "CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB", true, true},
+        {"a temporary table", "CREATE TEMPORARY TABLE IF NOT EXISTS v (id INT) ENGINE=InnoDB", false, false},
+        {"a statement the server cannot read", "CREATE TABLE (", true, false},
+    };
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString nome = QStringLiteral("NOME %1").arg(++n);
+        Post(1, nome.toUtf8().constData());
+        const QStringList postadas = Rows();
+        if (caso.Recusado)
+            EXPECT_THROW(conn->Exec(caso.Sql), DbError);
+        else
+            conn->Exec(caso.Sql);
+        EXPECT_EQ(conn->InTransaction(), !caso.Grava);
+        const QStringList guardadas = Stored();
+        conn->Rollback();
+        EXPECT_EQ(Stored(), caso.Grava ? postadas : guardadas);
+        EXPECT_EQ(Rows(), Stored()) << "the rows show what is stored";
+    }
+}
+
+// An edit whose commit's answer was lost with the session: once reconnected
+// the connection reads the row back and tells a stored edit (the commit
+// succeeds) from one the server never got (it fails, and the record is back
+// in edit for the next save), also when only the case of a text changed,
+// which the column's collation does not tell apart.
+TEST_F(RolledBackSave, AnEditWhoseCommitLostItsAnswerIsFoundOutExactly)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        Connection c;
+        db.Configure(c);
+        ponte.Apontar(c);
+        c.Connect();
+        q.Close();
+        q.SetConnection(&c);
+        q.Open();
+        ASSERT_TRUE(q.Locate("id", 1));
+        q.Edit();
+        q.FieldByName("nome")->SetAsString("UM");
+        SavedEdit digitado(q);
+        q.Post();
+        digitado.Posted();
+        ponte.CortarNoCommit(corte);
+        if (gravou) {
+            EXPECT_NO_THROW(c.Commit(digitado.StoredCheck(), &q));
+        } else {
+            EXPECT_THROW(c.Commit(digitado.StoredCheck(), &q), DbError);
+            EXPECT_EQ(Stored().first(), "1:um:a");
+            EXPECT_EQ(Rows(), Stored()) << "the rows show what is stored";
+            ASSERT_TRUE(digitado.Restore());
+            EXPECT_EQ(q.State(), DataSetState::Edit);
+            q.Post();
+            c.Commit();
+        }
+        EXPECT_FALSE(c.CommitUnknown(&q));
+        EXPECT_EQ(Stored().first(), "1:UM:a");
+        EXPECT_EQ(Rows(), Stored());
+        q.Close();
+        q.SetConnection(conn.get());
+        other->Exec("UPDATE t SET nome = 'um' WHERE id = 1");
+        other->Commit();
+    }
+    EXPECT_EQ(ponte.Cortes(), 2);
 }

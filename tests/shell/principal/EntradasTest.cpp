@@ -67,21 +67,30 @@ TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
     EXPECT_EQ(m->TipoManutencaoProcesso, 1);
     EXPECT_EQ(m->Execucoes, 1);
     EXPECT_TRUE(m->property("MenuProcesso").value<QObject *>());
+    m->setWindowTitle(QStringLiteral("Conferência de Obrigações"));
+    // An entry of another window waiting for it says so; one of its own brings it forward.
+    const QString recusa =
+        QStringLiteral("A tela não pode ser aberta porque a tela \"Conferência de Obrigações\" está aberta.");
 
     for (const char *entrada :
          {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4", "ManutenodeObrigaes1"}) {
         SCOPED_TRACE(entrada);
         QAction *a = w->Acao(QLatin1String(entrada));
         ASSERT_TRUE(a);
+        if (QByteArray(entrada).startsWith("Processos"))
+            p->ExpectMessage(recusa);
         a->trigger();
+        EXPECT_EQ(p->Pending(), 0);
         EXPECT_EQ(TipoProcessoAtual, 2);
         EXPECT_EQ(Abertos(), 1);
         EXPECT_EQ(m->Execucoes, 1);
     }
+    p->ExpectMessage(recusa);
     w->CriacaoRapida();
     EXPECT_EQ(Abertos(), 1);
     // Reports wait while the shared process query is open.
     DM1->zqProcessos->Open();
+    p->ExpectMessage(recusa);
     w->EntradaRelatorio(0);
     EXPECT_EQ(TipoProcessoAtual, 2);
     DM1->zqProcessos->Close();

@@ -145,12 +145,15 @@ TEST_F(Lembretes, CaixasDosTresLembretesAposOLogin)
         EXPECT_TRUE(t->isActive()) << t->objectName().toStdString();
         EXPECT_EQ(t->interval(), 900000);
     }
-    // With the maintenance form open in another kind, nothing is shown.
-    TipoProcessoAtual = 1;
-    ASSERT_TRUE(w->AbrirForm(QStringLiteral("TfrmManutencaoProcessos")));
-    w->TimerObrigacoesTimer(w->TimerObrigacoes);
-    // In its own kind, the question box; for processes only the new ones are told.
+    // With the maintenance form open in another kind, nothing is shown, also
+    // after a menu entry of the reminder's kind: the form shows the kind it
+    // was opened with.
     TipoProcessoAtual = 0;
+    ASSERT_TRUE(w->AbrirForm(QStringLiteral("TfrmManutencaoProcessos")));
+    TipoProcessoAtual = 2;
+    w->TimerObrigacoesTimer(w->TimerObrigacoes);
+    // In its own kind, the question box, whatever the menu chose since; for
+    // processes only the new ones are told.
     p.ExpectMessage(QStringLiteral("Você possui\r1 processos novos.\rDeseja visualizar os processos?"), ui::IdNo);
     w->TimerProcessosTimer(w->TimerProcessos);
     EXPECT_EQ(p.Pending(), 0);

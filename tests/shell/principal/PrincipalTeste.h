@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "UGlobais.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,8 @@ class TfrmPrincipal;
 namespace principalteste
 {
 
-// A form that records what the menu set on it.
+// A form that records what the menu set on it; as the work-item windows do,
+// it carries the kind the menu chose when it opened.
 class FormTeste : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     int Execucoes = 0;
     int Filtragens = 0;
     static inline bool FalharExecute = false;
+    FormTeste() { setProperty(PropriedadeTipoProcesso, int(TipoProcessoAtual)); }
     Q_INVOKABLE void Execute()
     {
         if (FalharExecute)

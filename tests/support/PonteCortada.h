@@ -1,0 +1,56 @@
+// A TCP bridge between a connection and the test server that drops the link
+// at the next COMMIT the client sends: before the server gets it (nothing is
+// stored), or after the server answered it (stored, the answer lost), the
+// two ways a session lost during COMMIT itself can end. Every later session
+// through the bridge works as a plain one. It runs on threads of its own:
+// the client blocks the test's thread while it waits for an answer.
+#pragma once
+
+#include "Connection.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport
+{
+
+class PonteCortada
+{
+public:
+    // Listens on 127.0.0.1 for the test server (TestServer()).
+    PonteCortada();
+    ~PonteCortada();
+    PonteCortada(const PonteCortada &) = delete;
+    PonteCortada &operator=(const PonteCortada &) = delete;
+
+    int Porta() const { return m_porta; }
+    // Points a connection's server and port at the bridge (the rest stays).
+    void Apontar(data::Connection &c) const;
+
+    enum class Corte { Nenhum, AntesDoServidor, DepoisDaResposta };
+    // The next COMMIT of any session through the bridge drops its link so.
+    void CortarNoCommit(Corte aCorte) { m_corte = aCorte; }
+    // While set, every new link is dropped at once: a server that does not
+    // answer a reconnection.
+    void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
+    // How many links were dropped at a COMMIT.
+    int Cortes() const { return m_cortes; }
+
+private:
+    void Aceitar();
+    void Ligar(int aCliente);
+
+    int m_escuta = -1;
+    int m_porta = 0;
+    std::atomic<Corte> m_corte{Corte::Nenhum};
+    std::atomic<int> m_cortes{0};
+    std::atomic<bool> m_recusar{false};
+    std::atomic<bool> m_fim{false};
+    std::thread m_aceitador;
+    std::mutex m_mutex;
+    std::vector<std::thread> m_ligacoes;
+};
+
+} // namespace testsupport
