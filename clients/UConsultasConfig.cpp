@@ -41,7 +41,7 @@ void TConsultasConfig::GravarContaCep(data::Connection &c, const QString &usuari
     SetConfig(kGrupo, QStringLiteral("CepSenha"), Criptografar(senha, ChaveCripto, kVarianteConta), c, true);
 }
 
-void MostrarEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono)
+TEsperaDaConsulta::TEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono) : FHttp(&http), FDono(dono)
 {
     auto *espera = new QProgressDialog(QStringLiteral("Consultando..."), QStringLiteral("Cancelar"), 0, 0, dono);
     espera->setObjectName(QStringLiteral("dlgEsperaConsulta"));
@@ -52,12 +52,73 @@ void MostrarEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono)
     espera->reset();
     QObject::connect(espera, &QProgressDialog::canceled, &http, &br::ClienteHttp::Cancelar);
     QObject::connect(&http, &QObject::destroyed, espera, &QObject::deleteLater);
-    QObject::connect(&http, &br::ClienteHttp::Iniciou, espera, [espera] {
+    QObject::connect(&http, &br::ClienteHttp::Iniciou, espera, [this, espera] {
+        // Before the box takes the focus: where the operator is typing.
+        if (!FAlvo)
+            FAlvo = QApplication::focusWidget();
+        FEsperando = true;
+        qApp->installEventFilter(this);
         espera->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     });
-    QObject::connect(&http, &br::ClienteHttp::Terminou, espera, [espera] {
+    QObject::connect(&http, &br::ClienteHttp::Terminou, espera, [this, espera] {
+        FEsperando = false;
+        qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
         espera->hide();
+        // The form's window takes the keyboard back, where the window system
+        // does not give it back by itself.
+        if (FDono && !QApplication::activeWindow())
+            FDono->window()->activateWindow();
     });
+}
+
+TEsperaDaConsulta::~TEsperaDaConsulta()
+{
+    qApp->removeEventFilter(this);
+    if (FTeclas.empty() || !FDono)
+        return;
+    // Once the handler's own moves are over (the fields filled, a notice
+    // shown), to whichever control of the form has the focus by then: a Tab
+    // typed ahead moves on as it would have.
+    auto teclas = std::make_shared<std::vector<std::unique_ptr<QKeyEvent>>>(std::move(FTeclas));
+    QMetaObject::invokeMethod(
+        FDono.data(),
+        [teclas, dono = FDono, alvo = FAlvo] {
+            for (const auto &t : *teclas) {
+                if (!dono)
+                    return;
+                QWidget *w = dono->window()->focusWidget();
+                if (!w)
+                    w = alvo;
+                if (!w)
+                    return;
+                QCoreApplication::sendEvent(w, t.get());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget *TEsperaDaConsulta::Digitado() const
+{
+    return FTeclas.empty() ? nullptr : FAlvo.data();
+}
+
+bool TEsperaDaConsulta::eventFilter(QObject *aObjeto, QEvent *aEvento)
+{
+    const QEvent::Type t = aEvento->type();
+    if (!FEsperando || (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride))
+        return QObject::eventFilter(aObjeto, aEvento);
+    auto *tecla = static_cast<QKeyEvent *>(aEvento);
+    // Accepted, so that neither a shortcut nor a parent takes it meanwhile.
+    aEvento->accept();
+    if (t == QEvent::ShortcutOverride)
+        return true;
+    if (tecla->key() == Qt::Key_Escape) {
+        if (t == QEvent::KeyPress && FHttp)
+            FHttp->Cancelar();
+        return true;
+    }
+    FTeclas.push_back(std::unique_ptr<QKeyEvent>(tecla->clone()));
+    return true;
 }

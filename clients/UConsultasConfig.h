@@ -3,7 +3,12 @@
 // enciphered; a value stored in clear is still read.
 #pragma once
 
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace data
 {
@@ -30,5 +35,28 @@ struct TConsultasConfig {
 
 // While a request of `http` waits, a window-modal "Consultando..." box with a
 // cancel button sits over `dono`: the window keeps painting and the operator
-// can give up the wait.
-void MostrarEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono);
+// can give up the wait (the button, or Esc). Nothing typed meanwhile is lost
+// to the box: the keys are kept, as a blocked window keeps what is typed
+// ahead, and handed to the form's focused control once the look-up's handler
+// (this object's owner) is done.
+class TEsperaDaConsulta : public QObject
+{
+public:
+    TEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono);
+    ~TEsperaDaConsulta() override;
+    TEsperaDaConsulta(const TEsperaDaConsulta &) = delete;
+    TEsperaDaConsulta &operator=(const TEsperaDaConsulta &) = delete;
+
+    // The control that had the focus when keys were typed during a wait
+    // (the one they are for); null when nothing was typed.
+    QWidget *Digitado() const;
+
+protected:
+    bool eventFilter(QObject *aObjeto, QEvent *aEvento) override;
+
+private:
+    QPointer<br::ClienteHttp> FHttp;
+    QPointer<QWidget> FDono, FAlvo;
+    std::vector<std::unique_ptr<QKeyEvent>> FTeclas;
+    bool FEsperando = false;
+};

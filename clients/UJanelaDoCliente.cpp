@@ -4,6 +4,7 @@
 #include "UDM1.h"
 #include "UMDI.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -50,6 +51,11 @@ void MostrarAvisoDeCliente(QWidget *aJanela, const QString &aTexto)
     aviso->setVisible(!aTexto.isEmpty());
 }
 
+TJanelaDoCliente::~TJanelaDoCliente()
+{
+    QObject::disconnect(FVigiaAviso);
+}
+
 void TJanelaDoCliente::AvisarCliente(const TClienteDaLista &aPedido)
 {
     auto *janela = dynamic_cast<QWidget *>(this);
@@ -68,6 +74,15 @@ void TJanelaDoCliente::AvisarCliente(const TClienteDaLista &aPedido)
     MostrarAvisoDeCliente(janela, texto);
     for (QWidget *ficha : MDI->Dependentes(janela))
         MostrarAvisoDeCliente(ficha, texto);
+    QObject::disconnect(FVigiaAviso);
+    if (texto.isEmpty())
+        return;
+    FVigiaAviso = QObject::connect(qApp, &QApplication::focusChanged, janela, [this, janela] {
+        if (janela->property("TMDILiberado").toBool() || !PodeTrocarDeCliente())
+            return;
+        QObject::disconnect(FVigiaAviso);
+        MostrarAvisoDeCliente(janela, QString());
+    });
 }
 
 void AbrirJanelaDoCliente(const QString &aClasse, const std::function<bool(qint64)> &aConferir)

@@ -6,6 +6,7 @@
 // name one client.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <functional>
 
@@ -29,7 +30,7 @@ class DataSet;
 class TJanelaDoCliente
 {
 public:
-    virtual ~TJanelaDoCliente() = default;
+    virtual ~TJanelaDoCliente();
     // The client the window shows.
     virtual TClienteDaLista ClienteDaJanela() const { return FCliente; }
     // Nothing typed and no form open over it: it may turn to another client.
@@ -48,6 +49,11 @@ protected:
     // A list with no record form open over it and its rows not in edit.
     static bool ListaLivre(const QWidget *aLista, const data::DataSet &aDados);
     TClienteDaLista FCliente;
+
+private:
+    // The notice goes once the work that held the window is done (seen when
+    // the focus moves: a record form closing, a message answered).
+    QMetaObject::Connection FVigiaAviso;
 };
 
 // The notice "lblOutroCliente" at the top of a window's column; an empty

@@ -51,3 +51,17 @@ void CarregaTipoSetor()
     static constexpr uint8_t kPorLugar[] = {0, 1, 2, 1};
     TipoSetorLogado = kPorLugar[lugar];
 }
+
+void CarregaSetorLogado()
+{
+    bool ok = false;
+    const qint64 id = IdOperadorLogado.trimmed().toLongLong(&ok);
+    const QVariant setor =
+        ok ? DM1->FDConnection->Scalar(
+                 QStringLiteral(
+                     "SELECT idSetor FROM setores_por_operador WHERE idOperador = %1 ORDER BY idSetor LIMIT 1")
+                     .arg(id))
+           : QVariant();
+    IdSetorLogado = QString::number(setor.isValid() ? setor.toLongLong() : 0);
+    CarregaTipoSetor();
+}

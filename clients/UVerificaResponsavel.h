@@ -13,3 +13,8 @@ bool VerificaResponsavel(qint64 IdPessoa, qint64 IdFuncionario);
 // "A" give fiscal, "P" personnel, anything else or no sector none. Errors of
 // the database reach the caller and leave TipoSetorLogado as it was.
 void CarregaTipoSetor();
+
+// Reads the logged-in operator's sector again, as it stands now: IdSetorLogado
+// (the sector of lowest id, "0" when none) and TipoSetorLogado. A sector the
+// office gave the operator after the log-in counts without logging in again.
+void CarregaSetorLogado();

@@ -206,6 +206,12 @@ void TfchPessoas::CriarIdentificacao(QWidget *aPai)
     end1->addWidget(new QLabel(QStringLiteral("Nº"), aPai));
     end1->addWidget(edtNumero);
     f->addRow(QStringLiteral("CEP"), end1);
+    lblConsultaCep = new QLabel(aPai);
+    lblConsultaCep->setObjectName(QStringLiteral("lblConsultaCep"));
+    lblConsultaCep->setWordWrap(true);
+    lblConsultaCep->setStyleSheet(QStringLiteral("QLabel { color: #800000; font-weight: bold; }"));
+    lblConsultaCep->hide();
+    f->addRow(QString(), lblConsultaCep);
     auto *end2 = new QHBoxLayout;
     end2->addWidget(edtComplemento, 1);
     end2->addWidget(new QLabel(QStringLiteral("Bairro"), aPai));

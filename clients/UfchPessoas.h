@@ -141,6 +141,10 @@ public:
     void Button1Click();
     void DBEditEx10Exit();
     void ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos);
+    // What the postal look-up has to say (it failed, a city is unknown),
+    // under the address: a box would take the keys typed for the form.
+    QLabel *lblConsultaCep;
+    void AvisarConsultaCep(const QString &aTexto);
 
     // Sub-records: the client row is checked and stored (committed) before a
     // sub-record is added, so that the sub-record can refer to it.
@@ -203,6 +207,9 @@ private:
     void AvisarPreenchimento(const QStringList &aNaoRecebidos);
     QStringList FCortados;
     bool FConsultando = false; // a look-up waits: no second one meanwhile
+    // The column the operator typed into while the look-up waited: what was
+    // typed there stands, the answer does not replace it.
+    QString FDigitadoNaConsulta;
     // Leaving without a save, whichever way the window is left: a new person
     // stored by a sub-record's add stays stored unless the operator, asked
     // once, chooses to remove it with what was stored with it (in one

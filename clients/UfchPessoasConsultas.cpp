@@ -6,6 +6,7 @@
 #include "ConsultaCep.h"
 #include "DBEditEx.h"
 #include "DBRadioGroupEx.h"
+#include "Field.h"
 #include "Prompt.h"
 #include "Query.h"
 #include "UConsultasConfig.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -113,7 +115,7 @@ void TfchPessoas::timeConsultaCnpjTimer()
     TRetornoConsultaCnpj r;
     r.Clear();
     TConsultaCNPJ consulta(this, DM1->FDConnection);
-    MostrarEsperaDaConsulta(consulta.Http(), this);
+    const TEsperaDaConsulta espera(consulta.Http(), this);
     consulta.SetCNPJ(Valor(*FDQMestre, "cpfCnpj"));
     consulta.GetDados(r);
     if (r.HasError) {
@@ -122,7 +124,9 @@ void TfchPessoas::timeConsultaCnpjTimer()
                                 ? QStringLiteral("Não foi possível realizar a consulta do CNPJ")
                                 : r.Mensage;
         ExibirMensagem(msg, Caption(), ui::MbIconError);
-        edtRgIe->setFocus();
+        // Keys typed meanwhile go where the operator was typing them.
+        if (!espera.Digitado())
+            edtRgIe->setFocus();
         return;
     }
     if (!FDQMestre->Editing())
@@ -186,10 +190,11 @@ void TfchPessoas::Button1Click()
         return;
     const QScopedValueRollback<bool> consultando(FConsultando, true);
     Ampulheta ampulheta;
+    AvisarConsultaCep({});
     const TConsultasConfig cfg = TConsultasConfig::Ler(*DM1->FDConnection);
     br::ClienteHttp http;
     http.SetTempoLimite(cfg.TempoLimite * 1000);
-    MostrarEsperaDaConsulta(http, this);
+    const TEsperaDaConsulta espera(http, this);
     br::ConsultaCep cep(http);
     cep.SetEndereco(cfg.Cep);
     cep.SetConta(cfg.CepUsuario, cfg.CepSenha);
@@ -197,16 +202,26 @@ void TfchPessoas::Button1Click()
     if (r.Transferencia == br::ResultadoHttp::Cancelado)
         return;
     if (!r.Ok) {
-        ExibirMensagem(QStringLiteral("Não foi possível realizar a consulta do CEP.\r") + r.Mensagem, Caption(),
-                       ui::MbIconError);
+        AvisarConsultaCep(QStringLiteral("Não foi possível realizar a consulta do CEP. ") + r.Mensagem);
         return;
     }
+    const auto *digitado = qobject_cast<const TDBEditEx *>(espera.Digitado());
+    const QScopedValueRollback<QString> campo(
+        FDigitadoNaConsulta, digitado && digitado->Field() ? digitado->Field()->FieldName() : QString());
     ACBrCEP1BuscaEfetuada(r.Enderecos);
+}
+
+void TfchPessoas::AvisarConsultaCep(const QString &aTexto)
+{
+    lblConsultaCep->setText(aTexto);
+    lblConsultaCep->setVisible(!aTexto.isEmpty());
 }
 
 void TfchPessoas::DBEditEx10Exit()
 {
-    if (!FDQMestre || !FDQMestre->Editing() || !Valor(*FDQMestre, "codCidade").isEmpty())
+    // No CEP typed: nothing to look up, and nothing to say.
+    if (!FDQMestre || !FDQMestre->Editing() || !Valor(*FDQMestre, "codCidade").isEmpty() ||
+        SomenteNumeros(Valor(*FDQMestre, "cep")).isEmpty())
         return;
     Button1Click();
 }
@@ -249,20 +264,23 @@ void TfchPessoas::ACBrCEP1BuscaEfetuada(const QList<br::EnderecoCep> &aEnderecos
         QString lista = QStringList(desconhecidas.mid(0, mostradas)).join(QStringLiteral(", "));
         if (desconhecidas.size() > mostradas)
             lista += QStringLiteral(" e mais %1").arg(desconhecidas.size() - mostradas);
-        ExibirMensagem((desconhecidas.size() == 1
-                            ? QStringLiteral("O código de cidade do CEP não está cadastrado nas cidades: ")
-                            : QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: ")) +
-                           lista + QLatin1Char('.'),
-                       Caption(), ui::MbIconWarning);
+        AvisarConsultaCep((desconhecidas.size() == 1
+                               ? QStringLiteral("O código de cidade do CEP não está cadastrado nas cidades: ")
+                               : QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: ")) +
+                          lista + QLatin1Char('.'));
     }
     if (!preencheu)
         return;
     AvisarPreenchimento({});
-    edtNumero->setFocus();
+    // An operator already typing elsewhere stays there.
+    if (FDigitadoNaConsulta.isEmpty())
+        edtNumero->setFocus();
 }
 
 void TfchPessoas::PreencherConsultado(const QString &aCampo, const QString &aValor)
 {
+    if (aCampo == FDigitadoNaConsulta)
+        return;
     data::Field *f = FDQMestre->FieldByName(aCampo);
     QString v = aValor;
     if (f->Size() > 0 && v.size() > f->Size()) {

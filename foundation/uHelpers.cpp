@@ -1,6 +1,7 @@
 #include "uHelpers.h"
 
 #include <QLocale>
+#include <QScrollArea>
 #include <QWidget>
 #include <stdexcept>
 
@@ -177,6 +178,11 @@ bool TControleHelper::PodeFocar(const QWidget *aControle)
 
 void TControleHelper::SetFocusSeguro(QWidget *aControle)
 {
-    if (aControle && PodeFocar(aControle))
-        aControle->setFocus(Qt::OtherFocusReason);
+    if (!aControle || !PodeFocar(aControle))
+        return;
+    aControle->setFocus(Qt::OtherFocusReason);
+    // A field refused by a message is the one the operator must see.
+    for (QWidget *p = aControle->parentWidget(); p; p = p->parentWidget())
+        if (auto *rolagem = qobject_cast<QScrollArea *>(p))
+            rolagem->ensureWidgetVisible(aControle);
 }

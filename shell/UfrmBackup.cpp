@@ -1,6 +1,7 @@
 #include "UfrmBackup.h"
 
 #include "Connection.h"
+#include "ProgramFolder.h"
 #include "Prompt.h"
 #include "UBackupRestore.h"
 #include "UDM1.h"
@@ -106,7 +107,10 @@ bool TfrmBackup::btnBackupClick()
     req.Kind = ui::PromptKind::SaveFile;
     req.Caption = QStringLiteral("Backup do Banco de dados");
     req.Filter = QStringLiteral("Backup|*.sql");
-    req.Value = banco.toUpper() + QDateTime::currentDateTime().toString(QStringLiteral(" yyyyMMdd hhmmss")) +
+    // In the program's backup folder, beside the automatic dumps.
+    const QString pasta = os::ProgramFolder() + QStringLiteral("Backup/");
+    QDir().mkpath(pasta);
+    req.Value = pasta + banco.toUpper() + QDateTime::currentDateTime().toString(QStringLiteral(" yyyyMMdd hhmmss")) +
                 QStringLiteral(".sql");
     const ui::PromptAnswer a = ui::Prompts().Ask(req);
     if (a.Button != ui::IdOk || a.Value.isEmpty()) {

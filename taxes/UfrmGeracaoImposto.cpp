@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -91,6 +92,12 @@ TfrmGeracaoImpostos::TfrmGeracaoImpostos(QWidget *parent) : TFormFilho(parent)
     dsImpostos->SetAutoEdit(true);
 
     auto *corpo = new QVBoxLayout(this);
+    lblSemImpostos = new QLabel(this);
+    lblSemImpostos->setObjectName(QStringLiteral("lblSemImpostos"));
+    lblSemImpostos->setWordWrap(true);
+    lblSemImpostos->setStyleSheet(QStringLiteral("QLabel { color: #800000; font-weight: bold; padding: 6px; }"));
+    lblSemImpostos->hide();
+    corpo->addWidget(lblSemImpostos);
     DBGridEx1 = new TGradeDados(this);
     DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
     DBGridEx1->SetDataSource(dsImpostos);
@@ -152,6 +159,9 @@ void TfrmGeracaoImpostos::Propor()
         RazaoSocial = pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString();
         CodCidade = pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed();
     }
+    // The office may have set the operator's sector after the log-in.
+    CarregaSetorLogado();
+    FSetor = IdSetorLogado;
     cdsImpostos->EmptyDataSet();
     const data::Rows impostos = DM1->FDConnection->Query(
         QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
@@ -166,6 +176,25 @@ void TfrmGeracaoImpostos::Propor()
     setWindowTitle(LegendaDoCliente(QStringLiteral("Gerações de impostos"), ClienteDaJanela()));
     DBGridEx1->AjustarLarguras();
     FGravadas = Linhas();
+    DizerPorQueVazia();
+}
+
+void TfrmGeracaoImpostos::DizerPorQueVazia()
+{
+    QString texto;
+    if (cdsImpostos->IsEmpty()) {
+        const QString nome =
+            FSetor.toInt() == 0
+                ? QString()
+                : DM1->FDConnection
+                      ->Scalar(QStringLiteral("SELECT nome FROM setores WHERE idSetor = %1").arg(FSetor.toInt()))
+                      .toString();
+        texto = nome.isEmpty() ? QStringLiteral("O operador não pertence a nenhum setor: nenhum imposto a propor. "
+                                                "Inclua-o em um setor em \"Operadores por Setor\".")
+                               : QStringLiteral("Este cliente não tem impostos do setor %1, o do operador.").arg(nome);
+    }
+    lblSemImpostos->setText(texto);
+    lblSemImpostos->setVisible(!texto.isEmpty());
 }
 
 bool TfrmGeracaoImpostos::PodeTrocarDeCliente() const
@@ -278,10 +307,17 @@ void TfrmGeracaoImpostos::BtnAddClick()
     Adicionar(linha->value(QStringLiteral("ID")).toInt(), linha->value(QStringLiteral("Imposto")).toString(),
               linha->value(QStringLiteral("intervaloCompetencia")).toInt(),
               linha->value(QStringLiteral("tipoCompetencia")).toInt(), 0, true);
+    DizerPorQueVazia();
 }
 
 void TfrmGeracaoImpostos::btnAlterarCompetenciaClick()
 {
+    // A sector given to the operator since the list was proposed: proposed
+    // again for it, unless something was typed into the list meanwhile.
+    const QString proposto = FSetor;
+    CarregaSetorLogado();
+    if (IdSetorLogado != proposto && !TrabalhoPendente())
+        Propor();
     QDate base;
     for (;;) {
         ui::PromptRequest r;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class TDBMemoEx;
 class TGradeDados;
 namespace data
@@ -49,6 +50,8 @@ public:
     data::DataSource *dsImpostos;
     TGradeDados *DBGridEx1;
     TDBMemoEx *mmObs;
+    // Why the list is empty, when it is: no sector, or no tax of the sector.
+    QLabel *lblSemImpostos;
     QPushButton *BtnOk, *BtnAdd, *btnAlterarCompetencia, *BtnSair;
 
     // The client (the current row of the client list when the form opens,
@@ -63,8 +66,11 @@ public:
     std::function<std::optional<QVariantMap>(const QString &legenda, const QStringList &sql)> ListaAuxiliar;
 
 private:
-    // The client list's current client and its taxes proposed afresh.
+    // The client list's current client and the taxes of the operator's
+    // sector as it is now, proposed afresh.
     void Propor();
+    // An empty list says why.
+    void DizerPorQueVazia();
     void Adicionar(int Imposto, const QString &Nome, int Intervalo, int Tipo, int DiaBase, bool AdicionadoAMao);
     // False, said and with the cell selected, when a row's competence was
     // emptied: a period is needed for every row, generated or left pending.
@@ -79,5 +85,6 @@ private:
     QList<QVariantList> Linhas() const;
 
     TCalendario FCalendario;
+    QString FSetor;                // the sector the list was proposed for
     QList<QVariantList> FGravadas; // the rows as proposed or last generated
 };

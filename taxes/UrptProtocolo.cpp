@@ -538,4 +538,5 @@ void TrptProtocolo::btnImprimirClick()
     rpt::Visualizar(recibos.Relatorio(), this);
     // Shown without error: every protocol of it counts as printed.
     recibos.MarcarImpressos();
+    accept(); // done with: the choice of what to print goes too
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -182,6 +183,7 @@ void TfrmCadastroUsuarios::Selecionar(int id)
     ckNovaSenha->setChecked(false);
     ckNovaSenha->setEnabled(!FAtual.Perfil);
     MarcarDireitos(FControle->DireitosDe(id), FControle->DireitosExtrasDe(id));
+    FMostrado = Estado();
 }
 
 void TfrmCadastroUsuarios::Novo(bool perfil)
@@ -202,7 +204,39 @@ void TfrmCadastroUsuarios::Novo(bool perfil)
     ckNovaSenha->setChecked(!perfil);
     ckNovaSenha->setEnabled(false);
     MarcarDireitos({}, {});
+    FMostrado = Estado();
     EditNome->setFocus();
+}
+
+QStringList TfrmCadastroUsuarios::Estado() const
+{
+    QStringList e{EditNome->text(),
+                  EditLogin->text(),
+                  EditEmail->text(),
+                  cbPerfil->currentData().toString(),
+                  QString::number(ckMaster->isChecked()),
+                  QString::number(ckInativo->isChecked()),
+                  QString::number(ckNovaSenha->isChecked())};
+    QSet<QString> menus, extras;
+    Coletar(menus, extras);
+    QStringList direitos = QStringList(menus.cbegin(), menus.cend()) + QStringList(extras.cbegin(), extras.cend());
+    direitos.sort();
+    return e + direitos;
+}
+
+bool TfrmCadastroUsuarios::Alterado() const
+{
+    return Estado() != FMostrado;
+}
+
+void TfrmCadastroUsuarios::closeEvent(QCloseEvent *event)
+{
+    if (Alterado() && Mensagem(QStringLiteral("Deseja sair sem salvar as alterações?"),
+                               ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TfrmCadastroUsuarios::MarcarDireitos(const QSet<QString> &menus, const QSet<QString> &extras)

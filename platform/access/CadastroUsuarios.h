@@ -44,8 +44,16 @@ public:
     // Saves the record and its rights; false (with the message shown) when refused.
     bool Gravar();
     void Apagar();
+    // Something typed or ticked since the record was shown or saved.
+    bool Alterado() const;
+
+protected:
+    // Closing over typed work asks first; "Não" keeps it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The record as shown: texts, choices and rights.
+    QStringList Estado() const;
     void MontarArvore();
     void MarcarDireitos(const QSet<QString> &menus, const QSet<QString> &extras);
     void Coletar(QSet<QString> &menus, QSet<QString> &extras) const;
@@ -53,6 +61,7 @@ private:
     TUserControl *FControle;
     QList<TUsuario> FLista;
     TUsuario FAtual;
+    QStringList FMostrado; // Estado() when the record was shown
 };
 
 } // namespace acesso

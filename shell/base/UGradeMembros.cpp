@@ -11,8 +11,10 @@
 #include "UGradeDados.h"
 #include "UMensagem.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -116,8 +118,40 @@ void TGradeMembros::AbrirFicha()
     QWidget *ficha = MDI->CriaForm(*Ficha, FForm);
     if (!ficha && ds && ds->Editing())
         ds->Cancel(); // no form will ever post what was started for it
-    if (ficha)
+    if (ficha) {
         RelerAoFechar(ficha);
+        VoltarAGradeAoFechar(ficha);
+    }
+}
+
+void TGradeMembros::VoltarAGradeAoFechar(QWidget *aFicha)
+{
+    if (aFicha->property("TGradeMembrosVolta").toBool())
+        return;
+    aFicha->setProperty("TGradeMembrosVolta", true);
+    // After the rows were read again and the list came back to the front.
+    connect(aFicha, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { FocarGrade(); }, Qt::QueuedConnection);
+    });
+}
+
+void TGradeMembros::FocarGrade()
+{
+    // Left on a button, the next Space or Enter presses it: on "Apagar" that
+    // deletes the row just saved. The grid takes it, on the current row.
+    if (!Grade->isVisible() || !Grade->isEnabled() || (MDI && !MDI->Dependentes(FForm).isEmpty()))
+        return;
+    const auto janela = [](const QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (auto *sub = qobject_cast<const QMdiSubWindow *>(w))
+                return sub;
+        return static_cast<const QMdiSubWindow *>(nullptr);
+    };
+    // A window the operator went to meanwhile keeps its focus.
+    if (const QWidget *foco = QApplication::focusWidget(); foco && janela(foco) && janela(foco) != janela(FForm))
+        return;
+    Grade->setFocus(Qt::OtherFocusReason);
 }
 
 void TGradeMembros::RelerAoFechar(QWidget *aFicha)

@@ -126,6 +126,9 @@ private:
     bool PodeAgir(QObject *Sender) const;
     // The rows the record form saves are read again whole when it is gone.
     void RelerAoFechar(QWidget *aFicha);
+    // Once the record form is gone, the focus is on the grid again.
+    void VoltarAGradeAoFechar(QWidget *aFicha);
+    void FocarGrade();
 
     TFormFilho *FForm;
     data::DataSet *FDataSet = nullptr;

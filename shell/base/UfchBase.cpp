@@ -252,14 +252,16 @@ void TfchBase::OrdenarTabulacao()
 
 void TfchBase::FocarPrimeiroControle()
 {
-    // The record's own controls come before the button bar.
-    for (QWidget *dentro : {Conteudo, static_cast<QWidget *>(this)})
-        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-            if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TControleHelper::PodeFocar(w) &&
-                w->isVisibleTo(this)) {
-                TControleHelper::SetFocusSeguro(w);
-                return;
-            }
+    // The record's own controls come before the button bar, and one that
+    // takes what is typed before one that only shows (a read-only date).
+    for (const bool soLeitura : {false, true})
+        for (QWidget *dentro : {Conteudo, static_cast<QWidget *>(this)})
+            for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+                if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TControleHelper::PodeFocar(w) &&
+                    w->isVisibleTo(this) && (soLeitura || !w->property("readOnly").toBool())) {
+                    TControleHelper::SetFocusSeguro(w);
+                    return;
+                }
 }
 
 void TfchBase::GuardarPropriaLinha()

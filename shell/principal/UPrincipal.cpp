@@ -372,6 +372,8 @@ void TfrmPrincipal::loginLogoutClick()
     CriaBotoes();
     ControleMenu();
     Paineis[0]->setText(Empresa.RazaoSocial);
+    // Nobody is logged in: the bar names no one.
+    Paineis[1]->clear();
     Timer1->start();
 }
 
@@ -407,9 +409,10 @@ int TfrmPrincipal::GetSetorOperador(int idOperador)
     if (!DM1)
         return 0;
     try {
+        // The sector of lowest id, the one that decides the sector's kind too.
         const QVariant v = DM1->FDConnection->Scalar(
             QStringLiteral("SELECT\n idSetor\nFROM setores_por_operador\nWHERE idOperador = ") +
-            QString::number(idOperador));
+            QString::number(idOperador) + QStringLiteral("\nORDER BY idSetor"));
         return v.isValid() ? v.toInt() : 0;
     } catch (const std::exception &) {
         return 0;

@@ -363,6 +363,13 @@ QWidget *TfrmPrincipal::AbrirForm(const QString &classe)
     const TFormClass *c = FormularioRegistrado(classe);
     if (!c || !MDI)
         return nullptr;
+    // Open with a record over it: the record comes forward, and says why.
+    if (QWidget *aberta = Aberto(classe); aberta && !MDI->Dependentes(aberta).isEmpty())
+        ExibirMensagem(QStringLiteral("A tela \"") + aberta->windowTitle() +
+                           QStringLiteral("\" já está aberta, com \"") +
+                           MDI->Dependentes(aberta).constLast()->windowTitle() +
+                           QStringLiteral("\" sobre ela: termine ou feche essa tela para voltar a ela."),
+                       windowTitle(), ui::MbIconInformation);
     QWidget *w = MDI->CriaForm(*c);
     if (w)
         UserControl1->AplicarDireitos(w, w->objectName().mid(1)); // "TlstPessoas" → rights of "lstPessoas"

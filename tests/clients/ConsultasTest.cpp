@@ -451,11 +451,12 @@ TEST(ConsultaCep, PreencheEnderecoEAvisaCidadeDesconhecida)
     TfchPessoas *f = fichateste::Abrir(0);
     Campo("tipo")->SetValue(QStringLiteral("F"));
     Campo("cep")->SetValue(QStringLiteral("60000-000"));
-    // Three unknown cities, one message (the prompts fail on a second box).
-    prompts.ExpectMessage(QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: 9999999 "
-                                         "(Lugar Nenhum - CE), 9999998 (Outro Lugar - CE), 9999997 (Mais Um - CE)."));
+    // Three unknown cities, one notice under the address (no box).
     f->Button1->click();
     formteste::Processar();
+    EXPECT_EQ(f->lblConsultaCep->text(),
+              QStringLiteral("Os códigos de cidade do CEP não estão cadastrados nas cidades: 9999999 "
+                             "(Lugar Nenhum - CE), 9999998 (Outro Lugar - CE), 9999997 (Mais Um - CE)."));
     EXPECT_EQ(sv.Servidor.Pedidos().last().Cabecalhos.value("authorization"),
               "Basic " + QByteArray("escritorio:s3nh@").toBase64());
     EXPECT_EQ(Texto("codCidade"), QStringLiteral("2304400"));
@@ -467,12 +468,66 @@ TEST(ConsultaCep, PreencheEnderecoEAvisaCidadeDesconhecida)
     const int pedidos = sv.Servidor.Pedidos().size();
     f->DBEditEx10Exit();
     EXPECT_EQ(sv.Servidor.Pedidos().size(), pedidos);
-    // An unreachable service: a message, and nothing changes.
+    // An unreachable service: said under the address, and nothing changes.
     Configurar("CepEndereco", testsupport::EnderecoSemServico());
-    prompts.ExpectMessage(QStringLiteral("Não foi possível realizar a consulta do CEP."));
     f->Button1->click();
+    EXPECT_TRUE(f->lblConsultaCep->text().startsWith(QStringLiteral("Não foi possível realizar a consulta do CEP.")));
     EXPECT_EQ(Texto("codCidade"), QStringLiteral("2304400"));
     Fechar(f);
+}
+
+// Leaving the CEP for "Logradouro" and typing at once, on a slow or broken
+// line: what is typed while the look-up waits, and after it failed, all lands
+// in the field; the failure is said in the form, with no box to eat keys.
+TEST(ConsultaCep, NadaDigitadoSePerdeParaAConsulta)
+{
+    testsupport::ScriptedPrompts prompts; // any box fails the test
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    Servicos sv;
+    Configurar("TempoLimite", QStringLiteral("1"));
+    sv.Servidor.Calar(QStringLiteral("/ws/"));
+    const struct {
+        const char *nome;
+        QString endereco;
+    } casos[] = {{"sem resposta", sv.Servidor.Endereco()}, {"porta fechada", testsupport::EnderecoSemServico()}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Configurar("CepEndereco", c.endereco);
+        TfchPessoas *f = fichateste::Abrir(0);
+        QApplication::setActiveWindow(f->window());
+        Campo("tipo")->SetValue(QStringLiteral("F"));
+        Campo("cep")->SetValue(QStringLiteral("60000-000"));
+        f->edtLogradouro->setFocus();
+        // Typed to whatever has the keyboard, as the operator's keys go.
+        std::unique_ptr<QTimer> digita(QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [](QWidget *) {
+            QWidget *teclado = nullptr; // whatever has the keyboard
+            QTest::keyClicks(teclado, QStringLiteral("Avenida"));
+            QTest::keyClick(teclado, Qt::Key_Space); // a space presses no "Cancelar"
+            QTest::keyClick(teclado, Qt::Key_Space);
+        }));
+        f->DBEditEx10Exit();
+        formteste::Processar();
+        digita.reset();
+        EXPECT_TRUE(f->lblConsultaCep->isVisible());
+        EXPECT_TRUE(
+            f->lblConsultaCep->text().startsWith(QStringLiteral("Não foi possível realizar a consulta do CEP.")))
+            << f->lblConsultaCep->text().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), f->edtLogradouro);
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("Paulista"));
+        const QString digitado = f->edtLogradouro->text().toUpper();
+        EXPECT_TRUE(digitado == QStringLiteral("AVENIDA  PAULISTA") || digitado == QStringLiteral("PAULISTA"))
+            << digitado.toStdString();
+        if (QString::fromLatin1(c.nome) == QLatin1String("sem resposta")) {
+            EXPECT_EQ(digitado, QStringLiteral("AVENIDA  PAULISTA")) << "the keys typed while it waited";
+        }
+        // A CEP left empty asks nobody and says nothing.
+        const qsizetype pedidos = sv.Servidor.Pedidos().size();
+        Campo("cep")->SetValue(QString());
+        f->DBEditEx10Exit();
+        EXPECT_EQ(sv.Servidor.Pedidos().size(), pedidos);
+        Fechar(f);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BancoRelatorios.h"
 #include "Connection.h"
+#include "ProgramFolder.h"
 #include "ScriptedPrompts.h"
 #include "UBackupRestore.h"
 #include "UDM1.h"
@@ -64,7 +65,9 @@ TEST_F(FormsBackup, BackupGravaOArquivoEAData)
     ScriptedPrompts p;
     p.ExpectFile(ui::PromptKind::SaveFile, alvo);
     EXPECT_TRUE(f.btnBackupClick());
-    EXPECT_TRUE(p.Shown().value(0).Value.startsWith(bancorelatorios::Nome().toUpper() + " "));
+    // Proposed in the program's backup folder, where the automatic dumps go.
+    EXPECT_TRUE(
+        p.Shown().value(0).Value.startsWith(os::ProgramFolder() + "Backup/" + bancorelatorios::Nome().toUpper() + " "));
     QFile dump(alvo);
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_TRUE(dump.readAll().contains("CREATE TABLE `clientes_rpt`"));

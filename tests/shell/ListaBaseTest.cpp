@@ -118,6 +118,12 @@ TEST_F(ListaBase, InsertOpensTheRecordFormWhichSavesCommitsAndOffersAnother)
     EXPECT_TRUE(ficha.isNull()) << "closed and released";
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM setores WHERE nome = 'RH'").toInt(), 1);
     EXPECT_TRUE(Nomes().contains("RH"));
+    // Back on the grid, on the row saved: a Space there presses no "Apagar".
+    EXPECT_EQ(QApplication::focusWidget(), lista->cxGrid1DBTableView1);
+    EXPECT_EQ(DM1->zqSetores->FieldByName("nome")->AsString(), "RH");
+    EXPECT_EQ(lista->cxGrid1DBTableView1->currentIndex().row(), DM1->zqSetores->RecNo() - 1);
+    Tecla(lista, Qt::Key_Space);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM setores WHERE nome = 'RH'").toInt(), 1);
 }
 
 TEST_F(ListaBase, RecordFormKeepsTheFormOpenWhenTheSaveFailsAndClosesWithoutQuestionWhenAsked)

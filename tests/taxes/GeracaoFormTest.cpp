@@ -17,6 +17,7 @@
 #include "ValoresDigitados.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -134,6 +135,8 @@ TEST_F(GeracaoForm, GeraOsMarcadosComProtocoloEOLoteNaoRepete)
 
 TEST_F(GeracaoForm, QuemNaoEResponsavelGeraSemProtocolo)
 {
+    // In the sector, but not responsible for the client.
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (9002, 91)")});
     IdOperadorLogado = QStringLiteral("9002");
     auto f = std::make_unique<TfrmGeracaoImpostos>();
     f->show();
@@ -152,6 +155,75 @@ TEST_F(GeracaoForm, QuemNaoEResponsavelGeraSemProtocolo)
                   .toInt(),
               1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toInt(), 0);
+    Rodar({QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9002")});
+}
+
+// The office sets the operator's sectors after the first log-in: the window
+// takes the sector as it is when it opens, and again on "Alterar
+// Competência"; an empty list says why.
+TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
+{
+    const auto setores = [](const QString &valores) {
+        Rodar(
+            {QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (93, 'ARQUIVO')"),
+             QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
+                            "(9003, 'CAIO', 'Caio')"),
+             QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9003"),
+             QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa = %1 AND idFuncionario = 9003").arg(Cliente),
+             QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, 9003, 91)")
+                 .arg(Cliente)});
+        if (!valores.isEmpty())
+            Rodar({QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES ") + valores});
+    };
+    // As the log-in left it: no sector yet.
+    IdOperadorLogado = QStringLiteral("9003");
+    IdSetorLogado = QStringLiteral("0");
+    TipoSetorLogado = 0;
+    const struct {
+        const char *setores;
+        QStringList impostos;
+        const char *aviso;
+    } casos[] = {
+        {"", {}, "O operador não pertence a nenhum setor"},
+        {"(9003, 93)", {}, "Este cliente não tem impostos do setor ARQUIVO"},
+        {"(9003, 91), (9003, 93)", {QStringLiteral("ICMS"), QStringLiteral("IRPJ")}, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.setores);
+        setores(QString::fromLatin1(c.setores));
+        auto f = Ativo();
+        QStringList nomes;
+        for (int r = 0; r < f->cdsImpostos->DisplayRowCount(); ++r)
+            nomes << f->cdsImpostos->DisplayTextAt(r, f->cdsImpostos->FieldByName(QStringLiteral("Imposto"))->Index());
+        EXPECT_EQ(nomes, c.impostos);
+        EXPECT_EQ(f->lblSemImpostos->isVisible(), c.aviso != nullptr);
+        if (c.aviso) {
+            EXPECT_TRUE(f->lblSemImpostos->text().startsWith(QString::fromUtf8(c.aviso)))
+                << f->lblSemImpostos->text().toStdString();
+        }
+    }
+    EXPECT_EQ(IdSetorLogado, QStringLiteral("91")) << "the sector of lowest id";
+    EXPECT_EQ(TipoSetorLogado, 1);
+
+    // The issue's order: the window already open and empty, the sector given
+    // meanwhile, then "Alterar Competência" (its question cancelled).
+    setores({});
+    auto f = Ativo();
+    ASSERT_TRUE(f->cdsImpostos->IsEmpty());
+    setores(QStringLiteral("(9003, 91)"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectInput(QStringLiteral("Informe a nova data base."), {}, false);
+        f->btnAlterarCompetencia->click();
+    }
+    EXPECT_EQ(f->cdsImpostos->RecordCount(), 2);
+    EXPECT_FALSE(f->lblSemImpostos->isVisible());
+    f->cdsImpostos->First();
+    EXPECT_TRUE(f->cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->AsBoolean()) << "a fiscal sector's kind";
+    f.reset();
+    Rodar({QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9003"),
+           QStringLiteral("DELETE FROM setores_por_pessoa WHERE idFuncionario = 9003")});
+    formteste::Processar();
 }
 
 QLineEdit *Digitar(TfrmGeracaoImpostos &f, int linha, const QString &campo, const QString &texto)

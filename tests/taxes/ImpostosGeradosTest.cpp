@@ -9,8 +9,10 @@
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UGlobais.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <gtest/gtest.h>
@@ -256,6 +258,8 @@ TEST_F(ImpostosGerados, ImpostoNovoOferecidoEListaMostraOSalvoComoAoReabrir)
         ScriptedPrompts prompts;
         auto *f = NovaFicha(l);
         ASSERT_NE(f, nullptr);
+        // The read-only "Dt. Geração" does not take the first keys typed.
+        EXPECT_EQ(QApplication::focusWidget(), f->cbImposto);
         if (caso.NoFiltro) {
             Rodar({QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, "
                                   "idSetor) VALUES (813, 'COFINS', 1, 1, 91)")});
@@ -271,6 +275,7 @@ TEST_F(ImpostosGerados, ImpostoNovoOferecidoEListaMostraOSalvoComoAoReabrir)
         f->cbOcorrencia->SetIndexByCode(QString::fromLatin1(caso.Ocorrencia), 0);
         f->BtnOkClick(f->BtnOk);
         formteste::Processar();
+        EXPECT_EQ(QApplication::focusWidget(), l->cxGrid1DBTableView1) << "back on the list's grid, not on a button";
         data::Query *q = DM1->zqImpostosGerados;
         const qint64 id = q->FieldByName(QStringLiteral("idImpostoGerado"))->AsLargeInt();
         ASSERT_EQ(

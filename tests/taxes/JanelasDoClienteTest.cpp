@@ -50,6 +50,7 @@ struct JanelasDoCliente : ::testing::Test {
         Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL')"),
                QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
                               "(9301, 'rita', 'Rita', 'U', 0), (9302, 'caio', 'Caio', 'U', 0)"),
+               QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (9301, 91), (9302, 91)"),
                QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES "
                               "(%1, '%3', 'J', 'A'), (%2, '%4', 'J', 'A')")
                    .arg(Padaria)
@@ -109,6 +110,7 @@ struct JanelasDoCliente : ::testing::Test {
                QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa IN (%1, %2)").arg(Padaria).arg(Mercado),
                QStringLiteral("DELETE FROM pessoas WHERE idPessoa IN (%1, %2)").arg(Padaria).arg(Mercado),
                QStringLiteral("DELETE FROM impostos WHERE idImposto IN (83121, 83122)"),
+               QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador IN (9301, 9302)"),
                QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador IN (9301, 9302)")});
     }
     // The client list moved to the client, as the operator clicks its row.

@@ -262,6 +262,7 @@ TEST_F(Recibo, CaminhoDeUmPedido)
         TrptProtocolo rpt;
         rpt.Ids = QString::number(protocolo);
         rpt.btnImprimirClick();
+        EXPECT_EQ(rpt.result(), QDialog::Accepted) << "closed once printed";
     }
     rpt::SetVisualizador({});
     EXPECT_EQ(Valor(QStringLiteral("SELECT impresso FROM protocolos WHERE idProtocolo = %1").arg(protocolo)).toString(),

@@ -117,7 +117,7 @@ TEST_F(Principal, InicioMostraLoginEDireitosDoOperadorNoMenuENaLateral)
     EXPECT_TRUE(Habilitadas(*w).isEmpty());
     EXPECT_TRUE(w->FormAberto(QStringLiteral("TfrmLoginWindow")));
     EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Paineis[1]->text(), QStringLiteral(" Operador: ana")); // kept until the next log-in
+    EXPECT_EQ(w->Paineis[1]->text(), QString()) << "nobody logged in, nobody named";
     EXPECT_EQ(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_logados")).toInt(), 0);
 
     // A master: every entry that is in the build.

@@ -4,6 +4,7 @@
 
 #include "../FormasSetor.h"
 
+#include "CadastroUsuarios.h"
 #include "CategoryButtonsEx.h"
 #include "ControleAcesso.h"
 #include "EditEx.h"
@@ -20,7 +21,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,6 +103,37 @@ TEST_F(Sessao, ConfiguracaoDeEmailGravadaPelaTelaLivreEhLidaNoInicio)
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_FALSE(w->CategoryButtonsEx->Categories().isEmpty());
     EXPECT_TRUE(w->FormAberto(QStringLiteral("TfrmLoginWindow")));
+}
+
+// A new user with a name typed is not dropped on "Fechar" without a word:
+// "Não" keeps what was typed, "Sim" lets it go; nothing typed, no question.
+TEST_F(Sessao, NovoUsuarioDigitadoPerguntaAoFechar)
+{
+    Operador(QStringLiteral("chefe"), QStringLiteral("c1"), 0, true);
+    testsupport::ScriptedPrompts p;
+    auto w = NovaJanela();
+    Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
+    QPointer<acesso::TfrmCadastroUsuarios> f =
+        qobject_cast<acesso::TfrmCadastroUsuarios *>(w->AbrirForm(QStringLiteral("TfrmCadastroUsuarios")));
+    ASSERT_TRUE(f);
+    f->btNovoUsuario->click();
+    QTest::keyClicks(f->EditNome, QStringLiteral("Maria Souza"));
+    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdNo);
+    f->btFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(f && f->isVisible());
+    EXPECT_EQ(f->EditNome->text(), QStringLiteral("Maria Souza"));
+    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->btFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->FormAberto(QStringLiteral("TfrmCadastroUsuarios")));
+    // Nothing typed: it closes at once.
+    f = qobject_cast<acesso::TfrmCadastroUsuarios *>(w->AbrirForm(QStringLiteral("TfrmCadastroUsuarios")));
+    ASSERT_TRUE(f);
+    f->btFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->FormAberto(QStringLiteral("TfrmCadastroUsuarios")));
+    EXPECT_EQ(p.Pending(), 0);
 }
 
 // "Login / Logout" closes every window of the session, the access control's
