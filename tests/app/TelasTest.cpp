@@ -18,6 +18,7 @@
 #include "ScriptedPrompts.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
+#include "UGradeDados.h"
 #include "UMDI.h"
 #include "UfchBase.h"
 #include "UfrmBaixaImpostos.h"
@@ -611,6 +612,55 @@ TEST(Telas, FichaFicaNaFrenteDaSuaLista)
     EXPECT_FALSE(ficha) << "the record form closed";
     EXPECT_TRUE(lista->close());
     formteste::Processar();
+}
+
+// "Salvar" closes the record form and the focus is back on the list's grid,
+// on the row saved, never on a button: the Space that follows deletes nothing
+// ("Apagar" asks with "Sim" first, so Space then Enter would).
+TEST(Telas, FichaQueFechaDevolveOFocoAGradeDaLista)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    QApplication::setActiveWindow(Janela());
+    Rodar({QStringLiteral("DELETE FROM setores WHERE nome = 'FOCO'"),
+           QStringLiteral("DELETE FROM impostos WHERE nome = 'FOCO'"),
+           QStringLiteral("DELETE FROM regimes_fiscais WHERE nome = 'FOCO'"),
+           QStringLiteral("INSERT INTO setores (nome) VALUES ('FOCO')"),
+           QStringLiteral(
+               "INSERT INTO impostos (nome, tipo, diaBase, intervaloCompetencia, tipoCompetencia, idSetor) SELECT "
+               "'FOCO', 'F', 10, 1, 1, MIN(idSetor) FROM setores"),
+           QStringLiteral("INSERT INTO regimes_fiscais (nome, tipo) VALUES ('FOCO', 'F')")});
+    for (const char *classe : {"TlstSetores", "TlstImpostos", "TlstRegimesFiscais"}) {
+        SCOPED_TRACE(classe);
+        QPointer<TlstBase> lista =
+            qobject_cast<TlstBase *>(MDI->CriaForm(*FormularioRegistrado(QString::fromLatin1(classe))));
+        ASSERT_TRUE(lista);
+        formteste::Processar();
+        ASSERT_TRUE(lista->FDQMestre->Locate(QStringLiteral("nome"), QStringLiteral("FOCO"), data::CaseInsensitive));
+        QTest::mouseClick(lista->BtnEdit, Qt::LeftButton);
+        formteste::Processar();
+        QPointer<QWidget> ficha = MDI->FormCriado();
+        ASSERT_TRUE(ficha && ficha != lista);
+        QTest::mouseClick(ficha->findChild<QPushButton *>(QStringLiteral("BtnOk")), Qt::LeftButton);
+        formteste::Processar();
+        ASSERT_FALSE(ficha) << "saved and closed";
+        EXPECT_EQ(QApplication::focusWidget(), lista->cxGrid1DBTableView1);
+        EXPECT_EQ(lista->FDQMestre->FieldByName(QStringLiteral("nome"))->AsString(), QStringLiteral("FOCO"));
+        EXPECT_EQ(lista->cxGrid1DBTableView1->currentIndex().row(), lista->FDQMestre->RecNo() - 1);
+        formteste::Tecla(lista, Qt::Key_Space);
+        formteste::Processar();
+        Fechar(lista);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT (SELECT COUNT(*) FROM setores WHERE nome = 'FOCO') + (SELECT COUNT(*) FROM "
+                                   "impostos WHERE nome = 'FOCO') + (SELECT COUNT(*) FROM regimes_fiscais WHERE nome = "
+                                   "'FOCO')"))
+                  .toInt(),
+              3)
+        << "nothing deleted";
+    EXPECT_EQ(p.Pending(), 0);
+    Rodar({QStringLiteral("DELETE FROM impostos WHERE nome = 'FOCO'"),
+           QStringLiteral("DELETE FROM regimes_fiscais WHERE nome = 'FOCO'"),
+           QStringLiteral("DELETE FROM setores WHERE nome = 'FOCO'")});
 }
 
 // A record form has no close button, on its window nor, maximised, at the

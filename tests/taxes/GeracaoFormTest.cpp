@@ -167,16 +167,16 @@ TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
         Rodar(
             {QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (93, 'ARQUIVO')"),
              QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao) VALUES "
-                            "(9003, 'CAIO', 'Caio')"),
-             QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9003"),
-             QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa = %1 AND idFuncionario = 9003").arg(Cliente),
-             QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, 9003, 91)")
+                            "(9077, 'ELSA77', 'Elsa')"),
+             QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9077"),
+             QStringLiteral("DELETE FROM setores_por_pessoa WHERE idPessoa = %1 AND idFuncionario = 9077").arg(Cliente),
+             QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, 9077, 91)")
                  .arg(Cliente)});
         if (!valores.isEmpty())
             Rodar({QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES ") + valores});
     };
     // As the log-in left it: no sector yet.
-    IdOperadorLogado = QStringLiteral("9003");
+    IdOperadorLogado = QStringLiteral("9077");
     IdSetorLogado = QStringLiteral("0");
     TipoSetorLogado = 0;
     const struct {
@@ -185,8 +185,8 @@ TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
         const char *aviso;
     } casos[] = {
         {"", {}, "O operador não pertence a nenhum setor"},
-        {"(9003, 93)", {}, "Este cliente não tem impostos do setor ARQUIVO"},
-        {"(9003, 91), (9003, 93)", {QStringLiteral("ICMS"), QStringLiteral("IRPJ")}, nullptr},
+        {"(9077, 93)", {}, "Este cliente não tem impostos do setor ARQUIVO"},
+        {"(9077, 91), (9077, 93)", {QStringLiteral("ICMS"), QStringLiteral("IRPJ")}, nullptr},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.setores);
@@ -210,7 +210,7 @@ TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
     setores({});
     auto f = Ativo();
     ASSERT_TRUE(f->cdsImpostos->IsEmpty());
-    setores(QStringLiteral("(9003, 91)"));
+    setores(QStringLiteral("(9077, 91)"));
     {
         ScriptedPrompts prompts;
         prompts.ExpectInput(QStringLiteral("Informe a nova data base."), {}, false);
@@ -221,8 +221,9 @@ TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
     f->cdsImpostos->First();
     EXPECT_TRUE(f->cdsImpostos->FieldByName(QStringLiteral("Ocorrencia"))->AsBoolean()) << "a fiscal sector's kind";
     f.reset();
-    Rodar({QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9003"),
-           QStringLiteral("DELETE FROM setores_por_pessoa WHERE idFuncionario = 9003")});
+    Rodar({QStringLiteral("DELETE FROM setores_por_operador WHERE idOperador = 9077"),
+           QStringLiteral("DELETE FROM setores_por_pessoa WHERE idFuncionario = 9077"),
+           QStringLiteral("DELETE FROM acesso_operadores WHERE idOperador = 9077")});
     formteste::Processar();
 }
 

@@ -250,6 +250,15 @@ TEST_F(JanelasDoCliente, AJanelaAbertaMostraOClientePedidoOuDizDeQuemE)
         formteste::Processar();
         conferir(w, NomeMercado, j.DoMercado, NomePadaria);
         j.Liberar(w);
+        formteste::Processar();
+        // The work done, its notice goes with the next move of the focus
+        // (the record form closing, the operator's next click).
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible() && !b->hasFocus()) {
+                b->setFocus();
+                break;
+            }
+        EXPECT_EQ(Aviso(w), QString());
         Escolher(Padaria);
         botao->click();
         formteste::Processar();
