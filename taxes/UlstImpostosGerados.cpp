@@ -190,7 +190,8 @@ void TlstImpostosGerados::btnGerarProtocoloClick()
             DM1->zqImpostosGerados->Refresh();
             return;
         }
-        CarregaTipoSetor();
+        // The sector as it is now, as the generation window reads it.
+        CarregaSetorLogado();
         data::Connection &c = *DM1->FDConnection;
         try {
             TProtocolos p;

@@ -734,6 +734,22 @@ QWidget *NaFrente()
     return janela ? janela->widget() : nullptr;
 }
 
+// "Cadastro → Pessoas" with a client record open over the client list says
+// why the list does not come forward, and brings the record forward.
+TEST(Telas, MenuDeListaComFichaAbertaDizPorque)
+{
+    TodosOsFormularios();
+    testsupport::ScriptedPrompts p;
+    const Aberto a = Abrir(QStringLiteral("TlstPessoas"));
+    ASSERT_TRUE(a.lista && a.ficha);
+    p.ExpectMessage(QStringLiteral("já está aberta, com \"") + a.ficha->windowTitle());
+    Janela()->AbrirForm(QStringLiteral("TlstPessoas"));
+    EXPECT_EQ(NaFrente(), a.ficha.data());
+    EXPECT_EQ(p.Pending(), 0);
+    Fechar(a.ficha);
+    Fechar(a.lista);
+}
+
 // Ctrl+F4, the close key of other desktop programs, closes a child window
 // as Ctrl+W does: a list, a report's filter window, a work window.
 TEST(Telas, CtrlF4ECtrlWFechamAJanelaFilha)

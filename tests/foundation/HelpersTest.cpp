@@ -2,6 +2,7 @@
 
 #include "Printers.h"
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -84,4 +85,24 @@ TEST(ControleHelper, FocusOnlyWhereTheControlCanTakeIt)
     TControleHelper::SetFocusSeguro(disabled);
     TControleHelper::SetFocusSeguro(nullptr);
     EXPECT_EQ(form.focusWidget(), visible);
+}
+
+// A field refused by a message, below the part of a record in sight: the
+// record scrolls to it ("IE Inválido" at the foot of a long record).
+TEST(ControleHelper, FocusScrollsTheFieldIntoSight)
+{
+    QScrollArea rolagem;
+    rolagem.resize(200, 100);
+    auto *conteudo = new QWidget;
+    auto *coluna = new QVBoxLayout(conteudo);
+    for (int i = 0; i < 30; ++i)
+        coluna->addWidget(new QLineEdit(conteudo));
+    auto *ultimo = new QLineEdit(conteudo);
+    coluna->addWidget(ultimo);
+    rolagem.setWidget(conteudo);
+    rolagem.show();
+    ASSERT_FALSE(rolagem.viewport()->rect().contains(ultimo->mapTo(rolagem.viewport(), QPoint(0, 0))));
+    TControleHelper::SetFocusSeguro(ultimo);
+    EXPECT_TRUE(
+        rolagem.viewport()->rect().contains(QRect(ultimo->mapTo(rolagem.viewport(), QPoint(0, 0)), ultimo->size())));
 }
