@@ -52,20 +52,23 @@ TEsperaDaConsulta::TEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono) : FHt
     espera->reset();
     QObject::connect(espera, &QProgressDialog::canceled, &http, &br::ClienteHttp::Cancelar);
     QObject::connect(&http, &QObject::destroyed, espera, &QObject::deleteLater);
-    QObject::connect(&http, &br::ClienteHttp::Iniciou, espera, [this, espera] {
+    // Tied to this object: a request after it is gone keys nothing away.
+    QObject::connect(&http, &br::ClienteHttp::Iniciou, this, [this, espera = QPointer<QProgressDialog>(espera)] {
         // Before the box takes the focus: where the operator is typing.
         if (!FAlvo)
             FAlvo = QApplication::focusWidget();
         FEsperando = true;
         qApp->installEventFilter(this);
-        espera->show();
+        if (espera)
+            espera->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     });
-    QObject::connect(&http, &br::ClienteHttp::Terminou, espera, [this, espera] {
+    QObject::connect(&http, &br::ClienteHttp::Terminou, this, [this, espera = QPointer<QProgressDialog>(espera)] {
         FEsperando = false;
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
-        espera->hide();
+        if (espera)
+            espera->hide();
         // The form's window takes the keyboard back, where the window system
         // does not give it back by itself.
         if (FDono && !QApplication::activeWindow())

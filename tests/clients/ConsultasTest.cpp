@@ -476,6 +476,17 @@ TEST(ConsultaCep, PreencheEnderecoEAvisaCidadeDesconhecida)
     Fechar(f);
 }
 
+// A new person with its CEP typed, the operator gone on to "Logradouro".
+TfchPessoas *CepDigitadoNoLogradouro()
+{
+    TfchPessoas *f = fichateste::Abrir(0);
+    QApplication::setActiveWindow(f->window());
+    Campo("tipo")->SetValue(QStringLiteral("F"));
+    Campo("cep")->SetValue(QStringLiteral("60000-000"));
+    f->edtLogradouro->setFocus();
+    return f;
+}
+
 // Leaving the CEP for "Logradouro" and typing at once, on a slow or broken
 // line: what is typed while the look-up waits, and after it failed, all lands
 // in the field; the failure is said in the form, with no box to eat keys.
@@ -494,11 +505,7 @@ TEST(ConsultaCep, NadaDigitadoSePerdeParaAConsulta)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         Configurar("CepEndereco", c.endereco);
-        TfchPessoas *f = fichateste::Abrir(0);
-        QApplication::setActiveWindow(f->window());
-        Campo("tipo")->SetValue(QStringLiteral("F"));
-        Campo("cep")->SetValue(QStringLiteral("60000-000"));
-        f->edtLogradouro->setFocus();
+        TfchPessoas *f = CepDigitadoNoLogradouro();
         // Typed to whatever has the keyboard, as the operator's keys go.
         std::unique_ptr<QTimer> digita(QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [](QWidget *) {
             QWidget *teclado = nullptr; // whatever has the keyboard
@@ -528,6 +535,31 @@ TEST(ConsultaCep, NadaDigitadoSePerdeParaAConsulta)
         EXPECT_EQ(sv.Servidor.Pedidos().size(), pedidos);
         Fechar(f);
     }
+}
+
+// The answer of a slow service comes while the operator types the street:
+// the street stays as typed and the focus where it is; the rest is filled.
+TEST(ConsultaCep, RespostaLentaNaoTomaOQueFoiDigitado)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    Servicos sv;
+    sv.Servidor.ResponderDepois(QStringLiteral("/ws/60000000/json/"), 500, 200,
+                                R"({"ibge":"2304400","localidade":"Fortaleza","uf":"CE",
+                                    "logradouro":"Rua Major Facundo","bairro":"Centro"})");
+    TfchPessoas *f = CepDigitadoNoLogradouro();
+    std::unique_ptr<QTimer> digita(QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [](QWidget *) {
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("Avenida Paulista"));
+    }));
+    f->DBEditEx10Exit();
+    formteste::Processar();
+    EXPECT_EQ(f->edtLogradouro->text().toUpper(), QStringLiteral("AVENIDA PAULISTA"));
+    EXPECT_EQ(QApplication::focusWidget(), f->edtLogradouro) << "not moved to the number while typing";
+    EXPECT_EQ(Texto("codCidade"), QStringLiteral("2304400"));
+    EXPECT_EQ(Texto("bairro"), QStringLiteral("CENTRO"));
+    EXPECT_FALSE(f->lblConsultaCep->isVisible());
+    Fechar(f);
 }
 
 } // namespace

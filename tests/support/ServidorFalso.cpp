@@ -34,6 +34,13 @@ void ServidorFalso::Responder(const QString &prefixo, int status, const QByteArr
     m_rotas.prepend({prefixo, {status, corpo, tipo, {}, Modo::Responde}});
 }
 
+void ServidorFalso::ResponderDepois(const QString &prefixo, int ms, int status, const QByteArray &corpo)
+{
+    Resposta r{status, corpo, "application/json; charset=utf-8", {}, Modo::Responde};
+    r.Demora = ms;
+    m_rotas.prepend({prefixo, r});
+}
+
 void ServidorFalso::Calar(const QString &prefixo)
 {
     m_rotas.prepend({prefixo, {0, {}, {}, {}, Modo::Cala}});
@@ -109,10 +116,18 @@ void ServidorFalso::Ler(QTcpSocket *s)
         case Modo::Responde:
             break;
         }
-        s->write("HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo +
-                 (r.Local.isEmpty() ? QByteArray() : "\r\nLocation: " + r.Local) + "\r\nContent-Length: " +
-                 QByteArray::number(r.Corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.Corpo);
-        s->disconnectFromHost();
+        const QByteArray resposta = "HTTP/1.1 " + QByteArray::number(r.Status) + " X\r\nContent-Type: " + r.Tipo +
+                                    (r.Local.isEmpty() ? QByteArray() : "\r\nLocation: " + r.Local) +
+                                    "\r\nContent-Length: " + QByteArray::number(r.Corpo.size()) +
+                                    "\r\nConnection: close\r\n\r\n" + r.Corpo;
+        const auto enviar = [s, resposta] {
+            s->write(resposta);
+            s->disconnectFromHost();
+        };
+        if (r.Demora > 0)
+            QTimer::singleShot(r.Demora, s, enviar);
+        else
+            enviar();
         return;
     }
     s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

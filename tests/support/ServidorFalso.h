@@ -33,6 +33,8 @@ public:
     // The answer of every path that begins with the prefix.
     void Responder(const QString &prefixo, int status, const QByteArray &corpo,
                    const QByteArray &tipo = "application/json; charset=utf-8");
+    // The answer, but only `ms` milliseconds after the request came (a slow line).
+    void ResponderDepois(const QString &prefixo, int ms, int status, const QByteArray &corpo);
     // Paths beginning with the prefix get no answer at all.
     void Calar(const QString &prefixo);
     // An answer that sends one byte every half second and never ends.
@@ -52,6 +54,7 @@ private:
         int Status = 0;
         QByteArray Corpo, Tipo, Local;
         Modo Como = Modo::Responde;
+        int Demora = 0; // milliseconds before the answer
     };
     void Pingar(QTcpSocket *s);
     void Jorrar(QTcpSocket *s);
