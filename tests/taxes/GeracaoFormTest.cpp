@@ -205,7 +205,7 @@ TEST_F(GeracaoForm, SetorDadoDepoisDoLoginValeSemNovoLogin)
     EXPECT_EQ(IdSetorLogado, QStringLiteral("91")) << "the sector of lowest id";
     EXPECT_EQ(TipoSetorLogado, 1);
 
-    // The order: the window already open and empty, the sector given
+    // The office's order: the window already open and empty, the sector given
     // meanwhile, then "Alterar Competência" (its question cancelled).
     setores({});
     auto f = Ativo();
