@@ -180,8 +180,8 @@ public:
     // before COMMIT does (the caller rolls back and keeps the typed work).
     // With no session to ask on, it fails saying that nobody knows yet
     // ("…não se sabe ainda se ela foi concluída."), and the mark is kept for
-    // owner, the action that committed (a form, not a shared dataset), which
-    // asks before it sends that action again:
+    // owner, the action that committed (a form, not a shared dataset; none
+    // without an owner), which asks before it sends that action again:
     //
     //     if (c.CommitUnknown(this))
     //         switch (c.FindOutCommit(this)) {
