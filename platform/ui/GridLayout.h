@@ -15,6 +15,11 @@ namespace ui
 // The role under which a model's header gives a column's field name.
 constexpr int kColumnNameRole = Qt::UserRole + 1;
 
+// Widths the operator set by hand: the grids' own fitting leaves them as
+// they are, and the layout stores and gives them back as chosen.
+bool WidthChosen(const QTableView &view, int section, int nameRole = kColumnNameRole);
+void SetWidthChosen(QTableView &view, int section, bool chosen, int nameRole = kColumnNameRole);
+
 // The view's current layout, one INI line per entry (lines end with "\n").
 QString SaveGridLayout(const QTableView &view, int nameRole = kColumnNameRole);
 
