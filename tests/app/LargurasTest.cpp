@@ -153,7 +153,8 @@ bool Valor(data::FieldType t)
 }
 
 // What a grid cuts of the rows it shows (drawn ending in "…"): an amount,
-// date or date-time at all, a text while the grid has width to spare.
+// date or date-time at all, a text or a title while the grid has width to
+// spare.
 QStringList Cortes(const QString &onde, const TDBGridEx *g)
 {
     QStringList cortes;
@@ -166,6 +167,11 @@ QStringList Cortes(const QString &onde, const TDBGridEx *g)
         const data::Field *f = m->FieldOfColumn(c);
         if (!f || h->isSectionHidden(c) || f->DataType() == data::FieldType::Boolean)
             continue;
+        if (sobra && h->sectionSizeHint(c) > g->columnWidth(c))
+            cortes << QStringLiteral("%1: title \"%2\" in %3 px of %4")
+                          .arg(onde, f->DisplayLabel())
+                          .arg(g->columnWidth(c))
+                          .arg(h->sectionSizeHint(c));
         // The cell's text rectangle, as the grid paints it.
         const int largura = g->columnWidth(c) - (g->showGrid() ? 1 : 0) - 4;
         for (int r = 0; r < qMin(m->rowCount(), 30); ++r) {
