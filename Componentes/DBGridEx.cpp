@@ -178,8 +178,8 @@ int TDBGridEx::LarguraDasLinhas(int coluna) const
 {
     const int altura = qMax(1, verticalHeader()->defaultSectionSize());
     const int primeira = qMax(0, rowAt(0));
-    // Before the grid is laid out its viewport is small: a screenful anyway.
-    const int cabem = qMax(viewport()->height() / altura + 1, 30);
+    // Before the grid is shown its viewport is small: a screenful anyway.
+    const int cabem = isVisible() ? viewport()->height() / altura + 1 : 30;
     const int ultima = qMin(m_model->rowCount() - 1, primeira + cabem);
     int maior = 0;
     const auto medir = [&](int linha) {
@@ -204,6 +204,7 @@ void TDBGridEx::GarantirLarguras()
     const int teto = LarguraMaximaDeTexto();
     // The texts that would take more than their share, for the width left over.
     QList<QPair<int, int>> cortados;
+    bool mudou = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const data::Field *f = m_model->FieldOfColumn(c);
         if (!f || h->isSectionHidden(c) || ui::WidthChosen(*this, c))
@@ -220,8 +221,10 @@ void TDBGridEx::GarantirLarguras()
             // A value is never cut; its title, within reason.
             precisa = qMax(qMax(linhas, qMin(titulo, teto)), LarguraParaTexto(fontMetrics(), AmostraDoCampo(*f)));
         }
-        if (h->sectionSize(c) < precisa)
+        if (h->sectionSize(c) < precisa) {
             h->resizeSection(c, precisa);
+            mudou = true;
+        }
     }
     int sobra = viewport()->width() - h->length();
     for (const auto &[coluna, inteiro] : cortados) {
@@ -232,8 +235,11 @@ void TDBGridEx::GarantirLarguras()
         if (mais > 0) {
             h->resizeSection(coluna, atual + mais);
             sobra -= mais;
+            mudou = true;
         }
     }
+    if (mudou)
+        Q_EMIT LargurasAjustadas();
 }
 
 bool TDBGridEx::MemoColumn(int column) const

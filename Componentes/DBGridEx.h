@@ -68,6 +68,10 @@ public:
     // The width a cell needs to show the text whole in the font.
     static int LarguraParaTexto(const QFontMetrics &aMetricas, const QString &aTexto);
 
+Q_SIGNALS:
+    // GarantirLarguras widened one or more columns.
+    void LargurasAjustadas();
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -118,6 +122,10 @@ public:
 
     // Why the field of the cell cannot take the text; empty when it can.
     QString Recusa(const QModelIndex &index, const QString &texto) const;
+
+Q_SIGNALS:
+    // GarantirLarguras widened one or more columns.
+    void LargurasAjustadas();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -37,16 +37,18 @@ TGradeDados::TGradeDados(QWidget *parent) : TDBGridEx(parent)
             Fotografar();
     });
     connect(h, &QHeaderView::customContextMenuRequested, this, &TGradeDados::MenuCabecalho);
+    connect(this, &TDBGridEx::LargurasAjustadas, this, [this] {
+        if (m_silencio == 0)
+            Fotografar();
+    });
 }
 
 void TGradeDados::Anunciar()
 {
     if (m_silencio > 0)
         return;
-    if (GarantindoLarguras()) {
-        Fotografar();
-        return;
-    }
+    if (GarantindoLarguras())
+        return; // taken once the fitting is over
     m_operadorMexeu = true;
     Fotografar();
     Q_EMIT LayoutAlterado();
