@@ -1,5 +1,6 @@
-// The layout of a grid view as text: column order, widths, visibility and the
-// sort column, in INI form, so that it can be stored and given back later.
+// The layout of a grid view as text: column order, widths (marked where the
+// operator chose them), visibility and the sort column, in INI form, so that
+// it can be stored and given back later.
 // Columns are known by name (the header's name role, else its caption), so a
 // layout still applies after the model gained or lost columns.
 #pragma once
