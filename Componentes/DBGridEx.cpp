@@ -6,6 +6,7 @@
 #include "DatasetModel.h"
 #include "Field.h"
 #include "GridLayout.h"
+#include "Janela.h"
 #include "LegendaDoFormulario.h"
 #include "Prompt.h"
 
@@ -70,6 +71,8 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
     delete antigo;
     if (!m_model)
         return;
+    // A cell typed into, and a row moved to, are the grid's window's.
+    m_model->Window = [this] { return ui::JanelaDe(this); };
     // The grid's row and the dataset's record follow each other.
     auto seguir = [this] {
         if (m_syncing || !m_model)
@@ -88,10 +91,13 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
         m_syncing = true;
         const auto fim = qScopeGuard([this] { m_syncing = false; });
         try {
+            // Leaving the row posts what this window's controls typed into it.
+            const data::ActingFor janela(ui::JanelaDe(this));
             ds->SetRecNo(atual.row() + 1);
         } catch (...) {
-            // Refused (another window holds the record's edit): the grid
-            // goes back to the dataset's row once this change is over.
+            // Refused (another window holds the record's edit, or the row
+            // could not be posted): the grid goes back to the dataset's row
+            // once this change is over.
             QTimer::singleShot(0, this, seguir);
             throw;
         }
