@@ -1,5 +1,6 @@
 #include "UfchBase.h"
 
+#include "ButtonEditEx.h"
 #include "DBEditEx.h"
 #include "DBEditLink.h"
 #include "FieldLink.h"
@@ -356,12 +357,15 @@ void TfchBase::OrdenarTabulacao()
 void TfchBase::FocarPrimeiroControle()
 {
     // The record's own controls come before the button bar, and one that
-    // takes what is typed before one that only shows (a read-only date).
+    // takes what is typed before one that only shows (a read-only date). A
+    // read-only edit with a button takes its value from the button (the
+    // partner picked from a list): the operator's first step, so it counts.
     for (const bool soLeitura : {false, true})
         for (QWidget *dentro : {Conteudo, static_cast<QWidget *>(this)})
             for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
                 if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TControleHelper::PodeFocar(w) &&
-                    w->isVisibleTo(this) && (soLeitura || !w->property("readOnly").toBool())) {
+                    w->isVisibleTo(this) &&
+                    (soLeitura || !w->property("readOnly").toBool() || qobject_cast<TButtonEditEx *>(w))) {
                     TControleHelper::SetFocusSeguro(w);
                     return;
                 }

@@ -668,6 +668,8 @@ TEST(Telas, FichaQueFechaDevolveOFocoAGradeDaLista)
             qobject_cast<TlstBase *>(MDI->CriaForm(*FormularioRegistrado(QString::fromLatin1(classe))));
         ASSERT_TRUE(lista);
         formteste::Processar();
+        // A list another test opened before keeps the rows it read then.
+        lista->FDQMestre->Refresh();
         ASSERT_TRUE(lista->FDQMestre->Locate(QStringLiteral("nome"), QStringLiteral("FOCO"), data::CaseInsensitive));
         QTest::mouseClick(lista->BtnEdit, Qt::LeftButton);
         formteste::Processar();
