@@ -2,7 +2,11 @@
 // 100,000: opened for an operator, then each of its five filters changed and a
 // typed search, against the same statements read whole through the C API.
 // Both sides must read, at each step, the rows that a count written apart
-// from the list finds.
+// from the list finds. Each side runs many times in turns and counts by the
+// mean of its fastest tenth, so that one run's ratio is the next one's on a
+// busy machine: 401 turns at the target size, whose fastest runs are then
+// taken over some minutes of the machine's load, not one quiet moment; fewer
+// at the other sizes, so that a run stays within a few minutes.
 #include "Bench.h"
 #include "ComboBoxEx2.h"
 #include "Connection.h"
@@ -149,9 +153,12 @@ int main(int argc, char **argv)
                 for (const QString &sql : referencia)
                     lidas << shellbench::LerTudo(sql);
             };
-            const shellbench::Tempos tempos =
-                shellbench::Alternar(n >= 100000 ? 5 : 9, Usar, ler, shellbench::FecharForm);
+            const int turnos = n == shellbench::TamanhoAlvo ? 401 : n >= 100000 ? 11 : 201;
+            shellbench::Tempos tempos{};
+            const double duracao =
+                bench::Medir([&] { tempos = shellbench::AlternarMelhores(turnos, Usar, ler, shellbench::FecharForm); });
             shellbench::Imprimir("client_list", n, tempos);
+            std::printf("  %d turns of each side in %.0fs\n", turnos, duracao);
             std::printf("  rows per step: ours=%s reference=%s expected=%s\n", qPrintable(Juntar(linhas)),
                         qPrintable(Juntar(lidas)), qPrintable(Juntar(esperadas)));
             std::fflush(stdout);
