@@ -298,7 +298,9 @@ TEST_F(DoisPostos, ValorDoImpostoComOCommitSemRespostaNaoPassaPorCimaDoOutroPost
         const bool gravou = corte == Corte::DepoisDaResposta;
         SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
         const qint64 id = Tax(cliente, 300 + ++mes);
-        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150 WHERE idImpostoGerado = %1").arg(id)});
+        // Kept out of the month's protocols that the other tests generate.
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150, ocorrencia = 'N' WHERE idImpostoGerado = %1")
+                   .arg(id)});
         const auto valorNoDois = [&] {
             return dois->Scalar(QStringLiteral("SELECT valor FROM impostos_gerados WHERE idImpostoGerado = %1").arg(id))
                 .toDouble();
