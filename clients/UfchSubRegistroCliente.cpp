@@ -139,10 +139,15 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
         if (antes)
             antes(d);
     };
+    // The last save's commit lost its answer: found stored now, the row is
+    // not posted again, and its insertion line is told all the same.
+    data::Connection *conexao = FDados->GetConnection();
+    const bool incerta = conexao && conexao->CommitUnknown(this);
     {
         const auto restaurar = qScopeGuard([this, antes] { FDados->AfterPost = antes; });
         TfchBase::BtnOkClick(Sender);
     }
+    gravou = gravou || (incerta && !conexao->CommitUnknown(this));
     if (!gravou)
         return;
     repor.dismiss();

@@ -92,6 +92,45 @@ QString AmbosAlteraram(const data::SavedEdit &aDigitado)
 
 } // namespace
 
+data::DbError GravacaoAindaIncerta(const QString &aMotivo, const QString &aDepois)
+{
+    QString texto = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da gravação: não se "
+                                   "sabe ainda se ela foi concluída.");
+    if (!aMotivo.isEmpty() && !texto.contains(aMotivo))
+        texto += QLatin1Char('\r') + aMotivo;
+    return data::DbError(data::errors::ServerLost, texto + (aDepois.isEmpty() ? NadaSePerde() : aDepois));
+}
+
+std::optional<data::Connection::CommitOutcome> ConferirGravacao(data::Connection &aConexao, QObject *aAcao,
+                                                                const QString &aPrefixo, const QString &aDepois)
+{
+    if (!aConexao.CommitUnknown(aAcao))
+        return std::nullopt;
+    QString motivo;
+    try {
+        const data::Connection::CommitOutcome resultado = aConexao.FindOutCommit(aAcao);
+        if (resultado != data::Connection::CommitOutcome::Unknown)
+            return resultado;
+    } catch (const data::DbError &e) {
+        motivo = e.Message();
+    }
+    const data::DbError incerta = GravacaoAindaIncerta(motivo, aDepois);
+    if (aPrefixo.isEmpty())
+        throw incerta;
+    throw std::runtime_error((aPrefixo + incerta.Message()).toStdString());
+}
+
+QString ComplementoDaRecusa(const std::exception &aErro, bool aIncerto)
+{
+    if (aIncerto)
+        return NadaSePerde();
+    const auto *db = dynamic_cast<const data::DbError *>(&aErro);
+    if (db && (data::Connection::IsConnectionLost(db->Code()) || data::errors::ServerUnreachable(db->Code())))
+        return QStringLiteral("\rNada foi gravado; o que foi digitado continua na ficha. Salve de novo quando o "
+                              "servidor responder.");
+    return {};
+}
+
 void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
 {
     const auto *consulta = qobject_cast<const data::Query *>(&aDigitado.Target());
@@ -116,11 +155,7 @@ void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
             throw data::DbError(codigo, e.Message() + NadaSePerde());
         // A conflict's text already says that nothing was stored and to try again.
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
-            throw data::DbError(codigo, e.Message() +
-                                            QStringLiteral("\rNada foi gravado; o que foi digitado "
-                                                           "continua na ficha. Salve de novo quando o "
-                                                           "servidor responder.") +
-                                            AmbosAlteraram(aDigitado));
+            throw data::DbError(codigo, e.Message() + ComplementoDaRecusa(e, false) + AmbosAlteraram(aDigitado));
         if (!aDigitado.BothChanged().isEmpty())
             throw data::DbError(codigo, e.Message() + AmbosAlteraram(aDigitado));
         throw;
@@ -138,10 +173,8 @@ namespace
 // by the action that saved it.
 QHash<const QObject *, std::pair<QString, QVariant>> g_semResposta;
 
-// The action's last save lost its commit's answer, and the server now says
-// it was not stored: what is typed goes over the row as stored now, and a
-// field another workstation changed meanwhile is said before anything goes
-// over it.
+} // namespace
+
 void ReporSobreOGravado(data::Query &aDados)
 {
     if (!aDados.Editing())
@@ -156,8 +189,6 @@ void ReporSobreOGravado(data::Query &aDados)
                             QStringLiteral("A gravação anterior desta ficha não foi concluída.") +
                                 AmbosAlteraram(digitado));
 }
-
-} // namespace
 
 bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<void()> &aDepois, bool aConfirmar)
 {
@@ -176,10 +207,7 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
             return true;
         }
         case data::Connection::CommitOutcome::Unknown:
-            throw data::DbError(data::errors::ServerLost,
-                                QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da "
-                                               "gravação: não se sabe ainda se ela foi concluída.") +
-                                    NadaSePerde());
+            throw GravacaoAindaIncerta();
         case data::Connection::CommitOutcome::NotStored:
             ReporSobreOGravado(aDados);
             break;

@@ -1,0 +1,195 @@
+// The client record's own commits with the link cut at that commit, the
+// server having done it or not: "Salvar", the store before a sub-record and
+// the notices sent when the record is left. Every one ends with its rows
+// stored once after the same button is pressed again, or tells the operator,
+// after the record's prefix, what became of it; with no session to ask on,
+// the operator reads that nobody knows yet, and the next press asks first.
+#include "FichaTeste.h"
+#include "PonteCortada.h"
+#include "Query.h"
+#include "ScriptedPrompts.h"
+#include "UDM1.h"
+#include "UListaMembros.h"
+#include "URegistroClientes.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Corte = testsupport::PonteCortada::Corte;
+
+data::Field *Campo(const char *nome)
+{
+    return DM1->zqPessoas->FieldByName(QString::fromLatin1(nome));
+}
+
+// The boxes of one press, the questions to reconnect answered "Repetir" and
+// every other box answered "Sim".
+QStringList Pressionar(QAbstractButton *aBotao)
+{
+    testsupport::OperadorSemServidor operador;
+    operador.Resposta = ui::IdYes;
+    aBotao->click();
+    formteste::Processar();
+    return operador.Outras;
+}
+
+// A box of a lost link: the record's prefix, then what happened and what to do.
+void EsperarCaixa(const QStringList &aCaixas, const QStringList &aTrechos)
+{
+    ASSERT_EQ(aCaixas.size(), 1) << aCaixas.join('|').toStdString();
+    EXPECT_TRUE(aCaixas.first().startsWith(QStringLiteral("fchPessoa.Salvar"))) << aCaixas.first().toStdString();
+    EXPECT_GT(aCaixas.first().size(), QStringLiteral("fchPessoa.Salvar").size() + 20) << "says what happened";
+    for (const QString &t : aTrechos)
+        EXPECT_TRUE(aCaixas.first().contains(t)) << aCaixas.first().toStdString() << " lacks " << t.toStdString();
+}
+
+} // namespace
+
+TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
+{
+    enum class Acao { SalvarNovo, SalvarExistente, SubRegistroNovo };
+    struct Caso {
+        const char *Nome;
+        Acao Como;
+        Corte Onde;
+        bool SemReconexao;
+    };
+    const Caso casos[] = {
+        {"novo: o servidor gravou", Acao::SalvarNovo, Corte::DepoisDaResposta, false},
+        {"novo: nada recebido", Acao::SalvarNovo, Corte::AntesDoServidor, false},
+        {"novo: gravado, sem reconexão", Acao::SalvarNovo, Corte::DepoisDaResposta, true},
+        {"novo: nada recebido, sem reconexão", Acao::SalvarNovo, Corte::AntesDoServidor, true},
+        {"existente: o servidor gravou", Acao::SalvarExistente, Corte::DepoisDaResposta, false},
+        {"existente: nada recebido", Acao::SalvarExistente, Corte::AntesDoServidor, false},
+        {"existente: gravado, sem reconexão", Acao::SalvarExistente, Corte::DepoisDaResposta, true},
+        {"existente: nada recebido, sem reconexão", Acao::SalvarExistente, Corte::AntesDoServidor, true},
+        {"sub-registro: o servidor gravou", Acao::SubRegistroNovo, Corte::DepoisDaResposta, false},
+        {"sub-registro: nada recebido", Acao::SubRegistroNovo, Corte::AntesDoServidor, false},
+        {"sub-registro: gravado, sem reconexão", Acao::SubRegistroNovo, Corte::DepoisDaResposta, true},
+        {"sub-registro: nada recebido, sem reconexão", Acao::SubRegistroNovo, Corte::AntesDoServidor, true},
+    };
+    const auto &e = escritorioteste::Escritorio();
+    RegistrarFormulariosDeClientes(); // the sector's own form, whatever ran before
+    const qint64 existente = e.IdsClientes[28];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const fichateste::ClienteGuardado comoAntes(existente);
+    // Read apart: the test's own helpers would point the data module back at
+    // the server while its session is away.
+    const auto leitor = formteste::Conectar();
+    const auto valor = [&](const QString &sql) { return leitor->Scalar(sql); };
+    const auto alvaras = [&](qint64 id) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM alvaras WHERE idPessoa = %1").arg(id)).toInt();
+    };
+    formteste::Rodar({QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(existente)});
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqPessoas->Close(); });
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const bool novo = caso.Como != Acao::SalvarExistente;
+        const bool subRegistro = caso.Como == Acao::SubRegistroNovo;
+        const QString nome = QStringLiteral("INTERROMPIDA %1 %2").arg(QCoreApplication::applicationPid()).arg(++n);
+        const QString tel = QStringLiteral("8590000%1").arg(n, 4, 10, QLatin1Char('0'));
+        TfchPessoas *f = fichateste::Abrir(novo ? 0 : existente);
+        ASSERT_TRUE(f);
+        if (novo) {
+            Campo("razaoSocial")->SetValue(nome);
+            Campo("tipo")->SetValue(QStringLiteral("J"));
+            Campo("cpfCnpj")->SetValue(QStringLiteral("11222333000181"));
+        }
+        Campo("tel")->SetValue(tel);
+        // "Salvar", or the sectors' "Adicionar" (on their tab: a failed store
+        // lays the kind's tabs out again).
+        const auto pressionar = [&] {
+            if (!subRegistro)
+                return Pressionar(f->BtnOk);
+            f->PageControl->setCurrentWidget(f->tsDadosGerais);
+            return Pressionar(f->lmSetores->BtnAdd);
+        };
+        const auto pessoas = [&] {
+            return valor(novo ? QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE razaoSocial = '%1'").arg(nome)
+                              : QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE idPessoa = %1 AND tel = '%2'")
+                                    .arg(existente)
+                                    .arg(tel))
+                .toInt();
+        };
+        const auto remover = qScopeGuard([&] {
+            if (novo)
+                fichateste::RemoverPessoa(
+                    valor(QStringLiteral("SELECT MAX(idPessoa) FROM pessoas WHERE razaoSocial = '%1'").arg(nome))
+                        .toLongLong());
+        });
+
+        ponte.RecusarLigacoes(caso.SemReconexao);
+        ponte.CortarNoCommitQueGrava(caso.Onde);
+        const QStringList primeira = pressionar();
+        EXPECT_EQ(ponte.Cortes(), n) << "cut at the action's own commit";
+        const bool feito = !caso.SemReconexao && caso.Onde == Corte::DepoisDaResposta;
+        if (feito)
+            EXPECT_TRUE(primeira.isEmpty()) << primeira.join('|').toStdString();
+        else {
+            ASSERT_FALSE(fichateste::Fechada());
+            if (caso.SemReconexao)
+                EsperarCaixa(primeira, {QStringLiteral("não se sabe ainda"), QStringLiteral("confere antes")});
+            else
+                EsperarCaixa(primeira, {QStringLiteral("foram desfeitas"), QStringLiteral("Nada foi gravado")});
+            EXPECT_EQ(DM1->zqPessoas->State(), novo ? data::DataSetState::Insert : data::DataSetState::Edit);
+            EXPECT_EQ(Campo("tel")->AsString(), tel) << "what was typed is kept";
+            if (caso.SemReconexao) {
+                // Still nobody to ask: the next press says so and sends nothing.
+                EsperarCaixa(pressionar(), {QStringLiteral("não se sabe ainda")});
+                EXPECT_EQ(ponte.Cortes(), n);
+                ponte.RecusarLigacoes(false);
+                EXPECT_EQ(pessoas(), caso.Onde == Corte::DepoisDaResposta ? 1 : 0);
+            }
+            // Typed after the failure: the next store takes it, whatever became of the first.
+            if (subRegistro)
+                Campo("email")->SetValue(QStringLiteral("DEPOIS@ESCRITORIO.COM.BR"));
+            const QStringList segunda = pressionar();
+            EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+        }
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(pessoas(), 1) << "stored once";
+        EXPECT_FALSE(conexao.CommitUnknown(f));
+        if (subRegistro) {
+            // The sector's form is open on the client now stored; both leave.
+            auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
+            ASSERT_TRUE(membro);
+            const qint64 id = Campo("idPessoa")->AsLargeInt();
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE idPessoa = %1 AND razaoSocial = '%2'")
+                          .arg(id)
+                          .arg(nome))
+                    .toInt(),
+                1)
+                << "the record is on the client stored";
+            if (!feito) {
+                EXPECT_EQ(valor(QStringLiteral("SELECT email FROM pessoas WHERE idPessoa = %1").arg(id)).toString(),
+                          QStringLiteral("DEPOIS@ESCRITORIO.COM.BR"));
+            }
+            Pressionar(membro->BtnCancel);
+            // Leaving the record: "Sim" to both questions removes the client stored for the sector.
+            Pressionar(f->BtnCancel);
+        } else {
+            EXPECT_TRUE(fichateste::Fechada()) << "saved and closed";
+            const qint64 id =
+                novo ? valor(QStringLiteral("SELECT MAX(idPessoa) FROM pessoas WHERE razaoSocial = '%1'").arg(nome))
+                           .toLongLong()
+                     : existente;
+            EXPECT_EQ(alvaras(id), 6) << "its six permits once";
+            if (!novo) {
+                leitor->Exec(QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(existente));
+                leitor->Commit();
+            }
+        }
+        ASSERT_TRUE(fichateste::Fechada());
+    }
+}
