@@ -28,25 +28,24 @@ data::Field *Campo(const char *nome)
     return DM1->zqPessoas->FieldByName(QString::fromLatin1(nome));
 }
 
-// The boxes of one press, the questions to reconnect answered "Repetir" and
-// every other box answered "Sim".
+// The boxes of one press ("Sim" to every question).
 QStringList Pressionar(QAbstractButton *aBotao)
 {
-    testsupport::OperadorSemServidor operador;
-    operador.Resposta = ui::IdYes;
-    aBotao->click();
-    formteste::Processar();
-    return operador.Outras;
+    return testsupport::CaixasDe([aBotao] {
+        aBotao->click();
+        formteste::Processar();
+    });
 }
 
 // A box of a lost link: the record's prefix, then what happened and what to do.
 void EsperarCaixa(const QStringList &aCaixas, const QStringList &aTrechos)
 {
-    ASSERT_EQ(aCaixas.size(), 1) << aCaixas.join('|').toStdString();
-    EXPECT_TRUE(aCaixas.first().startsWith(QStringLiteral("fchPessoa.Salvar"))) << aCaixas.first().toStdString();
-    EXPECT_GT(aCaixas.first().size(), QStringLiteral("fchPessoa.Salvar").size() + 20) << "says what happened";
-    for (const QString &t : aTrechos)
-        EXPECT_TRUE(aCaixas.first().contains(t)) << aCaixas.first().toStdString() << " lacks " << t.toStdString();
+    testsupport::UmaCaixaCom(aCaixas, aTrechos);
+    const QString prefixo = QStringLiteral("fchPessoa.Salvar");
+    if (!aCaixas.isEmpty()) {
+        EXPECT_TRUE(aCaixas.first().startsWith(prefixo) && aCaixas.first().size() > prefixo.size() + 20)
+            << aCaixas.first().toStdString();
+    }
 }
 
 } // namespace
@@ -164,12 +163,11 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
             auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
             ASSERT_TRUE(membro);
             const qint64 id = Campo("idPessoa")->AsLargeInt();
-            EXPECT_EQ(
-                valor(QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE idPessoa = %1 AND razaoSocial = '%2'")
-                          .arg(id)
-                          .arg(nome))
-                    .toInt(),
-                1)
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM pessoas WHERE idPessoa = %1 AND razaoSocial = '%2'")
+                                .arg(id)
+                                .arg(nome))
+                          .toInt(),
+                      1)
                 << "the record is on the client stored";
             if (!feito) {
                 EXPECT_EQ(valor(QStringLiteral("SELECT email FROM pessoas WHERE idPessoa = %1").arg(id)).toString(),

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace testsupport
 {
@@ -71,6 +72,12 @@ public:
     int Perguntas = 0;  // lost-server questions answered
     QStringList Outras; // the texts of every other box
 };
+
+// The texts of the boxes an action shows, as OperadorSemServidor answers
+// them (every box but the lost-server questions answered aResposta).
+QStringList CaixasDe(const std::function<void()> &aAcao, ui::PromptButton aResposta = ui::IdYes);
+// The action showed one box, in Portuguese, holding every fragment.
+void UmaCaixaCom(const QStringList &aCaixas, const QStringList &aTrechos);
 
 // The English words of the database client's and server's own texts ("Lost
 // connection to server during query", "Can't connect to server on ...")
