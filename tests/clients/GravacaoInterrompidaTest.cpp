@@ -53,12 +53,7 @@ void EsperarCaixa(const QStringList &aCaixas, const QStringList &aTrechos)
 TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
 {
     enum class Acao { SalvarNovo, SalvarExistente, SubRegistroNovo };
-    struct Caso {
-        const char *Nome;
-        Acao Como;
-        Corte Onde;
-        bool SemReconexao;
-    };
+    using Caso = testsupport::CasoDeCorte<Acao>;
     const Caso casos[] = {
         {"novo: o servidor gravou", Acao::SalvarNovo, Corte::DepoisDaResposta, false},
         {"novo: nada recebido", Acao::SalvarNovo, Corte::AntesDoServidor, false},

@@ -680,12 +680,7 @@ TEST_F(ImpostosPessoas, ACommitWithoutAnswerIsStoredOnceWhenTheSameButtonIsPress
 {
     using Corte = testsupport::PonteCortada::Corte;
     enum class Acao { RegimeNovo, RegimeExistente, Gerar };
-    struct Caso {
-        const char *Nome;
-        Acao Como;
-        Corte Onde;
-        bool SemReconexao;
-    };
+    using Caso = testsupport::CasoDeCorte<Acao>;
     const Caso casos[] = {
         {"new regime, stored", Acao::RegimeNovo, Corte::DepoisDaResposta, false},
         {"new regime, never got", Acao::RegimeNovo, Corte::AntesDoServidor, false},

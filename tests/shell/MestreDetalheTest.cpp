@@ -399,12 +399,8 @@ TEST_F(MestreDetalhe, ARemovalThatLosesTheServerLeavesTheMasterOpenAndAsksOnClos
 TEST_F(MestreDetalhe, ARemovalWhoseCommitLostItsAnswerIsDoneOnceBeforeTheFormGoes)
 {
     using Corte = testsupport::PonteCortada::Corte;
-    struct Caso {
-        const char *Nome;
-        bool PelaJanela;
-        Corte Onde;
-        bool SemReconexao;
-    };
+    // Como: the window closed, not "Cancelar".
+    using Caso = testsupport::CasoDeCorte<bool>;
     const Caso casos[] = {
         {"Cancelar, removed", false, Corte::DepoisDaResposta, false},
         {"Cancelar, never got", false, Corte::AntesDoServidor, false},
@@ -441,7 +437,7 @@ TEST_F(MestreDetalhe, ARemovalWhoseCommitLostItsAnswerIsDoneOnceBeforeTheFormGoe
         // The boxes of one try, "Sim" to leaving without saving.
         const auto sair = [&] {
             QStringList caixas = testsupport::CaixasDe([&] {
-                if (caso.PelaJanela)
+                if (caso.Como)
                     f->close();
                 else
                     f->BtnCancel->click();
