@@ -140,19 +140,27 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
             antes(d);
     };
     // The last save's commit lost its answer: found stored now, the row is
-    // not posted again, and its insertion line is told all the same.
+    // not posted again, and the line of the row it stored is told.
     data::Connection *conexao = FDados->GetConnection();
     const bool incerta = conexao && conexao->CommitUnknown(this);
     {
         const auto restaurar = qScopeGuard([this, antes] { FDados->AfterPost = antes; });
-        TfchBase::BtnOkClick(Sender);
+        try {
+            TfchBase::BtnOkClick(Sender);
+        } catch (...) {
+            if (conexao && conexao->CommitUnknown(this) && !incerta)
+                FLinhaIncerta = linha;
+            throw;
+        }
     }
-    gravou = gravou || (incerta && !conexao->CommitUnknown(this));
-    if (!gravou)
+    const bool achada = !gravou && incerta && !conexao->CommitUnknown(this);
+    if (!gravou && !achada)
         return;
     repor.dismiss();
-    if (novo && !linha.Vazia() && Cliente.Insercao)
-        Cliente.Insercao(linha.Rotulo, linha.Codigo, linha.Descricao);
+    const TLinhaSubRegistro &gravada = achada ? FLinhaIncerta : linha;
+    if (novo && !gravada.Vazia() && Cliente.Insercao)
+        Cliente.Insercao(gravada.Rotulo, gravada.Codigo, gravada.Descricao);
+    FLinhaIncerta = {};
     DepoisDeGravar();
 }
 

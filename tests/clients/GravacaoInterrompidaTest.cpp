@@ -4,18 +4,24 @@
 // stored once after the same button is pressed again, or tells the operator,
 // after the record's prefix, what became of it; with no session to ask on,
 // the operator reads that nobody knows yet, and the next press asks first.
+#include "CustomEditEx.h"
+#include "DBEditEx.h"
 #include "FichaTeste.h"
 #include "PonteCortada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "UDM1.h"
 #include "UListaMembros.h"
+#include "UMDI.h"
 #include "URegistroClientes.h"
+#include "UfchSenha.h"
+#include "uComunicados.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -184,5 +190,60 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
             }
         }
         ASSERT_TRUE(fichateste::Fechada());
+    }
+}
+
+// A password added to a new client, its save's commit cut with no session to
+// ask on: the next "Salvar" of the password's form stores it once, and the
+// client's notice tells of it once, whether the first had stored it or not.
+TEST(GravacaoInterrompidaCliente, OSubRegistroComCommitSemRespostaEGravadoEAvisadoUmaVez)
+{
+    const auto &e = escritorioteste::Escritorio();
+    RegistrarFormulariosDeClientes();
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqPessoas->Close(); });
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        SCOPED_TRACE(corte == Corte::DepoisDaResposta ? "stored, the answer lost" : "never got by the server");
+        TfchPessoas *f = fichateste::Abrir(0);
+        ASSERT_TRUE(f);
+        const QString nome = QStringLiteral("SENHA CORTADA %1").arg(QCoreApplication::applicationPid());
+        Campo("razaoSocial")->SetValue(nome);
+        Campo("tipo")->SetValue(QStringLiteral("J"));
+        Campo("cpfCnpj")->SetValue(QStringLiteral("11222333000181"));
+        f->PageControl->setCurrentWidget(f->tsDadosGerais);
+        ASSERT_TRUE(Pressionar(f->lmSenhas->BtnAdd).isEmpty());
+        const qint64 id = Campo("idPessoa")->AsLargeInt();
+        ASSERT_GT(id, 0);
+        auto *senha = qobject_cast<TfchSenha *>(MDI->FormCriado());
+        ASSERT_TRUE(senha);
+        senha->DBEdit1->setFocus();
+        QTest::keyClicks(senha->DBEdit1, QStringLiteral("PORTAL"));
+        senha->edtSenha->setFocus();
+        QTest::keyClicks(senha->edtSenha, QStringLiteral("Segredo1"));
+        const auto salvar = [&] {
+            return testsupport::CaixasDe(
+                [&] {
+                    senha->BtnOk->click();
+                    formteste::Processar();
+                },
+                ui::IdNo);
+        };
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        testsupport::UmaCaixaCom(salvar(), {QStringLiteral("não se sabe ainda"), QStringLiteral("confere antes")});
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(salvar(), QStringList{QStringLiteral("Deseja inserir outro registro?")});
+        EXPECT_EQ(leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM senhas WHERE idPessoa = %1").arg(id)).toInt(), 1);
+        const QStringList linhas =
+            TComunicadoBLL::GetInstance()->Mensagem().filter(QStringLiteral("SENHAS ADICIONADO(A): 1 - PORTAL"));
+        EXPECT_EQ(linhas.size(), 1) << TComunicadoBLL::GetInstance()->Mensagem().join('|').toStdString();
+        // Leaving the record: "Sim" to both questions removes the client with its password.
+        Pressionar(f->BtnCancel);
+        ASSERT_TRUE(fichateste::Fechada());
+        EXPECT_EQ(leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM senhas WHERE idPessoa = %1").arg(id)).toInt(), 0);
     }
 }
