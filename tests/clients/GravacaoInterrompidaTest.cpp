@@ -247,3 +247,67 @@ TEST(GravacaoInterrompidaCliente, OSubRegistroComCommitSemRespostaEGravadoEAvisa
         EXPECT_EQ(leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM senhas WHERE idPessoa = %1").arg(id)).toInt(), 0);
     }
 }
+
+// An existing client changed and stored for a sector, then left without
+// "Salvar": the notice of that change goes out as the record closes, its
+// commit cut. Stored, it is there once and nothing is said; otherwise the
+// operator reads that the notice did not go, or that nobody knows yet.
+TEST(GravacaoInterrompidaCliente, OAvisoAoSairSemSalvarDizOQueFoiFeitoDele)
+{
+    using Caso = testsupport::CasoDeCorte<int>; // Como: the notices stored
+    const Caso casos[] = {
+        {"stored", 1, Corte::DepoisDaResposta, false},
+        {"never got", 0, Corte::AntesDoServidor, false},
+        {"stored, no session", 1, Corte::DepoisDaResposta, true},
+        {"never got, no session", 0, Corte::AntesDoServidor, true},
+    };
+    const auto &e = escritorioteste::Escritorio();
+    RegistrarFormulariosDeClientes();
+    // Client 0, a company: operators 0 and 3.
+    const qint64 cliente = e.IdsClientes[0];
+    fichateste::Sessao s(e.IdsOperadores[0]);
+    const fichateste::ClienteGuardado comoAntes(cliente);
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] { DM1->zqPessoas->Close(); });
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const qint64 antes = leitor->Scalar("SELECT COALESCE(MAX(idComunicado), 0) FROM comunicados").toLongLong();
+        TfchPessoas *f = fichateste::Abrir(cliente);
+        ASSERT_TRUE(f);
+        Campo("tel")->SetValue(QStringLiteral("8591111%1").arg(++n, 3, 10, QLatin1Char('0')));
+        f->PageControl->setCurrentWidget(f->tsDadosGerais);
+        ASSERT_TRUE(Pressionar(f->lmSetores->BtnAdd).isEmpty());
+        auto *membro = qobject_cast<TfchBase *>(MDI->FormCriado());
+        ASSERT_TRUE(membro);
+        Pressionar(membro->BtnCancel);
+
+        ponte.RecusarLigacoes(caso.SemReconexao);
+        ponte.CortarNoCommitQueGrava(caso.Onde);
+        QStringList caixas = Pressionar(f->BtnCancel);
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(ponte.Cortes(), n);
+        EXPECT_TRUE(fichateste::Fechada());
+        caixas.removeAll(QStringLiteral("Deseja sair sem salvar as alterações?"));
+        if (caso.SemReconexao)
+            testsupport::UmaCaixaCom(caixas,
+                                     {QStringLiteral("Não se sabe se os avisos"), QStringLiteral("não se sabe ainda")});
+        else if (!caso.Como)
+            testsupport::UmaCaixaCom(caixas, {QStringLiteral("não foram enviados"), QStringLiteral("desfeitas")});
+        else
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join('|').toStdString();
+        EXPECT_EQ(leitor
+                      ->Scalar(QStringLiteral("SELECT COUNT(*) FROM comunicados WHERE idComunicado > %1 AND mensagem "
+                                              "LIKE 'CLIENTE %2 -%%'")
+                                   .arg(antes)
+                                   .arg(cliente))
+                      .toInt(),
+                  caso.Como)
+            << "the notice to operator 3, once";
+        // Back through the bridge before the next record opens (the test's
+        // ground would point a session-less data module at the server itself).
+        EXPECT_TRUE(testsupport::CaixasDe([] { DM1->FDConnection->Scalar(QStringLiteral("SELECT 1")); }).isEmpty());
+    }
+}
