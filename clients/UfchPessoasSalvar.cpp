@@ -211,7 +211,18 @@ bool TfchPessoas::ConferirGravacaoIncerta()
     const bool gravado = *resultado == data::Connection::CommitOutcome::Stored;
     const QVariant id = postado.value(QStringLiteral("idPessoa"));
     if (gravado && acao == TAcaoIncerta::Salvar) {
-        // The whole save is stored: the record shows it, and nothing is sent again.
+        // The whole save is stored: the record shows it, and nothing is sent
+        // again. What was typed after it is named, not stored.
+        QStringList depois;
+        for (const auto &f : FDQMestre->Fields())
+            if (f->Kind() == data::FieldKind::Data && !f->ReadOnly() && !f->InKey() &&
+                postado.contains(f->FieldName()) && !ValoresIguais(f->Value(), postado.value(f->FieldName())))
+                depois << f->DisplayLabel();
+        if (!depois.isEmpty())
+            ExibirMensagem(QStringLiteral("A gravação anterior desta ficha foi concluída. O que foi digitado depois "
+                                          "dela não foi gravado; abra o cadastro de novo para alterar:\r") +
+                               depois.join(QLatin1Char('\r')),
+                           Caption(), ui::MbIconWarning);
         bAlvaraAlt = false;
         const auto alvaras = qScopeGuard([this] { bAlvaraAlt = true; });
         for (data::Query *q : {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,

@@ -98,6 +98,7 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
         const bool subRegistro = caso.Como == Acao::SubRegistroNovo;
         const QString nome = QStringLiteral("INTERROMPIDA %1 %2").arg(QCoreApplication::applicationPid()).arg(++n);
         const QString tel = QStringLiteral("8590000%1").arg(n, 4, 10, QLatin1Char('0'));
+        const QString depois = QStringLiteral("DEPOIS%1@ESCRITORIO.COM.BR").arg(n);
         TfchPessoas *f = fichateste::Abrir(novo ? 0 : existente);
         ASSERT_TRUE(f);
         if (novo) {
@@ -150,11 +151,15 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
                 ponte.RecusarLigacoes(false);
                 EXPECT_EQ(pessoas(), caso.Onde == Corte::DepoisDaResposta ? 1 : 0);
             }
-            // Typed after the failure: the next store takes it, whatever became of the first.
-            if (subRegistro)
-                Campo("email")->SetValue(QStringLiteral("DEPOIS@ESCRITORIO.COM.BR"));
+            // Typed after the failure: the next store takes it, but for a whole
+            // save found done, which names what it did not store.
+            Campo("email")->SetValue(depois);
             const QStringList segunda = pressionar();
-            EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+            if (!subRegistro && caso.Onde == Corte::DepoisDaResposta) {
+                testsupport::UmaCaixaCom(segunda, {QStringLiteral("foi concluída"), QStringLiteral("não foi gravado")});
+            } else {
+                EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+            }
         }
         ponte.RecusarLigacoes(false);
         EXPECT_EQ(pessoas(), 1) << "stored once";
@@ -172,7 +177,7 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
                 << "the record is on the client stored";
             if (!feito) {
                 EXPECT_EQ(valor(QStringLiteral("SELECT email FROM pessoas WHERE idPessoa = %1").arg(id)).toString(),
-                          QStringLiteral("DEPOIS@ESCRITORIO.COM.BR"));
+                          depois);
             }
             Pressionar(membro->BtnCancel);
             // Leaving the record: "Sim" to both questions removes the client stored for the sector.
@@ -184,6 +189,11 @@ TEST(GravacaoInterrompidaCliente, OCommitSemRespostaDaFichaGravaTudoUmaVez)
                            .toLongLong()
                      : existente;
             EXPECT_EQ(alvaras(id), 6) << "its six permits once";
+            if (!feito) {
+                EXPECT_EQ(valor(QStringLiteral("SELECT email FROM pessoas WHERE idPessoa = %1").arg(id)).toString() ==
+                              depois,
+                          caso.Onde == Corte::AntesDoServidor);
+            }
             if (!novo) {
                 leitor->Exec(QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(existente));
                 leitor->Commit();
