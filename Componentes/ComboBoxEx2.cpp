@@ -1,10 +1,12 @@
 #include "ComboBoxEx2.h"
 
+#include "UAplicacao.h"
 #include "UString.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -45,28 +47,41 @@ void TComboBoxEx2::Reler()
 {
     if (!m_fonte)
         return;
-    const QStringList novos = m_fonte();
+    QStringList novos;
+    try {
+        novos = m_fonte();
+    } catch (const std::exception &e) {
+        // The list keeps what it holds. Said once: the box gives the focus
+        // back, and entering reads again only once a read worked.
+        if (!m_releituraFalhou) {
+            m_releituraFalhou = true;
+            MostrarErro(e);
+        }
+        return;
+    }
+    m_releituraFalhou = false;
     const QStringList antigos = Items();
     if (novos == antigos)
         return;
     const int indice = currentIndex();
     const QString atual = currentText();
-    const bool antes = m_silent;
-    m_silent = true;
-    QComboBox::clear();
-    addItems(novos);
-    int escolhido = -1;
-    if (indice >= 0) {
-        const QString codigo = CodeOf(atual);
-        escolhido = codigo.isEmpty() ? int(novos.indexOf(atual)) : IndexOfCode(codigo);
-        if (escolhido < 0) {
-            // What the record holds stays shown until the operator picks another.
-            escolhido = std::min(indice, int(count()));
-            insertItem(escolhido, atual);
+    {
+        // The chosen code stays chosen: nothing the form listens to changes.
+        const QSignalBlocker quieto(this);
+        QComboBox::clear();
+        addItems(novos);
+        int escolhido = -1;
+        if (indice >= 0) {
+            const QString codigo = CodeOf(atual);
+            escolhido = codigo.isEmpty() ? int(novos.indexOf(atual)) : IndexOfCode(codigo);
+            if (escolhido < 0) {
+                // What the record holds stays shown until the operator picks another.
+                escolhido = std::min(indice, int(count()));
+                insertItem(escolhido, atual);
+            }
         }
+        setCurrentIndex(escolhido);
     }
-    setCurrentIndex(escolhido);
-    m_silent = antes;
     if (m_itensInteiros)
         MostrarItensInteiros();
 }
@@ -199,8 +214,10 @@ void TComboBoxEx2::focusInEvent(QFocusEvent *e)
 {
     QComboBox::focusInEvent(e);
     // Keys change the selection without opening the list: entering (also
-    // when the window comes forward) reads it again.
-    if (e->reason() != Qt::PopupFocusReason)
+    // when the window comes forward) reads it again, unless the last read
+    // failed (the server away): the focus coming back from saying so would
+    // ask again and again. Opening the list tries again.
+    if (e->reason() != Qt::PopupFocusReason && !m_releituraFalhou)
         Reler();
     // Entering with a click would open the list twice: the list drops on
     // entering only when the mouse is elsewhere (tab, code).

@@ -24,7 +24,10 @@ public:
     // The items of a catalogue (operators, sectors, taxes...): read now, and
     // read again when the operator opens the list or enters the control and
     // when a code asked for is not among them, so an entry another window
-    // stored meanwhile is offered. The selection stays on its code, silently.
+    // stored meanwhile is offered. The selection stays on its code, silently:
+    // a reread that keeps it fires no signal at all. A source that cannot be
+    // read (the server away) leaves the items as they are, said once until a
+    // read works again.
     using TFonteItens = std::function<QStringList()>;
     void SetFonte(TFonteItens fonte);
     bool TemFonte() const { return bool(m_fonte); }
@@ -85,7 +88,8 @@ private:
     bool m_silent = false;
     bool m_itensInteiros = false; // MostrarItensInteiros asked
     bool m_popupOpen = false;
-    int m_index = -1; // the selection when the list opened
+    bool m_releituraFalhou = false; // the last Reler could not read the source (already said)
+    int m_index = -1;               // the selection when the list opened
     bool m_activeIndexOld = false;
     TFonteItens m_fonte;
 

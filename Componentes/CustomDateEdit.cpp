@@ -30,6 +30,18 @@ QString TCustomDateEdit::Format(TDateEditKind kind)
     return kind == TDateEditKind::Date ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
 }
 
+QSize TCustomDateEdit::minimumSizeHint() const
+{
+    // The edit's own size hint is the room of 17 "x" beside its frame,
+    // margins and buttons: the same room for the widest date instead.
+    QSize s = QLineEdit::minimumSizeHint();
+    const QString amostra = QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58)).toString(Format(m_kind));
+    const QFontMetrics m = fontMetrics();
+    s.setWidth(qMax(s.width(), QLineEdit::sizeHint().width() - 17 * m.horizontalAdvance(QLatin1Char('x')) +
+                                   m.horizontalAdvance(amostra) + 1));
+    return s;
+}
+
 void TCustomDateEdit::SetKind(TDateEditKind kind)
 {
     const QDateTime atual = TypedDateTime();

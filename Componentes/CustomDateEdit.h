@@ -45,6 +45,10 @@ public:
     QFrame *Popup();
     void OpenCalendar();
 
+    // Never narrower than its date and its buttons: a squeezed form cuts
+    // the room around a date, not its digits.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The operator picked a value in the calendar.
     void Picked(const QDateTime &value);

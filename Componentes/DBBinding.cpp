@@ -2,9 +2,12 @@
 
 #include "Currency.h"
 #include "Field.h"
+#include "FieldLink.h"
 #include "FiltroEntrada.h"
+#include "Janela.h"
 
 #include <QLocale>
+#include <QWidget>
 
 bool CampoNumerico(const data::Field *campo)
 {
@@ -120,4 +123,11 @@ QVariant ValorDoTexto(const data::Field *campo, const QString &texto, bool *ok)
     if (ok)
         *ok = lido;
     return lido ? r : QVariant();
+}
+
+data::FieldLink *NovoLinkDeCampo(QObject *aDono)
+{
+    auto *link = new data::FieldLink(aDono);
+    link->Window = [link] { return ui::JanelaDe(link); };
+    return link;
 }

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+class QObject;
 namespace data
 {
 class Field;
-}
+class FieldLink;
+} // namespace data
 
 // Integer, floating and exact decimal columns (money included).
 bool CampoNumerico(const data::Field *campo);
@@ -19,3 +21,8 @@ QString TextoDoCampo(const data::Field *campo, const QVariant &valor);
 // The value to store for an edit's text; ok false when the text does not fit
 // the field's type (the value is then invalid and must not be stored).
 QVariant ValorDoTexto(const data::Field *campo, const QString &texto, bool *ok = nullptr);
+
+// The field link of a data-aware control, owned by aDono (the control or its
+// binding): an edit the operator begins in it belongs to the control's window,
+// so that window's grid posts it on moving, as it posts its own cells.
+data::FieldLink *NovoLinkDeCampo(QObject *aDono);

@@ -1,5 +1,6 @@
 #include "DBCheckBoxEx.h"
 
+#include "DBBinding.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
@@ -14,7 +15,7 @@ bool Iguais(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-TDBCheckBoxEx::TDBCheckBoxEx(QWidget *parent) : TCheckBoxEx(parent), m_link(new data::FieldLink(this))
+TDBCheckBoxEx::TDBCheckBoxEx(QWidget *parent) : TCheckBoxEx(parent), m_link(NovoLinkDeCampo(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;

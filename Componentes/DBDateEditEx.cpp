@@ -1,11 +1,12 @@
 #include "DBDateEditEx.h"
 
+#include "DBBinding.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "Field.h"
 #include "FieldLink.h"
 
-TDBDateEditEx::TDBDateEditEx(QWidget *parent) : TCustomDateEdit(parent), m_link(new data::FieldLink(this))
+TDBDateEditEx::TDBDateEditEx(QWidget *parent) : TCustomDateEdit(parent), m_link(NovoLinkDeCampo(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;

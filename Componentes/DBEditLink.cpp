@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-TDBEditLink::TDBEditLink(QLineEdit *edit) : QObject(edit), m_edit(edit), m_link(new data::FieldLink(this))
+TDBEditLink::TDBEditLink(QLineEdit *edit) : QObject(edit), m_edit(edit), m_link(NovoLinkDeCampo(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         LimitarAoCampo();

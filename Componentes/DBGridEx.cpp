@@ -5,6 +5,8 @@
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "Field.h"
+#include "GridLayout.h"
+#include "Janela.h"
 #include "LegendaDoFormulario.h"
 #include "Prompt.h"
 
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
@@ -28,6 +31,30 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A width the operator drags or fits with a double click is his choice.
+    QHeaderView *h = horizontalHeader();
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionResized, this, [this](int coluna) {
+        if (m_garantindo)
+            return;
+        if (m_operadorArrasta)
+            ui::SetWidthChosen(*this, coluna, true);
+        // A width set by code (a layout given back) is checked as well.
+        AgendarLarguras();
+    });
+    connect(h, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int coluna) { ui::SetWidthChosen(*this, coluna, true); });
+}
+
+bool TDBGridEx::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_operadorArrasta = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_operadorArrasta = false;
+    }
+    return QTableView::eventFilter(object, event);
 }
 
 void TDBGridEx::SetCorZebrado(int cor)
@@ -44,6 +71,8 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
     delete antigo;
     if (!m_model)
         return;
+    // A cell typed into, and a row moved to, are the grid's window's.
+    m_model->Window = [this] { return ui::JanelaDe(this); };
     // The grid's row and the dataset's record follow each other.
     auto seguir = [this] {
         if (m_syncing || !m_model)
@@ -62,16 +91,161 @@ void TDBGridEx::SetDataSource(data::DataSource *source)
         m_syncing = true;
         const auto fim = qScopeGuard([this] { m_syncing = false; });
         try {
+            // Leaving the row posts what this window's controls typed into it.
+            const data::ActingFor janela(ui::JanelaDe(this));
             ds->SetRecNo(atual.row() + 1);
         } catch (...) {
-            // Refused (another window holds the record's edit): the grid
-            // goes back to the dataset's row once this change is over.
+            // Refused (another window holds the record's edit, or the row
+            // could not be posted): the grid goes back to the dataset's row
+            // once this change is over.
             QTimer::singleShot(0, this, seguir);
             throw;
         }
     });
     connect(source, &data::DataSource::Scrolled, this, seguir);
     connect(source, &data::DataSource::DataChanged, this, seguir);
+    // Rows read or read again may show wider values than the columns hold.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGridEx::AgendarLarguras);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TDBGridEx::AgendarLarguras);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TDBGridEx::AgendarLarguras);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &TDBGridEx::AgendarLarguras);
+    AgendarLarguras();
+}
+
+void TDBGridEx::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    AgendarLarguras();
+}
+
+void TDBGridEx::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    AgendarLarguras();
+}
+
+void TDBGridEx::AgendarLarguras()
+{
+    // Once the model has settled: a save re-reads a row in several steps.
+    if (m_larguraAgendada)
+        return;
+    m_larguraAgendada = true;
+    QTimer::singleShot(0, this, [this] {
+        m_larguraAgendada = false;
+        GarantirLarguras();
+    });
+}
+
+int TDBGridEx::LarguraMaximaDeTexto() const
+{
+    return qMax(200, fontMetrics().averageCharWidth() * 45);
+}
+
+int TDBGridEx::LarguraParaTexto(const QFontMetrics &aMetricas, const QString &aTexto)
+{
+    // The cell's 2 pixels each side, the grid line and the quick measure's
+    // tenth of room (TextoCabendo), so that nothing is cut.
+    const int largura = aMetricas.horizontalAdvance(aTexto);
+    return largura + largura / 10 + 8;
+}
+
+namespace
+{
+
+// The widest text a field of its kind shows: an amount up to 999.999,99, a
+// date, a date with its time; empty for the kinds measured by their rows.
+QString AmostraDoCampo(const data::Field &f)
+{
+    switch (f.DataType()) {
+    case data::FieldType::Float:
+        return f.DisplayTextOf(999999.99);
+    case data::FieldType::Bcd:
+    case data::FieldType::Currency:
+        return f.DisplayTextOf(QVariant::fromValue(Currency::FromRaw(9999999900)));
+    case data::FieldType::Date:
+        return f.DisplayTextOf(QDate(2088, 12, 28));
+    case data::FieldType::DateTime:
+        return f.DisplayTextOf(QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58)));
+    case data::FieldType::Time:
+        return f.DisplayTextOf(QTime(23, 58, 58));
+    default:
+        return {};
+    }
+}
+
+bool TextoLivre(data::FieldType t)
+{
+    return t == data::FieldType::String || t == data::FieldType::Memo || t == data::FieldType::Unknown;
+}
+
+} // namespace
+
+int TDBGridEx::LarguraDasLinhas(int coluna) const
+{
+    const int altura = qMax(1, verticalHeader()->defaultSectionSize());
+    const int primeira = qMax(0, rowAt(0));
+    // Before the grid is shown its viewport is small: a screenful anyway.
+    const int cabem = isVisible() ? viewport()->height() / altura + 1 : 30;
+    const int ultima = qMin(m_model->rowCount() - 1, primeira + cabem);
+    int maior = 0;
+    const auto medir = [&](int linha) {
+        const QModelIndex i = m_model->index(linha, coluna);
+        const QVariant fonte = i.data(Qt::FontRole);
+        const QFontMetrics m(fonte.isValid() ? fonte.value<QFont>() : font());
+        maior = qMax(maior, LarguraParaTexto(m, CellText(i)));
+    };
+    for (int linha = primeira; linha <= ultima; ++linha)
+        medir(linha);
+    if (const int atual = currentIndex().row(); atual > ultima && atual < m_model->rowCount())
+        medir(atual);
+    return maior;
+}
+
+void TDBGridEx::GarantirLarguras()
+{
+    if (!m_model || model() != m_model)
+        return;
+    const QScopedValueRollback garantindo(m_garantindo, true);
+    QHeaderView *h = horizontalHeader();
+    const int teto = LarguraMaximaDeTexto();
+    // The texts that would take more than their share, for the width left over.
+    QList<QPair<int, int>> cortados;
+    bool mudou = false;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const data::Field *f = m_model->FieldOfColumn(c);
+        if (!f || h->isSectionHidden(c) || ui::WidthChosen(*this, c))
+            continue;
+        const int linhas = f->DataType() == data::FieldType::Boolean ? 0 : LarguraDasLinhas(c);
+        const int titulo = h->sectionSizeHint(c);
+        int precisa = 0;
+        if (TextoLivre(f->DataType())) {
+            const int inteiro = qMax(linhas, titulo);
+            precisa = qMin(inteiro, teto);
+            if (inteiro > precisa)
+                cortados.append({c, inteiro});
+        } else {
+            // A value is never cut; its title, within reason.
+            precisa = qMax(qMax(linhas, qMin(titulo, teto)), LarguraParaTexto(fontMetrics(), AmostraDoCampo(*f)));
+        }
+        if (h->sectionSize(c) < precisa) {
+            h->resizeSection(c, precisa);
+            mudou = true;
+        }
+    }
+    int sobra = viewport()->width() - h->length();
+    for (const auto &[coluna, inteiro] : cortados) {
+        if (sobra <= 0)
+            break;
+        const int atual = h->sectionSize(coluna);
+        const int mais = qMin(sobra, inteiro - atual);
+        if (mais > 0) {
+            h->resizeSection(coluna, atual + mais);
+            sobra -= mais;
+            mudou = true;
+        }
+    }
+    if (mudou)
+        Q_EMIT LargurasAjustadas();
 }
 
 bool TDBGridEx::MemoColumn(int column) const

@@ -3,6 +3,13 @@
 // the cell's corner, memo columns showing their text. A colour that the
 // model gives a cell (background or text role) wins over the stripes, so
 // forms colour rows through their model.
+//
+// Its columns are never narrower than what their fields show: an amount up
+// to "R$ 999.999,99", a date or a date-time in the field's format, and the
+// texts and titles on screen up to a width that leaves room for the other
+// columns; width the grid has to spare goes to the texts still cut. The
+// fitting runs after the rows are read or read again (a save), and when the
+// grid grows; it only widens, and leaves alone a width the operator chose.
 #pragma once
 
 #include "Cores.h"
@@ -10,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QFontMetrics;
 class QLineEdit;
 class QMouseEvent;
 class QPainter;
@@ -51,14 +59,37 @@ public:
     // the operator): the grid keeps the cell open rather than move.
     bool EdicaoRecusada() const;
 
+    // Widens the columns to what they show now (see above).
+    void GarantirLarguras();
+    // True while GarantirLarguras resizes: not the operator's doing.
+    bool GarantindoLarguras() const { return m_garantindo; }
+    // The width past which one text column is cut rather than crowd the others.
+    int LarguraMaximaDeTexto() const;
+    // The width a cell needs to show the text whole in the font.
+    static int LarguraParaTexto(const QFontMetrics &aMetricas, const QString &aTexto);
+
+Q_SIGNALS:
+    // GarantirLarguras widened one or more columns.
+    void LargurasAjustadas();
+
 protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     // A click on another cell leaves a refused cell open with its text.
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
+    void AgendarLarguras();
+    // The widest text of the column among the rows on screen and the current one.
+    int LarguraDasLinhas(int coluna) const;
+
     QStringList m_editaveis;
+    bool m_garantindo = false;
+    bool m_larguraAgendada = false;
+    bool m_operadorArrasta = false;
     int m_corZebrado = clInfoBk;
     data::DatasetModel *m_model = nullptr;
     bool m_syncing = false;
@@ -91,6 +122,10 @@ public:
 
     // Why the field of the cell cannot take the text; empty when it can.
     QString Recusa(const QModelIndex &index, const QString &texto) const;
+
+Q_SIGNALS:
+    // GarantirLarguras widened one or more columns.
+    void LargurasAjustadas();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "DBMemoEx.h"
 
 #include "BalloonHint.h"
+#include "DBBinding.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "Field.h"
@@ -9,7 +10,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
-TDBMemoEx::TDBMemoEx(QWidget *parent) : QPlainTextEdit(parent), m_link(new data::FieldLink(this))
+TDBMemoEx::TDBMemoEx(QWidget *parent) : QPlainTextEdit(parent), m_link(NovoLinkDeCampo(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;

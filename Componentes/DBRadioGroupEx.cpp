@@ -1,10 +1,11 @@
 #include "DBRadioGroupEx.h"
 
+#include "DBBinding.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldLink.h"
 
-TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent) : TRadioGroupEx(parent), m_link(new data::FieldLink(this))
+TDBRadioGroupEx::TDBRadioGroupEx(QWidget *parent) : TRadioGroupEx(parent), m_link(NovoLinkDeCampo(this))
 {
     m_link->ShowValue = [this](const QVariant &v) {
         m_showing = true;

@@ -28,6 +28,25 @@ void TJanelaDoCliente::LerClienteDaLista(QWidget *aJanela, const QString &aLegen
     aJanela->setWindowTitle(LegendaDoCliente(aLegenda, FCliente));
 }
 
+void TJanelaDoCliente::TrocarPara(QWidget *aJanela, const QString &aLegenda, const std::function<void()> &aLer)
+{
+    const TClienteDaLista antes = FCliente;
+    FCliente = ClienteDaLista();
+    try {
+        aLer();
+    } catch (...) {
+        FCliente = antes;
+        throw;
+    }
+    aJanela->setWindowTitle(LegendaDoCliente(aLegenda, FCliente));
+}
+
+QList<QWidget *> TJanelaDoCliente::JanelasAbertas() const
+{
+    const auto *janela = dynamic_cast<const QWidget *>(this);
+    return janela ? MDI->Dependentes(janela) : QList<QWidget *>();
+}
+
 bool TJanelaDoCliente::ListaLivre(const QWidget *aLista, const data::DataSet &aDados)
 {
     return MDI->Dependentes(aLista).isEmpty() && !aDados.Editing();
@@ -56,24 +75,27 @@ TJanelaDoCliente::~TJanelaDoCliente()
     QObject::disconnect(FVigiaAviso);
 }
 
-void TJanelaDoCliente::AvisarCliente(const TClienteDaLista &aPedido)
+void TJanelaDoCliente::AvisarCliente(const TClienteDaLista &aPedido, const QString &aMotivo)
 {
     auto *janela = dynamic_cast<QWidget *>(this);
     if (!janela)
         return;
     const TClienteDaLista proprio = ClienteDaJanela();
+    const QString motivo = !aMotivo.isEmpty() ? aMotivo
+                                              : QStringLiteral("há trabalho em aberto nela, %1. Para ver %2, termine "
+                                                               "ou feche esse trabalho e peça de novo.")
+                                                    .arg(TrabalhoQueSegura(), aPedido.RazaoSocial);
     QString texto;
     if (aPedido.Id != proprio.Id)
         texto = aPedido.Id == 0
                     ? QStringLiteral("Esta janela é de %1; a lista de pessoas não tem um cliente escolhido.")
                           .arg(proprio.RazaoSocial)
                     : QStringLiteral("Esta janela continua sendo de %1, não de %2 (o cliente escolhido na lista de "
-                                     "pessoas): há trabalho em aberto nela, algo digitado ou uma ficha aberta. Para "
-                                     "ver %2, termine ou feche esse trabalho e peça de novo.")
-                          .arg(proprio.RazaoSocial, aPedido.RazaoSocial);
+                                     "pessoas): %3")
+                          .arg(proprio.RazaoSocial, aPedido.RazaoSocial, motivo);
     MostrarAvisoDeCliente(janela, texto);
-    for (QWidget *ficha : MDI->Dependentes(janela))
-        MostrarAvisoDeCliente(ficha, texto);
+    for (QWidget *aberta : JanelasAbertas())
+        MostrarAvisoDeCliente(aberta, texto);
     QObject::disconnect(FVigiaAviso);
     if (texto.isEmpty())
         return;
@@ -104,8 +126,17 @@ void AbrirJanelaDoCliente(const QString &aClasse, const std::function<bool(qint6
             aberta->AvisarCliente(aberta->ClienteDaJanela());
         return;
     }
-    if (trocar)
-        aberta->TrocarDeCliente();
+    if (trocar) {
+        try {
+            aberta->TrocarDeCliente();
+        } catch (...) {
+            // Still whole on its own client: it comes forward saying so, and the error is told.
+            aberta->AvisarCliente(
+                pedido, QStringLiteral("não foi possível ler os dados de %1; tente de novo.").arg(pedido.RazaoSocial));
+            MDI->TrazerParaFrente(dynamic_cast<QWidget *>(aberta));
+            throw;
+        }
+    }
     if (aberta)
         aberta->AvisarCliente(pedido);
     if (const TFormClass *classe = FormularioRegistrado(aClasse))

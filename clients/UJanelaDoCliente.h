@@ -6,6 +6,7 @@
 // name one client.
 #pragma once
 
+#include <QList>
 #include <QMetaObject>
 #include <QString>
 #include <functional>
@@ -39,13 +40,24 @@ public:
     // window's own filters, its caption naming it.
     virtual void TrocarDeCliente() = 0;
     // Brought forward for aPedido: when that is not the window's own client,
-    // a notice at the top of the window, and of the record form open over it
-    // (which comes forward in its place), says whose it still is and why.
-    void AvisarCliente(const TClienteDaLista &aPedido);
+    // a notice at the top of the window, and of the windows it opened (a
+    // record form over it comes forward in its place), says whose it still is
+    // and why: aMotivo, by default the work open in it.
+    void AvisarCliente(const TClienteDaLista &aPedido, const QString &aMotivo = {});
+    // The windows it opened that belong to its client: the record forms open
+    // over it, and whatever else a window opens for its rows.
+    virtual QList<QWidget *> JanelasAbertas() const;
+    // What work keeps a window on its client, as its notice says it.
+    virtual QString TrabalhoQueSegura() const { return QStringLiteral("algo digitado ou uma ficha aberta"); }
 
 protected:
     // Takes the client list's current client, and the caption naming it.
     void LerClienteDaLista(QWidget *aJanela, const QString &aLegenda);
+    // Turns to the client list's current client: aLer reads the rows for
+    // FCliente, then the caption names it. When they cannot be read the
+    // window stays whole on its own client (caption, rows, the client its
+    // actions use) and the error goes on.
+    void TrocarPara(QWidget *aJanela, const QString &aLegenda, const std::function<void()> &aLer);
     // A list with no record form open over it and its rows not in edit.
     static bool ListaLivre(const QWidget *aLista, const data::DataSet &aDados);
     TClienteDaLista FCliente;

@@ -105,8 +105,7 @@ bool TlstFaturamentoMensal::PodeTrocarDeCliente() const
 
 void TlstFaturamentoMensal::TrocarDeCliente()
 {
-    LerClienteDaLista(this, QStringLiteral("Lista de faturamento mensal"));
-    Filtrar();
+    TrocarPara(this, QStringLiteral("Lista de faturamento mensal"), [this] { Filtrar(); });
 }
 
 void TlstFaturamentoMensal::FormShow()

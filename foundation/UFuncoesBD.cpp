@@ -283,6 +283,12 @@ bool ApagarRegistro(data::DataSet &Query, bool Confirmar)
 
 void SQLAddWhere(data::Query &Query, const QString &Condicao, bool Reabrir)
 {
+    // An open query that cannot read the filter keeps the rows it showed:
+    // read again with the old text they could be lost too (the server away).
+    if (Reabrir && Query.Active()) {
+        Query.ReopenWith(SQLComFiltro(Query.SQL(), Condicao));
+        return;
+    }
     const QStringList guardado = Query.SQL();
     // On failure the query goes back to what it showed, and the caller learns why the filter failed.
     auto voltar = qScopeGuard([&] {

@@ -73,6 +73,9 @@ TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(p
         auto *e = new TEditEx(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(true);
+        // What a look-up writes shows from its code on: a name too long for
+        // the edit is cut at its end, never its beginning.
+        connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         e->setText(texto);
         return e;
     };
@@ -82,6 +85,9 @@ TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(p
     btnProprietario = NovoBotaoAcao(this, "btnProprietario", QStringLiteral("..."));
     btnPessoa = NovoBotaoAcao(this, "btnPessoa", QStringLiteral("..."));
     btnProcessoBase = NovoBotaoAcao(this, "btnProcessoBase", QStringLiteral("..."));
+    // The look-up buttons as narrow as their dots: the width goes to the names.
+    for (QPushButton *b : {btnProprietario, btnPessoa, btnProcessoBase})
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     rgData = new TRadioGroupEx(this);
     rgData->setObjectName(QStringLiteral("rgData"));
     rgData->setTitle(QStringLiteral("Data"));
@@ -168,6 +174,10 @@ TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(p
     base->addWidget(edtProcessoBase);
     base->addWidget(btnProcessoBase);
     filtros->addLayout(base, 1, 6);
+    // The owner's and the client's names take the room the choices leave.
+    filtros->setColumnStretch(1, 1);
+    filtros->setColumnStretch(3, 2);
+    filtros->setColumnStretch(6, 1);
     auto *acoes = new QHBoxLayout;
     for (QPushButton *b : {BtnLocalizar, btnMarcarComoLido, btnInserirNoHistorico, btnConcluir, btnReabrir, btnConferir,
                            btnAuditar, btnEncerrar})

@@ -151,25 +151,24 @@ void TfrmGeracaoImpostos::FormCreate()
 void TfrmGeracaoImpostos::Propor()
 {
     data::Query *pessoas = DM1->zqPessoas;
-    Cliente = 0;
-    RazaoSocial.clear();
-    CodCidade.clear();
-    if (pessoas->Active() && !pessoas->IsEmpty()) {
-        Cliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger();
-        RazaoSocial = pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString();
-        CodCidade = pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed();
-    }
+    const bool escolhido = pessoas->Active() && !pessoas->IsEmpty();
+    const int cliente = escolhido ? pessoas->FieldByName(QStringLiteral("idPessoa"))->AsInteger() : 0;
     // The office may have set the operator's sector after the log-in.
     CarregaSetorLogado();
-    FSetor = IdSetorLogado;
-    cdsImpostos->EmptyDataSet();
+    // Read before anything changes: when the taxes cannot be read the window
+    // stays whole on the client it had.
     const data::Rows impostos = DM1->FDConnection->Query(
         QStringLiteral("SELECT i.idImposto, i.nome, IFNULL(i.intervaloCompetencia, 0), "
                        "IFNULL(i.tipoCompetencia, 0), IFNULL(i.diaBase, 0) FROM impostos_por_pessoa ip "
                        "JOIN impostos i ON i.idImposto = ip.idImposto WHERE ip.idPessoa = %1 AND i.idSetor = %2 "
                        "ORDER BY i.idImposto")
-            .arg(Cliente)
+            .arg(cliente)
             .arg(IdSetorLogado.toInt()));
+    FSetor = IdSetorLogado;
+    Cliente = cliente;
+    RazaoSocial = escolhido ? pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString() : QString();
+    CodCidade = escolhido ? pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed() : QString();
+    cdsImpostos->EmptyDataSet();
     for (const QVariantList &l : impostos.Data)
         Adicionar(l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt(), false);
     cdsImpostos->First();

@@ -1,18 +1,21 @@
 #include "UlstImpostosGerados.h"
 
 #include "ComboBoxEx2.h"
+#include "ListBoxEx.h"
 #include "Prompt.h"
 #include "Query.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UMDI.h"
 #include "UMensagem.h"
 #include "UProtocolos.h"
 #include "UServicosPrincipal.h"
 #include "UString.h"
 #include "UVerificaResponsavel.h"
 #include "UfchImpostosGerados.h"
+#include "UrptEtiquetaImpostos.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -100,15 +103,38 @@ void TlstImpostosGerados::FormCreate()
     cbImposto->SetItemIndex(0);
 }
 
+TrptEtiquetaImpostos *TlstImpostosGerados::Etiquetas() const
+{
+    for (QWidget *w : MDI->Abertos())
+        if (auto *e = qobject_cast<TrptEtiquetaImpostos *>(w))
+            return e;
+    return nullptr;
+}
+
 bool TlstImpostosGerados::PodeTrocarDeCliente() const
 {
-    return ListaLivre(this, *DM1->zqImpostosGerados);
+    const TrptEtiquetaImpostos *e = Etiquetas();
+    return ListaLivre(this, *DM1->zqImpostosGerados) && !(e && e->lbLista->count() > 0);
 }
 
 void TlstImpostosGerados::TrocarDeCliente()
 {
-    LerClienteDaLista(this, QStringLiteral("Lista de impostos gerados"));
-    Filtrar();
+    TrocarPara(this, QStringLiteral("Lista de impostos gerados"), [this] { Filtrar(); });
+    if (TrptEtiquetaImpostos *e = Etiquetas())
+        e->ListaTrocada();
+}
+
+QList<QWidget *> TlstImpostosGerados::JanelasAbertas() const
+{
+    QList<QWidget *> abertas = TJanelaDoCliente::JanelasAbertas();
+    if (QWidget *e = Etiquetas())
+        abertas << e;
+    return abertas;
+}
+
+QString TlstImpostosGerados::TrabalhoQueSegura() const
+{
+    return QStringLiteral("algo digitado, uma ficha aberta ou etiquetas dele na lista de impressão");
 }
 
 void TlstImpostosGerados::FormShow()

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QDateEdit;
 class TComboBoxEx2;
+class TrptEtiquetaImpostos;
 
 class TlstImpostosGerados : public TlstBase, public TJanelaDoCliente
 {
@@ -34,10 +35,16 @@ public:
 
     // The client of the list (0 when the client list stood on none).
     int Cliente() const { return int(FCliente.Id); }
+    // Labels in its label window's print list are the client's work too.
     bool PodeTrocarDeCliente() const override;
+    // The label window turns with it: its candidates read as the list's rows.
     void TrocarDeCliente() override;
+    QList<QWidget *> JanelasAbertas() const override;
+    QString TrabalhoQueSegura() const override;
 
 private:
+    // The label window opened for its rows, when open.
+    TrptEtiquetaImpostos *Etiquetas() const;
     // Runs the base list's action when the operator is the client's responsible.
     void SeResponsavel(const QString &Recusa, const std::function<void()> &Acao);
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <memory>
 
 TrptEtiqueta::TrptEtiqueta(const QString &NomeLista, const QString &RotuloLista, QWidget *parent) : TFormFilho(parent)
 {
@@ -106,7 +107,7 @@ void TrptEtiqueta::LerCandidatos()
         return;
     // Another filter or another master: a copy made afresh, as the list's is now.
     if (!FCopia || FCopia->SQL() != FOrigem->SQL() || FCopia->MasterSource() != FOrigem->MasterSource()) {
-        data::Query *nova = DM1->ConsultaPropria(FOrigem->objectName(), this, FOrigem->MasterSource());
+        std::unique_ptr<data::Query> nova(DM1->ConsultaPropria(FOrigem->objectName(), this, FOrigem->MasterSource()));
         nova->SetSQL(FOrigem->SQL());
         for (const auto &f : FOrigem->Fields())
             if (data::Field *c = nova->FindField(f->FieldName()))
@@ -114,14 +115,26 @@ void TrptEtiqueta::LerCandidatos()
         for (const auto &p : FOrigem->Params())
             nova->ParamByName(p->Name())->SetValue(p->Value());
         nova->Open();
-        FFonteCopia->SetDataSet(nova);
+        FFonteCopia->SetDataSet(nova.get());
         delete FCopia;
-        FCopia = nova;
+        FCopia = nova.release();
         return;
     }
     for (const auto &p : FOrigem->Params())
         FCopia->ParamByName(p->Name())->SetValue(p->Value());
     FCopia->Refresh();
+}
+
+void TrptEtiqueta::ListaTrocada()
+{
+    try {
+        LerCandidatos();
+    } catch (...) {
+        FFonteCopia->SetDataSet(nullptr);
+        delete FCopia;
+        FCopia = nullptr;
+        throw;
+    }
 }
 
 bool TrptEtiqueta::FormKeyDown(QKeyEvent *Key)

@@ -43,6 +43,10 @@ public:
     void BtnImprimirClick();
     // The ids of the listed items, in list order.
     QList<qint64> Ids() const;
+    // The list it reads its candidates from turned to other rows (another
+    // client): they are read again now, or, when they cannot be, none are
+    // shown rather than the old ones.
+    void ListaTrocada();
 
     QString Grupo;
     TGradeDados *cxGrid1;

@@ -36,6 +36,13 @@ QString Mes(const QDate &d)
     return d.toString(QStringLiteral("MM/yyyy"));
 }
 
+// An amount as the server sent it; a column left empty (a client with no
+// federal regime, a month with no billing figures) reads as zero.
+Currency ValorLido(const QVariant &aValor)
+{
+    return aValor.isNull() || aValor.toString().isEmpty() ? Currency() : Currency::FromString(aValor.toString());
+}
+
 const QFont Fixa(QStringLiteral("Courier New"), 6);
 
 // Fixed texts of a box, one line of 4 mm each.
@@ -134,14 +141,13 @@ void TRecibosProtocolo::LerFiscal(const QString &Condicao)
         for (const QVariantList &m : f.Data) {
             TFaturamentoMes &x = ano[size_t(std::clamp(m[0].toInt(), 1, 12) - 1)];
             x.Existe = true;
-            x.Compras = Currency::FromString(m[1].toString());
-            x.Vendas = Currency::FromString(m[2].toString());
-            x.Servicos = Currency::FromString(m[3].toString());
-            x.Sefaz = Currency::FromString(m[4].toString());
-            x.Contabilidade = Currency::FromString(m[5].toString());
+            x.Compras = ValorLido(m[1]);
+            x.Vendas = ValorLido(m[2]);
+            x.Servicos = ValorLido(m[3]);
+            x.Sefaz = ValorLido(m[4]);
+            x.Contabilidade = ValorLido(m[5]);
         }
-        const TRegimeRecibo regime{l[4].toString(), Currency::FromString(l[5].toString()),
-                                   Currency::FromString(l[6].toString()), Currency::FromString(l[7].toString())};
+        const TRegimeRecibo regime{l[4].toString(), ValorLido(l[5]), ValorLido(l[6]), ValorLido(l[7])};
         FMestre->Append();
         FMestre->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
         FMestre->FieldByName(QStringLiteral("Empresa"))->SetAsString(l[2].toString());
@@ -153,8 +159,8 @@ void TRecibosProtocolo::LerFiscal(const QString &Condicao)
             ->SetAsString(AvisosFiscais(ano, referencia, regime, escritorio, l[2].toString(), estado, vencimento, hoje)
                               .join('\n'));
         FMestre->FieldByName(QStringLiteral("Codigo"))->SetAsString(CodigoBarras(codigo::Protocolo, l[0].toLongLong()));
-        FMestre->FieldByName(QStringLiteral("Compras"))->SetAsString(ValorMoeda(Currency::FromString(l[8].toString())));
-        FMestre->FieldByName(QStringLiteral("Vendas"))->SetAsString(ValorMoeda(Currency::FromString(l[9].toString())));
+        FMestre->FieldByName(QStringLiteral("Compras"))->SetAsString(ValorMoeda(ValorLido(l[8])));
+        FMestre->FieldByName(QStringLiteral("Vendas"))->SetAsString(ValorMoeda(ValorLido(l[9])));
         FMestre->Post();
         FProtocolos << l[0].toLongLong();
     }
@@ -221,7 +227,7 @@ void TRecibosProtocolo::LerPessoal(const QString &Condicao)
                 .arg(l[1].toLongLong()));
         Currency total;
         for (const QVariantList &x : s.Data) {
-            const Currency v = Currency::FromString(x[1].toString());
+            const Currency v = ValorLido(x[1]);
             total += v;
             FSocios->Append();
             FSocios->FieldByName(QStringLiteral("idProtocolo"))->SetAsLargeInt(l[0].toLongLong());
@@ -256,8 +262,7 @@ void TRecibosProtocolo::LerImpostos()
         FImpostos->FieldByName(QStringLiteral("Periodo"))
             ->SetAsString(Mes(l[2].toDate()) + (FPessoal ? QStringLiteral(" - ") : QStringLiteral(" à ")) +
                           Mes(l[3].toDate()));
-        FImpostos->FieldByName(QStringLiteral("Valor"))
-            ->SetAsString(br.toString(Currency::FromString(l[4].toString()).ToDouble(), 'f', 2));
+        FImpostos->FieldByName(QStringLiteral("Valor"))->SetAsString(br.toString(ValorLido(l[4]).ToDouble(), 'f', 2));
         FImpostos->FieldByName(QStringLiteral("Vencimento"))
             ->SetAsString(l[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
         const QString obs = l[6].toString().trimmed();

@@ -16,8 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace acesso
 {
@@ -47,11 +49,22 @@ TfrmCadastroUsuarios::TfrmCadastroUsuarios(TUserControl *controle, QWidget *pare
     btNovoPerfil = new QPushButton(QStringLiteral("Novo perfil"), this);
     btApagar = new QPushButton(QStringLiteral("Apagar"), this);
     EditNome = new QLineEdit(this);
-    EditNome->setMaxLength(30);
+    EditNome->setObjectName(QStringLiteral("EditNome"));
     EditLogin = new QLineEdit(this);
-    EditLogin->setMaxLength(30);
+    EditLogin->setObjectName(QStringLiteral("EditLogin"));
     EditEmail = new QLineEdit(this);
-    EditEmail->setMaxLength(150);
+    EditEmail->setObjectName(QStringLiteral("EditEmail"));
+    // Each takes what its column holds; what goes past it is refused where
+    // it is typed or pasted, and said, so that what is stored is what is seen.
+    for (auto [e, coluna, padrao] : {std::tuple{EditNome, "nomeExibicao", 30}, std::tuple{EditLogin, "login", 30},
+                                     std::tuple{EditEmail, "email", 150}}) {
+        e->setMaxLength(FControle->TamanhoDaColuna(QLatin1String(coluna), padrao));
+        connect(e, &QLineEdit::inputRejected, this, [e] {
+            if (e->text().size() >= e->maxLength())
+                QToolTip::showText(e->mapToGlobal(QPoint(e->width() / 2, e->height())),
+                                   QStringLiteral("O campo aceita no máximo %1 caracteres.").arg(e->maxLength()), e);
+        });
+    }
     cbPerfil = new QComboBox(this);
     ckMaster = new QCheckBox(QStringLiteral("Administrador (todos os direitos)"), this);
     ckInativo = new QCheckBox(QStringLiteral("Inativo"), this);

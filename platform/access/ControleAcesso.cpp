@@ -374,6 +374,18 @@ QList<TUsuario> TUserControl::Usuarios(bool perfis) const
     return lista;
 }
 
+int TUserControl::TamanhoDaColuna(const QString &coluna, int padrao) const
+{
+    auto *self = const_cast<TUserControl *>(this);
+    data::Connection &c = self->Conexao();
+    const QVariant tamanho =
+        c.Scalar(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                "DATABASE() AND TABLE_NAME = 'acesso_operadores' AND COLUMN_NAME = :coluna"),
+                 {{QStringLiteral("coluna"), coluna}});
+    c.Rollback();
+    return tamanho.toInt() > 0 ? tamanho.toInt() : padrao;
+}
+
 QString TUserControl::NomePerfil(int id) const
 {
     if (id <= 0)

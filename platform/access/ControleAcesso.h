@@ -118,6 +118,8 @@ public:
 
     // Operators and profiles.
     QList<TUsuario> Usuarios(bool perfis) const;
+    // Characters the operators' text column holds (`padrao` when it cannot be read).
+    int TamanhoDaColuna(const QString &coluna, int padrao) const;
     // Inserts (Id 0) or updates a user or profile; a non-empty password is
     // stored as a temporary one (mailed when the mails are on). Returns the id.
     int GravarUsuario(TUsuario u, const QString &senhaTemporaria = QString());

@@ -28,6 +28,26 @@ QString EditingDataSetError::Texto()
 
 namespace
 {
+const QObject *g_acting = nullptr; // the GUI thread's: no other moves datasets
+} // namespace
+
+ActingFor::ActingFor(const QObject *aWindow) : m_previous(g_acting)
+{
+    g_acting = aWindow;
+}
+
+ActingFor::~ActingFor()
+{
+    g_acting = m_previous;
+}
+
+const QObject *ActingFor::Window()
+{
+    return g_acting;
+}
+
+namespace
+{
 
 void Call(const DataSet::Handler &h, DataSet &ds)
 {
@@ -416,7 +436,8 @@ void DataSet::CheckCanMove()
     CheckActive();
     if (!Editing())
         return;
-    if (m_cellEdit) {
+    const QObject *acting = ActingFor::Window();
+    if ((m_editWindow && m_editWindow == acting) || (m_cellEdit && !acting)) {
         Post();
         return;
     }
@@ -672,6 +693,7 @@ void DataSet::StartEdit(DataSetState st, bool append)
     CheckActive();
     CheckBrowseMode();
     m_cellEdit = false;
+    m_editWindow = nullptr;
     if (st == DataSetState::Insert) {
         Call(BeforeInsert, *this);
         m_buffer.assign(m_fields.size(), QVariant());
@@ -723,12 +745,21 @@ void DataSet::Edit()
     StartEdit(IsEmpty() ? DataSetState::Insert : DataSetState::Edit, true);
 }
 
-void DataSet::EditCell()
+void DataSet::EditFor(const QObject *aWindow)
 {
     CheckActive();
     if (Editing())
         return; // held by whoever began it
     Edit();
+    m_editWindow = aWindow;
+}
+
+void DataSet::EditCell(const QObject *aWindow)
+{
+    CheckActive();
+    if (Editing())
+        return;
+    EditFor(aWindow);
     m_cellEdit = true;
 }
 

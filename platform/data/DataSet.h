@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -65,6 +66,24 @@ public:
 };
 [[noreturn]] void Abort();
 
+// For its scope, the moves asked for (a grid's row change, a form's button or
+// key) come from the window given: one that a control of that same window
+// began the edit of posts it, as a grid's own cell edit is posted (see
+// DataSet's navigation). Scopes nest; the innermost window counts.
+class ActingFor
+{
+public:
+    explicit ActingFor(const QObject *aWindow);
+    ~ActingFor();
+    ActingFor(const ActingFor &) = delete;
+    ActingFor &operator=(const ActingFor &) = delete;
+    // The window acting now; null for code no window asked for.
+    static const QObject *Window();
+
+private:
+    const QObject *m_previous;
+};
+
 // A bookmark names a row whatever its position (0 is no row).
 using Bookmark = quint32;
 
@@ -117,8 +136,11 @@ public:
     // edited or inserted it throws EditingDataSetError and stays where it is,
     // typed or not, since a post would write another window's record outside
     // its save and a discard would lose it. Whoever edits posts or cancels
-    // before moving. Only an edit begun in a grid's cell (EditCell) belongs
-    // to its row: a move posts it, as a grid does on leaving the row.
+    // before moving. An edit the controls of one window began (EditFor, or
+    // EditCell with the grid's window) belongs to that window's row: a move
+    // the same window asks for (ActingFor) posts it, as a grid does on
+    // leaving the row. An edit begun in a grid's cell is posted by a move of
+    // code no window asked for too.
     void First();
     void Last();
     void Next();
@@ -151,8 +173,14 @@ public:
     void Insert();
     // On an empty dataset, Edit becomes Insert.
     void Edit();
-    // Edit, begun by a grid's cell: the next move posts it (see navigation).
-    void EditCell();
+    // Edit, begun by a control of aWindow (an edit, memo, check or choice
+    // bound to a field): moves that window asks for post it (see navigation).
+    // Null is code's Edit, held against every move. Nothing changes for a
+    // record already in edit: it stays whoever began it.
+    void EditFor(const QObject *aWindow);
+    // Edit, begun by a grid's cell (in aWindow, when known): the next move
+    // posts it (see navigation).
+    void EditCell(const QObject *aWindow = nullptr);
     void Post();
     void Cancel();
     void Delete();
@@ -277,7 +305,8 @@ private:
     int m_cur = -1; // row index in current order
     int m_insertAt = -1;
     bool m_eof = true, m_bof = true;
-    bool m_cellEdit = false; // the edit under way was begun by EditCell
+    bool m_cellEdit = false;              // the edit under way was begun by EditCell
+    QPointer<const QObject> m_editWindow; // whose controls began it (EditFor, EditCell)
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_assigned;
     QString m_indexFieldNames;

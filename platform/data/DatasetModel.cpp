@@ -171,9 +171,12 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     Field *f = FieldOfColumn(index.column());
     if (!ds || !f || role != Qt::EditRole || f->ReadOnly())
         return false;
-    if (index.row() != ds->CurrentDisplayRow())
+    const QObject *window = Window ? Window() : nullptr;
+    if (index.row() != ds->CurrentDisplayRow()) {
+        const ActingFor acting(window);
         ds->SetRecNo(index.row() + 1);
-    ds->EditCell();
+    }
+    ds->EditCell(window);
     f->SetValue(value);
     return true;
 }

@@ -39,8 +39,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // Moves to the row, edits it as a cell's edit (EditCell) and assigns the
-    // value (posted when the dataset leaves the row or posts).
+    // The window the grid sits in, asked when a cell is typed into or its
+    // row is moved to (empty: none known).
+    std::function<const QObject *()> Window;
+
+    // Moves to the row, edits it as a cell's edit (EditCell, for the grid's
+    // window) and assigns the value (posted when the dataset leaves the row
+    // or posts).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // The current record's row (-1 when none).

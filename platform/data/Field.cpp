@@ -341,7 +341,11 @@ QVariant Field::Coerce(const QVariant &value) const
 
 QString Field::AsString() const
 {
-    const QVariant v = Value();
+    return TextOf(Value());
+}
+
+QString Field::TextOf(const QVariant &v) const
+{
     if (!v.isValid())
         return {};
     switch (m_def.Type) {
@@ -402,7 +406,11 @@ qint64 Field::AsLargeInt() const
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    return NumberOf(Value());
+}
+
+double Field::NumberOf(const QVariant &v) const
+{
     if (!v.isValid())
         return 0;
     if (v.metaType() == QMetaType::fromType<Currency>())
@@ -418,7 +426,11 @@ double Field::AsFloat() const
 
 Currency Field::AsCurrency() const
 {
-    const QVariant v = Value();
+    return AmountOf(Value());
+}
+
+Currency Field::AmountOf(const QVariant &v) const
+{
     if (!v.isValid())
         return {};
     if (v.metaType() == QMetaType::fromType<Currency>())
@@ -436,7 +448,11 @@ Currency Field::AsCurrency() const
 
 QDateTime Field::AsDateTime() const
 {
-    const QVariant v = Value();
+    return DateTimeOf(Value());
+}
+
+QDateTime Field::DateTimeOf(const QVariant &v) const
+{
     if (!v.isValid())
         return ZeroDate();
     switch (v.metaType().id()) {
@@ -483,21 +499,25 @@ QByteArray Field::AsBytes() const
 
 QString Field::DisplayText() const
 {
-    const QVariant v = Value();
+    return DisplayTextOf(Value());
+}
+
+QString Field::DisplayTextOf(const QVariant &v) const
+{
     if (!v.isValid())
         return {};
     if (IsNumeric(m_def.Type)) {
         if (!m_def.DisplayFormat.isEmpty())
-            return FormatNumber(AsFloat(), m_def.DisplayFormat);
+            return FormatNumber(NumberOf(v), m_def.DisplayFormat);
         if (m_def.IsCurrency)
-            return QStringLiteral("R$ ") + AsCurrency().ToDisplay(2);
+            return QStringLiteral("R$ ") + AmountOf(v).ToDisplay(2);
     } else if ((m_def.Type == FieldType::Date || m_def.Type == FieldType::DateTime) && !m_def.DisplayFormat.isEmpty()) {
-        return AsDateTime().toString(QString(m_def.DisplayFormat)
-                                         .replace(QLatin1String("nn"), QLatin1String("mm"))
-                                         .replace(QLatin1String("mm/"), QLatin1String("MM/"))
-                                         .replace(QLatin1String("/mm"), QLatin1String("/MM")));
+        return DateTimeOf(v).toString(QString(m_def.DisplayFormat)
+                                          .replace(QLatin1String("nn"), QLatin1String("mm"))
+                                          .replace(QLatin1String("mm/"), QLatin1String("MM/"))
+                                          .replace(QLatin1String("/mm"), QLatin1String("/MM")));
     }
-    return AsString();
+    return TextOf(v);
 }
 
 QByteArray CanonicalText(FieldType type, const QVariant &value)

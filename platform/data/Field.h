@@ -151,6 +151,8 @@ public:
     QByteArray AsBytes() const;
     // What a grid shows: the display format applied, dates as dd/MM/yyyy.
     QString DisplayText() const;
+    // What a grid would show for the value (one of the field's type).
+    QString DisplayTextOf(const QVariant &value) const;
 
     // Converts a value to this field's type; throws DataError when it cannot
     // ("'x' is not a valid date", "'x' is not a valid integer value").
@@ -159,6 +161,12 @@ public:
     const FieldDef &Def() const { return m_def; }
 
 private:
+    // The readings of a value that the As* functions give of the current one.
+    QString TextOf(const QVariant &value) const;
+    double NumberOf(const QVariant &value) const;
+    Currency AmountOf(const QVariant &value) const;
+    QDateTime DateTimeOf(const QVariant &value) const;
+
     friend class DataSet;
     friend class Query;
     DataSet *m_owner;

@@ -75,7 +75,7 @@ bool FieldLink::Edit()
     if (!ds->Editing()) {
         if (!m_source->AutoEdit())
             return false;
-        ds->Edit();
+        ds->EditFor(Window ? Window() : nullptr);
     }
     m_modified = true;
     return true;

@@ -38,14 +38,17 @@ public:
     // Enables or makes the control read-only (false while the dataset is
     // closed, the field read-only or the link read-only).
     std::function<void(bool editable)> SetEditable;
+    // The window the control sits in: an edit the control begins is that
+    // window's (DataSet::EditFor). Empty: held as code's edit.
+    std::function<const QObject *()> Window;
 
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool on);
     // Whether the field can be changed now (dataset open, field writable).
     bool CanModify() const;
 
-    // The operator changed the control: puts the dataset into edit (AutoEdit)
-    // and marks the value to be written back. Answers false when it cannot edit.
+    // The operator changed the control: puts the dataset into edit (AutoEdit,
+    // on behalf of the control's window) and marks the value to be written back. Answers false when it cannot edit.
     bool Edit();
     bool Modified() const { return m_modified; }
     // Writes the control's value into the field now (when modified).

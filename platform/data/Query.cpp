@@ -224,6 +224,34 @@ void Query::SetSQLLine(int index, const QString &line)
     SetSQL(lines);
 }
 
+void Query::ReopenWith(const QStringList &lines)
+{
+    if (!Active()) {
+        SetSQL(lines);
+        Open();
+        return;
+    }
+    // A session found lost is got back (or its loss raised) before anything closes.
+    if (!Conn().Connected())
+        Conn().Scalar(QStringLiteral("SELECT 1"));
+    const QStringList before = m_sql;
+    const int recNo = RecNo();
+    KeptRows kept;
+    try {
+        CloseKeeping(kept);
+        m_sql = lines;
+        ParseParams();
+        Open();
+    } catch (...) {
+        m_sql = before;
+        ParseParams();
+        ReopenKept(kept);
+        if (recNo > 0 && RecordCount() > 0)
+            SetRecNo(std::min(recNo, RecordCount()));
+        throw;
+    }
+}
+
 void Query::ParseParams()
 {
     std::vector<std::unique_ptr<Param>> old;

@@ -57,6 +57,11 @@ public:
     QString SQLText() const { return m_sql.join(QLatin1Char('\n')); }
     // Changes one line (from 0), padding with empty lines as needed.
     void SetSQLLine(int index, const QString &line);
+    // An open query reads the rows of other lines (another filter, say); when
+    // they cannot be read (the server away, the condition refused) the lines
+    // and the rows it had stay, open, and the error goes on. A closed one
+    // takes the lines and opens.
+    void ReopenWith(const QStringList &lines);
 
     // Parameters in order of first appearance.
     const std::vector<std::unique_ptr<Param>> &Params() const { return m_params; }

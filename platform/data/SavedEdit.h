@@ -40,6 +40,8 @@ public:
     // The key fields (separated by ';') and the values the record was posted
     // with, as Locate takes them; empty names when unknown.
     const QString &PostedKeyNames() const { return m_keyNames; }
+    // Every data field of the record as it was posted, by name.
+    const QHash<QString, QVariant> &Typed() const { return m_typed; }
     const QVariant &PostedKey() const { return m_key; }
     DataSet &Target() const { return m_dataSet; }
     // The labels of the fields that another workstation changed too (this

@@ -4,8 +4,12 @@
 #include "Pintor.h"
 #include "Prompt.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <stdexcept>
 
@@ -48,6 +52,37 @@ void ExportarDoPreview(Report &report)
     }
 }
 
+// Where a preview opens: over the program's main window, as large as it, and
+// never smaller than most of the screen, so that a page can be read at once.
+// A print dialog asking for it is small: the window under it counts.
+QRect AreaDoPreview(QWidget *parent)
+{
+    QWidget *principal = parent ? parent->window() : nullptr;
+    while (principal && principal->parentWidget())
+        principal = principal->parentWidget()->window();
+    if (!principal)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isModal() &&
+                (!principal || w->width() * w->height() > principal->width() * principal->height()))
+                principal = w;
+    const QScreen *tela = principal && principal->screen() ? principal->screen() : QApplication::primaryScreen();
+    const QRect livre = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect area = principal ? principal->geometry() : QRect();
+    area.setSize(area.size().expandedTo(livre.size() * 3 / 4));
+    if (!principal)
+        area.moveCenter(livre.center());
+    return area;
+}
+
+// The page fills the preview's width; its toolbar shows the same choice.
+void AjustarLargura(QPrintPreviewDialog &dlg)
+{
+    if (auto *largura = dlg.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        largura->trigger();
+    if (auto *pagina = dlg.findChild<QPrintPreviewWidget *>())
+        pagina->setZoomMode(QPrintPreviewWidget::FitToWidth);
+}
+
 } // namespace
 
 void SetVisualizador(std::function<void(Report &)> visualizador)
@@ -77,7 +112,8 @@ void Visualizar(Report &report, QWidget *parent)
         QObject::connect(barra->addAction(QStringLiteral("Exportar...")), &QAction::triggered, &dlg,
                          [&report] { ExportarDoPreview(report); });
     }
-    dlg.setWindowState(Qt::WindowMaximized);
+    dlg.setGeometry(AreaDoPreview(parent));
+    AjustarLargura(dlg);
     dlg.exec();
 }
 

@@ -12,7 +12,8 @@ namespace rpt
 
 class Report;
 
-// Shows the modal preview, maximised; the operator prints or exports from it.
+// Shows the modal preview over the main window, as large as it, the page
+// fitting its width; the operator prints or exports from it.
 void Visualizar(Report &report, QWidget *parent = nullptr);
 // What Visualizar does instead of the dialog (tests write a file); empty
 // restores the dialog.

@@ -29,7 +29,17 @@ struct StoredColumn {
     int Position = 0;
     int Width = 0;
     bool Visible = true;
+    bool Chosen = false;
 };
+
+// The names of the columns whose widths were chosen, kept on the view itself
+// so that any grid and its layout share them.
+constexpr char kChosenProperty[] = "larguraEscolhida";
+
+QStringList ChosenNames(const QTableView &view)
+{
+    return view.property(kChosenProperty).toStringList();
+}
 
 struct StoredLayout {
     QString SortColumn;
@@ -111,6 +121,8 @@ bool Parse(const QString &text, StoredLayout &layout, QString &error)
             return false;
         }
         c.Visible = visible == QLatin1String("True");
+        // Layouts stored before widths were told apart have no mark: computed.
+        c.Chosen = keys.value(QStringLiteral("Chosen")) == QLatin1String("True");
         if (!ReadInt(keys, QStringLiteral("Position"), c.Position, error) ||
             !ReadInt(keys, QStringLiteral("Width"), c.Width, error))
             return false;
@@ -120,6 +132,30 @@ bool Parse(const QString &text, StoredLayout &layout, QString &error)
 }
 
 } // namespace
+
+bool WidthChosen(const QTableView &view, int section, int nameRole)
+{
+    const QAbstractItemModel *model = view.model();
+    if (!model || section < 0 || section >= model->columnCount())
+        return false;
+    return ChosenNames(view).contains(ColumnName(*model, section, nameRole));
+}
+
+void SetWidthChosen(QTableView &view, int section, bool chosen, int nameRole)
+{
+    const QAbstractItemModel *model = view.model();
+    if (!model || section < 0 || section >= model->columnCount())
+        return;
+    const QString name = ColumnName(*model, section, nameRole);
+    QStringList names = ChosenNames(view);
+    if (names.contains(name) == chosen)
+        return;
+    if (chosen)
+        names << name;
+    else
+        names.removeAll(name);
+    view.setProperty(kChosenProperty, names);
+}
 
 QString SaveGridLayout(const QTableView &view, int nameRole)
 {
@@ -147,6 +183,8 @@ QString SaveGridLayout(const QTableView &view, int nameRole)
               << QStringLiteral("Position=%1").arg(visual)
               << QStringLiteral("Width=%1").arg(hidden ? 0 : header->sectionSize(logical))
               << QStringLiteral("Visible=") + (hidden ? QStringLiteral("False") : QStringLiteral("True"));
+        if (WidthChosen(view, logical, nameRole))
+            lines << QStringLiteral("Chosen=True");
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -179,6 +217,7 @@ bool RestoreGridLayout(QTableView &view, const QString &layout, QString *error, 
         header->setSectionHidden(*it, !c.Visible);
         if (c.Visible && c.Width > 0)
             header->resizeSection(*it, c.Width);
+        SetWidthChosen(view, *it, c.Chosen, nameRole);
     }
     const auto sortIt = logicalOf.constFind(stored.SortColumn);
     if (!stored.SortColumn.isEmpty() && sortIt != logicalOf.constEnd())

@@ -1,5 +1,6 @@
-// The layout of a grid view as text: column order, widths, visibility and the
-// sort column, in INI form, so that it can be stored and given back later.
+// The layout of a grid view as text: column order, widths (marked where the
+// operator chose them), visibility and the sort column, in INI form, so that
+// it can be stored and given back later.
 // Columns are known by name (the header's name role, else its caption), so a
 // layout still applies after the model gained or lost columns.
 #pragma once
@@ -14,6 +15,11 @@ namespace ui
 
 // The role under which a model's header gives a column's field name.
 constexpr int kColumnNameRole = Qt::UserRole + 1;
+
+// Widths the operator set by hand: the grids' own fitting leaves them as
+// they are, and the layout stores and gives them back as chosen.
+bool WidthChosen(const QTableView &view, int section, int nameRole = kColumnNameRole);
+void SetWidthChosen(QTableView &view, int section, bool chosen, int nameRole = kColumnNameRole);
 
 // The view's current layout, one INI line per entry (lines end with "\n").
 QString SaveGridLayout(const QTableView &view, int nameRole = kColumnNameRole);

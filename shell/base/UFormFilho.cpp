@@ -10,6 +10,7 @@
 #include "DataSource.h"
 #include "DatasetModel.h"
 #include "FieldLink.h"
+#include "Janela.h"
 #include "SpinEditEx.h"
 #include "UAplicacao.h"
 #include "UDireitosForm.h"
@@ -124,6 +125,8 @@ void TFormFilho::Clicar(QAbstractButton *aBotao)
     const auto it = FCliques.constFind(aBotao);
     if (it != FCliques.constEnd()) {
         const TClique handler = it.value(); // the handler may replace itself
+        // What its own controls typed is the window's to post as its buttons move.
+        const data::ActingFor janela(ui::JanelaDe(this));
         handler(aBotao);
     }
 }
@@ -496,6 +499,7 @@ bool TFormFilho::eventFilter(QObject *watched, QEvent *event)
     if ((tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) && (tecla->modifiers() & Qt::ControlModifier))
         return true;
     bool usada = false;
+    const data::ActingFor janela(ui::JanelaDe(this));
     Proteger([&] { usada = FormKeyDown(tecla); });
     return usada;
 }

@@ -26,18 +26,29 @@ TGradeDados::TGradeDados(QWidget *parent) : TDBGridEx(parent)
             Q_EMIT ColunaClicada(campo);
     });
     connect(h, &QHeaderView::sectionMoved, this, &TGradeDados::Anunciar);
-    connect(h, &QHeaderView::sectionResized, this, &TGradeDados::Anunciar);
+    connect(h, &QHeaderView::sectionResized, this, [this](int coluna) {
+        // A width set outside the grid's own fitting is the operator's: kept.
+        if (m_silencio == 0 && !GarantindoLarguras())
+            ui::SetWidthChosen(*this, coluna, true);
+        Anunciar();
+    });
     connect(h, &QHeaderView::sortIndicatorChanged, this, [this] {
         if (m_silencio == 0)
             Fotografar();
     });
     connect(h, &QHeaderView::customContextMenuRequested, this, &TGradeDados::MenuCabecalho);
+    connect(this, &TDBGridEx::LargurasAjustadas, this, [this] {
+        if (m_silencio == 0)
+            Fotografar();
+    });
 }
 
 void TGradeDados::Anunciar()
 {
     if (m_silencio > 0)
         return;
+    if (GarantindoLarguras())
+        return; // taken once the fitting is over
     m_operadorMexeu = true;
     Fotografar();
     Q_EMIT LayoutAlterado();
@@ -156,7 +167,7 @@ void TGradeDados::AjustarAoConteudo()
     const NaTela naTela(this);
     // Wide enough for the title and the rows on screen; a long text stops at
     // a width the screen still holds with its neighbours.
-    const int maximo = qMax(200, fontMetrics().averageCharWidth() * 45);
+    const int maximo = LarguraMaximaDeTexto();
     for (int c = 0; c < model()->columnCount(); ++c)
         if (!h->isSectionHidden(c))
             setColumnWidth(c, qMin(maximo, qMax(sizeHintForColumn(c), h->sectionSizeHint(c)) + 8));

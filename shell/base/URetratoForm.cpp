@@ -1,5 +1,6 @@
 #include "URetratoForm.h"
 
+#include "ComboBoxEx2.h"
 #include "DBGridEx.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -70,7 +71,11 @@ enum class TTipo { Entrada, Fora, Conteiner };
 TTipo Valor(const QWidget *w, QString &aValor)
 {
     if (const auto *c = qobject_cast<const QComboBox *>(w)) {
-        aValor = QString::number(c->currentIndex()) + QLatin1Char('\x1f') + c->currentText();
+        // A choice item is its code: a list read again with an entry put
+        // before it, or renamed, still holds the same choice.
+        const QString texto = c->currentText();
+        aValor = texto.contains(QLatin1Char(']')) ? QLatin1Char('[') + TComboBoxEx2::CodeOf(texto)
+                                                  : QString::number(c->currentIndex()) + QLatin1Char('\x1f') + texto;
         return TTipo::Entrada;
     }
     if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {

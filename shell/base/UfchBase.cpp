@@ -1,5 +1,6 @@
 #include "UfchBase.h"
 
+#include "ButtonEditEx.h"
 #include "DBEditEx.h"
 #include "DBEditLink.h"
 #include "FieldLink.h"
@@ -169,9 +170,53 @@ void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
 namespace
 {
 
-// The key each record whose save's commit lost its answer was posted with,
-// by the action that saved it.
-QHash<const QObject *, std::pair<QString, QVariant>> g_semResposta;
+// Each record whose save's commit lost its answer, by the action that saved
+// it: the key it was posted with and every field as posted.
+struct TGravacaoSemResposta {
+    QString Campos;
+    QVariant Chave;
+    QHash<QString, QVariant> Postado;
+};
+QHash<const QObject *, TGravacaoSemResposta> g_semResposta;
+
+// What the operator changed since the save whose answer was lost: the fields
+// whose value in the record differs from the one posted then.
+QHash<QString, QVariant> AlteradoDepois(const data::DataSet &aDados, const TGravacaoSemResposta &aPostado)
+{
+    QHash<QString, QVariant> depois;
+    if (!aDados.Editing() || aPostado.Postado.isEmpty())
+        return depois;
+    for (const auto &f : aDados.Fields()) {
+        if (f->Kind() != data::FieldKind::Data || f->InKey())
+            continue;
+        const auto postado = aPostado.Postado.constFind(f->FieldName());
+        if (postado != aPostado.Postado.cend() && !data::SameValue(f->DataType(), f->Value(), *postado))
+            depois.insert(f->FieldName(), f->Value());
+    }
+    return depois;
+}
+
+// The save found stored after all: the record shown as the server has it,
+// and what was typed since then goes over it, to be saved now.
+bool MostrarGravado(data::Query &aDados, const TGravacaoSemResposta &aPostado)
+{
+    const QHash<QString, QVariant> depois = AlteradoDepois(aDados, aPostado);
+    aDados.Cancel();
+    aDados.Refresh();
+    if (!aPostado.Campos.isEmpty() && !aDados.Locate(aPostado.Campos, aPostado.Chave)) {
+        if (depois.isEmpty())
+            return true;
+        throw data::DbError(data::errors::ServerLost,
+                            QStringLiteral("A gravação anterior desta ficha foi concluída, mas o registro não está "
+                                           "mais na lista: o que foi alterado depois dela não foi gravado."));
+    }
+    if (depois.isEmpty())
+        return true;
+    aDados.Edit();
+    for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+        aDados.FieldByName(it.key())->SetValue(it.value());
+    return false;
+}
 
 } // namespace
 
@@ -198,14 +243,10 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
     // again is that record, shown as stored.
     if (conexao && conexao->CommitUnknown(aAcao)) {
         switch (conexao->FindOutCommit(aAcao)) {
-        case data::Connection::CommitOutcome::Stored: {
-            const auto [campos, chave] = g_semResposta.take(aAcao);
-            aDados.Cancel();
-            aDados.Refresh();
-            if (!campos.isEmpty())
-                aDados.Locate(campos, chave);
-            return true;
-        }
+        case data::Connection::CommitOutcome::Stored:
+            if (MostrarGravado(aDados, g_semResposta.take(aAcao)))
+                return true;
+            break; // what was typed since is saved now
         case data::Connection::CommitOutcome::Unknown:
             throw GravacaoAindaIncerta();
         case data::Connection::CommitOutcome::NotStored:
@@ -227,7 +268,7 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
         // Without its own transaction the caller's is left as it is.
         if (conexao) {
             if (conexao->CommitUnknown(aAcao))
-                g_semResposta.insert(aAcao, {digitado.PostedKeyNames(), digitado.PostedKey()});
+                g_semResposta.insert(aAcao, {digitado.PostedKeyNames(), digitado.PostedKey(), digitado.Typed()});
             RecusarGravacao(digitado, aAcao);
         }
         throw;
@@ -344,12 +385,15 @@ void TfchBase::OrdenarTabulacao()
 void TfchBase::FocarPrimeiroControle()
 {
     // The record's own controls come before the button bar, and one that
-    // takes what is typed before one that only shows (a read-only date).
+    // takes what is typed before one that only shows (a read-only date). A
+    // read-only edit with a button takes its value from the button (the
+    // partner picked from a list): the operator's first step, so it counts.
     for (const bool soLeitura : {false, true})
         for (QWidget *dentro : {Conteudo, static_cast<QWidget *>(this)})
             for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
                 if (dentro->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && TControleHelper::PodeFocar(w) &&
-                    w->isVisibleTo(this) && (soLeitura || !w->property("readOnly").toBool())) {
+                    w->isVisibleTo(this) &&
+                    (soLeitura || !w->property("readOnly").toBool() || qobject_cast<TButtonEditEx *>(w))) {
                     TControleHelper::SetFocusSeguro(w);
                     return;
                 }

@@ -165,7 +165,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     setStatusBar(StatusBar1);
     for (int largura : {280, 150, 140, 330}) {
         auto *p = new QLabel(StatusBar1);
-        p->setFixedWidth(largura);
+        // At least its width and as wide as its text: a long operator's or
+        // office's name is shown whole, not cut against the next panel.
+        p->setMinimumWidth(largura);
         StatusBar1->addWidget(p);
         Paineis << p;
     }

@@ -38,20 +38,48 @@ namespace
 const QStringList kFormsDeProcesso = {QStringLiteral("TlstCriaProcessos"), QStringLiteral("TfmdCriaProcessos"),
                                       QStringLiteral("TfrmManutencaoProcessos")};
 
-// A work-item window keeps the kind it was opened with, and one window per
-// class is open: an entry of another kind says so (and shows the open one)
-// rather than bring forward a window whose caption and rows are not of the
-// kind the operator chose. True when the entry must not go on.
-bool OutroTipoAberto(TfrmPrincipal &principal, const QString &classe, int tipo)
+// What a window was opened for, as its marks say: the work-item kind
+// (PropriedadeTipoProcesso), the maintenance mode, a station's or protocol
+// list's `Tipo`.
+struct TMarca {
+    const char *Propriedade;
+    int Valor;
+};
+
+// True when one of the window's marks differs from what the entry asks for;
+// a mark the window does not carry differs from nothing.
+bool EmOutroModo(const QWidget *aberto, std::initializer_list<TMarca> modo)
+{
+    for (const TMarca &m : modo)
+        if (const QVariant seu = aberto->property(m.Propriedade); seu.isValid() && seu.toInt() != m.Valor)
+            return true;
+    return false;
+}
+
+// One window per class is open, and it keeps what it was opened for: an
+// entry of another kind or mode says so, naming it, rather than bring
+// forward without a word a window whose caption and rows are not what the
+// operator chose. Either way the open window comes forward. True when it is
+// open (the entry goes no further).
+bool TrazerNoModo(TfrmPrincipal &principal, const QString &classe, std::initializer_list<TMarca> modo)
 {
     QWidget *aberto = principal.Aberto(classe);
-    const QVariant seu = aberto ? aberto->property(PropriedadeTipoProcesso) : QVariant();
-    if (!seu.isValid() || seu.toInt() == tipo)
+    if (!aberto)
         return false;
-    principal.RecusarPor(aberto);
+    if (EmOutroModo(aberto, modo))
+        principal.RecusarPor(aberto);
     if (MDI)
         MDI->TrazerParaFrente(aberto);
     return true;
+}
+
+// The same, answering true only when the window is open in another kind.
+bool OutroTipoAberto(TfrmPrincipal &principal, const QString &classe, int tipo)
+{
+    const QWidget *aberto = principal.Aberto(classe);
+    if (!aberto || !EmOutroModo(aberto, {{PropriedadeTipoProcesso, tipo}}))
+        return false;
+    return TrazerNoModo(principal, classe, {{PropriedadeTipoProcesso, tipo}});
 }
 
 // A component name in the manner of the form designer: the caption's ASCII
@@ -402,7 +430,9 @@ bool TfrmPrincipal::RecusarPorAberta(const QStringList &classes)
 
 void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 {
-    if (TrazerSeAberto(QStringLiteral("TfrmManutencaoProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+    if (TrazerNoModo(*this, QStringLiteral("TfrmManutencaoProcessos"),
+                     {{PropriedadeTipoProcesso, tipo}, {"TipoManutencaoProcesso", modo}}) ||
+        RecusarPorAberta(kFormsDeProcesso))
         return;
     TipoProcessoAtual = uint8_t(tipo);
     QWidget *w = AbrirForm(QStringLiteral("TfrmManutencaoProcessos"));
@@ -418,7 +448,8 @@ void TfrmPrincipal::EntradaManutencao(int tipo, int modo)
 
 void TfrmPrincipal::EntradaLista(int tipo)
 {
-    if (TrazerSeAberto(QStringLiteral("TlstCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+    if (TrazerNoModo(*this, QStringLiteral("TlstCriaProcessos"), {{PropriedadeTipoProcesso, tipo}}) ||
+        RecusarPorAberta(kFormsDeProcesso))
         return;
     TipoProcessoAtual = uint8_t(tipo);
     AbrirForm(QStringLiteral("TlstCriaProcessos"));
@@ -426,7 +457,10 @@ void TfrmPrincipal::EntradaLista(int tipo)
 
 void TfrmPrincipal::CriacaoRapida()
 {
-    if (TrazerSeAberto(QStringLiteral("TfmdCriaProcessos")) || RecusarPorAberta(kFormsDeProcesso))
+    // A creation form opened from a list is a record of that list, not the quick creation.
+    if (TrazerNoModo(*this, QStringLiteral("TfmdCriaProcessos"),
+                     {{PropriedadeTipoProcesso, 0}, {"CriacaoRapida", 1}}) ||
+        RecusarPorAberta(kFormsDeProcesso))
         return;
     if (!FormularioRegistrado(QStringLiteral("TfmdCriaProcessos")))
         return;
@@ -453,7 +487,7 @@ void TfrmPrincipal::EntradaRelatorio(int tipo)
 
 void TfrmPrincipal::EntradaProtocolos(int tipo)
 {
-    if (TrazerSeAberto(QStringLiteral("TlstProtocolos")))
+    if (TrazerNoModo(*this, QStringLiteral("TlstProtocolos"), {{"Tipo", tipo}}))
         return;
     QWidget *w = AbrirForm(QStringLiteral("TlstProtocolos"));
     if (!w)
@@ -464,7 +498,7 @@ void TfrmPrincipal::EntradaProtocolos(int tipo)
 
 void TfrmPrincipal::EntradaEstacao(int modo)
 {
-    if (TrazerSeAberto(QStringLiteral("TfrmProtocolo")))
+    if (TrazerNoModo(*this, QStringLiteral("TfrmProtocolo"), {{"Tipo", modo}}))
         return;
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
         Recusar(QStringLiteral("a lista de protocolos"));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAction;
 class QWidget;
 class TfrmPrincipal;
 
@@ -16,3 +17,8 @@ void FecharDoPrograma(QWidget *form);
 // Statements and reads on the test's own session, as another workstation.
 void RodarComoOutroPosto(const QStringList &sqls);
 QVariant ValorComoOutroPosto(const QString &sql);
+// The menu entry at the end of a path of captions ("Obrigações", "Relatório", "Obrigações").
+QAction *EntradaDoMenu(const QStringList &caminho);
+// The shared window's menu was built before the program's forms were
+// registered, so the entry is switched on as an operator's rights would.
+void EscolherNoMenu(const QStringList &caminho);

@@ -41,9 +41,11 @@
 #include "CustomEditEx.h"
 #include "DBMemoEx.h"
 #include "EditEx.h"
+#include "MainMenuEx.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -52,6 +54,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,6 +233,35 @@ Aberto Abrir(const QString &nome)
 TfrmPrincipal *JanelaDoPrograma()
 {
     return Janela();
+}
+
+// The menu entry at the end of a path of captions ("Obrigações", "Relatório", "Obrigações").
+QAction *EntradaDoMenu(const QStringList &caminho)
+{
+    QList<QAction *> nivel = JanelaDoPrograma()->MainMenu->actions();
+    QAction *a = nullptr;
+    for (const QString &legenda : caminho) {
+        a = nullptr;
+        for (QAction *x : nivel)
+            if (x->text() == legenda)
+                a = x;
+        if (!a)
+            return nullptr;
+        if (a->menu())
+            nivel = a->menu()->actions();
+    }
+    return a;
+}
+
+// The shared window's menu was built before the program's forms were
+// registered, so the entry is switched on as an operator's rights would.
+void EscolherNoMenu(const QStringList &caminho)
+{
+    QAction *a = EntradaDoMenu(caminho);
+    ASSERT_TRUE(a) << caminho.join(QStringLiteral(" > ")).toStdString();
+    a->setEnabled(true);
+    a->trigger();
+    formteste::Processar();
 }
 
 void FecharDoPrograma(QWidget *form)
@@ -636,6 +668,8 @@ TEST(Telas, FichaQueFechaDevolveOFocoAGradeDaLista)
             qobject_cast<TlstBase *>(MDI->CriaForm(*FormularioRegistrado(QString::fromLatin1(classe))));
         ASSERT_TRUE(lista);
         formteste::Processar();
+        // A list another test opened before keeps the rows it read then.
+        lista->FDQMestre->Refresh();
         ASSERT_TRUE(lista->FDQMestre->Locate(QStringLiteral("nome"), QStringLiteral("FOCO"), data::CaseInsensitive));
         QTest::mouseClick(lista->BtnEdit, Qt::LeftButton);
         formteste::Processar();

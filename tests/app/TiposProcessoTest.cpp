@@ -50,35 +50,6 @@ using testsupport::ScriptedPrompts;
 namespace
 {
 
-// The menu entry at the end of a path of captions ("Obrigações", "Relatório", "Obrigações").
-QAction *Entrada(const QStringList &caminho)
-{
-    QList<QAction *> nivel = JanelaDoPrograma()->MainMenu->actions();
-    QAction *a = nullptr;
-    for (const QString &legenda : caminho) {
-        a = nullptr;
-        for (QAction *x : nivel)
-            if (x->text() == legenda)
-                a = x;
-        if (!a)
-            return nullptr;
-        if (a->menu())
-            nivel = a->menu()->actions();
-    }
-    return a;
-}
-
-// The shared window's menu was built before the program's forms were
-// registered, so the entry is switched on as an operator's rights would.
-void Escolher(const QStringList &caminho)
-{
-    QAction *a = Entrada(caminho);
-    ASSERT_TRUE(a) << caminho.join(QStringLiteral(" > ")).toStdString();
-    a->setEnabled(true);
-    a->trigger();
-    formteste::Processar();
-}
-
 QWidget *NaFrente()
 {
     formteste::Processar();
@@ -185,22 +156,22 @@ TEST(TiposDeProcesso, ListasFichasETransferenciaFicamNoTipoComQueAbriram)
 {
     const Semeados s = Semear();
     ScriptedPrompts p;
-    Escolher({QStringLiteral("Processos"), QStringLiteral("Processos")});
+    EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Processos")});
     QPointer<TlstCriaProcessos> lista = Janela<TlstCriaProcessos>("TlstCriaProcessos");
     ASSERT_TRUE(lista);
-    Escolher({QStringLiteral("Processos"), QStringLiteral("Processos Base")});
+    EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Processos Base")});
     QPointer<TlstProcessosBase> modelos = Janela<TlstProcessosBase>("TlstProcessosBase");
     ASSERT_TRUE(modelos);
-    Escolher({QStringLiteral("Obrigações"), QStringLiteral("Transferência de Obrigações")});
+    EscolherNoMenu({QStringLiteral("Obrigações"), QStringLiteral("Transferência de Obrigações")});
     QPointer<TfrmTrocaProcessos> troca = Janela<TfrmTrocaProcessos>("TfrmTrocaProcessos");
     ASSERT_TRUE(troca);
     EXPECT_EQ(troca->windowTitle(), QStringLiteral("Transferência de Obrigações"));
 
     p.ExpectMessage(ATelaNaoAbre(QStringLiteral("Lista de processos Base")));
-    Escolher({QStringLiteral("Obrigações"), QStringLiteral("Obrigações Base")});
+    EscolherNoMenu({QStringLiteral("Obrigações"), QStringLiteral("Obrigações Base")});
     EXPECT_EQ(NaFrente(), modelos.data()) << "the open window is shown";
     p.ExpectMessage(ATelaNaoAbre(QStringLiteral("Transferência de Obrigações")));
-    Escolher({QStringLiteral("Processos"), QStringLiteral("Transferência de Processos")});
+    EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Transferência de Processos")});
     EXPECT_EQ(NaFrente(), troca.data());
     EXPECT_EQ(p.Pending(), 0);
 
@@ -279,10 +250,10 @@ TEST(TiposDeProcesso, ListasFichasETransferenciaFicamNoTipoComQueAbriram)
     FecharDoPrograma(lista);
 
     // The maintenance form, filtered again after an obligations entry: processes only.
-    Escolher({QStringLiteral("Processos"), QStringLiteral("Manutenção de Processos")});
+    EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Manutenção de Processos")});
     QPointer<TfrmManutencaoProcessos> manutencao = Janela<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
     ASSERT_TRUE(manutencao);
-    Escolher({QStringLiteral("Obrigações"), QStringLiteral("Transferência de Obrigações")});
+    EscolherNoMenu({QStringLiteral("Obrigações"), QStringLiteral("Transferência de Obrigações")});
     FecharDoPrograma(Janela<TfrmTrocaProcessos>("TfrmTrocaProcessos"));
     manutencao->edtProprietario->setText(QStringLiteral("[%1] DONO").arg(s.Dono));
     manutencao->cbFuncionarioChange();
@@ -320,19 +291,22 @@ TEST(TiposDeProcesso, RelatoriosEGraficoFicamNoTipoComQueAbriram)
         SCOPED_TRACE(c.Classe);
         const QString sufixo = QString::fromUtf8(c.Entrada);
         ScriptedPrompts p;
-        Escolher({QStringLiteral("Processos"), QStringLiteral("Relatório"), QStringLiteral("Processos") + sufixo});
+        EscolherNoMenu(
+            {QStringLiteral("Processos"), QStringLiteral("Relatório"), QStringLiteral("Processos") + sufixo});
         QPointer<QWidget> janela = JanelaDoPrograma()->Aberto(QString::fromLatin1(c.Classe));
         ASSERT_TRUE(janela);
         const QString legenda = QString::fromUtf8(c.Legenda);
         EXPECT_EQ(janela->windowTitle(), legenda);
         // Another kind's entry of another window, then of this one.
         const QString outra = sufixo == analiticos ? QStringLiteral(" por Proprietários") : analiticos;
-        Escolher({QStringLiteral("Obrigações"), QStringLiteral("Relatório"), QStringLiteral("Obrigações") + outra});
+        EscolherNoMenu(
+            {QStringLiteral("Obrigações"), QStringLiteral("Relatório"), QStringLiteral("Obrigações") + outra});
         QPointer<QWidget> outraJanela = NaFrente();
         EXPECT_NE(outraJanela.data(), janela.data());
         EXPECT_EQ(TipoProcessoAtual, 2);
         p.ExpectMessage(ATelaNaoAbre(legenda));
-        Escolher({QStringLiteral("Obrigações"), QStringLiteral("Relatório"), QStringLiteral("Obrigações") + sufixo});
+        EscolherNoMenu(
+            {QStringLiteral("Obrigações"), QStringLiteral("Relatório"), QStringLiteral("Obrigações") + sufixo});
         EXPECT_EQ(NaFrente(), janela.data());
         EXPECT_EQ(janela->windowTitle(), legenda);
         FecharDoPrograma(outraJanela);

@@ -239,6 +239,20 @@ TEST_F(FuncoesBD, FilterSlotAndTableName)
     EXPECT_THROW(SQLAddWhere(q, "coluna_inexistente = 1"), DbError);
     EXPECT_EQ(q.SQL().size(), 5);
     EXPECT_TRUE(q.Active());
+    // Open, it keeps the very rows it showed and its place: reading them
+    // again could fail as the filter did (the server away).
+    q.SetSQL({"SELECT *", "FROM setores"});
+    q.Open();
+    const int linhas = q.RecordCount();
+    ASSERT_GT(linhas, 1);
+    q.Last();
+    conn->Exec("INSERT INTO setores (idSetor, nome) VALUES (907, 'LIDO DEPOIS')");
+    EXPECT_THROW(SQLAddWhere(q, "coluna_inexistente = 1"), DbError);
+    EXPECT_EQ(q.SQL(), QStringList({"SELECT *", "FROM setores"}));
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.RecordCount(), linhas);
+    EXPECT_EQ(q.RecNo(), linhas);
+    conn->Rollback();
 
     q.SetSQL({"SELECT *", "FROM setores"});
     q.Open();

@@ -29,6 +29,7 @@
 #include "UlstRequerimento.h"
 #include "uRequerimento.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -431,6 +432,68 @@ TEST_F(Requerimentos, EstacaoComASessaoPerdidaNaoGuardaMeioEvento)
     QTest::keyClick(f->edtRequerimento, Qt::Key_Return);
     f->Clicar(f->BtnOk);
     EXPECT_EQ(Historico(id, thrEntregue), 1);
+}
+
+// The server away when the requester list is entered: the lost-server
+// question and one box saying the list could not be read, and no more however
+// often the focus comes back to it; the list keeps its names and its choice,
+// and once the server is back opening it reads it again.
+TEST_F(Requerimentos, SolicitanteSemServidorDizUmaVez)
+{
+    formteste::EscritorioProprio escritorio;
+    ASSERT_TRUE(escritorio.Erro().isEmpty()) << escritorio.Erro().toStdString();
+    int dona = 0;
+    {
+        auto c = escritorio.Conectar();
+        c->Exec("INSERT INTO acesso_operadores (nomeExibicao, login, tipo, status) VALUES ('DONA', 'dona', 'U', 0)");
+        dona = int(c->LastInsertId());
+        c->Commit();
+    }
+    // Logged in without reading the shared office (its connection would take the data module back there).
+    IdOperadorLogado = QString::number(dona);
+    NomeOperadorLogado = QStringLiteral("DONA");
+    QPointer<TlstRequerimento> l = Abrir<TlstRequerimento>("TlstRequerimento");
+    ASSERT_TRUE(l);
+    const QStringList nomes = l->cbSolicitante->Items();
+    ASSERT_EQ(l->cbSolicitante->GetCode().toString(), QString::number(dona));
+    QApplication::setActiveWindow(l->window());
+    const auto entrar = [&l] {
+        l->cbStatus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(l->cbStatus, Qt::Key_Tab, Qt::ShiftModifier); // back into the requester
+        formteste::Processar();
+    };
+    entrar();
+    ASSERT_TRUE(l->cbSolicitante->hasFocus());
+    ASSERT_TRUE(escritorio.Servidor().Parar());
+    {
+        testsupport::OperadorSemServidor operador;
+        operador.JanelaModal = true;
+        entrar();
+        entrar();
+        EXPECT_EQ(operador.Perguntas, 1);
+        EXPECT_EQ(operador.Outras.size(), 1) << operador.Outras.join(" | ").toStdString();
+    }
+    ASSERT_FALSE(l.isNull());
+    EXPECT_EQ(l->cbSolicitante->Items(), nomes);
+    EXPECT_EQ(l->cbSolicitante->GetCode().toString(), QString::number(dona));
+
+    ASSERT_TRUE(escritorio.Servidor().Iniciar()) << escritorio.Servidor().Erro().toStdString();
+    {
+        auto c = escritorio.Conectar();
+        c->Exec("INSERT INTO acesso_operadores (nomeExibicao, login, tipo, status) VALUES ('BETA', 'beta', 'U', 0)");
+        c->Commit();
+    }
+    {
+        testsupport::OperadorSemServidor operador; // the lost-server question, now answered by the server
+        l->cbSolicitante->showPopup();
+        l->cbSolicitante->hidePopup();
+        EXPECT_EQ(operador.Outras, QStringList());
+    }
+    EXPECT_EQ(l->cbSolicitante->Items().size(), nomes.size() + 1);
+    EXPECT_EQ(l->cbSolicitante->GetCode().toString(), QString::number(dona));
+    DM1->FDConnection->Rollback();
+    l->close();
+    formteste::Processar();
 }
 
 TEST_F(Requerimentos, ListaFiltraPeloUltimoRegistroComODiaFinalInteiro)

@@ -51,6 +51,10 @@ struct GravacaoInterrompida : ::testing::Test {
         e->selectAll();
         QTest::keyClicks(e, texto);
     }
+    // "Salvar" with the link cut at its commit and no session to be had
+    // afterwards: the operator reads that nobody knows yet whether it was stored.
+    static void SalvarSemSaberSeGravou(testsupport::PonteCortada &aPonte, TfchSetorTeste *aFicha,
+                                       testsupport::PonteCortada::Corte aCorte);
     // For its scope, each post of the sectors is followed by aDepois.
     struct DepoisDoPost {
         data::DataSet::Handler Antes = DM1->zqSetores->AfterPost;
@@ -65,6 +69,21 @@ struct GravacaoInterrompida : ::testing::Test {
         ~DepoisDoPost() { DM1->zqSetores->AfterPost = Antes; }
     };
 };
+
+void GravacaoInterrompida::SalvarSemSaberSeGravou(testsupport::PonteCortada &aPonte, TfchSetorTeste *aFicha,
+                                                  testsupport::PonteCortada::Corte aCorte)
+{
+    {
+        DepoisDoPost cortar([&] { aPonte.CortarNoCommitQueGrava(aCorte); });
+        aPonte.RecusarLigacoes(true);
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(Perdida, ui::IdRetry);
+        prompts.ExpectMessage("não se sabe ainda se ela foi concluída");
+        aFicha->BtnOk->click();
+        Processar();
+    }
+    aPonte.RecusarLigacoes(false);
+}
 
 } // namespace
 
@@ -278,16 +297,7 @@ TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
         QPointer<TfchSetorTeste> ficha = Abrir(true);
         ASSERT_FALSE(ficha.isNull());
         Digitar(ficha->edtNome, "INTERROMPIDO UM");
-        {
-            DepoisDoPost cortar([&] { ponte.CortarNoCommitQueGrava(corte); });
-            ponte.RecusarLigacoes(true);
-            ScriptedPrompts prompts;
-            prompts.ExpectMessage(Perdida, ui::IdRetry);
-            prompts.ExpectMessage("não se sabe ainda se ela foi concluída");
-            ficha->BtnOk->click();
-            Processar();
-        }
-        ponte.RecusarLigacoes(false);
+        SalvarSemSaberSeGravou(ponte, ficha, corte);
         ASSERT_FALSE(ficha.isNull());
         ficha->BtnCancel->click();
         Processar();
@@ -309,6 +319,50 @@ TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
         DM1->zqSetores->Refresh();
         EXPECT_TRUE(DM1->zqSetores->Locate("nome", "INTERROMPIDO DOIS"));
         EXPECT_EQ(DM1->zqSetores->Locate("nome", "INTERROMPIDO UM"), gravou) << "the list shows what is stored";
+        Rodar({"DELETE FROM setores WHERE nome LIKE 'INTERROMPIDO%'"});
+    }
+}
+
+// A save left not known yet that the server did store, and the operator
+// changing the record again before pressing "Salvar" once more: the first
+// save is not sent twice, and what was typed after it is stored too.
+TEST_F(GravacaoInterrompida, OQueFoiDigitadoDepoisDaSalvarIncertaTambemEGravado)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqSetores->Close(); });
+    const auto contar = [&](const char *aPadrao) {
+        return leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome LIKE '%1'").arg(aPadrao)).toInt();
+    };
+    for (const bool novo : {true, false}) {
+        SCOPED_TRACE(novo ? "new record" : "edited record");
+        Rodar({"INSERT INTO setores (nome) VALUES ('INTERROMPIDO ANTES')"});
+        DM1->zqSetores->Close();
+        DM1->zqSetores->Open();
+        ASSERT_TRUE(novo || DM1->zqSetores->Locate("nome", "INTERROMPIDO ANTES"));
+        QPointer<TfchSetorTeste> ficha = Abrir(novo);
+        ASSERT_FALSE(ficha.isNull());
+        Digitar(ficha->edtNome, "INTERROMPIDO PRIMEIRO");
+        SalvarSemSaberSeGravou(ponte, ficha, Corte::DepoisDaResposta);
+        ASSERT_FALSE(ficha.isNull());
+        EXPECT_EQ(contar("INTERROMPIDO PRIMEIRO"), 1) << "the server stored the first save";
+        Digitar(ficha->edtNome, "INTERROMPIDO DEPOIS");
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(Perdida, ui::IdRetry);
+            if (novo)
+                prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
+            ficha->BtnOk->click();
+            Processar();
+        }
+        EXPECT_TRUE(ficha.isNull()) << "saved and closed";
+        EXPECT_EQ(contar("INTERROMPIDO DEPOIS"), 1);
+        EXPECT_EQ(contar("INTERROMPIDO PRIMEIRO"), 0) << "the later change went over the stored row";
+        EXPECT_EQ(contar("INTERROMPIDO%"), novo ? 2 : 1) << "nothing stored twice";
+        EXPECT_FALSE(conexao.CommitUnknown(ficha));
         Rodar({"DELETE FROM setores WHERE nome LIKE 'INTERROMPIDO%'"});
     }
 }

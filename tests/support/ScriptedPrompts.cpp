@@ -122,6 +122,8 @@ ui::PromptAnswer OperadorSemServidor::Ask(const ui::PromptRequest &request)
     } else {
         Outras << request.Text;
     }
+    if (JanelaModal && Perguntas + Outras.size() <= 20)
+        MostrarComoCaixa(request.Caption);
     return a;
 }
 

@@ -71,6 +71,10 @@ public:
     ui::PromptButton Resposta = ui::IdOk;
     int Perguntas = 0;  // lost-server questions answered
     QStringList Outras; // the texts of every other box
+    // Each box is also a real modal window, as ScriptedPrompts::ComoJanelaModal
+    // makes it, taking the focus and giving it back; the first twenty only,
+    // so that boxes calling boxes end as a count.
+    bool JanelaModal = false;
 };
 
 // The texts of the boxes an action shows, as OperadorSemServidor answers

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -299,6 +300,81 @@ TEST_F(GeracaoForm, CorrigeNaGradeComTeclas)
                         .arg(Cliente))
                   .toString(),
               QString::fromLatin1(obs.toUtf8().toHex().toUpper()));
+    f.reset();
+    formteste::Processar();
+}
+
+// An observation typed first, before any cell: the window's own grid posts
+// it as the operator moves, by a click on another row and by the arrow key,
+// and "Alterar Competência" goes over the rows with it; no box is shown, and
+// every row keeps the observation typed on it.
+TEST_F(GeracaoForm, ObservacaoDigitadaAntesDaGradeSegueComAJanela)
+{
+    auto f = Ativo();
+    data::MemTable *t = f->cdsImpostos;
+    ASSERT_EQ(t->RecordCount(), 2);
+    TGradeDados *g = f->DBGridEx1;
+    const auto obs = [t](int linha) {
+        t->SetRecNo(linha + 1);
+        return t->FieldByName(QStringLiteral("Obs"))->AsString();
+    };
+    const auto digitar = [&](const QString &texto) {
+        f->mmObs->setFocus();
+        f->mmObs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f->mmObs, texto);
+        ASSERT_EQ(t->State(), data::DataSetState::Edit) << "the memo began the edit";
+    };
+    const auto linhaDaGrade = [g](int linha) { return g->visualRect(g->model()->index(linha, 0)).center(); };
+
+    g->setCurrentIndex(g->model()->index(0, 0));
+    const struct {
+        const char *como, *texto;
+        std::function<void()> mover;
+        int linha;
+    } movimentos[] = {
+        {"a click on the second row", "PAGAR NO BANCO",
+         [&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, linhaDaGrade(1)); }, 1},
+        {"the up arrow", "GUIA POR E-MAIL",
+         [g] {
+             g->setFocus();
+             QTest::keyClick(g, Qt::Key_Up);
+         },
+         0},
+        {"the down arrow", " HOJE",
+         [g] {
+             g->setFocus();
+             QTest::keyClick(g, Qt::Key_Down);
+         },
+         1},
+    };
+    for (const auto &m : movimentos) {
+        SCOPED_TRACE(m.como);
+        digitar(QString::fromUtf8(m.texto));
+        {
+            ScriptedPrompts nenhum;
+            m.mover();
+            formteste::Processar();
+        }
+        EXPECT_EQ(g->currentIndex().row(), m.linha);
+        EXPECT_EQ(t->State(), data::DataSetState::Browse);
+        EXPECT_EQ(t->RecNo(), m.linha + 1);
+    }
+
+    digitar(QStringLiteral(" ATE SEXTA"));
+    const QDate base = QDate::currentDate().addMonths(-3);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectInput(QStringLiteral("Informe a nova data base."), base.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::mouseClick(f->btnAlterarCompetencia, Qt::LeftButton);
+        formteste::Processar();
+        EXPECT_EQ(prompts.Shown().size(), 1);
+    }
+    EXPECT_EQ(t->State(), data::DataSetState::Browse);
+    EXPECT_EQ(obs(0), QStringLiteral("PAGAR NO BANCO HOJE"));
+    EXPECT_EQ(obs(1), QStringLiteral("GUIA POR E-MAIL ATE SEXTA"));
+    t->First();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("CompetenciaInicio"))->AsDate(), InicioDoMes(base.addMonths(-1)))
+        << "ICMS, monthly of the previous period, from the new base";
     f.reset();
     formteste::Processar();
 }

@@ -6,6 +6,7 @@
 // made for the client whose window comes forward.
 #include "UfrmGeracaoImposto.h"
 #include "UlstImpostosGerados.h"
+#include "UrptEtiquetaImpostos.h"
 
 #include "ComboBoxEx2.h"
 #include "FormTeste.h"
@@ -45,37 +46,7 @@ struct JanelasDoCliente : ::testing::Test {
         RegistrarFormulariosDeRegimes();
         RegistrarFormulariosDeImpostos();
         Apagar();
-        const int ano = QDate::currentDate().year();
-        // Operator 9301 is responsible for both clients, 9302 for the bakery only.
-        Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL')"),
-               QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
-                              "(9301, 'rita', 'Rita', 'U', 0), (9302, 'caio', 'Caio', 'U', 0)"),
-               QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (9301, 91), (9302, 91)"),
-               QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES "
-                              "(%1, '%3', 'J', 'A'), (%2, '%4', 'J', 'A')")
-                   .arg(Padaria)
-                   .arg(Mercado)
-                   .arg(NomePadaria, NomeMercado),
-               QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
-                              "(%1, 91, 9301), (%2, 91, 9301), (%1, 91, 9302)")
-                   .arg(Padaria)
-                   .arg(Mercado),
-               QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, idSetor) "
-                              "VALUES (83121, 'TAXA DA PADARIA', 1, 1, 91), (83122, 'TAXA DO MERCADO', 1, 1, 91)"),
-               QStringLiteral("INSERT INTO impostos_por_pessoa (idPessoa, idImposto) VALUES (%1, 83121), (%2, 83122)")
-                   .arg(Padaria)
-                   .arg(Mercado),
-               QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
-                              "competenciaFim, dtGeracao, dtVencimento, ocorrencia) VALUES "
-                              "(831001, %1, 83121, '2026-03-01', '2026-03-31', '2026-04-01', CURDATE(), 'N'), "
-                              "(831002, %2, 83122, '2026-03-01', '2026-03-31', '2026-04-01', CURDATE(), 'N')")
-                   .arg(Padaria)
-                   .arg(Mercado),
-               QStringLiteral("INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vVendas) VALUES "
-                              "(%1, '%3-01-01', 10), (%2, '%3-02-01', 20)")
-                   .arg(Padaria)
-                   .arg(Mercado)
-                   .arg(ano)});
+        Rodar(Clientes());
         // A menu bar and a title as the program's main window has: the
         // maximised child's caption then shows in the main window's title.
         if (auto *principal = qobject_cast<QMainWindow *>(formteste::Area()->window())) {
@@ -101,6 +72,40 @@ struct JanelasDoCliente : ::testing::Test {
         formteste::Processar();
         Apagar();
         IdOperadorLogado.clear();
+    }
+    // Operator 9301 is responsible for both clients, 9302 for the bakery only.
+    static QStringList Clientes()
+    {
+        const int ano = QDate::currentDate().year();
+        return {QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (91, 'FISCAL')"),
+                QStringLiteral("INSERT INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                               "(9301, 'rita', 'Rita', 'U', 0), (9302, 'caio', 'Caio', 'U', 0)"),
+                QStringLiteral("INSERT INTO setores_por_operador (idOperador, idSetor) VALUES (9301, 91), (9302, 91)"),
+                QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES "
+                               "(%1, '%3', 'J', 'A'), (%2, '%4', 'J', 'A')")
+                    .arg(Padaria)
+                    .arg(Mercado)
+                    .arg(NomePadaria, NomeMercado),
+                QStringLiteral("INSERT INTO setores_por_pessoa (idPessoa, idSetor, idFuncionario) VALUES "
+                               "(%1, 91, 9301), (%2, 91, 9301), (%1, 91, 9302)")
+                    .arg(Padaria)
+                    .arg(Mercado),
+                QStringLiteral("INSERT INTO impostos (idImposto, nome, intervaloCompetencia, tipoCompetencia, idSetor) "
+                               "VALUES (83121, 'TAXA DA PADARIA', 1, 1, 91), (83122, 'TAXA DO MERCADO', 1, 1, 91)"),
+                QStringLiteral("INSERT INTO impostos_por_pessoa (idPessoa, idImposto) VALUES (%1, 83121), (%2, 83122)")
+                    .arg(Padaria)
+                    .arg(Mercado),
+                QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                               "competenciaFim, dtGeracao, dtVencimento, ocorrencia) VALUES "
+                               "(831001, %1, 83121, '2026-03-01', '2026-03-31', '2026-04-01', CURDATE(), 'N'), "
+                               "(831002, %2, 83122, '2026-03-01', '2026-03-31', '2026-04-01', CURDATE(), 'N')")
+                    .arg(Padaria)
+                    .arg(Mercado),
+                QStringLiteral("INSERT INTO faturamento_mensal (idEmpresa, mesCompetencia, vVendas) VALUES "
+                               "(%1, '%3-01-01', 10), (%2, '%3-02-01', 20)")
+                    .arg(Padaria)
+                    .arg(Mercado)
+                    .arg(ano)};
     }
     static void Apagar()
     {
@@ -306,6 +311,113 @@ TEST_F(JanelasDoCliente, GerarImpostosConfereOClienteDaJanelaMostrada)
     EXPECT_EQ(Aviso(g), QString());
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Gerações de impostos - ") + NomePadaria);
     EXPECT_EQ(Distintos(*g->cdsImpostos, QStringLiteral("Imposto")), QStringLiteral("TAXA DA PADARIA"));
+}
+
+// The label window opened from "Imp. Gerados" is part of the list's work:
+// with the bakery's labels in its print list the list stays the bakery's,
+// and both windows say so; with the print list empty both turn, the label
+// window's candidates becoming the market's.
+TEST_F(JanelasDoCliente, EtiquetasDoClienteSeguramAListaOuTrocamComEla)
+{
+    Escolher(Padaria);
+    Lista->Button2->click();
+    formteste::Processar();
+    auto *lista = qobject_cast<TlstImpostosGerados *>(Abertas(QStringLiteral("TlstImpostosGerados")).value(0));
+    ASSERT_TRUE(lista);
+    lista->btnEtiquetas->click();
+    formteste::Processar();
+    auto *etq = qobject_cast<TrptEtiquetaImpostos *>(Abertas(QStringLiteral("TrptEtiquetaImpostos")).value(0));
+    ASSERT_TRUE(etq);
+    etq->Clicar(etq->BtnAdicionarTodos);
+    ASSERT_EQ(etq->Ids(), QList<qint64>{831001});
+
+    ScriptedPrompts nenhum;
+    Escolher(Mercado);
+    Lista->Button2->click();
+    formteste::Processar();
+    EXPECT_EQ(lista->Cliente(), Padaria);
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Lista de impostos gerados - ") + NomePadaria);
+    EXPECT_EQ(Distintos(*DM1->zqImpostosGerados, QStringLiteral("idPessoa")), QString::number(Padaria));
+    EXPECT_EQ(etq->Ids(), QList<qint64>{831001});
+    for (QWidget *w : std::initializer_list<QWidget *>{lista, etq}) {
+        const QString aviso = Aviso(w);
+        EXPECT_TRUE(aviso.contains(NomePadaria) && aviso.contains(NomeMercado) &&
+                    aviso.contains(QStringLiteral("etiquetas")))
+            << aviso.toStdString();
+    }
+    // What the label window adds now is still the bakery's.
+    etq->Clicar(etq->BtnAdicionarTodos);
+    EXPECT_EQ(etq->Ids(), QList<qint64>{831001});
+
+    etq->Clicar(etq->BtnRemoverTodos);
+    Lista->Button2->click();
+    formteste::Processar();
+    EXPECT_EQ(lista->Cliente(), Mercado);
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Lista de impostos gerados - ") + NomeMercado);
+    EXPECT_EQ(Aviso(lista), QString());
+    EXPECT_EQ(Aviso(etq), QString());
+    // Its candidates turned with the list, before it comes forward again.
+    etq->Clicar(etq->BtnAdicionarTodos);
+    EXPECT_EQ(etq->Ids(), QList<qint64>{831002});
+}
+
+// The server stops while a window turns to the market: the window stays
+// whole on the bakery (caption, rows, the client its actions use), comes
+// forward saying so, and the error is told once; with the server back the
+// same request turns it.
+TEST_F(JanelasDoCliente, TrocaQueNaoLeDeixaAJanelaNoClienteQueTinha)
+{
+    formteste::EscritorioProprio escritorio;
+    ASSERT_TRUE(escritorio.Erro().isEmpty()) << escritorio.Erro().toStdString();
+    {
+        auto c = escritorio.Conectar();
+        for (const QString &sql : Clientes())
+            c->Exec(sql);
+        c->Commit();
+    }
+    Lista->cbGruposChange();
+    for (const Janela &j : Janelas) {
+        SCOPED_TRACE(j.Classe);
+        QPushButton *botao = Lista->*j.Botao;
+        Escolher(Padaria);
+        botao->click();
+        formteste::Processar();
+        QWidget *w = Abertas(QString::fromLatin1(j.Classe)).value(0);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(j.Linhas(w), j.DaPadaria);
+        const QString legenda = j.Legenda + QStringLiteral(" - ") + NomePadaria;
+        ASSERT_EQ(w->windowTitle(), legenda);
+
+        Escolher(Mercado);
+        ASSERT_TRUE(escritorio.Servidor().Parar());
+        {
+            testsupport::OperadorSemServidor operador;
+            botao->click();
+            formteste::Processar();
+            EXPECT_GE(operador.Perguntas, 1);
+            EXPECT_EQ(operador.Outras.size(), 1) << operador.Outras.join(" | ").toStdString();
+        }
+        EXPECT_EQ(w->windowTitle(), legenda);
+        EXPECT_EQ(j.Linhas(w), j.DaPadaria);
+        EXPECT_EQ(dynamic_cast<TJanelaDoCliente *>(w)->ClienteDaJanela().Id, Padaria);
+        if (j.Botao != &TlstPessoas::btnGerarImpostos) { // that one asks the responsible first, and stops there
+            EXPECT_TRUE(Aviso(w).contains(NomePadaria) && Aviso(w).contains(NomeMercado)) << Aviso(w).toStdString();
+            EXPECT_EQ(formteste::Area()->activeSubWindow()->widget(), w);
+        }
+
+        ASSERT_TRUE(escritorio.Servidor().Iniciar()) << escritorio.Servidor().Erro().toStdString();
+        {
+            testsupport::OperadorSemServidor operador;
+            botao->click();
+            formteste::Processar();
+            EXPECT_EQ(operador.Outras, QStringList());
+        }
+        EXPECT_EQ(w->windowTitle(), j.Legenda + QStringLiteral(" - ") + NomeMercado);
+        EXPECT_EQ(j.Linhas(w), j.DoMercado);
+        EXPECT_EQ(Aviso(w), QString());
+        w->close();
+        formteste::Processar();
+    }
 }
 
 } // namespace

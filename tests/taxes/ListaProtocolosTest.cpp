@@ -8,6 +8,7 @@
 
 #include "ComboBoxEx2.h"
 #include "DBMemoEx.h"
+#include "DataSource.h"
 #include "EditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
@@ -19,6 +20,7 @@
 #include "UMDI.h"
 
 #include <QDateEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -306,6 +308,80 @@ TEST(ListaProtocolos, ListaMostraOProtocoloSalvoComoAoReabrir)
     for (const char *coluna : {"statusAtual", "ultimoRegistro", "Responsavel"})
         EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
     EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProtocolo")), QStringList());
+    l->close();
+    formteste::Processar();
+}
+
+// The responsible lists read again when entered, with an operator put before
+// the chosen one and the chosen one renamed: the list keeps its choice and
+// filters nothing again; the record form holding such a list closes without
+// asking, nobody having touched it.
+TEST(ListaProtocolos, ResponsavelRelidoNaoFiltraNemPergunta)
+{
+    formteste::Preparar();
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (74, 'FISCAL CENTRO')"),
+           QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7401, 'ZECA', 'Zeca', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7401, 74)"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (74100, 'PAO "
+                          "QUENTE', 'J', 'A')"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (74100, "
+                          "7401, 74)"),
+           QStringLiteral("INSERT IGNORE INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (740001, "
+                          "74100, 7401, 'F')"),
+           QStringLiteral("INSERT IGNORE INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) "
+                          "VALUES (740001, 7401, 1, NOW())")});
+    IdOperadorLogado = QStringLiteral("7401");
+    auto *l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    l->SetTipo(1);
+    l->Filtrar();
+    ASSERT_EQ(l->cbResponsavel->currentText().trimmed(), QStringLiteral("Zeca [7401]"));
+    int filtros = 0;
+    data::DataSource leitura(DM1->zqProtocolos);
+    QObject::connect(&leitura, &data::DataSource::ActiveChanged, [&filtros](bool aberta) { filtros += aberta; });
+    const auto entrar = [](QWidget *w) {
+        w->clearFocus();
+        w->setFocus(Qt::TabFocusReason);
+        formteste::Processar();
+    };
+    Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7402, 'ABEL', 'Abel', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7402, 74)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (74100, "
+                          "7402, 74)")});
+    entrar(l->cbResponsavel);
+    ASSERT_TRUE(l->cbResponsavel->Items().contains(QStringLiteral("Abel [7402] "))) << "read again";
+    EXPECT_EQ(l->cbResponsavel->currentText().trimmed(), QStringLiteral("Zeca [7401]"));
+    Rodar({QStringLiteral("UPDATE acesso_operadores SET nomeExibicao = 'Zeca Lima' WHERE idOperador = 7401")});
+    entrar(l->cbResponsavel);
+    EXPECT_EQ(l->cbResponsavel->currentText().trimmed(), QStringLiteral("Zeca Lima [7401]"));
+    EXPECT_EQ(filtros, 0) << "a reread is no change of the filter";
+    EXPECT_TRUE(DM1->zqProtocolos->SQL().join(' ').contains(QStringLiteral("pr.idResponsavel = 7401")));
+
+    ASSERT_TRUE(DM1->zqProtocolos->Locate(QStringLiteral("idProtocolo"), 740001));
+    l->Clicar(l->BtnEdit);
+    formteste::Processar();
+    QPointer<TfchProtocolos> f = dynamic_cast<TfchProtocolos *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    const int antes = f->cbProprietario->currentIndex();
+    ASSERT_EQ(f->cbProprietario->GetCode().toString(), QStringLiteral("7401"));
+    Rodar({QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                          "(7403, 'AAAA', 'Aaaa', 'U', 0)"),
+           QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (7403, 74)"),
+           QStringLiteral("UPDATE acesso_operadores SET login = 'ZECAL' WHERE idOperador = 7401")});
+    entrar(f->cbProprietario);
+    EXPECT_EQ(f->cbProprietario->currentIndex(), antes + 1) << "an entry read before the chosen one";
+    EXPECT_EQ(f->cbProprietario->currentText().trimmed(), QStringLiteral("ZECAL [7401]"));
+    {
+        ScriptedPrompts nenhum;
+        f->close();
+        formteste::Processar();
+    }
+    EXPECT_TRUE(f.isNull()) << "closed without a question";
+    EXPECT_EQ(DM1->zqProtocolos->State(), data::DataSetState::Browse);
     l->close();
     formteste::Processar();
 }

@@ -202,6 +202,38 @@ TEST_F(Recibo, PessoalComAViaDoEscritorio)
     EXPECT_EQ(rpttest::BarrasPdf(pdf), QStringList{CodigoBarras(codigo::Protocolo, 850901)});
 }
 
+// A client with no federal regime and no billing figures: the fiscal
+// receipt prints its taxes with the regime's amounts empty.
+TEST_F(Recibo, FiscalDeClienteSemRegimeFederal)
+{
+    constexpr int Outro = 85008;
+    Rodar({QStringLiteral("DELETE FROM protocolos WHERE idProtocolo = 850801"),
+           QStringLiteral("DELETE FROM impostos_gerados WHERE idImpostoGerado = 850801"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, codCidade) VALUES (%1, "
+                          "'FEIRA DO CAIS', 'J', 'A', '2611606')")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia) VALUES "
+                          "(850801, %1, 9501, 'F', '2026-05-01')")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(850801, 9501, 1, NOW())"),
+           QStringLiteral("INSERT INTO impostos_gerados (idImpostoGerado, idPessoa, idImposto, competenciaInicio, "
+                          "competenciaFim, dtGeracao, dtVencimento, valor) VALUES (850801, %1, 851, '2026-05-01', "
+                          "'2026-05-31', '2026-06-01', '2026-06-07', 654.32)")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) VALUES (850801, "
+                          "850801)")});
+    auto conexao = formteste::Conectar();
+    TRecibosProtocolo recibo(*conexao, false);
+    ASSERT_TRUE(recibo.Montar({850801}, false));
+    const QString pdf = pasta.filePath(QStringLiteral("fiscal.pdf"));
+    rpt::Exportar(recibo.Relatorio(), rpt::Formato::Pdf, pdf);
+    const QString texto = rpttest::TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("FEIRA DO CAIS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("654,32")));
+    EXPECT_EQ(rpttest::BarrasPdf(pdf), QStringList{CodigoBarras(codigo::Protocolo, 850801)});
+}
+
 TEST_F(Recibo, CaminhoDeUmPedido)
 {
     const QString doCliente = QStringLiteral(" FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);

@@ -1,11 +1,13 @@
 #include "ControleAcesso.h"
 #include "BancoAcesso.h"
+#include "CadastroUsuarios.h"
 #include "JanelaLogin.h"
 #include "ScriptedPrompts.h"
 #include "Senhas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,8 +21,10 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace acessoteste;
@@ -424,6 +428,55 @@ TEST_F(ControleAcesso, TextoComPorcentoGravadoComoDigitado)
         j.uc.GravarUsuario(u, QString());
         EXPECT_EQ(lido(), (QVariantList{u.Nome, u.Login, u.Email}));
     }
+}
+
+// The operators' window: each edit takes what its column holds, a name typed
+// or pasted past it is refused there with a word, and what is stored is the
+// name the window shows.
+TEST_F(ControleAcesso, CadastroAceitaOTamanhoDaColunaEDizOQueRecusa)
+{
+    Janela j;
+    acesso::TfrmCadastroUsuarios f(&j.uc);
+    f.show();
+    const auto coluna = [](const char *nome) {
+        return OutraSessao()
+            ->Scalar(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                                    "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'acesso_operadores' AND "
+                                    "COLUMN_NAME = '%1'")
+                         .arg(QLatin1String(nome)))
+            .toInt();
+    };
+    EXPECT_EQ(f.EditNome->maxLength(), coluna("nomeExibicao"));
+    EXPECT_EQ(f.EditLogin->maxLength(), coluna("login"));
+    EXPECT_EQ(f.EditEmail->maxLength(), coluna("email"));
+
+    f.btNovoUsuario->click();
+    const QString nome = QStringLiteral("Maria Souza de Albuquerque Lima");
+    ASSERT_GT(nome.size(), f.EditNome->maxLength());
+    for (const bool colado : {false, true}) {
+        SCOPED_TRACE(colado ? "pasted" : "typed");
+        f.EditNome->clear();
+        QToolTip::hideText();
+        f.EditNome->setFocus();
+        if (colado) {
+            QApplication::clipboard()->setText(nome);
+            f.EditNome->paste();
+        } else {
+            QTest::keyClicks(f.EditNome, nome);
+        }
+        EXPECT_EQ(f.EditNome->text(), nome.left(f.EditNome->maxLength()));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(),
+                  QStringLiteral("O campo aceita no máximo %1 caracteres.").arg(coluna("nomeExibicao")));
+    }
+    f.EditLogin->setText(QStringLiteral("maria"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage(QStringLiteral("Senha temporária de maria"));
+    f.btGravar->click();
+    EXPECT_EQ(OutraSessao()
+                  ->Scalar(QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE login = 'maria'"))
+                  .toString(),
+              f.EditNome->text());
 }
 
 } // namespace

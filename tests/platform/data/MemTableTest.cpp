@@ -215,4 +215,94 @@ TEST(DataSource, GridModelAndFieldLinksFollowTheDataset)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// Who began the edit and who asks for the move: a move asked for by the
+// window whose controls (an edit bound to a field, a grid's cell) began the
+// edit posts it and goes, as a grid leaving its row does; one asked for by
+// another window, or by code for an edit held by a control, is refused and
+// leaves the record in edit where it was. Code's own Edit is held against all.
+TEST(DataSource, AMoveOfTheWindowThatBeganTheEditPostsIt)
+{
+    auto t = Table();
+    AddRow(*t, 1, "Ana", 1, "1");
+    AddRow(*t, 2, "Bia", 2, "2");
+    DataSource ds(t.get());
+    QObject janelaA, janelaB;
+    DatasetModel model(&ds);
+    model.Window = [&janelaA] { return &janelaA; };
+    QString typed;
+    FieldLink link;
+    link.ReadValue = [&] { return QVariant(typed); };
+    link.Window = [&janelaA] { return &janelaA; };
+    link.SetDataSource(&ds);
+    link.SetFieldName("nome");
+
+    enum Inicio { Codigo, Controle, Celula };
+    const struct {
+        const char *caso;
+        Inicio inicio;
+        const QObject *movidoPor;
+        bool posta;
+    } casos[] = {
+        {"code's edit, moved by code", Codigo, nullptr, false},
+        {"code's edit, moved by a window", Codigo, &janelaA, false},
+        {"a control's edit, moved by its window", Controle, &janelaA, true},
+        {"a control's edit, moved by another window", Controle, &janelaB, false},
+        {"a control's edit, moved by code", Controle, nullptr, false},
+        {"a cell's edit, moved by its window", Celula, &janelaA, true},
+        {"a cell's edit, moved by another window", Celula, &janelaB, false},
+        {"a cell's edit, moved by code", Celula, nullptr, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        t->First();
+        typed = "Xavier";
+        switch (c.inicio) {
+        case Codigo:
+            t->Edit();
+            t->FieldByName("nome")->SetAsString(typed);
+            break;
+        case Controle:
+            ASSERT_TRUE(link.Edit());
+            break;
+        case Celula:
+            ASSERT_TRUE(model.setData(model.index(0, 0), typed));
+            break;
+        }
+        if (c.posta) {
+            const ActingFor janela(c.movidoPor);
+            t->Next();
+            EXPECT_EQ(t->State(), DataSetState::Browse);
+            EXPECT_EQ(t->RecNo(), 2);
+            t->First();
+            EXPECT_EQ(t->FieldByName("nome")->AsString(), "Xavier");
+            t->Edit();
+            t->FieldByName("nome")->SetAsString("Ana");
+            t->Post();
+        } else {
+            {
+                const ActingFor janela(c.movidoPor);
+                EXPECT_THROW(t->Next(), EditingDataSetError);
+            }
+            EXPECT_EQ(t->State(), DataSetState::Edit);
+            EXPECT_EQ(t->RecNo(), 1);
+            t->Cancel();
+            EXPECT_EQ(t->FieldByName("nome")->AsString(), "Ana");
+        }
+    }
+    // The window's control typing into the record its cell began: still that window's.
+    ASSERT_TRUE(model.setData(model.index(0, 0), "Alice"));
+    typed = "Alícia";
+    ASSERT_TRUE(link.Edit());
+    {
+        const ActingFor janela(&janelaB);
+        EXPECT_THROW(t->Next(), EditingDataSetError);
+    }
+    {
+        const ActingFor janela(&janelaA);
+        t->Next();
+    }
+    t->First();
+    EXPECT_EQ(t->FieldByName("nome")->AsString(), "Alícia");
+}
+
 } // namespace

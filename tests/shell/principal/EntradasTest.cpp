@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace principalteste;
 
@@ -58,7 +59,7 @@ protected:
     int Abertos() const { return w->FilhasAbertas(false); }
 };
 
-TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
+TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposDizemQualEstaAberta)
 {
     w->Acao(QStringLiteral("ConfernciadeObrigaes1"))->trigger();
     FormTeste *m = Aberto(QStringLiteral("TfrmManutencaoProcessos"));
@@ -68,22 +69,21 @@ TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
     EXPECT_EQ(m->Execucoes, 1);
     EXPECT_TRUE(m->property("MenuProcesso").value<QObject *>());
     m->setWindowTitle(QStringLiteral("Conferência de Obrigações"));
-    // An entry of another window waiting for it says so; one of its own brings it forward.
+    // Every entry of another kind or mode says which window waits; none opens or changes it.
     const QString recusa =
         QStringLiteral("A tela não pode ser aberta porque a tela \"Conferência de Obrigações\" está aberta.");
-
     for (const char *entrada :
          {"ManutenodeProcessos1", "ConfernciadePendncias1", "Processos2", "Processos4", "ManutenodeObrigaes1"}) {
         SCOPED_TRACE(entrada);
         QAction *a = w->Acao(QLatin1String(entrada));
         ASSERT_TRUE(a);
-        if (QByteArray(entrada).startsWith("Processos"))
-            p->ExpectMessage(recusa);
+        p->ExpectMessage(recusa);
         a->trigger();
         EXPECT_EQ(p->Pending(), 0);
         EXPECT_EQ(TipoProcessoAtual, 2);
         EXPECT_EQ(Abertos(), 1);
         EXPECT_EQ(m->Execucoes, 1);
+        EXPECT_EQ(m->TipoManutencaoProcesso, 1);
     }
     p->ExpectMessage(recusa);
     w->CriacaoRapida();
@@ -96,6 +96,72 @@ TEST_F(Entradas, ComTelaDeProcessosAbertaAsEntradasDosTresTiposNaoFazemNada)
     DM1->zqProcessos->Close();
 }
 
+// The entries that open one window in a kind or mode: with it open, an entry
+// of its own kind and mode brings it forward without a word; any other says
+// which window is open, naming it by its caption, and brings it forward.
+// Nothing opens and the open window keeps what it was opened for.
+TEST_F(Entradas, EntradaDeOutroTipoOuModoDizQualTelaEstaAberta)
+{
+    const struct Caso {
+        const char *Abre, *Classe, *Legenda;
+        std::vector<const char *> Proprias, Outras;
+    } casos[] = {
+        {"ManutenodePendncias1",
+         "TfrmManutencaoProcessos",
+         "Manutenção de Pendências",
+         {"ManutenodePendncias1"},
+         {"ConfernciadePendncias1", "ManutenodeProcessos1", "ConfernciadeProcessos1", "ManutenodeObrigaes1",
+          "ConfernciadeObrigaes1", "Processos2", "Processos4"}},
+        {"Processos2",
+         "TlstCriaProcessos",
+         "Lista de Criação de Processos",
+         {"Processos2"},
+         {"Processos4", "ManutenodeProcessos1", "ConfernciadeObrigaes1"}},
+        {"Processos4", "TlstCriaProcessos", "Lista de Pendências", {"Processos4"}, {"Processos2"}},
+        {"Listadeprotocolos1", "TlstProtocolos", "Lista de protocolos", {"Listadeprotocolos1"}, {"ListadeProtocolos1"}},
+        {"ListadeProtocolos1", "TlstProtocolos", "Lista de protocolos", {"ListadeProtocolos1"}, {"Listadeprotocolos1"}},
+        {"Entradanacentral1",
+         "TfrmProtocolo",
+         "Entrada na central",
+         {"Entradanacentral1"},
+         {"Enviarparaentrega1", "Retorno1", "Conferencia11", "Conferncia21"}},
+        {"Conferencia21", "TfrmProtocolo", "Conferência 2", {"Conferencia21", "Conferncia21"}, {"Conferencia11"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Abre);
+        w->Acao(QLatin1String(c.Abre))->trigger();
+        FormTeste *aberta = Aberto(QLatin1String(c.Classe));
+        ASSERT_TRUE(aberta);
+        aberta->setWindowTitle(QString::fromUtf8(c.Legenda));
+        const int tipo = TipoProcessoAtual, marca = aberta->Tipo, modo = aberta->TipoManutencaoProcesso;
+        // Another window in front: the entry must bring the open one forward.
+        QWidget *outra = w->AbrirForm(QStringLiteral("TlstSetores"));
+        ASSERT_TRUE(outra);
+        const auto conferir = [&](const char *entrada, bool recusada) {
+            SCOPED_TRACE(entrada);
+            MDI->TrazerParaFrente(outra);
+            if (recusada)
+                p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a tela \"") +
+                                 QString::fromUtf8(c.Legenda) + QStringLiteral("\" está aberta."));
+            w->Acao(QLatin1String(entrada))->trigger();
+            EXPECT_EQ(p->Pending(), 0);
+            EXPECT_EQ(w->Area->activeSubWindow()->widget(), aberta);
+            EXPECT_EQ(Abertos(), 2);
+            EXPECT_EQ(TipoProcessoAtual, tipo);
+            EXPECT_EQ(aberta->Tipo, marca);
+            EXPECT_EQ(aberta->TipoManutencaoProcesso, modo);
+            EXPECT_LE(aberta->Execucoes, 1);
+            EXPECT_LE(aberta->Filtragens, 1);
+        };
+        for (const char *e : c.Proprias)
+            conferir(e, false);
+        for (const char *e : c.Outras)
+            conferir(e, true);
+        MDI->ApagaForm(outra);
+        MDI->ApagaForm(aberta);
+    }
+}
+
 TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
 {
     w->Acao(QStringLiteral("Listadeprotocolos1"))->trigger();
@@ -103,8 +169,6 @@ TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
     ASSERT_TRUE(lista);
     EXPECT_EQ(lista->Tipo, 1);
     EXPECT_EQ(lista->Filtragens, 1);
-    w->EntradaProtocolos(2); // already open: nothing
-    EXPECT_EQ(lista->Tipo, 1);
     {
         p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."));
         w->Acao(QStringLiteral("Conferencia11"))->trigger();
@@ -115,16 +179,6 @@ TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
     ASSERT_TRUE(estacao);
     EXPECT_EQ(estacao->Tipo, 3);
     EXPECT_EQ(estacao->Execucoes, 1);
-    // An entry whose form is open changes nothing in it, and brings it
-    // forward: behind a maximised window it would seem not to answer.
-    w->Area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(lista->parentWidget()));
-    w->EntradaEstacao(5);
-    EXPECT_EQ(estacao->Tipo, 3);
-    EXPECT_EQ(estacao->Execucoes, 1);
-    EXPECT_EQ(w->Area->activeSubWindow()->widget(), estacao);
-    w->EntradaProtocolos(2);
-    EXPECT_EQ(lista->Tipo, 1);
-    EXPECT_EQ(w->Area->activeSubWindow()->widget(), lista);
 }
 
 TEST_F(Entradas, CodigoDeAcessoDasConfiguracoes)
