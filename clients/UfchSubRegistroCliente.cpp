@@ -130,12 +130,14 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
     });
     if (!novo && Cliente.Alteracoes)
         Cliente.Alteracoes(*FDados);
-    const TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
-    // Whether the base save posted (it may append the next row at once).
+    // Whether the base save posted (it may append the next row at once), and
+    // the line of the row as posted.
     bool gravou = false;
+    TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
     const data::DataSet::Handler antes = FDados->AfterPost;
-    FDados->AfterPost = [&gravou, antes](data::DataSet &d) {
+    FDados->AfterPost = [this, &gravou, &linha, antes](data::DataSet &d) {
         gravou = true;
+        linha = LinhaDeInsercao(FMembro, d);
         if (antes)
             antes(d);
     };
