@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Query.h"
+#include "UfchBase.h"
 
 TEdicaoGuardada::TEdicaoGuardada(data::Query &aQuery)
     : FQuery(aQuery), FEstado(aQuery.State()), FLidos(ValoresLidos(aQuery))
@@ -44,7 +45,7 @@ QStringList TEdicaoGuardada::Restaurar()
     return ReporAlteracoes(FQuery, FLidos, FValores).Ambos;
 }
 
-void TEdicaoGuardada::Recusar(const QString &aOnde)
+void TEdicaoGuardada::Recusar(const QString &aOnde, bool aIncerto)
 {
     QStringList ambos;
     try {
@@ -58,6 +59,10 @@ void TEdicaoGuardada::Recusar(const QString &aOnde)
         throw;
     } catch (const data::AbortError &) {
         throw;
+    } catch (const data::DbError &e) {
+        const QString mais = ComplementoDaRecusa(e, aIncerto);
+        LancarRecusa(mais.isEmpty() ? e : data::DbError(e.Code(), e.Message() + mais), aOnde + QLatin1Char('\r'),
+                     ambos);
     } catch (const std::exception &e) {
         LancarRecusa(e, aOnde + QLatin1Char('\r'), ambos);
     }

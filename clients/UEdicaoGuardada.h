@@ -28,8 +28,10 @@ public:
     QStringList Restaurar();
     // From the handler of the failed save: restores and raises the error
     // followed by those lines, a conflict as itself, any other after aOnde;
-    // TRegistroRemovido in its place when the record is gone.
-    [[noreturn]] void Recusar(const QString &aOnde);
+    // TRegistroRemovido in its place when the record is gone. After a lost
+    // link the error says what became of the save (aIncerto: its commit's
+    // outcome is not known) and what to do.
+    [[noreturn]] void Recusar(const QString &aOnde, bool aIncerto = false);
 
 private:
     data::Query &FQuery;

@@ -22,9 +22,11 @@ public:
         }
     }
 
-    void Confirmar()
+    // A commit whose answer is lost with no session to ask on is kept for
+    // aAcao, which asks about it before it stores again (Connection::Commit).
+    void Confirmar(QObject *aAcao = nullptr)
     {
-        FConexao.Commit();
+        FConexao.Commit(aAcao);
         FAberta = false;
     }
 

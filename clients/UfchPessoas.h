@@ -239,4 +239,20 @@ private:
         QStringList Linhas; // notice lines pending before the save
     };
     std::unique_ptr<TInstantaneo> FAntesDeGravar;
+
+    // A commit of this record whose answer was lost with no session to ask
+    // on: which action made it ("Salvar", or the store before a sub-record)
+    // and the client row as that action posted it. Every action that stores
+    // asks the server about it first (ConferirGravacaoIncerta).
+    enum class TAcaoIncerta { Nenhuma, Salvar, SubRegistro };
+    TAcaoIncerta FAcaoIncerta = TAcaoIncerta::Nenhuma;
+    TValoresRegistro FPostadoIncerto;
+    // Before an action stores anything: a commit of unknown outcome is asked
+    // about. True when it was the record's "Salvar" and it is stored (the
+    // record is shown as stored: nothing is left to do); found stored
+    // otherwise, or not stored, what is typed now goes over the row as
+    // stored now and the action goes on. Not known yet, it raises that.
+    bool ConferirGravacaoIncerta();
+    // After a failed commit: keeps the action whose outcome is not known.
+    void GuardarGravacaoIncerta(TAcaoIncerta aAcao, const TValoresRegistro &aPostado);
 };

@@ -17,6 +17,8 @@
 #include "uHelpers.h"
 
 #include <QDate>
+#include <QScopeGuard>
+#include <utility>
 
 namespace
 {
@@ -42,14 +44,27 @@ bool LerPeloCodigo(data::Query &aPessoas, const TValoresRegistro &aLidos)
     return id.isValid() && LerComFiltro(aPessoas, CondicaoDaPessoa(id.toLongLong()));
 }
 
-void Commit(data::Connection &c)
+// The row back in insert or edit after a failed save: a detail that cannot
+// follow it now (the server away) follows at its next move, and what was
+// typed still goes back.
+void Editar(data::Query &aDados, bool aNovo)
 {
     try {
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
+        if (aNovo)
+            aDados.Append();
+        else
+            aDados.Edit();
+    } catch (const data::DbError &e) {
+        if (!aDados.Editing() ||
+            !(data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code())))
+            throw;
     }
+}
+
+const QString &Prefixo()
+{
+    static const QString texto = QStringLiteral("fchPessoa.Salvar");
+    return texto;
 }
 
 } // namespace
@@ -58,7 +73,9 @@ void TfchPessoas::BtnOkClick(QObject *Sender)
 {
     if (!PodeAgir(Sender) || !FDQMestre || !NaPropriaLinha())
         return;
-    if (!Validar() || !Gravar())
+    // Asked before the checks: a client its last save stored would meet
+    // itself as a repeated CPF/CNPJ.
+    if (!ConferirGravacaoIncerta() && (!Validar() || !Gravar()))
         return;
     State = data::DataSetState::Browse;
     Sair();
@@ -166,7 +183,88 @@ void TfchPessoas::Desfazer(const std::exception &e)
     } catch (const std::exception &) {
         // The connection is gone; the server has dropped the transaction with it.
     }
-    LancarRecusa(e, QStringLiteral("fchPessoa.Salvar"), Restaurar());
+    const QStringList ambos = Restaurar();
+    // A lost link says what became of the save and what to do next.
+    const QString mais = ComplementoDaRecusa(e, DM1->FDConnection->CommitUnknown(this));
+    if (const auto *db = dynamic_cast<const data::DbError *>(&e); db && !mais.isEmpty())
+        LancarRecusa(data::DbError(db->Code(), db->Message() + mais), Prefixo(), ambos);
+    LancarRecusa(e, Prefixo(), ambos);
+}
+
+void TfchPessoas::GuardarGravacaoIncerta(TAcaoIncerta aAcao, const TValoresRegistro &aPostado)
+{
+    if (!DM1->FDConnection->CommitUnknown(this))
+        return;
+    FAcaoIncerta = aAcao;
+    FPostadoIncerto = aPostado;
+}
+
+bool TfchPessoas::ConferirGravacaoIncerta()
+{
+    const auto resultado = ConferirGravacao(*DM1->FDConnection, this, Prefixo());
+    if (!resultado) {
+        FAcaoIncerta = TAcaoIncerta::Nenhuma;
+        return false;
+    }
+    const TAcaoIncerta acao = std::exchange(FAcaoIncerta, TAcaoIncerta::Nenhuma);
+    const TValoresRegistro postado = std::exchange(FPostadoIncerto, {});
+    const bool gravado = *resultado == data::Connection::CommitOutcome::Stored;
+    const QVariant id = postado.value(QStringLiteral("idPessoa"));
+    if (gravado && acao == TAcaoIncerta::Salvar) {
+        // The whole save is stored: the record shows it, and nothing is sent
+        // again. What was typed after it is named, not stored.
+        QStringList depois;
+        for (const auto &f : FDQMestre->Fields())
+            if (f->Kind() == data::FieldKind::Data && !f->ReadOnly() && !f->InKey() &&
+                postado.contains(f->FieldName()) && !ValoresIguais(f->Value(), postado.value(f->FieldName())))
+                depois << f->DisplayLabel();
+        if (!depois.isEmpty())
+            ExibirMensagem(QStringLiteral("A gravação anterior desta ficha foi concluída. O que foi digitado depois "
+                                          "dela não foi gravado; abra o cadastro de novo para alterar:\r") +
+                               depois.join(QLatin1Char('\r')),
+                           Caption(), ui::MbIconWarning);
+        bAlvaraAlt = false;
+        const auto alvaras = qScopeGuard([this] { bAlvaraAlt = true; });
+        for (data::Query *q : {DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
+                               DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura, FDQMestre})
+            if (q->Editing())
+                q->Cancel();
+        ComunicadoBLL->ClearMensagem();
+        try {
+            FDQMestre->Refresh();
+            if (id.isValid())
+                FDQMestre->Locate(QStringLiteral("idPessoa"), id);
+        } catch (const std::exception &) {
+            // Stored all the same: the list reads it again when it can.
+        }
+        return true;
+    }
+    // What is typed now goes over the row as stored now: the row this
+    // record's store put there, or the one it did not change.
+    Instantaneo({FDQMestre, DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
+                 DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura});
+    if (gravado) {
+        for (TInstantaneo::Registro &r : FAntesDeGravar->Registros)
+            if (r.Dados == FDQMestre) {
+                r.Estado = data::DataSetState::Edit;
+                r.Lidos = postado;
+                r.Valores.insert(QStringLiteral("idPessoa"), id);
+            }
+        if (FNovo && !FGravadoAntes) {
+            FGravadoAntes = true;
+            FValoresIniciais = postado;
+        }
+    }
+    FDQMestre->Cancel();
+    const QStringList ambos = Restaurar();
+    if (!ambos.isEmpty())
+        LancarRecusa(data::DbError(data::errors::Deadlock,
+                                   gravado ? QStringLiteral("A gravação anterior desta ficha foi concluída.")
+                                           : QStringLiteral("A gravação anterior desta ficha não foi concluída.")),
+                     Prefixo(), ambos);
+    if (gravado)
+        GuardarPropriaLinha();
+    return false;
 }
 
 bool TfchPessoas::Gravar()
@@ -175,6 +273,7 @@ bool TfchPessoas::Gravar()
     Instantaneo({FDQMestre, DM1->zqAlvaraBombeiro, DM1->zqAlvaraVigilancia, DM1->zqAlvaraAMA, DM1->zqAlvaraSEMACE,
                  DM1->zqAlvaraIBAMA, DM1->zqAlvaraPrefeitura});
     const bool existente = !FValoresIniciais.isEmpty();
+    TValoresRegistro postado;
     try {
         // The notice lines compare with the row as it was when this record
         // began to track it, so changes stored meanwhile are not lost.
@@ -185,6 +284,7 @@ bool TfchPessoas::Gravar()
             Restaurar();
             return false;
         }
+        postado = ValoresDoRegistro(*FDQMestre);
         bAlvaraAlt = false;
         GravaAlvaras();
         if (existente)
@@ -192,8 +292,9 @@ bool TfchPessoas::Gravar()
                                            FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString());
         else
             ComunicadoBLL->ClearMensagem();
-        c.Commit();
+        c.Commit(this);
     } catch (const std::exception &e) {
+        GuardarGravacaoIncerta(TAcaoIncerta::Salvar, postado);
         Desfazer(e);
     }
     FAntesDeGravar.reset();
@@ -232,7 +333,7 @@ QStringList TfchPessoas::Restaurar()
         }
         bool removido = false;
         if (r.Estado == data::DataSetState::Insert) {
-            q->Append();
+            Editar(*q, true);
         } else if (lido && !VoltarAoRegistro(*q, r.Lidos) && (q != FDQMestre || !LerPeloCodigo(*q, r.Lidos))) {
             // Another workstation removed the row: the reading fell on a
             // neighbour, which must not take this operator's changes.
@@ -240,9 +341,9 @@ QStringList TfchPessoas::Restaurar()
                 FecharRemovido();
             // A permit alone is stored again, as a new one, with all that was typed.
             removido = true;
-            q->Append();
+            Editar(*q, true);
         } else {
-            q->Edit();
+            Editar(*q, false);
         }
         // Six permit rows of one table: a line says which permit.
         const TReposicao reposto = ReporAlteracoes(*q, removido ? TValoresRegistro() : r.Lidos, r.Valores, alvara);
@@ -288,20 +389,29 @@ bool TfchPessoas::GravarParaSubRegistro()
     // A sub-record refers to the person under the cursor: it must be this form's.
     if (!NaPropriaLinha())
         return false;
+    if (ConferirGravacaoIncerta()) {
+        // The record's own save was stored meanwhile: it is done.
+        State = data::DataSetState::Browse;
+        Sair();
+        return false;
+    }
     if (!FDQMestre->Editing())
         return true;
     if (!ConferirAntesDeGravar())
         return false;
     data::Connection &c = *DM1->FDConnection;
     Instantaneo({FDQMestre});
+    TValoresRegistro postado;
     try {
         if (!sttSalvar(*FDQMestre)) {
             c.Rollback();
             Restaurar();
             return false;
         }
-        c.Commit();
+        postado = ValoresDoRegistro(*FDQMestre);
+        c.Commit(this);
     } catch (const std::exception &e) {
+        GuardarGravacaoIncerta(TAcaoIncerta::SubRegistro, postado);
         Desfazer(e);
     }
     FAntesDeGravar.reset();
@@ -335,11 +445,24 @@ void TfchPessoas::AbandonarEdicao()
             try {
                 ComunicadoBLL->CriarPorCliente(FDQMestre->FieldByName(QStringLiteral("idPessoa"))->AsInteger(),
                                                FDQMestre->FieldByName(QStringLiteral("razaoSocial"))->AsString());
-                Commit(c);
-            } catch (...) {
-                c.Rollback();
+                c.Commit(this);
+            } catch (const std::exception &e) {
+                const bool incerto = c.CommitUnknown(this);
+                // The window goes: nobody is left to ask about it later.
+                c.ForgetCommit(this);
+                try {
+                    c.Rollback();
+                } catch (const std::exception &) {
+                    // The session is gone, and its transaction with it.
+                }
                 ComunicadoBLL->ClearMensagem();
-                throw;
+                throw std::runtime_error(
+                    ((incerto ? QStringLiteral("Não se sabe se os avisos das alterações deste cliente chegaram aos "
+                                               "seus responsáveis.\r")
+                              : QStringLiteral("Os avisos das alterações deste cliente não foram enviados aos seus "
+                                               "responsáveis.\r")) +
+                     MensagemErro(e))
+                        .toStdString());
             }
         }
     }

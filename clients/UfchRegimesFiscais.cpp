@@ -135,6 +135,25 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
         ExibirMensagem(QStringLiteral("Selecione um tipo de Regime."), windowTitle(), ui::MbIconInformation);
         return;
     }
+    data::Connection &c = *q->GetConnection();
+    const QString onde = QStringLiteral("TfchRegimesFiscais.BtnOkClick");
+    // The last save's commit lost its answer: asked before anything is sent
+    // again. Stored, the regime and its clients are as this form left them.
+    if (const auto antes = ConferirGravacao(c, this, onde + QLatin1Char('\r'))) {
+        if (*antes == data::Connection::CommitOutcome::Stored) {
+            q->Cancel();
+            try {
+                q->Refresh();
+                q->Locate(QStringLiteral("idRegimeFiscal"), FRegimeIncerto);
+            } catch (const std::exception &) {
+                // Stored all the same: the list reads it again when it can.
+            }
+            State = data::DataSetState::Browse;
+            close();
+            return;
+        }
+        ReporSobreOGravado(*q);
+    }
     q->FieldByName(QStringLiteral("tipo"))->SetAsString(QString::fromLatin1(DadosEsfera(esfera).Tipo));
     TConjuntosRegime conjuntos;
     const auto listas = ListasImpostos();
@@ -143,18 +162,18 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
     conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
     conjuntos.Esfera = esfera;
 
-    data::Connection &c = *q->GetConnection();
     TEdicaoGuardada digitado(*q);
     try {
         TTransacao t(c);
         if (!sttSalvar(*q))
             return;
-        GravarConjuntosDoRegime(c, q->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt(), conjuntos);
-        t.Confirmar();
+        FRegimeIncerto = q->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt();
+        GravarConjuntosDoRegime(c, FRegimeIncerto, conjuntos);
+        t.Confirmar(this);
     } catch (...) {
         // The regime and every client stay as they were; the form keeps what was typed.
         try {
-            digitado.Recusar(QStringLiteral("TfchRegimesFiscais.BtnOkClick"));
+            digitado.Recusar(onde, c.CommitUnknown(this));
         } catch (const TRegistroRemovido &) {
             // Nothing is left to edit: the form goes, and the message says why.
             State = data::DataSetState::Browse;

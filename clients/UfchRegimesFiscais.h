@@ -33,4 +33,7 @@ public:
 
 private:
     void CarregarListas();
+    // The regime as its last save posted it, while that save's commit is of
+    // unknown outcome.
+    qint64 FRegimeIncerto = 0;
 };

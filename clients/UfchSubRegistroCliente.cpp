@@ -130,24 +130,39 @@ void TfchSubRegistroCliente::BtnOkClick(QObject *Sender)
     });
     if (!novo && Cliente.Alteracoes)
         Cliente.Alteracoes(*FDados);
-    const TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
-    // Whether the base save posted (it may append the next row at once).
+    // Whether the base save posted (it may append the next row at once), and
+    // the line of the row as posted.
     bool gravou = false;
+    TLinhaSubRegistro linha = LinhaDeInsercao(FMembro, *FDados);
     const data::DataSet::Handler antes = FDados->AfterPost;
-    FDados->AfterPost = [&gravou, antes](data::DataSet &d) {
+    FDados->AfterPost = [this, &gravou, &linha, antes](data::DataSet &d) {
         gravou = true;
+        linha = LinhaDeInsercao(FMembro, d);
         if (antes)
             antes(d);
     };
+    // The last save's commit lost its answer: found stored now, the row is
+    // not posted again, and the line of the row it stored is told.
+    data::Connection *conexao = FDados->GetConnection();
+    const bool incerta = conexao && conexao->CommitUnknown(this);
     {
         const auto restaurar = qScopeGuard([this, antes] { FDados->AfterPost = antes; });
-        TfchBase::BtnOkClick(Sender);
+        try {
+            TfchBase::BtnOkClick(Sender);
+        } catch (...) {
+            if (conexao && conexao->CommitUnknown(this) && !incerta)
+                FLinhaIncerta = linha;
+            throw;
+        }
     }
-    if (!gravou)
+    const bool achada = !gravou && incerta && !conexao->CommitUnknown(this);
+    if (!gravou && !achada)
         return;
     repor.dismiss();
-    if (novo && !linha.Vazia() && Cliente.Insercao)
-        Cliente.Insercao(linha.Rotulo, linha.Codigo, linha.Descricao);
+    const TLinhaSubRegistro &gravada = achada ? FLinhaIncerta : linha;
+    if (novo && !gravada.Vazia() && Cliente.Insercao)
+        Cliente.Insercao(gravada.Rotulo, gravada.Codigo, gravada.Descricao);
+    FLinhaIncerta = {};
     DepoisDeGravar();
 }
 

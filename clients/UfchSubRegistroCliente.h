@@ -111,4 +111,7 @@ private:
     data::DataSource *FOrigem;
     QString FCampoCliente;
     bool FMostrandoStatus = false;
+    // The insertion line of a save whose commit's outcome is not known yet:
+    // told when the next save finds it stored.
+    TLinhaSubRegistro FLinhaIncerta;
 };

@@ -11,6 +11,7 @@
 #include "URegimesFiscais.h"
 #include "UString.h"
 #include "UTransacao.h"
+#include "UfchBase.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -189,6 +190,15 @@ void TfrmImpostosPessoas::BtnOkClick()
     data::Connection &c = Conexao();
     std::optional<data::SavedEdit> digitado;
     try {
+        // The last "Gerar" lost its commit's answer: asked before anything is
+        // sent again. Stored, the client's sets are as this choice left them.
+        if (const auto antes = ConferirGravacao(c, this)) {
+            if (*antes == data::Connection::CommitOutcome::Stored) {
+                Gerado();
+                return;
+            }
+            ReporSobreOGravado(*pessoas);
+        }
         TTransacao t(c);
         if (!pessoas->Editing())
             pessoas->Edit();
@@ -208,8 +218,9 @@ void TfrmImpostosPessoas::BtnOkClick()
         digitado.emplace(*pessoas);
         GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), conjuntos);
         pessoas->Post();
-        t.Confirmar();
+        t.Confirmar(this);
     } catch (const std::exception &e) {
+        const bool incerto = c.CommitUnknown(this);
         // Nothing of the client was written; its row is back in edit with
         // the choices made and what the client record holds typed, so the
         // next save sends all of it.
@@ -221,14 +232,23 @@ void TfrmImpostosPessoas::BtnOkClick()
         } catch (const std::exception &) {
             // The save's own error is the one to tell.
         }
-        ExibirMensagem(QStringLiteral("TfrmImpostosPessoas.BtnOkClick\r") + MensagemErro(e), windowTitle(),
-                       ui::MbIconError);
+        ExibirMensagem(QStringLiteral("TfrmImpostosPessoas.BtnOkClick\r") + MensagemErro(e) +
+                           ComplementoDaRecusa(e, incerto),
+                       windowTitle(), ui::MbIconError);
         return;
     }
+    Gerado();
+}
+
+void TfrmImpostosPessoas::Gerado()
+{
+    // A save found stored keeps the row in edit as typed: it holds what was
+    // stored, and the client record's own typed work besides.
     for (data::Query *q : {DM1->zqImpostosPorPessoa, DM1->zqObrigacoesPorPessoa})
         if (q->Active())
             q->Refresh();
-    pessoas->Edit();
+    if (!DM1->zqPessoas->Editing())
+        DM1->zqPessoas->Edit();
     accept();
 }
 

@@ -46,6 +46,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The choice stored: the client's sets read again, its row back in edit.
+    void Gerado();
     void cbRegimeChange(int aEsfera);
     bool FMostrado = false;
 };

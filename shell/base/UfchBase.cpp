@@ -93,6 +93,45 @@ QString AmbosAlteraram(const data::SavedEdit &aDigitado)
 
 } // namespace
 
+data::DbError GravacaoAindaIncerta(const QString &aMotivo, const QString &aDepois)
+{
+    QString texto = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da gravação: não se "
+                                   "sabe ainda se ela foi concluída.");
+    if (!aMotivo.isEmpty() && !texto.contains(aMotivo))
+        texto += QLatin1Char('\r') + aMotivo;
+    return data::DbError(data::errors::ServerLost, texto + (aDepois.isEmpty() ? NadaSePerde() : aDepois));
+}
+
+std::optional<data::Connection::CommitOutcome> ConferirGravacao(data::Connection &aConexao, QObject *aAcao,
+                                                                const QString &aPrefixo, const QString &aDepois)
+{
+    if (!aConexao.CommitUnknown(aAcao))
+        return std::nullopt;
+    QString motivo;
+    try {
+        const data::Connection::CommitOutcome resultado = aConexao.FindOutCommit(aAcao);
+        if (resultado != data::Connection::CommitOutcome::Unknown)
+            return resultado;
+    } catch (const data::DbError &e) {
+        motivo = e.Message();
+    }
+    const data::DbError incerta = GravacaoAindaIncerta(motivo, aDepois);
+    if (aPrefixo.isEmpty())
+        throw incerta;
+    throw std::runtime_error((aPrefixo + incerta.Message()).toStdString());
+}
+
+QString ComplementoDaRecusa(const std::exception &aErro, bool aIncerto)
+{
+    if (aIncerto)
+        return NadaSePerde();
+    const auto *db = dynamic_cast<const data::DbError *>(&aErro);
+    if (db && (data::Connection::IsConnectionLost(db->Code()) || data::errors::ServerUnreachable(db->Code())))
+        return QStringLiteral("\rNada foi gravado; o que foi digitado continua na ficha. Salve de novo quando o "
+                              "servidor responder.");
+    return {};
+}
+
 void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
 {
     const auto *consulta = qobject_cast<const data::Query *>(&aDigitado.Target());
@@ -117,11 +156,7 @@ void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
             throw data::DbError(codigo, e.Message() + NadaSePerde());
         // A conflict's text already says that nothing was stored and to try again.
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
-            throw data::DbError(codigo, e.Message() +
-                                            QStringLiteral("\rNada foi gravado; o que foi digitado "
-                                                           "continua na ficha. Salve de novo quando o "
-                                                           "servidor responder.") +
-                                            AmbosAlteraram(aDigitado));
+            throw data::DbError(codigo, e.Message() + ComplementoDaRecusa(e, false) + AmbosAlteraram(aDigitado));
         if (!aDigitado.BothChanged().isEmpty())
             throw data::DbError(codigo, e.Message() + AmbosAlteraram(aDigitado));
         throw;
@@ -183,10 +218,8 @@ bool MostrarGravado(data::Query &aDados, const TGravacaoSemResposta &aPostado)
     return false;
 }
 
-// The action's last save lost its commit's answer, and the server now says
-// it was not stored: what is typed goes over the row as stored now, and a
-// field another workstation changed meanwhile is said before anything goes
-// over it.
+} // namespace
+
 void ReporSobreOGravado(data::Query &aDados)
 {
     if (!aDados.Editing())
@@ -202,8 +235,6 @@ void ReporSobreOGravado(data::Query &aDados)
                                 AmbosAlteraram(digitado));
 }
 
-} // namespace
-
 bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<void()> &aDepois, bool aConfirmar)
 {
     data::Connection *conexao = aConfirmar ? aDados.GetConnection() : nullptr;
@@ -217,10 +248,7 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
                 return true;
             break; // what was typed since is saved now
         case data::Connection::CommitOutcome::Unknown:
-            throw data::DbError(data::errors::ServerLost,
-                                QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da "
-                                               "gravação: não se sabe ainda se ela foi concluída.") +
-                                    NadaSePerde());
+            throw GravacaoAindaIncerta();
         case data::Connection::CommitOutcome::NotStored:
             ReporSobreOGravado(aDados);
             break;

@@ -10,6 +10,7 @@
 // activity codes ...) places one TGradeMembros per list with NovosMembros.
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
 #include "UFormFilho.h"
 #include "UMDI.h"
@@ -139,6 +140,28 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
 // The window of aAcao is cancelled or closed: its save of unknown outcome is
 // forgotten.
 void EsquecerGravacaoIncerta(data::Query *aDados, const QObject *aAcao);
+// The error of an action asked again while its last commit's outcome is
+// still not known (aMotivo: why the server could not tell), followed by
+// aDepois: what the operator does now (by default, that nothing typed is
+// lost and that the next save asks first).
+data::DbError GravacaoAindaIncerta(const QString &aMotivo = {}, const QString &aDepois = {});
+// What the error of a save refused after its post adds for the operator:
+// with aIncerto (its commit's outcome not known), that nothing is lost and
+// the next save asks first; after a link lost, that nothing was stored and
+// the typed work is kept; otherwise nothing.
+QString ComplementoDaRecusa(const std::exception &aErro, bool aIncerto);
+// Before an action (aAcao) stores again: what became of its last commit
+// whose answer was lost with no session to ask on; none when it has no such
+// commit. Still not known (no session now either), it raises
+// GravacaoAindaIncerta (with aDepois) after aPrefixo, and the next try asks
+// again.
+std::optional<data::Connection::CommitOutcome>
+ConferirGravacao(data::Connection &aConexao, QObject *aAcao, const QString &aPrefixo = {}, const QString &aDepois = {});
+// An action's save whose commit lost its answer was found not stored: what
+// is typed goes over the row as stored now (the record left in edit or
+// insert), and a field another workstation changed meanwhile is said, as a
+// conflict, before anything goes over it.
+void ReporSobreOGravado(data::Query &aDados);
 // From the handler of a save that failed after its post, the transaction
 // already rolled back: puts back what aDigitado kept and raises the error
 // again, saying that the typed work is still there (or that the record is

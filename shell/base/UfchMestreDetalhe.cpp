@@ -127,14 +127,36 @@ bool TfmdMestreDetalhe::PostarMestre()
 
 void TfmdMestreDetalhe::RemoverMestreNovo()
 {
+    data::Connection *conexao = FDQMestre->GetConnection();
+    const QString depois = QStringLiteral("\rNada se perde: o registro continua na ficha, e ao cancelar de novo o "
+                                          "sistema confere antes se ele já foi removido.");
+    // The last removal lost its commit's answer: asked before it is sent
+    // again. Stored, the master and its details are gone already.
+    if (conexao)
+        if (const auto antes = ConferirGravacao(*conexao, &FRemocao, {}, depois);
+            antes && *antes == data::Connection::CommitOutcome::Stored) {
+            FMestreNovo = false;
+            if (FDQDetalhe && FDQDetalhe->Editing())
+                FDQDetalhe->Cancel();
+            if (FDQMestre->Editing())
+                FDQMestre->Cancel();
+            Desfazer(); // the rows shown as the database holds them
+            return;
+        }
     try {
-        data::Transaction transacao(FDQMestre->GetConnection());
+        data::Transaction transacao(conexao);
         if (FDQDetalhe && FDQDetalhe->Editing())
             FDQDetalhe->Cancel();
         if (FDQMestre->Editing())
             FDQMestre->Cancel();
-        if (!FDQMestre->Locate(FChaveNomes, FChaveValores))
-            throw std::runtime_error("O registro não foi encontrado para ser removido.");
+        if (!FDQMestre->Locate(FChaveNomes, FChaveValores)) {
+            // Read again: rows shown from before a lost link may not hold it.
+            FDQMestre->Refresh();
+            if (!FDQMestre->Locate(FChaveNomes, FChaveValores)) {
+                FMestreNovo = false; // not stored any more: nothing to take back
+                return;
+            }
+        }
         // The details shown are those of this master: all of them were added here.
         if (FDQDetalhe && FDQDetalhe->Active())
             while (!FDQDetalhe->IsEmpty()) {
@@ -142,9 +164,18 @@ void TfmdMestreDetalhe::RemoverMestreNovo()
                 FDQDetalhe->Delete();
             }
         FDQMestre->Delete();
-        transacao.Commit();
-    } catch (...) {
+        transacao.Commit(&FRemocao);
+    } catch (const data::DbError &e) {
         Desfazer(); // the rows shown again as the database holds them
+        if (conexao && conexao->CommitUnknown(&FRemocao))
+            throw data::DbError(e.Code(), e.Message() + depois);
+        if (data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
+            throw data::DbError(e.Code(), e.Message() + QStringLiteral("\rNada foi removido: o registro continua "
+                                                                       "na ficha. Cancele de novo quando o "
+                                                                       "servidor responder."));
+        throw;
+    } catch (...) {
+        Desfazer();
         throw;
     }
     FMestreNovo = false;
@@ -272,6 +303,16 @@ void TfmdMestreDetalhe::BtnCancelClick(QObject *Sender)
     } catch (...) {
         Relancar(Classe + QStringLiteral("BtnCancelClick"));
     }
+}
+
+bool TfmdMestreDetalhe::PodeFechar()
+{
+    if (!TFormFilho::PodeFechar())
+        return false;
+    // Removed now, while the form can still stay: closed, it could not.
+    if (FMestreNovo && !FSalvo && FDQMestre)
+        RemoverMestreNovo();
+    return true;
 }
 
 bool TfmdMestreDetalhe::TrabalhoPendente() const

@@ -67,6 +67,9 @@ public:
     // Closed by anything but Salvar or Cancelar, it asks first as Cancelar
     // does, and also for a new master posted for its details.
     bool TrabalhoPendente() const override;
+    // Closed by anything but Salvar or Cancelar, a new master posted for its
+    // details is removed before the form goes; when that fails the form stays.
+    bool PodeFechar() override;
 
     void BtnAddClick(QObject *Sender);
     void BtnEditClick(QObject *Sender);
@@ -98,12 +101,16 @@ protected:
 private:
     // Posts and commits the master before a detail refers to it.
     bool PostarMestre();
-    // Removes the master posted by Add with its details, as one committed action.
+    // Removes the master posted by Add with its details, as one committed
+    // action. Its commit lost with no session to ask on, the next removal
+    // asks first (found stored, it is done).
     void RemoverMestreNovo();
     void Desfazer();
 
     bool FSalvo = false;
     bool FMestreNovo = false;
+    // The removal's own action, apart from the saves of the form.
+    QObject FRemocao;
     // The new master's key fields and values, to find it again.
     QString FChaveNomes;
     QVariant FChaveValores;

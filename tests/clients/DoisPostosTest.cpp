@@ -8,9 +8,11 @@
 #include "Connection.h"
 #include "EditEx.h"
 #include "FichaTeste.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 #include "UAlvaraPessoa.h"
 #include "UDM1.h"
 #include "UPendenciasAlvara.h"
@@ -498,3 +500,71 @@ TEST_F(DoisPostosFicha, ORegistroRemovidoPorOutraEstacaoNaoPassaAOutro)
 }
 
 } // namespace
+
+// This record's "Salvar" loses its commit's answer with no session to ask
+// on; the other workstation then stores its own phone on the same client.
+// Once the server answers, the next "Salvar" never writes this record's phone
+// over the other's: stored, it is done and the other's phone stays; not
+// stored, it is refused naming the phone both changed, and only the press
+// after that one stores this operator's.
+TEST_F(DoisPostosFicha, OSalvarComCommitSemRespostaNaoPassaPorCimaDoOutroPosto)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    // Read apart, on this workstation's server: the test's own helpers would
+    // point the data module back at it while its session is away.
+    const auto leitor = formteste::Conectar();
+    const auto outra = formteste::ConectarOutroPosto();
+    const auto tel = [&] {
+        return leitor->Scalar(Sql(QStringLiteral("SELECT tel FROM pessoas WHERE idPessoa = :cliente"))).toString();
+    };
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] { DM1->zqPessoas->Close(); });
+    int n = 0;
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const QString aqui = QStringLiteral("853111%1").arg(++n, 4, 10, QLatin1Char('0'));
+        const QString la = QStringLiteral("853222%1").arg(n, 4, 10, QLatin1Char('0'));
+        leitor->Exec(Sql(QStringLiteral("UPDATE pessoas SET tel = '%1' WHERE idPessoa = :cliente").arg(kTelAntes)));
+        leitor->Commit();
+        TfchPessoas *f = fichateste::Abrir(Cliente);
+        ASSERT_TRUE(f);
+        DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->SetValue(aqui);
+        const auto salvar = [&] {
+            return testsupport::CaixasDe([&] {
+                f->BtnOk->click();
+                formteste::Processar();
+            });
+        };
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        testsupport::UmaCaixaCom(salvar(), {QStringLiteral("não se sabe ainda")});
+        EXPECT_EQ(ponte.Cortes(), n);
+        ASSERT_FALSE(fichateste::Fechada());
+
+        // The other operator's save, on its own workstation, seen here before the next press.
+        data::RepetirEmConflito(*outra, [&] {
+            outra->Exec(Sql(QStringLiteral("UPDATE pessoas SET tel = '%1' WHERE idPessoa = :cliente").arg(la)));
+            outra->Commit();
+        });
+        for (int i = 0; tel() != la; ++i) {
+            ASSERT_LT(i, 500) << "never arrived";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ponte.RecusarLigacoes(false);
+        const QStringList segunda = salvar();
+        EXPECT_EQ(tel(), la) << "the other workstation's later phone stays";
+        if (gravou) {
+            EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+            EXPECT_TRUE(fichateste::Fechada()) << "stored: done";
+            continue;
+        }
+        testsupport::UmaCaixaCom(segunda, {QStringLiteral("não foi concluída"), la, aqui});
+        ASSERT_FALSE(fichateste::Fechada());
+        EXPECT_EQ(DM1->zqPessoas->FieldByName(QStringLiteral("tel"))->AsString(), aqui) << "what was typed is kept";
+        EXPECT_TRUE(salvar().isEmpty());
+        EXPECT_TRUE(fichateste::Fechada());
+        EXPECT_EQ(tel(), aqui) << "told first, then stored as the operator chose";
+    }
+}

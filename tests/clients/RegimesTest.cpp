@@ -6,16 +6,20 @@
 #include "ComboBoxEx2.h"
 #include "DBEditEx.h"
 #include "FormTeste.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "RegimesTeste.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
+#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UlstRegimesFiscais.h"
 #include "ValoresDigitados.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -665,6 +669,142 @@ TEST_F(ImpostosPessoas, TheRecordsChooserOpensAtItsPositionsAndGivesTheChoiceBac
     EXPECT_GT(posicoes[1], 0);
     EXPECT_EQ(Impostos(834), "") << "the lists show the client's own taxes until a regime is chosen again";
     EXPECT_EQ(Obrigacoes(834), "811") << "choosing the state regime rebuilt the obligations";
+}
+
+// The regime's save and the client's "Gerar" with the link cut at their own
+// commit, the server having done it or not. Each is stored once after the
+// same button is pressed again, or the operator reads that nothing was
+// stored; with no session to ask on, that nobody knows yet, and the next
+// press asks first. Every save's transaction counts its commits.
+TEST_F(ImpostosPessoas, ACommitWithoutAnswerIsStoredOnceWhenTheSameButtonIsPressedAgain)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    enum class Acao { RegimeNovo, RegimeExistente, Gerar };
+    using Caso = testsupport::CasoDeCorte<Acao>;
+    const Caso casos[] = {
+        {"new regime, stored", Acao::RegimeNovo, Corte::DepoisDaResposta, false},
+        {"new regime, never got", Acao::RegimeNovo, Corte::AntesDoServidor, false},
+        {"new regime, stored, no session", Acao::RegimeNovo, Corte::DepoisDaResposta, true},
+        {"new regime, never got, no session", Acao::RegimeNovo, Corte::AntesDoServidor, true},
+        {"regime, stored, no session", Acao::RegimeExistente, Corte::DepoisDaResposta, true},
+        {"regime, never got, no session", Acao::RegimeExistente, Corte::AntesDoServidor, true},
+        {"Gerar, stored", Acao::Gerar, Corte::DepoisDaResposta, false},
+        {"Gerar, never got", Acao::Gerar, Corte::AntesDoServidor, false},
+        {"Gerar, stored, no session", Acao::Gerar, Corte::DepoisDaResposta, true},
+        {"Gerar, never got, no session", Acao::Gerar, Corte::AntesDoServidor, true},
+    };
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] {
+        DM1->zqRegimesFiscais->Close();
+        DM1->zqPessoas->Close();
+    });
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString chave =
+            QStringLiteral("regime-sem-resposta-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        const QString nome = QStringLiteral("CORTADO %1").arg(n);
+        const auto semChave = qScopeGuard([&] {
+            c->Exec(QStringLiteral("DELETE FROM serializacao WHERE chave = '%1'").arg(chave));
+            c->Exec(QStringLiteral("DELETE FROM regimes_fiscais WHERE nome = '%1'").arg(nome));
+            c->Commit();
+        });
+        // Every save writes its serialisation row in its own transaction.
+        data::Query *q = caso.Como == Acao::Gerar ? DM1->zqPessoas : DM1->zqRegimesFiscais;
+        const data::DataSet::Handler depois = q->AfterPost;
+        const auto semGancho = qScopeGuard([q, depois] { q->AfterPost = depois; });
+        q->AfterPost = [&conexao, &chave, depois](data::DataSet &d) {
+            if (depois)
+                depois(d);
+            data::Serializar(conexao, chave);
+        };
+        std::unique_ptr<TfchRegimesFiscais> regime;
+        std::unique_ptr<TfrmImpostosPessoas> gerar;
+        if (caso.Como == Acao::Gerar) {
+            gerar = Abrir(834, 821, 823);
+            ASSERT_NE(gerar, nullptr);
+            gerar->cbRegimeFederalChange();
+        } else {
+            if (caso.Como == Acao::RegimeNovo) {
+                DM1->zqRegimesFiscais->Append();
+                regime = std::make_unique<TfchRegimesFiscais>();
+                regime->show();
+                regime->cbTipo->setCurrentIndex(0);
+                regime->cbTipoChange();
+            } else {
+                regime = Regimes::Abrir(821);
+            }
+            regimesteste::Digitar(regime->DBEdit1, nome);
+            Marcar(regime->clbFederal, "802", true);
+        }
+        const auto pressionar = [&] {
+            return testsupport::CaixasDe([&] {
+                if (gerar)
+                    gerar->BtnOkClick();
+                else
+                    regime->BtnOk->click();
+            });
+        };
+        const auto aberto = [&] { return gerar ? gerar->result() != QDialog::Accepted : regime->isVisible(); };
+        ponte.RecusarLigacoes(caso.SemReconexao);
+        ponte.CortarNoCommitQueGrava(caso.Onde);
+        const QStringList primeira = pressionar();
+        EXPECT_EQ(ponte.Cortes(), n);
+        if (caso.SemReconexao || caso.Onde == Corte::AntesDoServidor) {
+            ASSERT_TRUE(aberto()) << "kept open with what was chosen";
+            if (caso.SemReconexao) {
+                testsupport::UmaCaixaCom(primeira, {QStringLiteral("confere antes se o registro já foi gravado")});
+                testsupport::UmaCaixaCom(pressionar(), {QStringLiteral("não se sabe ainda")});
+                ponte.RecusarLigacoes(false);
+            } else {
+                testsupport::UmaCaixaCom(primeira, {QStringLiteral("Nada foi gravado")});
+            }
+            const QStringList segunda = pressionar();
+            EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+        } else {
+            EXPECT_TRUE(primeira.isEmpty()) << primeira.join('|').toStdString();
+        }
+        ponte.RecusarLigacoes(false);
+        EXPECT_FALSE(aberto()) << "done";
+        EXPECT_EQ(c->Scalar(QStringLiteral("SELECT vezes FROM serializacao WHERE chave = '%1'").arg(chave)).toInt(), 1)
+            << "committed once";
+        if (caso.Como == Acao::Gerar) {
+            EXPECT_EQ(Impostos(834), "801");
+            EXPECT_EQ(Obrigacoes(834), "811");
+            EXPECT_EQ(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").toInt(), 821);
+            c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa = 834");
+            c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idPessoa = 834");
+            c->Exec("UPDATE pessoas SET idRegimeFiscalFederal = NULL, idRegimeFiscalEstadual = NULL WHERE "
+                    "idPessoa = 834");
+            c->Commit();
+            if (DM1->zqPessoas->Editing())
+                DM1->zqPessoas->Cancel();
+            continue;
+        }
+        const QString id = c->Scalar(QStringLiteral("SELECT GROUP_CONCAT(idRegimeFiscal) FROM regimes_fiscais "
+                                                    "WHERE nome = '%1'")
+                                         .arg(nome))
+                               .toString();
+        ASSERT_FALSE(id.contains(',')) << "one regime";
+        EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto ORDER BY idImposto) FROM impostos_por_regime WHERE "
+                            "idRegimeFiscal = " +
+                            id)
+                      .toString(),
+                  caso.Como == Acao::RegimeNovo ? "802" : "801,802");
+        if (caso.Como == Acao::RegimeExistente) {
+            EXPECT_EQ(Impostos(831), "801,802") << "given to its clients";
+            c->Exec("UPDATE regimes_fiscais SET nome = 'SIMPLES' WHERE idRegimeFiscal = 821");
+            c->Exec("DELETE FROM impostos_por_regime WHERE idImposto = 802 AND idRegimeFiscal = 821");
+            c->Exec("DELETE FROM impostos_por_pessoa WHERE idImposto = 802 AND idPessoa = 831");
+            c->Commit();
+        } else {
+            c->Exec("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = " + id);
+            c->Commit();
+        }
+        DM1->zqRegimesFiscais->Refresh();
+    }
 }
 
 } // namespace

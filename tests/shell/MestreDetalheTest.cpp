@@ -7,6 +7,7 @@
 #include "DatasetModel.h"
 #include "FormTeste.h"
 #include "FormasRequerimento.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
@@ -387,6 +388,92 @@ TEST_F(MestreDetalhe, ARemovalThatLosesTheServerLeavesTheMasterOpenAndAsksOnClos
     EXPECT_EQ(operador.Outras, QStringList{"Deseja sair sem salvar as alterações?"});
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor(mestre).toInt(), 0);
+}
+
+// The removal of a master posted for its item, by "Cancelar" or by closing
+// the window, with the link cut at the removal's own commit, the server
+// having done it or not: the master and its item are removed once, and the
+// form goes only then; until then it stays with both, says what became of
+// the removal and, with no session to ask on, that nobody knows yet, and the
+// next try asks first.
+TEST_F(MestreDetalhe, ARemovalWhoseCommitLostItsAnswerIsDoneOnceBeforeTheFormGoes)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    // Como: the window closed, not "Cancelar".
+    using Caso = testsupport::CasoDeCorte<bool>;
+    const Caso casos[] = {
+        {"Cancelar, removed", false, Corte::DepoisDaResposta, false},
+        {"Cancelar, never got", false, Corte::AntesDoServidor, false},
+        {"Cancelar, removed, no session", false, Corte::DepoisDaResposta, true},
+        {"Cancelar, never got, no session", false, Corte::AntesDoServidor, true},
+        {"window, removed, no session", true, Corte::DepoisDaResposta, true},
+        {"window, never got", true, Corte::AntesDoServidor, false},
+    };
+    // Read apart: the test's own helpers would point the data module back at
+    // the server while its session is away.
+    const auto leitor = Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] {
+        DM1->zqRequerimentosItens->Close();
+        DM1->zqRequerimentos->Close();
+    });
+    DM1->zqRequerimentos->Open();
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        ++n;
+        QPointer<TfmdRequerimentoTeste> f = Abrir();
+        ASSERT_NE(f, nullptr);
+        const qint64 id = AdicionarItem(f, 1, "RG");
+        ASSERT_GT(id, 0);
+        const auto guardados = [&] {
+            return leitor
+                ->Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM requerimentos WHERE idRequerimento = %1) + "
+                                        "(SELECT COUNT(*) FROM requerimentos_itens WHERE idRequerimento = %1)")
+                             .arg(id))
+                .toInt();
+        };
+        // The boxes of one try, "Sim" to leaving without saving.
+        const auto sair = [&] {
+            QStringList caixas = testsupport::CaixasDe([&] {
+                if (caso.Como)
+                    f->close();
+                else
+                    f->BtnCancel->click();
+                Processar();
+            });
+            caixas.removeAll(QStringLiteral("Deseja sair sem salvar as alterações?"));
+            return caixas;
+        };
+        ponte.RecusarLigacoes(caso.SemReconexao);
+        ponte.CortarNoCommitQueGrava(caso.Onde);
+        const QStringList primeira = sair();
+        EXPECT_EQ(ponte.Cortes(), n);
+        if (caso.SemReconexao || caso.Onde == Corte::AntesDoServidor) {
+            ASSERT_FALSE(f.isNull()) << "stays until the removal is done";
+            EXPECT_EQ(DM1->zqRequerimentos->FieldByName("idRequerimento")->AsLargeInt(), id);
+            if (caso.SemReconexao) {
+                testsupport::UmaCaixaCom(primeira, {QStringLiteral("ao cancelar de novo o sistema confere antes")});
+                testsupport::UmaCaixaCom(sair(), {QStringLiteral("não se sabe ainda")});
+                ASSERT_FALSE(f.isNull());
+                ponte.RecusarLigacoes(false);
+                EXPECT_EQ(guardados(), caso.Onde == Corte::DepoisDaResposta ? 0 : 2);
+            } else {
+                testsupport::UmaCaixaCom(primeira, {QStringLiteral("Nada foi removido")});
+                EXPECT_EQ(guardados(), 2);
+            }
+            const QStringList segunda = sair();
+            EXPECT_TRUE(segunda.isEmpty()) << segunda.join('|').toStdString();
+        } else {
+            EXPECT_TRUE(primeira.isEmpty()) << primeira.join('|').toStdString();
+        }
+        ponte.RecusarLigacoes(false);
+        EXPECT_TRUE(f.isNull()) << "gone once removed";
+        EXPECT_EQ(guardados(), 0);
+        EXPECT_FALSE(DM1->zqRequerimentos->Locate("idRequerimento", id)) << "gone from the list's rows too";
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    }
 }
 
 TEST_F(MestreDetalhe, RequiredMasterFieldStopsTheFirstItemAndDeleteLeavesTheMasterInEdit)

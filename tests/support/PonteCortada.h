@@ -66,6 +66,15 @@ private:
     std::vector<std::thread> m_ligacoes;
 };
 
+// One case of a table of actions cut at their own commit: the action, where
+// the link drops, and whether the server then refuses every new session.
+template <class TAcao> struct CasoDeCorte {
+    const char *Nome;
+    TAcao Como;
+    PonteCortada::Corte Onde;
+    bool SemReconexao;
+};
+
 // For its scope, a connection goes through the bridge (disconnected,
 // pointed at it, connected again); then back to its own server the same way,
 // after aAntesDeVoltar (closing what reads through it).

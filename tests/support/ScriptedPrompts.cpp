@@ -127,4 +127,21 @@ ui::PromptAnswer OperadorSemServidor::Ask(const ui::PromptRequest &request)
     return a;
 }
 
+QStringList CaixasDe(const std::function<void()> &aAcao, ui::PromptButton aResposta)
+{
+    OperadorSemServidor operador;
+    operador.Resposta = aResposta;
+    aAcao();
+    return operador.Outras;
+}
+
+void UmaCaixaCom(const QStringList &aCaixas, const QStringList &aTrechos)
+{
+    ASSERT_EQ(aCaixas.size(), 1) << aCaixas.join('|').toStdString();
+    const QString &caixa = aCaixas.first();
+    EXPECT_EQ(PalavrasEmIngles(caixa), QStringList()) << caixa.toStdString();
+    for (const QString &t : aTrechos)
+        EXPECT_TRUE(caixa.contains(t)) << caixa.toStdString() << " lacks " << t.toStdString();
+}
+
 } // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace testsupport
 {
@@ -75,6 +76,12 @@ public:
     // so that boxes calling boxes end as a count.
     bool JanelaModal = false;
 };
+
+// The texts of the boxes an action shows, as OperadorSemServidor answers
+// them (every box but the lost-server questions answered aResposta).
+QStringList CaixasDe(const std::function<void()> &aAcao, ui::PromptButton aResposta = ui::IdYes);
+// The action showed one box, in Portuguese, holding every fragment.
+void UmaCaixaCom(const QStringList &aCaixas, const QStringList &aTrechos);
 
 // The English words of the database client's and server's own texts ("Lost
 // connection to server during query", "Can't connect to server on ...")
