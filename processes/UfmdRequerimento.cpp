@@ -162,7 +162,7 @@ void TfmdRequerimento::btnInserirHistoricoClick()
         return;
     data::Query *q = DM1->zqRequerimentos;
     GravarControles(q);
-    const bool gravou = GravarRegistro(*q, [&] {
+    const bool gravou = GravarRegistro(*q, this, [&] {
         HistoricoCriacao();
         HistoricoRequerimento(*DM1->FDConnection, IdRequerimento(), thrAndamento, a.Value);
     });

@@ -32,6 +32,7 @@
 #include "UDefLaudoPAFEcfLRVT.h"
 #include "UDefLogsLRVT.h"
 #include "UDefMalaDiretaLRVT.h"
+#include "UDefMarcasGravacaoLRVT.h"
 #include "UDefMensagensLRVT.h"
 #include "UDefObrigacoesPorPessoaLRVT.h"
 #include "UDefObrigacoesPorRegimeLRVT.h"
@@ -102,6 +103,7 @@ std::vector<std::unique_ptr<TTabela>> TodasAsTabelas(data::Connection *Conexao)
         GetTabelaLaudoPAFEcf,
         GetTabelaLogs,
         GetTabelaMalaDireta,
+        GetTabelaMarcasGravacao,
         GetTabelaMensagens,
         GetTabelaObrigacoesPorPessoa,
         GetTabelaObrigacoesPorRegime,

@@ -276,6 +276,26 @@ void Concluir(TDM1 &dm, TAtualizador &trava)
     dm.FDConnection->Connect();
 }
 
+// A commit's mark is asked only right after its link dropped: a few days'
+// marks are plenty. In a short transaction of its own; another workstation
+// purging at once, or the link lost, leaves them to the next start.
+void PurgarMarcasGravacao(data::Connection &c)
+{
+    try {
+        c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL 3 DAY")
+                   .arg(QLatin1String(data::Connection::CommitMarkTable)));
+        c.Commit();
+    } catch (const data::DbError &e) {
+        if (!data::errors::Conflict(e.Code()) && !data::Connection::IsConnectionLost(e.Code()))
+            throw;
+        try {
+            c.Rollback();
+        } catch (const data::DbError &) {
+            // The session is gone; the server dropped the purge with it.
+        }
+    }
+}
+
 } // namespace
 
 QString TDM1::Versao() const
@@ -323,8 +343,10 @@ void TDM1::ChkBanco()
         TAdiadas adiadas;
         if (r == VersaoAtualizar && !AtualizarEsquema(*this, esquema, trava, versao, adiadas))
             return;
-        if (ConexaoOK)
+        if (ConexaoOK) {
             Concluir(*this, trava);
+            PurgarMarcasGravacao(*FDConnection);
+        }
         if (ConexaoOK && r == VersaoIgual) {
             try {
                 const QStringList pendentes = ChavesAdiadas(*FDConnection);

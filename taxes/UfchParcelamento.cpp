@@ -314,7 +314,8 @@ void TfchParcelamentoImpostos::SalvarParcela()
         Campo(q, "idOperadorBaixa")->SetValue(pago ? QVariant(IdOperadorLogado.toInt()) : QVariant());
         Campo(q, "dtBaixa")->SetValue(pago ? QVariant(QDateTime::currentDateTime()) : QVariant());
     }
-    if (!GravarRegistro(*q))
+    // The parcel grid's own save, apart from the plan's "Salvar".
+    if (!GravarRegistro(*q, Parcelas))
         q->Cancel();
 }
 

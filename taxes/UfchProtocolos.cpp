@@ -243,7 +243,7 @@ void TfchProtocolos::BtnOkClick(QObject *Sender)
     const bool novo = q->State() == data::DataSetState::Insert;
     // A protocol starts in "Criação": without that row it has no state, so no
     // list shows it and every station refuses it.
-    const bool gravou = GravarRegistro(*q, [&] {
+    const bool gravou = GravarRegistro(*q, this, [&] {
         if (!novo)
             return;
         TProtocolos p(c);

@@ -96,6 +96,9 @@ void Reenviar(data::Connection &cru, const QStringList &comandos)
             fechadaSozinha = false;
             continue;
         }
+        // The commit's mark: the reference's own Commit writes it again.
+        if (Comeca(s, "INSERT INTO marcas_gravacao"))
+            continue;
         fechadaSozinha = LeituraSimples(s) && !cru.HoldsTransaction();
         if (!Leitura(s)) {
             cru.Exec(s);

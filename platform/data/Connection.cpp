@@ -10,6 +10,9 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QThread>
+#include <QUuid>
+#include <algorithm>
 #include <cctype>
 
 namespace data
@@ -498,12 +501,40 @@ static DbError TransactionLostError(unsigned conflict)
                                   "desfeitas. Desfaça a operação antes de gravar de novo."));
 }
 
+const char *const Connection::CommitMarkTable = "marcas_gravacao";
+
 void Connection::Commit()
 {
-    Commit({}, nullptr);
+    Commit(nullptr);
 }
 
-void Connection::Commit(const CommitCheck &stored, QObject *owner)
+QByteArray Connection::WriteCommitMark()
+{
+    // A session on no office database (the server's own, to create one) has no marks.
+    const QString database = Param(QStringLiteral("Database"));
+    if (database.isEmpty() || database.compare(QLatin1String("information_schema"), Qt::CaseInsensitive) == 0)
+        return {};
+    const QByteArray mark = QUuid::createUuid().toByteArray(QUuid::Id128);
+    try {
+        ExecBytes(QByteArray("INSERT INTO ") + CommitMarkTable + " (marca, momento) VALUES ('" + mark + "', NOW())");
+    } catch (const DbError &e) {
+        // A database the schema engine has not brought up yet, or a session
+        // on another: the transaction stays as it was, committed unmarked.
+        if (e.Code() != errors::NoSuchTable && e.Code() != errors::NoDatabaseSelected &&
+            e.Code() != errors::DatabaseAccessDenied && e.Code() != errors::TableAccessDenied)
+            throw;
+        return {};
+    }
+    return mark;
+}
+
+QString Connection::ServerKey()
+{
+    IsClusterNode();
+    return m_serverIdentity;
+}
+
+void Connection::Commit(QObject *owner)
 {
     if (m_transactionLost) {
         // Refused once: the caller learns that the transaction is gone. Nothing
@@ -512,27 +543,51 @@ void Connection::Commit(const CommitCheck &stored, QObject *owner)
         throw TransactionLostError(m_lostBy);
     }
     EnsureSession();
+    const QByteArray mark = m_dirty ? WriteCommitMark() : QByteArray();
     m_lastRead = Now();
     if (mysql_commit(m_mysql.get())) {
         const unsigned code = mysql_errno(m_mysql.get());
         const bool hadWrites = m_dirty;
         m_dirty = false;
         m_locked = false;
-        if (stored && hadWrites && IsConnectionLost(code)) {
-            LostCommit(code, stored, owner);
+        if (!mark.isEmpty() && hadWrites && IsConnectionLost(code)) {
+            LostCommit(code, UnknownCommit{owner, mark, mysql_thread_id(m_mysql.get()), ServerKey(), false});
             return;
         }
         // The commit's own error tells the caller the transaction is gone:
-        // the next one starts clean (a cluster refuses a conflict here).
+        // the next one starts clean (a cluster refuses a conflict here). It
+        // is taken before the datasets take their posts back, which may read
+        // again (a detail following its master) and so reconnect: the
+        // session's error would then be the new session's, which has none.
+        if (IsConnectionLost(code)) {
+            try {
+                Lost(code);
+            } catch (...) {
+                Q_EMIT TransactionEnded(false);
+                throw;
+            }
+        }
+        const DbError error = ErrorOf(m_mysql.get());
         Q_EMIT TransactionEnded(false);
-        Failed();
+        if (errors::Conflict(code))
+            Conflicted(code);
+        if (m_mysql && !HoldsTransaction())
+            mysql_commit(m_mysql.get());
+        throw error;
     }
     m_dirty = false;
     m_locked = false;
     Q_EMIT TransactionEnded(true);
 }
 
-void Connection::LostCommit(unsigned code, const CommitCheck &stored, QObject *owner)
+static const QString &UnknownCommitText()
+{
+    static const QString text = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da "
+                                               "gravação: não se sabe ainda se ela foi concluída.");
+    return text;
+}
+
+void Connection::LostCommit(unsigned code, UnknownCommit pending)
 {
     // COMMIT may have reached the server and been done there: only a new
     // session can tell, and a save sent again blindly would be stored twice.
@@ -545,47 +600,107 @@ void Connection::LostCommit(unsigned code, const CommitCheck &stored, QObject *o
     } catch (const std::exception &e) {
         why = QString::fromUtf8(e.what());
     }
-    m_unknownCommit = UnknownCommit{owner, stored, false};
+    CommitOutcome outcome = CommitOutcome::Unknown;
     if (m_mysql) {
         try {
-            if (FindOutCommit())
-                return;
+            outcome = AskMark(pending);
         } catch (const DbError &e) {
             why = e.Message();
         }
-        if (!m_unknownCommit) // found out: not stored
-            throw DbError(code, QStringLiteral("A conexão com o servidor foi perdida e as alterações não "
-                                               "confirmadas foram desfeitas.\r") +
-                                    ServerStateMessage(code));
+    }
+    if (outcome == CommitOutcome::Stored) {
+        Q_EMIT TransactionEnded(true);
+        return;
+    }
+    if (outcome == CommitOutcome::NotStored) {
+        Q_EMIT TransactionEnded(false);
+        throw DbError(code, QStringLiteral("A conexão com o servidor foi perdida e as alterações não confirmadas "
+                                           "foram desfeitas.\r") +
+                                ServerStateMessage(code));
     }
     // Not known yet: the datasets show what was read before, and the owner
     // asks again before its next save.
-    m_unknownCommit->Told = true;
+    pending.Told = true;
+    if (pending.Owner)
+        m_unknownCommits << pending;
     Q_EMIT TransactionEnded(false);
-    QString text = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da gravação: não se "
-                                  "sabe ainda se ela foi concluída.");
+    QString text = UnknownCommitText();
     if (!why.isEmpty() && why != ServerStateMessage(code))
         text += QLatin1Char('\r') + why;
     throw DbError(code, text);
 }
 
-bool Connection::CommitUnknown(const QObject *owner) const
+Connection::CommitOutcome Connection::AskMark(const UnknownCommit &pending)
 {
-    return m_unknownCommit && m_unknownCommit->Owner && m_unknownCommit->Owner == owner;
+    // The old session may still be committing on the server, which has not
+    // noticed the link is gone: it is ended first (a user may end its own
+    // sessions), and the mark read only once it is gone. A session elsewhere
+    // cannot be ended from here, so nothing can be said of it.
+    if (pending.Server != ServerKey())
+        return CommitOutcome::Unknown;
+    const QByteArray kill = "KILL CONNECTION " + QByteArray::number(qulonglong(pending.Thread));
+    if (mysql_real_query(m_mysql.get(), kill.constData(), kill.size()) && IsConnectionLost(mysql_errno(m_mysql.get())))
+        Failed(); // any other error: that session is gone already
+    const QString gone =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(pending.Thread);
+    const QDeadlineTimer limit(10000);
+    while (Scalar(gone).toInt() > 0) {
+        if (limit.hasExpired())
+            return CommitOutcome::Unknown;
+        QThread::msleep(20);
+    }
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE marca = '%2'")
+                            .arg(QLatin1String(CommitMarkTable), QString::fromLatin1(pending.Mark));
+    bool found = false;
+    if (IsClusterNode()) {
+        // Read where this node has applied every commit before it.
+        const int before = Scalar(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait")).toInt();
+        if (!(before & 1))
+            Exec(QStringLiteral("SET SESSION wsrep_sync_wait = %1").arg(before | 1));
+        const auto back = qScopeGuard([&] {
+            const QByteArray reset = "SET SESSION wsrep_sync_wait = " + QByteArray::number(before);
+            if (!(before & 1) && m_mysql)
+                mysql_real_query(m_mysql.get(), reset.constData(), reset.size());
+        });
+        found = Scalar(sql).toInt() > 0;
+    } else {
+        found = Scalar(sql).toInt() > 0;
+    }
+    return found ? CommitOutcome::Stored : CommitOutcome::NotStored;
 }
 
-bool Connection::FindOutCommit()
+bool Connection::CommitUnknown(const QObject *owner) const
 {
-    if (!m_unknownCommit)
+    if (!owner)
         return false;
+    for (const UnknownCommit &u : m_unknownCommits)
+        if (u.Owner == owner)
+            return true;
+    return false;
+}
+
+void Connection::ForgetCommit(const QObject *owner)
+{
+    m_unknownCommits.removeIf([owner](const UnknownCommit &u) { return !u.Owner || u.Owner == owner; });
+}
+
+Connection::CommitOutcome Connection::FindOutCommit(const QObject *owner)
+{
+    ForgetCommit(nullptr); // those of actions gone
+    const auto it = std::find_if(m_unknownCommits.cbegin(), m_unknownCommits.cend(),
+                                 [owner](const UnknownCommit &u) { return owner && u.Owner == owner; });
+    if (it == m_unknownCommits.cend())
+        return CommitOutcome::NotStored;
+    const UnknownCommit asked = *it;
     EnsureSession();
-    const UnknownCommit asked = *m_unknownCommit;
-    const bool done = asked.Stored(*this); // a failure leaves it unknown
-    m_unknownCommit.reset();
+    const CommitOutcome outcome = AskMark(asked); // a failure leaves it unknown
+    if (outcome == CommitOutcome::Unknown)
+        return outcome;
+    ForgetCommit(owner);
     // Datasets told already that it was undone have moved on since.
     if (!asked.Told)
-        Q_EMIT TransactionEnded(done);
-    return done;
+        Q_EMIT TransactionEnded(outcome == CommitOutcome::Stored);
+    return outcome;
 }
 
 void Connection::Rollback()
@@ -622,9 +737,17 @@ void Connection::Rollback()
 bool Connection::IsClusterNode()
 {
     if (!m_clusterNode) {
-        const Rows r = Query(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"));
-        m_clusterNode =
-            !r.IsEmpty() && r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+        // The same read tells which server this is: a balancer in front of
+        // the nodes may put the next session on another one.
+        const Rows r = Query(QStringLiteral(
+            "SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id')"));
+        QMap<QString, QString> v;
+        for (const QVariantList &row : r.Data)
+            v.insert(row.value(0).toString().toLower(), row.value(1).toString());
+        m_clusterNode = v.value(QStringLiteral("wsrep_on")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+        m_serverIdentity = QStringList{v.value(QStringLiteral("hostname")), v.value(QStringLiteral("port")),
+                                       v.value(QStringLiteral("server_id"))}
+                               .join(QLatin1Char(':'));
     }
     return *m_clusterNode;
 }

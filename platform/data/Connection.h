@@ -7,6 +7,7 @@
 
 #include "RowSet.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -41,36 +42,39 @@ private:
 // Server and client error codes the program tells apart.
 namespace errors
 {
-constexpr unsigned DupKey = 1022;              // a key already taken (older form)
-constexpr unsigned ErrorOnRename = 1025;       // a rename failed (a foreign key that is not there to drop)
-constexpr unsigned UnknownDatabase = 1049;     // the database does not exist
-constexpr unsigned ServerShutdown = 1053;      // the server is shutting down
-constexpr unsigned DupFieldName = 1060;        // the column already exists
-constexpr unsigned DupEntry = 1062;            // a key already taken
-constexpr unsigned NodeNotReady = 1047;        // a cluster node that cannot serve yet (rejoining, out
-                                               // of the cluster, refusing queries): the server's
-                                               // "unknown command" code, as the cluster uses it
-constexpr unsigned LockWaitTimeout = 1205;     // waited too long for a row another session holds
-constexpr unsigned Deadlock = 1213;            // two sessions waited on each other (on a cluster: a
-                                               // row another node committed first)
-constexpr unsigned CantDropFieldOrKey = 1091;  // the column or key to drop is not there
-constexpr unsigned NoSuchTable = 1146;         // the table does not exist
-constexpr unsigned DataOutOfRange = 1264;      // a number outside the column's range
-constexpr unsigned TruncatedWrongValue = 1292; // a value of the wrong form ("Incorrect date value")
-constexpr unsigned IncorrectValue = 1366;      // a value the column cannot hold (a character outside its set)
-constexpr unsigned IllegalValueForType = 1367; // a value the column's type cannot hold
-constexpr unsigned DataTooLong = 1406;         // a text longer than the column
-constexpr unsigned WrongValueForType = 1411;   // a value a function cannot read as its type
-constexpr unsigned RowIsReferenced = 1451;     // another row refers to this one
-constexpr unsigned WrongValue = 1525;          // a literal of the wrong form
-constexpr unsigned DupEntryWithKeyName = 1586; // a key already taken, with the key's name
-constexpr unsigned ConnectionKilled = 1927;    // the session was killed
-constexpr unsigned IdleTimeout = 4031;         // the server closed an idle session
-constexpr unsigned CantConnectLocal = 2002;    // nothing listens on the socket
-constexpr unsigned CantConnectHost = 2003;     // nothing answers at the host and port
-constexpr unsigned UnknownHost = 2005;         // the server's name is not known on the network
-constexpr unsigned ServerGone = 2006;          // no session
-constexpr unsigned ServerLost = 2013;          // the session dropped during a statement
+constexpr unsigned DupKey = 1022;               // a key already taken (older form)
+constexpr unsigned DatabaseAccessDenied = 1044; // the account may not use that database
+constexpr unsigned NoDatabaseSelected = 1046;   // a table named with no database chosen
+constexpr unsigned ErrorOnRename = 1025;        // a rename failed (a foreign key that is not there to drop)
+constexpr unsigned UnknownDatabase = 1049;      // the database does not exist
+constexpr unsigned ServerShutdown = 1053;       // the server is shutting down
+constexpr unsigned DupFieldName = 1060;         // the column already exists
+constexpr unsigned DupEntry = 1062;             // a key already taken
+constexpr unsigned NodeNotReady = 1047;         // a cluster node that cannot serve yet (rejoining, out
+                                                // of the cluster, refusing queries): the server's
+                                                // "unknown command" code, as the cluster uses it
+constexpr unsigned LockWaitTimeout = 1205;      // waited too long for a row another session holds
+constexpr unsigned Deadlock = 1213;             // two sessions waited on each other (on a cluster: a
+                                                // row another node committed first)
+constexpr unsigned CantDropFieldOrKey = 1091;   // the column or key to drop is not there
+constexpr unsigned TableAccessDenied = 1142;    // the account may not do that on the table
+constexpr unsigned NoSuchTable = 1146;          // the table does not exist
+constexpr unsigned DataOutOfRange = 1264;       // a number outside the column's range
+constexpr unsigned TruncatedWrongValue = 1292;  // a value of the wrong form ("Incorrect date value")
+constexpr unsigned IncorrectValue = 1366;       // a value the column cannot hold (a character outside its set)
+constexpr unsigned IllegalValueForType = 1367;  // a value the column's type cannot hold
+constexpr unsigned DataTooLong = 1406;          // a text longer than the column
+constexpr unsigned WrongValueForType = 1411;    // a value a function cannot read as its type
+constexpr unsigned RowIsReferenced = 1451;      // another row refers to this one
+constexpr unsigned WrongValue = 1525;           // a literal of the wrong form
+constexpr unsigned DupEntryWithKeyName = 1586;  // a key already taken, with the key's name
+constexpr unsigned ConnectionKilled = 1927;     // the session was killed
+constexpr unsigned IdleTimeout = 4031;          // the server closed an idle session
+constexpr unsigned CantConnectLocal = 2002;     // nothing listens on the socket
+constexpr unsigned CantConnectHost = 2003;      // nothing answers at the host and port
+constexpr unsigned UnknownHost = 2005;          // the server's name is not known on the network
+constexpr unsigned ServerGone = 2006;           // no session
+constexpr unsigned ServerLost = 2013;           // the session dropped during a statement
 
 // Another session wrote the same rows: the whole transaction was undone and
 // the same action may simply be tried again.
@@ -162,23 +166,49 @@ public:
     void Disconnect();
     bool Connected() const { return m_mysql != nullptr; }
 
-    // After a session dropped with writes not committed, refused once (the
+    // What became of a commit whose answer was lost with the session.
+    enum class CommitOutcome { Stored, NotStored, Unknown };
+
+    // Commits. A transaction that holds writes writes, as its last statement,
+    // its commit mark: a fresh random token in `marcas_gravacao`, stored with
+    // the transaction or not at all. When the session drops during COMMIT
+    // itself (the server may have stored it or not), the connection, once
+    // reconnected and before anything else is sent, ends the old session on
+    // the server, waits for it to be gone and looks the token up (on a
+    // cluster node after the node applied what came before). Found, the
+    // commit succeeded and returns; not found, it fails as a session lost
+    // before COMMIT does (the caller rolls back and keeps the typed work).
+    // With no session to ask on, it fails saying that nobody knows yet
+    // ("…não se sabe ainda se ela foi concluída."), and the mark is kept for
+    // owner, the action that committed (a form, not a shared dataset; none
+    // without an owner), which asks before it sends that action again:
+    //
+    //     if (c.CommitUnknown(this))
+    //         switch (c.FindOutCommit(this)) {
+    //         case CommitOutcome::Stored: ...show it as done...; return;
+    //         case CommitOutcome::Unknown: ...say so, keep what is typed...; return;
+    //         case CommitOutcome::NotStored: break; // send it again
+    //         }
+    //     data::Transaction t(c);
+    //     ...writes...
+    //     t.Commit(this);
+    //
+    // and forgets when the action is dropped (ForgetCommit; a destroyed owner
+    // is forgotten by itself). No other commit ever consults it. After a
+    // session dropped with writes not committed, Commit is refused once (the
     // transaction is gone); the caller's Rollback ends that state as well.
     void Commit();
-    // Whether the writes of a transaction are stored, asked on a new session.
-    using CommitCheck = std::function<bool(Connection &)>;
-    // The same for a transaction whose commit's answer may be lost with the
-    // session (the server may have stored it or not): once reconnected, and
-    // before anything else is sent, stored tells which. Stored, the commit
-    // succeeded; not stored, it fails as a session lost before it. With no
-    // session to ask on, it fails saying that nobody knows yet, and the
-    // check is kept for owner (CommitUnknown, FindOutCommit).
-    void Commit(const CommitCheck &stored, QObject *owner);
+    void Commit(QObject *owner);
     // A commit of owner's whose outcome is not known yet.
     bool CommitUnknown(const QObject *owner) const;
-    // Asks the check kept by Commit (on a session connected again as for any
-    // statement) and forgets it: whether that commit stored its writes.
-    bool FindOutCommit();
+    // Asks about owner's commit kept by Commit, on a session connected again
+    // as for any statement (a failure to connect throws and keeps it), and
+    // forgets it once known. NotStored when owner has none kept.
+    CommitOutcome FindOutCommit(const QObject *owner);
+    // Drops owner's commit of unknown outcome (its window cancelled or closed).
+    void ForgetCommit(const QObject *owner);
+    // The table the commit marks go to; old marks are purged at start-up.
+    static const char *const CommitMarkTable;
     void Rollback();
 
     // Runs one statement; returns the number of affected rows.
@@ -317,9 +347,23 @@ private:
     // the statement may be sent again on the new session.
     void Recover(unsigned code, bool repeatable);
     [[noreturn]] void Lost(unsigned code);
-    // The session lost during COMMIT itself: returns when stored says the
+    // Writes the transaction's commit mark; empty when the database has no
+    // table for it (a database the schema engine has not brought up yet).
+    QByteArray WriteCommitMark();
+    struct UnknownCommit {
+        QPointer<QObject> Owner;
+        QByteArray Mark;
+        unsigned long Thread = 0; // the session that sent COMMIT
+        QString Server;           // where it ran
+        bool Told = false;        // the datasets were told it was undone
+    };
+    // The session lost during COMMIT itself: returns when the mark tells the
     // writes are there; throws otherwise.
-    void LostCommit(unsigned code, const CommitCheck &stored, QObject *owner);
+    void LostCommit(unsigned code, UnknownCommit pending);
+    // Whether that commit stored its mark, asked on the current session.
+    CommitOutcome AskMark(const UnknownCommit &pending);
+    // Which server the session is on (its host name, port and server id).
+    QString ServerKey();
     void RunLossHandlers();
     // The error of a C API call on this handle, told as ServerStateMessage says.
     DbError ErrorOf(st_mysql *my) const;
@@ -330,18 +374,15 @@ private:
     std::unique_ptr<st_mysql, Close> m_mysql;
     bool m_autoReconnect = true;
     std::optional<bool> m_clusterNode; // the session's server, once asked
+    QString m_serverIdentity;          // asked with it
     bool m_dirty = false;
     bool m_locked = false; // a locking read ran since the last commit or rollback
     bool m_handlingLoss = false;
     bool m_sessionLost = false;
     bool m_transactionLost = false;
-    // A commit whose answer was lost with no session to find out on.
-    struct UnknownCommit {
-        QPointer<QObject> Owner;
-        CommitCheck Stored;
-        bool Told = false; // the datasets were told it was undone
-    };
-    std::optional<UnknownCommit> m_unknownCommit;
+    // Commits whose answer was lost with no session to find out on, each
+    // kept for the action that made it.
+    QList<UnknownCommit> m_unknownCommits;
     unsigned m_lostBy = 0; // the conflict that undid the transaction; 0: a lost session
     bool m_reconnectCancelled = false;
     bool m_lossTimedOut = false; // the last loss was a read time-out

@@ -747,29 +747,6 @@ QString Query::KeyWhere() const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString Query::SelectStored(const QStringList &fieldNames) const
-{
-    QStringList cols, keys;
-    for (const auto &f : Fields()) {
-        if (!f->Updatable())
-            continue;
-        if (fieldNames.contains(f->FieldName(), Qt::CaseInsensitive))
-            cols << Ident(f->OriginColumn());
-        if (!f->InKey())
-            continue;
-        const QVariant v = f->Value();
-        if (!v.isValid())
-            return {};
-        keys << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
-        if (fieldNames.isEmpty())
-            cols << Ident(f->OriginColumn());
-    }
-    if (keys.isEmpty())
-        return {};
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-        .arg(cols.join(QStringLiteral(", ")), Target(), keys.join(QStringLiteral(" AND ")));
-}
-
 void Query::ApplyInsert()
 {
     const QString table = UpdatingTable();

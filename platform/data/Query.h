@@ -80,11 +80,6 @@ public:
     // After a post, read the written row back (server defaults and generated
     // values); on by default.
     void SetRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
-    // A statement reading, from the table posts write, the fields named (the
-    // key fields when none) of the row holding the current record's key:
-    // how a save whose commit's answer was lost finds out, on a new session,
-    // whether it was stored. Empty when the record has no key to find it by.
-    QString SelectStored(const QStringList &fieldNames) const;
 
     // Master-detail: the parameters named like fields of the master follow the
     // master's current record; the query reopens when the master scrolls.

@@ -27,25 +27,8 @@ SavedEdit::SavedEdit(DataSet &dataSet) : m_dataSet(dataSet), m_state(dataSet.Sta
 
 void SavedEdit::Posted()
 {
-    m_stored.clear();
-    m_postedTypes.clear();
-    m_posted.clear();
-    const auto *q = qobject_cast<const Query *>(&m_dataSet);
-    if (!q || m_dataSet.Editing() || (m_state != DataSetState::Edit && m_state != DataSetState::Insert))
+    if (m_dataSet.Editing() || (m_state != DataSetState::Edit && m_state != DataSetState::Insert))
         return;
-    // A new record is found by the key its insert received; an edited one by
-    // the values this operator changed, compared exactly (a collation that
-    // ignores case would take a change of case for stored).
-    QStringList changed;
-    if (m_state == DataSetState::Edit)
-        for (const auto &f : m_dataSet.Fields())
-            if (f->Kind() == FieldKind::Data && f->Updatable() && m_read.contains(f->FieldName()) &&
-                !SameValue(f->DataType(), f->Value(), m_read.value(f->FieldName()))) {
-                changed << f->FieldName();
-                m_postedTypes << f->DataType();
-                m_posted << f->Value();
-            }
-    m_stored = q->SelectStored(changed);
     QStringList names;
     QVariantList values;
     for (const auto &f : m_dataSet.Fields())
@@ -55,27 +38,6 @@ void SavedEdit::Posted()
         }
     m_keyNames = names.join(QLatin1Char(';'));
     m_key = values.size() == 1 ? values.first() : QVariant(values);
-}
-
-Connection::CommitCheck SavedEdit::StoredCheck() const
-{
-    if (m_stored.isEmpty())
-        return {};
-    return [sql = m_stored, types = m_postedTypes, posted = m_posted](Connection &c) {
-        const Rows rows = c.Query(sql);
-        if (rows.IsEmpty())
-            return false;
-        for (int i = 0; i < posted.size(); ++i) {
-            const QVariant stored = rows.Data.first().value(i);
-            // A float column keeps a single-precision value of what was sent.
-            const bool same = types[i] == FieldType::Float && stored.isValid() && posted[i].isValid()
-                                  ? qFuzzyCompare(float(stored.toDouble()) + 1.0f, float(posted[i].toDouble()) + 1.0f)
-                                  : SameValue(types[i], stored, posted[i]);
-            if (!same)
-                return false;
-        }
-        return true;
-    };
 }
 
 bool SavedEdit::BackToRow()

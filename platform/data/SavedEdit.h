@@ -4,7 +4,8 @@
 // Restore puts the record back in edit or insert state, over the row as it
 // is stored now, with what this operator changed since it was read. The next
 // save sends it again, and never writes back another workstation's older
-// values.
+// values; a field that workstation changed too is named (BothChanged), so
+// that the operator is told before this value goes over it.
 //
 //     data::SavedEdit typed(query);
 //     try { ... post, other writes, commit ... }
@@ -33,14 +34,9 @@ public:
     // save asks), and the rows then stay as they were read. False when the
     // edited row is no longer stored: the dataset is left in browse.
     bool Restore();
-    // Just after the post: the key the record received and what it was
-    // posted with, to find out whether a commit whose answer was lost stored
-    // it (StoredCheck).
+    // Just after the post: the key the record received, to show it again
+    // once a commit whose answer was lost is found stored.
     void Posted();
-    // Whether the record is stored as posted, asked on a new session: a new
-    // record by the key its insert received, an edited one by that key and
-    // the values this operator changed. Empty when the record has no key.
-    Connection::CommitCheck StoredCheck() const;
     // The key fields (separated by ';') and the values the record was posted
     // with, as Locate takes them; empty names when unknown.
     const QString &PostedKeyNames() const { return m_keyNames; }
@@ -59,9 +55,6 @@ private:
     QHash<QString, QVariant> m_typed; // every data field as posted
     QHash<QString, QVariant> m_read;  // what the edit began with (none for a new row)
     QStringList m_both;
-    QString m_stored;               // reads the record back as posted (Posted)
-    QList<FieldType> m_postedTypes; // of the fields it reads back, in its order,
-    QVariantList m_posted;          // with the values they were posted with
     QString m_keyNames;
     QVariant m_key;
 };

@@ -21,14 +21,14 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    Commit({}, nullptr);
+    Commit(nullptr);
 }
 
-void Transaction::Commit(const std::function<bool(Connection &)> &stored, QObject *owner)
+void Transaction::Commit(QObject *owner)
 {
     if (!m_connection)
         return;
-    m_connection->Commit(stored, owner); // on failure the destructor rolls back
+    m_connection->Commit(owner); // on failure the destructor rolls back
     m_connection = nullptr;
 }
 

@@ -31,9 +31,9 @@ public:
 
     // Commits; on failure rolls back at once and throws the commit's error.
     void Commit();
-    // The same, finding out through stored whether a commit whose answer was
-    // lost with the session was done (Connection::Commit).
-    void Commit(const std::function<bool(Connection &)> &stored, QObject *owner);
+    // The same, a commit of unknown outcome kept for owner's action
+    // (Connection::Commit).
+    void Commit(QObject *owner);
     // Rolls back now (the guard is then done).
     void Rollback();
     // Leaves the transaction as it is: the caller takes it over.

@@ -69,11 +69,33 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet)
     return false;
 }
 
-void RecusarGravacao(data::SavedEdit &aDigitado)
+namespace
+{
+
+const QString &NadaSePerde()
+{
+    static const QString texto = QStringLiteral("\rNada se perde: o que foi digitado continua na ficha, e ao salvar "
+                                                "de novo o sistema confere antes se o registro já foi gravado.");
+    return texto;
+}
+
+// The fields another workstation changed too, said with the usual word for
+// a save that met another's: the next save writes this operator's values.
+QString AmbosAlteraram(const data::SavedEdit &aDigitado)
+{
+    if (aDigitado.BothChanged().isEmpty())
+        return {};
+    return QStringLiteral("\rOutra estação alterou os mesmos dados ao mesmo tempo: estes campos também foram "
+                          "alterados por ela, e ao salvar de novo ficam os valores desta ficha:\r") +
+           aDigitado.BothChanged().join(QLatin1Char('\r'));
+}
+
+} // namespace
+
+void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
 {
     const auto *consulta = qobject_cast<const data::Query *>(&aDigitado.Target());
-    const bool incerto =
-        consulta && consulta->GetConnection() && consulta->GetConnection()->CommitUnknown(&aDigitado.Target());
+    const bool incerto = consulta && consulta->GetConnection() && consulta->GetConnection()->CommitUnknown(aAcao);
     bool reposto = false;
     try {
         reposto = aDigitado.Restore();
@@ -91,14 +113,16 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
         if (!reposto)
             throw data::DbError(codigo, e.Message() + removido);
         if (incerto)
-            throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada se perde: o que foi digitado continua "
-                                                                     "na ficha, e ao salvar de novo o sistema "
-                                                                     "confere antes se o registro já foi gravado."));
+            throw data::DbError(codigo, e.Message() + NadaSePerde());
         // A conflict's text already says that nothing was stored and to try again.
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
-            throw data::DbError(codigo, e.Message() + QStringLiteral("\rNada foi gravado; o que foi digitado "
-                                                                     "continua na ficha. Salve de novo quando o "
-                                                                     "servidor responder."));
+            throw data::DbError(codigo, e.Message() +
+                                            QStringLiteral("\rNada foi gravado; o que foi digitado "
+                                                           "continua na ficha. Salve de novo quando o "
+                                                           "servidor responder.") +
+                                            AmbosAlteraram(aDigitado));
+        if (!aDigitado.BothChanged().isEmpty())
+            throw data::DbError(codigo, e.Message() + AmbosAlteraram(aDigitado));
         throw;
     } catch (const std::exception &e) {
         if (!reposto)
@@ -110,26 +134,58 @@ void RecusarGravacao(data::SavedEdit &aDigitado)
 namespace
 {
 
-// The key each record whose save's commit lost its answer was posted with.
-QHash<const data::DataSet *, std::pair<QString, QVariant>> g_semResposta;
+// The key each record whose save's commit lost its answer was posted with,
+// by the action that saved it.
+QHash<const QObject *, std::pair<QString, QVariant>> g_semResposta;
+
+// The action's last save lost its commit's answer, and the server now says
+// it was not stored: what is typed goes over the row as stored now, and a
+// field another workstation changed meanwhile is said before anything goes
+// over it.
+void ReporSobreOGravado(data::Query &aDados)
+{
+    if (!aDados.Editing())
+        return;
+    data::SavedEdit digitado(aDados);
+    aDados.Cancel();
+    if (!digitado.Restore())
+        throw data::DbError(data::errors::ServerLost,
+                            QStringLiteral("Outra estação removeu este registro; nada foi gravado."));
+    if (!digitado.BothChanged().isEmpty())
+        throw data::DbError(data::errors::Deadlock,
+                            QStringLiteral("A gravação anterior desta ficha não foi concluída.") +
+                                AmbosAlteraram(digitado));
+}
 
 } // namespace
 
-bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois, bool aConfirmar)
+bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<void()> &aDepois, bool aConfirmar)
 {
     data::Connection *conexao = aConfirmar ? aDados.GetConnection() : nullptr;
-    // The last commit of this record lost its answer: asked before anything
+    // The last commit of this action lost its answer: asked before anything
     // is sent again, so that it is never stored twice. Stored, what is typed
     // again is that record, shown as stored.
-    if (conexao && conexao->CommitUnknown(&aDados) && conexao->FindOutCommit()) {
-        const auto [campos, chave] = g_semResposta.take(&aDados);
-        aDados.Cancel();
-        aDados.Refresh();
-        if (!campos.isEmpty())
-            aDados.Locate(campos, chave);
-        return true;
+    if (conexao && conexao->CommitUnknown(aAcao)) {
+        switch (conexao->FindOutCommit(aAcao)) {
+        case data::Connection::CommitOutcome::Stored: {
+            const auto [campos, chave] = g_semResposta.take(aAcao);
+            aDados.Cancel();
+            aDados.Refresh();
+            if (!campos.isEmpty())
+                aDados.Locate(campos, chave);
+            return true;
+        }
+        case data::Connection::CommitOutcome::Unknown:
+            throw data::DbError(data::errors::ServerLost,
+                                QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da "
+                                               "gravação: não se sabe ainda se ela foi concluída.") +
+                                    NadaSePerde());
+        case data::Connection::CommitOutcome::NotStored:
+            ReporSobreOGravado(aDados);
+            break;
+        }
     }
-    g_semResposta.remove(&aDados);
+    g_semResposta.remove(aAcao);
     data::SavedEdit digitado(aDados);
     try {
         data::Transaction transacao(conexao);
@@ -138,17 +194,24 @@ bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois, b
         digitado.Posted();
         if (aDepois)
             aDepois();
-        transacao.Commit(digitado.StoredCheck(), &aDados);
+        transacao.Commit(aAcao);
     } catch (...) {
         // Without its own transaction the caller's is left as it is.
         if (conexao) {
-            if (conexao->CommitUnknown(&aDados))
-                g_semResposta.insert(&aDados, {digitado.PostedKeyNames(), digitado.PostedKey()});
-            RecusarGravacao(digitado);
+            if (conexao->CommitUnknown(aAcao))
+                g_semResposta.insert(aAcao, {digitado.PostedKeyNames(), digitado.PostedKey()});
+            RecusarGravacao(digitado, aAcao);
         }
         throw;
     }
     return true;
+}
+
+void EsquecerGravacaoIncerta(data::Query *aDados, const QObject *aAcao)
+{
+    g_semResposta.remove(aAcao);
+    if (aDados && aDados->GetConnection())
+        aDados->GetConnection()->ForgetCommit(aAcao);
 }
 
 void CriarNumeroRegistro(QWidget *aForm, QLabel *&aRotulo, TDBEditEx *&aEdit)
@@ -314,7 +377,7 @@ void TfchBase::BtnOkClick(QObject *Sender)
         return;
     GravarControles(FDQMestre);
     // Without AutoCommit the caller takes the transaction over.
-    if (!GravarRegistro(*FDQMestre, {}, AutoCommit))
+    if (!GravarRegistro(*FDQMestre, this, {}, AutoCommit))
         return;
     if (AutoRefresh)
         FDQMestre->Refresh();
@@ -362,7 +425,7 @@ bool TfchBase::PostarRegistro()
     if (!FDQMestre || !NaPropriaLinha())
         return false;
     GravarControles(FDQMestre);
-    if (!GravarRegistro(*FDQMestre))
+    if (!GravarRegistro(*FDQMestre, this))
         return false;
     GuardarPropriaLinha();
     return true;
@@ -428,6 +491,9 @@ void TfchBase::FecharBase()
 {
     if (!FDQMestre)
         return;
+    // A save of this window whose outcome is not known is nobody's now: the
+    // lists show what the server has when read again.
+    EsquecerGravacaoIncerta(FDQMestre, this);
     try {
         if (FDQMestre->Editing())
             FDQMestre->Cancel();

@@ -128,18 +128,26 @@ bool AlteradoNoForm(const QWidget *aForm, const data::DataSet *aDataSet);
 // transaction is rolled back, the record is back in edit or insert with what
 // was typed, over the row as stored now, and the error goes on, saying so.
 // A session lost during the commit itself may have stored it: the new
-// session is asked, by the key the record received, before anything is sent
-// again; stored, the save succeeded. With no session to ask on, the next
-// save of the record asks first, and a record found stored is not sent again.
-bool GravarRegistro(data::Query &aDados, const std::function<void()> &aDepois = {}, bool aConfirmar = true);
+// session is asked, by the transaction's own commit mark, before anything is
+// sent again; stored, the save succeeded. With no session to ask on, the next
+// save of the same action (aAcao: the form that saves, never a shared
+// dataset) asks first: found stored, it is not sent again; found not stored,
+// it is sent again over the row as stored now, and a field another
+// workstation changed meanwhile is said first. No other save asks.
+bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<void()> &aDepois = {},
+                    bool aConfirmar = true);
+// The window of aAcao is cancelled or closed: its save of unknown outcome is
+// forgotten.
+void EsquecerGravacaoIncerta(data::Query *aDados, const QObject *aAcao);
 // From the handler of a save that failed after its post, the transaction
 // already rolled back: puts back what aDigitado kept and raises the error
 // again, saying that the typed work is still there (or that the record is
-// gone, when another workstation removed it).
+// gone, when another workstation removed it, or the fields it changed too).
+// aAcao: the action whose commit may be of unknown outcome.
 namespace data
 {
 class SavedEdit;
 }
-[[noreturn]] void RecusarGravacao(data::SavedEdit &aDigitado);
+[[noreturn]] void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao);
 // The dataset a data-aware edit is bound to; null when none.
 data::DataSet *DataSetDoControle(const TDBEditEx *aEdit);

@@ -116,7 +116,7 @@ bool TfmdMestreDetalhe::PostarMestre()
 {
     GravarControles(FDQMestre);
     const bool novo = FDQMestre->State() == data::DataSetState::Insert;
-    if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
+    if (!GravarRegistro(*FDQMestre, this, [this] { MestreGravado(); }))
         return false;
     if (novo) {
         FMestreNovo = true;
@@ -240,7 +240,7 @@ void TfmdMestreDetalhe::BtnOkClick(QObject *Sender)
         TControleHelper::SetFocusSeguro(Botao(QStringLiteral("BtnOk")));
         if (FDQMestre) {
             GravarControles(FDQMestre);
-            if (!GravarRegistro(*FDQMestre, [this] { MestreGravado(); }))
+            if (!GravarRegistro(*FDQMestre, this, [this] { MestreGravado(); }))
                 return;
         }
         FSalvo = true;
@@ -323,6 +323,7 @@ void TfmdMestreDetalhe::FecharBase()
 {
     if (!FDQMestre)
         return;
+    EsquecerGravacaoIncerta(FDQMestre, this);
     try {
         if (FDQDetalhe && FDQDetalhe->Editing())
             FDQDetalhe->Cancel();

@@ -9,6 +9,7 @@
 #include "DateEditEx.h"
 #include "Ferramentas.h"
 #include "ImagemCodigoBarras.h"
+#include "PonteCortada.h"
 #include "ProcessosTeste.h"
 #include "ProgramFolder.h"
 #include "Query.h"
@@ -547,6 +548,68 @@ TEST_F(Requerimentos, FichaGuardaRequerimentoSempreComACriacao)
                          .arg(Cliente)),
               1);
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+}
+
+// A progress note under a request that did not change, the link cut at the
+// note's own COMMIT: never got by the server, the operator is told and the
+// next note goes in once; stored with the answer lost, it is there once and
+// the form goes on without a word or a second note.
+TEST_F(Requerimentos, AndamentoComOCommitSemRespostaFicaGravadoUmaVez)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] { DM1->zqRequerimentos->Close(); });
+    const auto notas = [&](qint64 id) {
+        return leitor
+            ->Scalar(QStringLiteral("SELECT COUNT(*) FROM requerimentos_historico WHERE idRequerimento = %1 AND "
+                                    "tipo = %2")
+                         .arg(id)
+                         .arg(thrAndamento))
+            .toInt();
+    };
+    const auto anotar = [&](QPointer<TfmdRequerimento> &f, const QStringList &mensagens) {
+        ScriptedPrompts p;
+        p.ExpectInput(QStringLiteral("Andamento do requerimento"), QStringLiteral("LIGOU O CLIENTE"));
+        for (const QString &m : mensagens)
+            p.ExpectMessage(m, ui::IdRetry);
+        f->btnInserirHistorico->click();
+        formteste::Processar();
+    };
+    const QString perdida = QStringLiteral("Não foi possivel conectar com o servidor");
+    int n = 0;
+    for (const Corte corte : {Corte::AntesDoServidor, Corte::DepoisDaResposta}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const qint64 id = NovoRequerimento(98120 + n, Cliente, QStringLiteral("SEM MUDANCA"), {}, true, Agora());
+        QPointer<TfmdRequerimento> f = EditarPelaLista(id);
+        ASSERT_TRUE(f);
+        ponte.CortarNoCommitQueGrava(corte);
+        if (gravou)
+            anotar(f, {perdida});
+        else
+            anotar(f, {perdida, QStringLiteral("as alterações não confirmadas foram desfeitas")});
+        EXPECT_EQ(ponte.Cortes(), ++n);
+        EXPECT_EQ(notas(id), gravou ? 1 : 0);
+        ASSERT_TRUE(f);
+        if (!gravou)
+            anotar(f, {});
+        EXPECT_EQ(notas(id), 1);
+        {
+            ScriptedPrompts semMensagens;
+            f->BtnOk->click();
+            formteste::Processar();
+        }
+        EXPECT_TRUE(f.isNull()) << "saved and closed";
+        EXPECT_EQ(notas(id), 1);
+        EXPECT_EQ(Historico(id, thrCriado), 1);
+        // The list is opened again, on the next request.
+        for (QMdiSubWindow *s : formteste::Area()->subWindowList())
+            s->close();
+        formteste::Processar();
+        DM1->zqRequerimentos->Close();
+    }
 }
 
 TEST_F(Requerimentos, FichaSemClienteNaoBuscaDocumentoESairNaoGuardaNada)

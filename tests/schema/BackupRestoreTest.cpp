@@ -45,6 +45,9 @@ private:
 
 void Popular(data::Connection &c)
 {
+    // The program's commit marks, written by every commit that writes (this one's too).
+    c.Exec("CREATE TABLE marcas_gravacao (marca VARCHAR(32) NOT NULL PRIMARY KEY, momento DATETIME NOT NULL) "
+           "ENGINE=InnoDB");
     c.Exec("CREATE TABLE clientes (id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(60) NOT NULL) "
            "ENGINE=InnoDB");
     c.Exec("INSERT INTO clientes VALUES (1, 'Ação & Cia'), (2, 'O''Brien \\\\ Filhos'), (3, '日本 😀')");
@@ -82,6 +85,13 @@ TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
     InstalarGetId(*c, db.Name());
     const qlonglong proximaChave = c->Scalar("SELECT getId('clientes')").toLongLong();
     ASSERT_GT(proximaChave, 0);
+    c->Exec("UPDATE clientes SET nome = nome");
+    c->Commit();
+    const auto marcas = [](data::Connection &aC) {
+        return aC.Query("SELECT marca, momento FROM marcas_gravacao ORDER BY marca").Data;
+    };
+    const QList<QVariantList> marcasAntes = marcas(*c);
+    ASSERT_FALSE(marcasAntes.isEmpty());
 
     QTemporaryDir destino;
     const QString local = destino.path() + QStringLiteral("/Backup/copia.sql"); // folder created by the dump
@@ -97,6 +107,7 @@ TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
     c->Exec("DROP FUNCTION getId");
     c->Exec("DROP TABLE clientes");
     c->Exec("DROP TABLE configuracoes");
+    c->Exec("DROP TABLE marcas_gravacao");
     c->Commit();
 
     TRestore r;
@@ -113,6 +124,10 @@ TEST(BackupRestore, RoundTripKeepsRowsAndStoredFunctions)
     EXPECT_EQ(rows.Data[2][0].toString(), QString("日本 😀"));
     EXPECT_EQ(d->Scalar("SELECT proximo_id()").toInt(), 4);
     EXPECT_EQ(d->Scalar("SELECT getId('clientes')").toLongLong(), proximaChave);
+    // The marks come back as dumped (beside the restore's own commits').
+    const QList<QVariantList> marcasDepois = marcas(*d);
+    for (const QVariantList &m : marcasAntes)
+        EXPECT_TRUE(marcasDepois.contains(m)) << m.value(0).toString().toStdString();
 }
 
 TEST(BackupRestore, PasswordWithQuotesAndBlanksReachesTheToolThroughTheOptionFile)

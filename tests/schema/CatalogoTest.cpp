@@ -70,6 +70,7 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"laudo_paf_ecfs", 1},
                                                  {"logs", 1},
                                                  {"mala_direta", 1},
+                                                 {"marcas_gravacao", 1},
                                                  {"mensagens", 1},
                                                  {"obrigacoes_por_pessoa", 1},
                                                  {"obrigacoes_por_regime", 1},
@@ -101,14 +102,14 @@ TEST(Catalogo, TablesInRegistrationOrderWithTheirVersions)
                                                  {"socios_lucros", 1},
                                                  {"tipo_parcelamento", 1}};
     Catalogo cat;
-    ASSERT_EQ(cat.Tabelas.size(), 62u);
+    ASSERT_EQ(cat.Tabelas.size(), 63u);
     int soma = 0;
     for (size_t i = 0; i < cat.Tabelas.size(); ++i) {
         EXPECT_EQ(cat.Tabelas[i]->Nome, esperado[i].first) << "position " << i;
         EXPECT_EQ(cat.Tabelas[i]->Versao, esperado[i].second) << esperado[i].first.toStdString();
         soma += cat.Tabelas[i]->Versao;
     }
-    EXPECT_EQ(soma, 79 + 9 + 2);
+    EXPECT_EQ(soma, 79 + 9 + 2 + 1);
 }
 
 TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
@@ -123,10 +124,10 @@ TEST(Catalogo, ColumnsAndKeysAreWhatTheServerAccepts)
         // clients' work items from another; the generated taxes keep one row
         // per client, tax and period and are read by month; the protocols'
         // states are read from their history's; a client has one permit of
-        // each kind.
+        // each kind; old commit marks are purged by their time.
         if (t->Nome != QLatin1String("processos_historico") && t->Nome != QLatin1String("processos") &&
             t->Nome != QLatin1String("impostos_gerados") && t->Nome != QLatin1String("protocolos_historico") &&
-            t->Nome != QLatin1String("alvaras")) {
+            t->Nome != QLatin1String("alvaras") && t->Nome != QLatin1String("marcas_gravacao")) {
             EXPECT_TRUE(t->Indices.isEmpty()) << t->Nome.toStdString();
         }
 

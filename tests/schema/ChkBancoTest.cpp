@@ -138,9 +138,18 @@ TEST_F(ChkBanco, FirstStartCreatesTheDatabaseAndRecordsTheVersions)
     EXPECT_NE(MDI, nullptr);
 }
 
+// A start also purges the commit marks older than a few days.
 TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
 {
+    {
+        auto c = Conectar();
+        c->Exec("INSERT INTO marcas_gravacao (marca, momento) VALUES ('antiga', NOW() - INTERVAL 10 DAY), "
+                "('recente', NOW() - INTERVAL 1 HOUR)");
+        c->Commit();
+    }
     EXPECT_TRUE(Executar().isEmpty());
+    EXPECT_EQ(Conectar()->Query("SELECT marca FROM marcas_gravacao WHERE marca IN ('antiga', 'recente')").Data,
+              (QList<QVariantList>{{QStringLiteral("recente")}}));
     EXPECT_TRUE(ConexaoOK);
     EXPECT_TRUE(dm->FDConnection->Connected());
     EXPECT_EQ(dm->PrimaryViolationCount, 0);
@@ -173,6 +182,11 @@ TEST_F(ChkBanco, NewerDatabaseWarnsAndGoesOn)
 // upgraded, and the new version recorded; the lock is released afterwards.
 TEST_F(ChkBanco, OlderDatabaseIsDumpedUpgradedAndStamped)
 {
+    // A database from before the commit marks: the upgrade creates their table.
+    {
+        auto c = Conectar();
+        c->Exec("DROP TABLE marcas_gravacao");
+    }
     Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
     Configuracao("MYSQL", "VERSAO_BD", "1");
     const QString dump = Primeiro().Pasta + "Backup/" + Primeiro().Banco + "_v10.sql";
@@ -185,6 +199,11 @@ TEST_F(ChkBanco, OlderDatabaseIsDumpedUpgradedAndStamped)
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), VersaoTeste);
     EXPECT_EQ(Valor("MYSQL", "VERSAO_BD"), QString::number(VersaoBDSistema));
     EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM block").toInt(), 0);
+    EXPECT_EQ(Conectar()
+                  ->Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = 'marcas_gravacao'")
+                  .toInt(),
+              1);
 }
 
 // A unique key an upgrade adds over rows an earlier version could repeat:

@@ -134,7 +134,7 @@ TEST(SchemaCatalogo, DeclarationSetsTheSchemaVersionAndNeedsANumericPort)
         int soma = 0;
         for (const auto &t : def.DadosTabela->Tabelas)
             soma += t->Versao;
-        EXPECT_EQ(def.DadosTabela->Tabelas.size(), 62u);
+        EXPECT_EQ(def.DadosTabela->Tabelas.size(), 63u);
         EXPECT_EQ(VersaoBDSistema, soma);
         EXPECT_EQ(def.DadosTabela->VersaoBD, soma);
         EXPECT_TRUE(def.DadosTabela->Sincronizar);
@@ -159,7 +159,7 @@ TEST(SchemaCatalogo, FailedRunLeavesTheManagerToTheCaller)
     TDefLarvanto def(conexao.get(), false);
     EXPECT_THROW(def.CriarBD(), std::runtime_error);
     ASSERT_NE(def.DadosTabela, nullptr);
-    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 62u);
+    EXPECT_EQ(def.DadosTabela->Tabelas.size(), 63u);
 }
 
 // An office database of an older program: a column not yet there, narrower

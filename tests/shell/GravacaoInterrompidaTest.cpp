@@ -12,7 +12,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -189,16 +188,7 @@ TEST_F(GravacaoInterrompida, OCommitSemRespostaGravaORegistroUmaVez)
     testsupport::PonteCortada ponte;
     ASSERT_GT(ponte.Porta(), 0);
     data::Connection &conexao = *DM1->FDConnection;
-    const auto original = conexao.Params();
-    conexao.Disconnect();
-    ponte.Apontar(conexao);
-    conexao.Connect();
-    const auto voltar = qScopeGuard([&] {
-        DM1->zqSetores->Close();
-        conexao.Disconnect();
-        conexao.Params() = original;
-        conexao.Connect();
-    });
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqSetores->Close(); });
     int n = 0;
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -262,5 +252,63 @@ TEST_F(GravacaoInterrompida, OCommitSemRespostaGravaORegistroUmaVez)
         EXPECT_FALSE(conexao.CommitUnknown(DM1->zqSetores));
         Rodar({"DELETE FROM setores WHERE nome LIKE 'INTERROMPIDO%'",
                QStringLiteral("DELETE FROM serializacao WHERE chave = '%1'").arg(chave)});
+    }
+}
+
+// A save left not known yet (the server stored it or not, no session to ask
+// on), its record then cancelled: another record saved next on the same list
+// is stored once, as typed, and never takes the old save's outcome; the
+// first shows as the server has it.
+TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    const auto leitor = formteste::Conectar();
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &conexao = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqSetores->Close(); });
+    const auto contar = [&](const QString &aNome) {
+        return leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(aNome)).toInt();
+    };
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        DM1->zqSetores->Close();
+        DM1->zqSetores->Open();
+        QPointer<TfchSetorTeste> ficha = Abrir(true);
+        ASSERT_FALSE(ficha.isNull());
+        Digitar(ficha->edtNome, "INTERROMPIDO UM");
+        {
+            DepoisDoPost cortar([&] { ponte.CortarNoCommitQueGrava(corte); });
+            ponte.RecusarLigacoes(true);
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(Perdida, ui::IdRetry);
+            prompts.ExpectMessage("não se sabe ainda se ela foi concluída");
+            ficha->BtnOk->click();
+            Processar();
+        }
+        ponte.RecusarLigacoes(false);
+        ASSERT_FALSE(ficha.isNull());
+        ficha->BtnCancel->click();
+        Processar();
+        EXPECT_TRUE(ficha.isNull());
+
+        QPointer<TfchSetorTeste> outra = Abrir(true);
+        ASSERT_FALSE(outra.isNull());
+        Digitar(outra->edtNome, "INTERROMPIDO DOIS");
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectMessage(Perdida, ui::IdRetry);
+            prompts.ExpectMessage("Deseja inserir outro registro?", ui::IdNo);
+            outra->BtnOk->click();
+            Processar();
+        }
+        EXPECT_TRUE(outra.isNull()) << "saved and closed";
+        EXPECT_EQ(contar("INTERROMPIDO DOIS"), 1);
+        EXPECT_EQ(contar("INTERROMPIDO UM"), gravou ? 1 : 0);
+        DM1->zqSetores->Refresh();
+        EXPECT_TRUE(DM1->zqSetores->Locate("nome", "INTERROMPIDO DOIS"));
+        EXPECT_EQ(DM1->zqSetores->Locate("nome", "INTERROMPIDO UM"), gravou) << "the list shows what is stored";
+        Rodar({"DELETE FROM setores WHERE nome LIKE 'INTERROMPIDO%'"});
     }
 }

@@ -71,6 +71,14 @@ bool EhCommit(const std::string &aPacote)
     return texto.size() == 6 && ::strncasecmp(texto.c_str(), "COMMIT", 6) == 0;
 }
 
+// A COM_QUERY writing a transaction's commit mark.
+bool EhMarca(const std::string &aPacote)
+{
+    static const std::string inicio = std::string("INSERT INTO ") + data::Connection::CommitMarkTable;
+    return aPacote.size() > 5 + inicio.size() && static_cast<unsigned char>(aPacote[4]) == 0x03 &&
+           aPacote.compare(5, inicio.size(), inicio) == 0;
+}
+
 } // namespace
 
 PonteCortada::PonteCortada()
@@ -107,6 +115,27 @@ void PonteCortada::Apontar(data::Connection &c) const
     c.SetParam(QStringLiteral("Port"), QString::number(m_porta));
 }
 
+PelaPonte::PelaPonte(const PonteCortada &aPonte, data::Connection &aConexao, std::function<void()> aAntesDeVoltar)
+    : m_conexao(aConexao), m_original(aConexao.Params()), m_antesDeVoltar(std::move(aAntesDeVoltar))
+{
+    m_conexao.Disconnect();
+    aPonte.Apontar(m_conexao);
+    m_conexao.Connect();
+}
+
+PelaPonte::~PelaPonte()
+{
+    if (m_antesDeVoltar)
+        m_antesDeVoltar();
+    m_conexao.Disconnect();
+    m_conexao.Params() = m_original;
+    try {
+        m_conexao.Connect();
+    } catch (const std::exception &) {
+        // The next test's set-up connects it again.
+    }
+}
+
 void PonteCortada::Aceitar()
 {
     while (!m_fim) {
@@ -131,6 +160,7 @@ void PonteCortada::Ligar(int aCliente)
     std::string doCliente;
     char bloco[65536];
     bool aberta = servidor >= 0;
+    bool marcada = false; // the transaction on the link wrote its commit mark
     while (aberta && !m_fim) {
         pollfd p[2] = {{aCliente, POLLIN, 0}, {servidor, POLLIN, 0}};
         if (::poll(p, 2, 100) <= 0)
@@ -152,7 +182,9 @@ void PonteCortada::Ligar(int aCliente)
                 break;
             const std::string pacote = doCliente.substr(0, tamanho);
             doCliente.erase(0, tamanho);
-            const Corte corte = EhCommit(pacote) ? m_corte.exchange(Corte::Nenhum) : Corte::Nenhum;
+            const bool commit = EhCommit(pacote);
+            const Corte corte = commit && (marcada || !m_soGravacao) ? m_corte.exchange(Corte::Nenhum) : Corte::Nenhum;
+            marcada = !commit && (marcada || EhMarca(pacote));
             if (corte == Corte::AntesDoServidor) {
                 aberta = false;
             } else if (corte == Corte::DepoisDaResposta) {

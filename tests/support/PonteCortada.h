@@ -9,6 +9,7 @@
 #include "Connection.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,7 +32,18 @@ public:
 
     enum class Corte { Nenhum, AntesDoServidor, DepoisDaResposta };
     // The next COMMIT of any session through the bridge drops its link so.
-    void CortarNoCommit(Corte aCorte) { m_corte = aCorte; }
+    void CortarNoCommit(Corte aCorte)
+    {
+        m_soGravacao = false;
+        m_corte = aCorte;
+    }
+    // The same at the next COMMIT of a transaction that wrote (its commit
+    // mark just before it): the commits that end reads pass.
+    void CortarNoCommitQueGrava(Corte aCorte)
+    {
+        m_soGravacao = true;
+        m_corte = aCorte;
+    }
     // While set, every new link is dropped at once: a server that does not
     // answer a reconnection.
     void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
@@ -46,11 +58,29 @@ private:
     int m_porta = 0;
     std::atomic<Corte> m_corte{Corte::Nenhum};
     std::atomic<int> m_cortes{0};
+    std::atomic<bool> m_soGravacao{false};
     std::atomic<bool> m_recusar{false};
     std::atomic<bool> m_fim{false};
     std::thread m_aceitador;
     std::mutex m_mutex;
     std::vector<std::thread> m_ligacoes;
+};
+
+// For its scope, a connection goes through the bridge (disconnected,
+// pointed at it, connected again); then back to its own server the same way,
+// after aAntesDeVoltar (closing what reads through it).
+class PelaPonte
+{
+public:
+    PelaPonte(const PonteCortada &aPonte, data::Connection &aConexao, std::function<void()> aAntesDeVoltar = {});
+    ~PelaPonte();
+    PelaPonte(const PelaPonte &) = delete;
+    PelaPonte &operator=(const PelaPonte &) = delete;
+
+private:
+    data::Connection &m_conexao;
+    QMap<QString, QString> m_original;
+    std::function<void()> m_antesDeVoltar;
 };
 
 } // namespace testsupport

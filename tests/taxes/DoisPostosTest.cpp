@@ -4,10 +4,13 @@
 // what one server gives: a tax in one protocol, a step recorded once, keys
 // never shared, nothing lost.
 #include "FormTeste.h"
+#include "PonteCortada.h"
+#include "Query.h"
 #include "Transaction.h"
 #include "UEstacaoProtocolo.h"
 #include "UGlobais.h"
 #include "UProtocolos.h"
+#include "UfchBase.h"
 
 #include <QStringList>
 #include <array>
@@ -274,5 +277,77 @@ TEST_F(DoisPostos, MesmoProtocoloLidoEmDuasEstacoes)
                 .toInt(),
             1)
             << "round " << rodada;
+    }
+}
+
+// A generated tax's amount saved on workstation 1, its link cut at the save's
+// own COMMIT with no session to ask on, while workstation 2, on the other
+// server, sets its own amount and saves. Stored, workstation 1's next
+// "Salvar" is done without sending it again, and workstation 2's later amount
+// stays; not stored, workstation 1's next "Salvar" is refused with the word
+// of a save that met another's, naming the amount, and nothing is written
+// over workstation 2's.
+TEST_F(DoisPostos, ValorDoImpostoComOCommitSemRespostaNaoPassaPorCimaDoOutroPosto)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const int cliente = Clientes(9095301, 1).first();
+    int mes = 0;
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const qint64 id = Tax(cliente, 300 + ++mes);
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150 WHERE idImpostoGerado = %1").arg(id)});
+        const auto valorNoDois = [&] {
+            return dois->Scalar(QStringLiteral("SELECT valor FROM impostos_gerados WHERE idImpostoGerado = %1").arg(id))
+                .toDouble();
+        };
+        data::Connection posto1;
+        posto1.Params() = um->Params();
+        ponte.Apontar(posto1);
+        posto1.Connect();
+        data::Query q;
+        q.SetConnection(&posto1);
+        q.SetSQLText(
+            QStringLiteral("SELECT idImpostoGerado, valor FROM impostos_gerados WHERE idImpostoGerado = %1").arg(id));
+        q.Open();
+        QObject salvar; // the record form's save
+        q.Edit();
+        q.FieldByName(QStringLiteral("valor"))->SetValue(175.0);
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        try {
+            GravarRegistro(q, &salvar);
+            ADD_FAILURE() << "a save of unknown outcome returned";
+        } catch (const data::DbError &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("não se sabe ainda"))) << e.Message().toStdString();
+        }
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(q.State(), data::DataSetState::Edit) << "what was typed is kept";
+
+        // Workstation 2 opens the tax and saves its own amount.
+        data::RepetirEmConflito(*dois, [&] {
+            dois->Exec(QStringLiteral("UPDATE impostos_gerados SET valor = 180 WHERE idImpostoGerado = %1").arg(id));
+            dois->Commit();
+        });
+
+        if (gravou) {
+            EXPECT_TRUE(GravarRegistro(q, &salvar)) << "found stored: done";
+            EXPECT_EQ(q.State(), data::DataSetState::Browse);
+        } else {
+            try {
+                GravarRegistro(q, &salvar);
+                ADD_FAILURE() << "sent again over the other workstation's amount";
+            } catch (const data::DbError &e) {
+                EXPECT_TRUE(data::errors::Conflict(e.Code())) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Outra estação alterou os mesmos dados")))
+                    << e.Message().toStdString();
+            }
+            q.Cancel();
+        }
+        EXPECT_FALSE(posto1.CommitUnknown(&salvar));
+        EXPECT_DOUBLE_EQ(valorNoDois(), 180.0);
+        EXPECT_EQ(ponte.Cortes(), mes);
     }
 }

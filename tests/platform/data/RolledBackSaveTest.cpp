@@ -3,6 +3,7 @@
 // again that fails keeps them open, and the record edited again with what
 // was typed sends only this operator's changes.
 #include "Connection.h"
+#include "DataSource.h"
 #include "PonteCortada.h"
 #include "Query.h"
 #include "SavedEdit.h"
@@ -49,6 +50,16 @@ struct RolledBackSave : ::testing::Test {
         for (const auto &r : rows.Data)
             s << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
         return s;
+    }
+    // c through the bridge, and the rows read on it.
+    void PelaPonte(Connection &c, const testsupport::PonteCortada &ponte)
+    {
+        db.Configure(c);
+        ponte.Apontar(c);
+        c.Connect();
+        q.Close();
+        q.SetConnection(&c);
+        q.Open();
     }
     void Post(int id, const char *nome)
     {
@@ -209,51 +220,157 @@ TEST_F(RolledBackSave, AStatementThatCommitsByItselfKeepsThePostsBeforeIt)
     }
 }
 
-// An edit whose commit's answer was lost with the session: once reconnected
-// the connection reads the row back and tells a stored edit (the commit
-// succeeds) from one the server never got (it fails, and the record is back
-// in edit for the next save), also when only the case of a text changed,
-// which the column's collation does not tell apart.
-TEST_F(RolledBackSave, AnEditWhoseCommitLostItsAnswerIsFoundOutExactly)
+// A save whose commit's answer was lost with the session: once reconnected
+// the connection looks up the mark the transaction wrote and tells a stored
+// save (the commit succeeds) from one the server never got (it fails, and
+// the record is back in edit for the next save), whatever the transaction
+// wrote: an edit of a text's case alone, which the column's collation does
+// not tell apart, or a row under a record that did not change at all.
+TEST_F(RolledBackSave, ASaveWhoseCommitLostItsAnswerIsFoundOutByItsMark)
 {
+    conn->Exec("CREATE TABLE marcas_gravacao (marca VARCHAR(32) NOT NULL PRIMARY KEY, momento DATETIME NOT NULL) "
+               "ENGINE=InnoDB");
+    conn->Exec("CREATE TABLE nota (id INT AUTO_INCREMENT PRIMARY KEY, texto VARCHAR(30)) ENGINE=InnoDB");
     using Corte = testsupport::PonteCortada::Corte;
     testsupport::PonteCortada ponte;
     ASSERT_GT(ponte.Porta(), 0);
-    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
-        const bool gravou = corte == Corte::DepoisDaResposta;
-        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
-        Connection c;
-        db.Configure(c);
-        ponte.Apontar(c);
-        c.Connect();
-        q.Close();
-        q.SetConnection(&c);
-        q.Open();
-        ASSERT_TRUE(q.Locate("id", 1));
-        q.Edit();
-        q.FieldByName("nome")->SetAsString("UM");
-        SavedEdit digitado(q);
-        q.Post();
-        digitado.Posted();
-        ponte.CortarNoCommit(corte);
-        if (gravou) {
-            EXPECT_NO_THROW(c.Commit(digitado.StoredCheck(), &q));
-        } else {
-            EXPECT_THROW(c.Commit(digitado.StoredCheck(), &q), DbError);
-            EXPECT_EQ(Stored().first(), "1:um:a");
-            EXPECT_EQ(Rows(), Stored()) << "the rows show what is stored";
-            ASSERT_TRUE(digitado.Restore());
-            EXPECT_EQ(q.State(), DataSetState::Edit);
+    int n = 0;
+    for (const bool soNota : {false, true})
+        for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+            const bool gravou = corte == Corte::DepoisDaResposta;
+            SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+            SCOPED_TRACE(soNota ? "a note under an unchanged record" : "an edit of the case alone");
+            const QString nota = QStringLiteral("nota %1").arg(++n);
+            const auto notas = [&] {
+                return db.Connect()->Scalar(QStringLiteral("SELECT COUNT(*) FROM nota WHERE texto = '%1'").arg(nota));
+            };
+            Connection c;
+            PelaPonte(c, ponte);
+            ASSERT_TRUE(q.Locate("id", 1));
+            q.Edit();
+            if (!soNota)
+                q.FieldByName("nome")->SetAsString("UM");
+            SavedEdit digitado(q);
             q.Post();
-            c.Commit();
+            c.Exec(QStringLiteral("INSERT INTO nota (texto) VALUES ('%1')").arg(nota));
+            ponte.CortarNoCommit(corte);
+            if (gravou) {
+                EXPECT_NO_THROW(c.Commit(&q));
+            } else {
+                EXPECT_THROW(c.Commit(&q), DbError);
+                c.Rollback();
+                EXPECT_EQ(Stored().first(), "1:um:a");
+                EXPECT_EQ(notas().toInt(), 0);
+                EXPECT_EQ(Rows(), Stored()) << "the rows show what is stored";
+                ASSERT_TRUE(digitado.Restore());
+                EXPECT_EQ(q.State(), DataSetState::Edit);
+                q.Post();
+                c.Exec(QStringLiteral("INSERT INTO nota (texto) VALUES ('%1')").arg(nota));
+                c.Commit();
+            }
+            EXPECT_FALSE(c.CommitUnknown(&q));
+            EXPECT_EQ(Stored().first(), soNota ? "1:um:a" : "1:UM:a");
+            EXPECT_EQ(notas().toInt(), 1);
+            EXPECT_EQ(Rows(), Stored());
+            q.Close();
+            q.SetConnection(conn.get());
+            other->Exec("UPDATE t SET nome = 'um' WHERE id = 1");
+            other->Commit();
         }
-        EXPECT_FALSE(c.CommitUnknown(&q));
-        EXPECT_EQ(Stored().first(), "1:UM:a");
-        EXPECT_EQ(Rows(), Stored());
-        q.Close();
-        q.SetConnection(conn.get());
-        other->Exec("UPDATE t SET nome = 'um' WHERE id = 1");
-        other->Commit();
+    EXPECT_EQ(ponte.Cortes(), 4);
+}
+
+// With no session to ask on, the outcome stays unknown for the action that
+// committed, and for it alone: another action's commits never consult it,
+// and once the server answers that action learns exactly what became of it.
+// A commit that wrote nothing writes no mark.
+TEST_F(RolledBackSave, AnUnknownCommitBelongsToItsActionAlone)
+{
+    conn->Exec("CREATE TABLE marcas_gravacao (marca VARCHAR(32) NOT NULL PRIMARY KEY, momento DATETIME NOT NULL) "
+               "ENGINE=InnoDB");
+    using Corte = testsupport::PonteCortada::Corte;
+    using Outcome = Connection::CommitOutcome;
+    testsupport::PonteCortada ponte;
+    Connection c;
+    db.Configure(c);
+    ponte.Apontar(c);
+    c.Connect();
+    const auto marcas = [&] { return db.Connect()->Scalar("SELECT COUNT(*) FROM marcas_gravacao").toInt(); };
+    c.Scalar("SELECT COUNT(*) FROM t");
+    c.Commit();
+    EXPECT_EQ(marcas(), 0) << "a read commits no mark";
+    QObject acao, outra;
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        SCOPED_TRACE(corte == Corte::DepoisDaResposta ? "stored, the answer lost" : "never got by the server");
+        c.Exec("UPDATE t SET obs = CONCAT(obs, '+') WHERE id = 2");
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommit(corte);
+        try {
+            c.Commit(&acao);
+            ADD_FAILURE() << "an unknown commit returned";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.Message().contains("não se sabe ainda se ela foi concluída")) << e.Message().toStdString();
+        }
+        EXPECT_TRUE(c.CommitUnknown(&acao));
+        EXPECT_FALSE(c.CommitUnknown(&outra));
+        EXPECT_THROW(c.FindOutCommit(&acao), DbError) << "still no server";
+        EXPECT_TRUE(c.CommitUnknown(&acao));
+        ponte.RecusarLigacoes(false);
+        c.Rollback();
+        // Another action's save goes on, stored once.
+        c.Exec("UPDATE t SET nome = CONCAT(nome, '*') WHERE id = 1");
+        c.Commit(&outra);
+        EXPECT_TRUE(c.CommitUnknown(&acao));
+        EXPECT_EQ(c.FindOutCommit(&outra), Outcome::NotStored) << "nothing kept for it";
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        EXPECT_EQ(c.FindOutCommit(&acao), gravou ? Outcome::Stored : Outcome::NotStored);
+        EXPECT_FALSE(c.CommitUnknown(&acao));
     }
-    EXPECT_EQ(ponte.Cortes(), 2);
+    EXPECT_EQ(Stored(), (QStringList{"1:um**:a", "2:dois:b+"}));
+    // A window closed forgets its own.
+    c.Exec("UPDATE t SET obs = 'c' WHERE id = 2");
+    ponte.RecusarLigacoes(true);
+    ponte.CortarNoCommit(Corte::DepoisDaResposta);
+    EXPECT_THROW(c.Commit(&acao), DbError);
+    ponte.RecusarLigacoes(false);
+    c.ForgetCommit(&acao);
+    EXPECT_FALSE(c.CommitUnknown(&acao));
+    EXPECT_EQ(marcas(), 4) << "one mark for each commit that wrote";
+}
+
+// A commit lost with the session says so, also when taking back the posts
+// made a detail follow its master and read again (reconnecting) before the
+// error was told: the error is the lost commit's, not the new session's.
+TEST_F(RolledBackSave, ACommitLostSaysSoAfterADetailReadAgain)
+{
+    conn->Exec("CREATE TABLE d (id INT AUTO_INCREMENT PRIMARY KEY, idT INT) ENGINE=InnoDB");
+    conn->Exec("INSERT INTO d (idT) VALUES (1), (2)");
+    conn->Commit();
+    testsupport::PonteCortada ponte;
+    Connection c;
+    PelaPonte(c, ponte);
+    DataSource ds(&q);
+    Query detalhe;
+    detalhe.SetConnection(&c);
+    detalhe.SetSQLText("SELECT * FROM d WHERE idT = :id ORDER BY id");
+    detalhe.SetMasterSource(&ds);
+    detalhe.Open();
+    q.Append();
+    q.FieldByName("nome")->SetAsString("novo");
+    q.Post();
+    EXPECT_EQ(detalhe.RecordCount(), 0);
+    ponte.CortarNoCommit(testsupport::PonteCortada::Corte::AntesDoServidor);
+    try {
+        c.Commit();
+        ADD_FAILURE() << "a lost commit returned";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(Connection::IsConnectionLost(e.Code())) << e.Code();
+        EXPECT_TRUE(e.Message().contains("perdida")) << e.Message().toStdString();
+    }
+    c.Rollback();
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(detalhe.RecordCount(), 1) << "the detail follows the master's row";
+    detalhe.Close();
+    q.Close();
+    q.SetConnection(conn.get());
 }

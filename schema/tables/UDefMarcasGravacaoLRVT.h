@@ -1,0 +1,6 @@
+// Declaration of table `marcas_gravacao`.
+#pragma once
+
+class TTabela;
+
+TTabela *GetTabelaMarcasGravacao();
