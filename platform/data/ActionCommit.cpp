@@ -67,8 +67,13 @@ void CommitAction(Connection &connection, QObject *action, const QString &target
     try {
         connection.Commit(action);
     } catch (const DbError &e) {
-        if (!action || !connection.CommitUnknown(action))
+        if (!action || !connection.CommitUnknown(action)) {
+            // Found not stored: the same as a link lost before the commit.
+            if (Connection::IsConnectionLost(e.Code()))
+                throw DbError(e.Code(), e.Message() + QStringLiteral("\rNada foi gravado; tente de novo quando o "
+                                                                     "servidor responder."));
             throw;
+        }
         g_kept.insert(action, Kept{action, target, result});
         throw DbError(e.Code(), e.Message() + QStringLiteral("\rAo repetir, o sistema confere antes se ela já foi "
                                                              "gravada, e nada é gravado duas vezes."));

@@ -34,7 +34,8 @@ EarlierCommit AskEarlierCommit(Connection &connection, QObject *action);
 
 // Commits the action's writes. A commit answer lost with no session to find
 // out on keeps the target and the result for the next AskEarlierCommit, and
-// the error then says that the next try checks first.
+// the error then says that the next try checks first; found not stored, it
+// says to try again.
 void CommitAction(Connection &connection, QObject *action, const QString &target, const QVariant &result = {});
 
 } // namespace data

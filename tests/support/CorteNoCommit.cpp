@@ -43,6 +43,7 @@ void ConferirAvisos(const CorteNoCommit &aCaso, const QStringList &aTextos)
     } else {
         EXPECT_TRUE(primeiro.contains(QStringLiteral("as alterações não confirmadas foram desfeitas")))
             << primeiro.toStdString();
+        EXPECT_TRUE(primeiro.contains(QStringLiteral("tente de novo"))) << primeiro.toStdString();
     }
     EXPECT_FALSE(aTextos.constLast().contains(QStringLiteral("conexão"))) << aTextos.constLast().toStdString();
 }

@@ -38,8 +38,8 @@ QStringList ApertarAteGravar(PonteCortada &aPonte, const CorteNoCommit &aCaso,
                              const std::function<QString()> &aApertar);
 
 // Checks those texts: stored and reconnected, nothing is said; otherwise the
-// first says in Portuguese what happened (undone, or not known yet and that
-// the next try checks first), a press without a session says that nothing
+// first says in Portuguese what happened and what to do (undone: try again;
+// not known yet: the next try checks first), a press without a session says that nothing
 // was sent again, and the last press says nothing of a lost link.
 void ConferirAvisos(const CorteNoCommit &aCaso, const QStringList &aTextos);
 
