@@ -1,5 +1,6 @@
 #include "UAcoesProcesso.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
 #include "Transaction.h"
 #include "UAlteracoesCliente.h"
@@ -36,12 +37,12 @@ TAcoesProcesso::TAcoesProcesso(data::Connection &c, int idOperador) : m_c(c), m_
 {
 }
 
-template <typename F> auto TAcoesProcesso::Acao(F &&f) -> decltype(f())
+template <typename F> auto TAcoesProcesso::Acao(F &&f, const QString &alvo) -> decltype(f())
 {
     try {
         auto r = f();
         if (Commit)
-            m_c.Commit();
+            data::CommitAction(m_c, Dono, alvo);
         return r;
     } catch (...) {
         if (Commit)
@@ -127,26 +128,33 @@ bool TAcoesProcesso::ConcluirItem(qint64 idProcesso, qint64 idItem)
 
 bool TAcoesProcesso::ReabrirItem(qint64 idProcesso, qint64 idItem)
 {
-    return Acao([&] {
-        if (!Travar(idProcesso))
-            return false;
-        const bool existe = !m_c.Query(QStringLiteral("SELECT idItem FROM processos_itens WHERE idProcesso = %1 AND "
-                                                      "idItem = %2")
-                                           .arg(Id(idProcesso), Id(idItem)))
-                                 .IsEmpty();
-        if (!existe)
-            return false;
-        m_c.Exec(QStringLiteral("UPDATE processos_itens SET conclusao = NULL WHERE idProcesso = %1 AND idItem = %2")
-                     .arg(Id(idProcesso), Id(idItem)));
-        Historico(idProcesso, shAtualizacao, QStringLiteral("Reaberto item ") + NumeroItem(idItem));
-        // An open item undoes the verification, the audit and the closing.
-        for (int status : {int(shConferencia), int(shAuditoria), int(shEncerramento)})
-            m_c.Exec(QStringLiteral("DELETE FROM processos_historico WHERE idProcesso = %1 AND status = %2 "
-                                    "ORDER BY dtHrRegistro DESC, idProcessoHistorico DESC LIMIT 1")
-                         .arg(Id(idProcesso))
-                         .arg(status));
+    // Reopening again would write a second "Reaberto item" row.
+    const QString alvo = QStringLiteral("reabrir %1 %2").arg(idProcesso).arg(idItem);
+    if (const data::EarlierCommit antes = data::AskEarlierCommit(m_c, Dono); antes.Stored && antes.Target == alvo)
         return true;
-    });
+    return Acao(
+        [&] {
+            if (!Travar(idProcesso))
+                return false;
+            const bool existe =
+                !m_c.Query(QStringLiteral("SELECT idItem FROM processos_itens WHERE idProcesso = %1 AND "
+                                          "idItem = %2")
+                               .arg(Id(idProcesso), Id(idItem)))
+                     .IsEmpty();
+            if (!existe)
+                return false;
+            m_c.Exec(QStringLiteral("UPDATE processos_itens SET conclusao = NULL WHERE idProcesso = %1 AND idItem = %2")
+                         .arg(Id(idProcesso), Id(idItem)));
+            Historico(idProcesso, shAtualizacao, QStringLiteral("Reaberto item ") + NumeroItem(idItem));
+            // An open item undoes the verification, the audit and the closing.
+            for (int status : {int(shConferencia), int(shAuditoria), int(shEncerramento)})
+                m_c.Exec(QStringLiteral("DELETE FROM processos_historico WHERE idProcesso = %1 AND status = %2 "
+                                        "ORDER BY dtHrRegistro DESC, idProcessoHistorico DESC LIMIT 1")
+                             .arg(Id(idProcesso))
+                             .arg(status));
+            return true;
+        },
+        alvo);
 }
 
 QString TAcoesProcesso::VerificarConferir(qint64 idProcesso) const

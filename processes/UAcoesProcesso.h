@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+class QObject;
+
 namespace data
 {
 class Connection;
@@ -26,6 +28,9 @@ public:
 
     // Off inside another form's transaction: its own save commits everything.
     bool Commit = true;
+    // The button whose action this is: an action whose commit answer was
+    // lost asks first at its next press (data::AskEarlierCommit).
+    QObject *Dono = nullptr;
 
     int ContarHistorico(qint64 idProcesso, int status) const;
     // Items whose conclusion is empty.
@@ -40,7 +45,9 @@ public:
     // false (nothing written) when the item is missing or already concluded.
     bool ConcluirItem(qint64 idProcesso, qint64 idItem);
     // Clears the item's conclusion, writes "Reaberto item 001" and removes one
-    // verification, one audit and one closing row; false when the item is missing.
+    // verification, one audit and one closing row; false when the item is
+    // missing. True, sending nothing, when Dono's last reopening of this item
+    // was stored after all.
     bool ReabrirItem(qint64 idProcesso, qint64 idItem);
 
     QString VerificarConferir(qint64 idProcesso) const;
@@ -69,7 +76,7 @@ public:
     qint64 Historico(qint64 idProcesso, int status, const QString &descricao);
 
 private:
-    template <typename F> auto Acao(F &&f) -> decltype(f());
+    template <typename F> auto Acao(F &&f, const QString &alvo = {}) -> decltype(f());
     // A row of a status a work item holds at most once; false when it has one.
     bool UmaVez(qint64 idProcesso, int status, const QString &descricao);
 

@@ -463,6 +463,19 @@ void TfmdCriaProcessos::btnInserirHistoricoClick()
         FIdDaNota = 0;
         RestaurarMestre(estado, digitado);
     };
+    dlg.NotaGravada = [this, q](qint64 id) {
+        // Stored with the note after all: the form is on that work item, as read now.
+        FId = id;
+        FIdDaNota = 0;
+        if (q->Editing())
+            q->Cancel();
+        try {
+            q->Refresh();
+        } catch (const std::exception &) {
+            // Read by its key below.
+        }
+        NoProcesso();
+    };
     const int resposta = dlg.exec();
     FIdDaNota = 0;
     if (FRemovido) {
@@ -497,7 +510,14 @@ void TfmdCriaProcessos::RestaurarMestre(data::DataSetState estado, const QHash<Q
         // Read again later; what was typed is what matters now.
     }
     if (estado == data::DataSetState::Insert) {
-        q->Append();
+        try {
+            q->Append();
+        } catch (const std::exception &) {
+            // Its details could not be read again with the server gone: the
+            // new row is there all the same, and takes what was typed.
+            if (q->State() != data::DataSetState::Insert)
+                throw;
+        }
     } else if (!q->Locate(QStringLiteral("idProcesso"), id) && !LerPeloCodigo(*q, id.toLongLong())) {
         // Gone: the reading fell on a neighbour, which must not take what was typed.
         FRemovido = true;

@@ -1,5 +1,6 @@
 #include "UfrmInserirNoHistorico.h"
 
+#include "ActionCommit.h"
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Transaction.h"
@@ -94,6 +95,17 @@ void TfrmInserirNoHistorico::BtnOkClick()
         ExibirMensagem(recusa, windowTitle(), ui::MbIconError);
         return;
     }
+    const QString nota = Memo->toPlainText() + QLatin1Char('\n') + edtArquivo->text();
+    if (const data::EarlierCommit antes = data::AskEarlierCommit(m_c, this); antes.Stored) {
+        m_idProcesso = antes.Result.toLongLong();
+        if (NotaGravada)
+            NotaGravada(m_idProcesso);
+        // A note changed since is a note of its own, written below.
+        if (antes.Target == nota) {
+            accept();
+            return;
+        }
+    }
     // What the note needs and the note: one action, committed or undone whole.
     data::Transaction transacao(m_c);
     try {
@@ -102,7 +114,8 @@ void TfrmInserirNoHistorico::BtnOkClick()
             return;
         acoes.Commit = false;
         acoes.InserirHistorico(id, Memo->toPlainText(), edtArquivo->text());
-        transacao.Commit();
+        data::CommitAction(m_c, this, nota, id);
+        transacao.Release();
         m_idProcesso = id;
     } catch (...) {
         try {

@@ -2,7 +2,9 @@
 // to a work item's history as an update row of the logged-in operator. The
 // row is written only once the operator saves it, and committed at once.
 // When another workstation removed the work item, the dialog says so,
-// writes nothing and closes.
+// writes nothing and closes. A "Salvar" whose commit answer was lost with no
+// server to ask leaves the dialog open, and the next one asks first: the
+// note is never stored twice.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +31,10 @@ public:
     // When set, told that the note's transaction was undone after
     // AntesDaNota ran (what it stored is gone with the note).
     std::function<void()> NotaDesfeita;
+    // When set, told that the last "Salvar", whose commit answer was lost,
+    // stored the note after all, with what AntesDaNota wrote for the work
+    // item of that id.
+    std::function<void(qint64)> NotaGravada;
 
     QPlainTextEdit *Memo;
     TEditEx *edtArquivo;

@@ -459,7 +459,9 @@ void TfrmManutencaoProcessos::Reabrir1Click(QObject *)
     if (ExibirMensagem(QStringLiteral("Deseja reabrir o Item?"), Legenda(), ui::MbYesNo | ui::MbIconQuestion) !=
         ui::IdYes)
         return;
-    if (!TAcoesProcesso(*DM1->FDConnection, IdOperadorLogado.toInt()).ReabrirItem(id, item))
+    TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
+    acoes.Dono = btnReabrir;
+    if (!acoes.ReabrirItem(id, item))
         return;
     DM1->zqProcessosItens->Refresh();
     AtualizarHistorico();

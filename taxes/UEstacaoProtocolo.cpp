@@ -1,8 +1,8 @@
 #include "UEstacaoProtocolo.h"
 
-#include "Transaction.h"
-
+#include "ActionCommit.h"
 #include "Connection.h"
+#include "Transaction.h"
 #include "UProtocolos.h"
 #include "UProtocolosParcelamento.h"
 
@@ -90,7 +90,7 @@ int EstadoAtualProtocolo(data::Connection &Conexao, TipoProtocolo Tipo, qint64 P
 }
 
 // One attempt of the step, committed; a refusal as text.
-static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
+static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo, const QString &Alvo)
 {
     const bool guia = Passo.Tipo == tpGuias;
     try {
@@ -174,7 +174,7 @@ static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao
                 break;
             }
         }
-        Conexao.Commit();
+        data::CommitAction(Conexao, Passo.Acao, Alvo);
         return {};
     } catch (...) {
         Conexao.Rollback();
@@ -184,7 +184,16 @@ static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao
 
 QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo)
 {
+    // "Na Central" takes a guide protocol in any state: a second scan would record it twice.
+    const QString alvo = QStringLiteral("passo %1 %2 %3 %4")
+                             .arg(int(Passo.Modo))
+                             .arg(int(Passo.Tipo))
+                             .arg(Passo.Protocolo)
+                             .arg(int(Passo.Retorno));
+    if (const data::EarlierCommit antes = data::AskEarlierCommit(Conexao, Passo.Acao);
+        antes.Stored && antes.Target == alvo)
+        return {};
     QString recusa;
-    data::RepetirEmConflito(Conexao, [&] { recusa = TentarPassoEstacao(Conexao, Passo); });
+    data::RepetirEmConflito(Conexao, [&] { recusa = TentarPassoEstacao(Conexao, Passo, alvo); });
     return recusa;
 }

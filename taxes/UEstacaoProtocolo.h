@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace data
 {
 class Connection;
@@ -37,8 +39,13 @@ struct TPassoEstacao {
     int Despachante = 0; // dispatch: the operator named on the history row
     TRetorno Retorno = rtEntregue;
     QString Observacao;
+    // The station that records it: a step whose commit answer was lost asks
+    // first at the next scan (data::AskEarlierCommit).
+    QObject *Acao = nullptr;
 };
 
 // Locks the protocol, reads its state again, and appends the step's state, all
-// committed; or rolls back and answers the refusal (nothing written).
+// committed; or rolls back and answers the refusal (nothing written). The
+// same step of the same station, stored after all by a scan whose commit
+// answer was lost, is done: nothing is sent again.
 QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Passo);

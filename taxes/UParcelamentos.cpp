@@ -1,5 +1,6 @@
 #include "UParcelamentos.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
 #include "Transaction.h"
 #include "UDatasImpostos.h"
@@ -159,8 +160,12 @@ qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QStri
         Recusa = QStringLiteral("Informe a competência do débito.");
         return 0;
     }
+    // A new debt found stored by the last press is that debt now, not a second one.
+    const QString alvo =
+        QStringLiteral("debito %1 %2").arg(Debito.IdParcelamentoImposto).arg(Debito.IdParcelamentoDebito);
+    const data::EarlierCommit antes = data::AskEarlierCommit(Conexao, Debito.Acao);
+    qint64 id = antes.Stored && antes.Target == alvo ? antes.Result.toLongLong() : Debito.IdParcelamentoDebito;
     data::Transaction t(Conexao);
-    qint64 id = Debito.IdParcelamentoDebito;
     const QString valores = QStringLiteral("idParcelamentoImposto = %1, dtInicio = %2, dtFim = %3, valor = %4, "
                                            "vMulta = %5, vJuros = %6, vEncargos = %7")
                                 .arg(Debito.IdParcelamentoImposto)
@@ -188,7 +193,8 @@ qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QStri
             return 0;
         }
     }
-    t.Commit();
+    data::CommitAction(Conexao, Debito.Acao, alvo, id);
+    t.Release();
     return id;
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace data
 {
 class Connection;
@@ -59,9 +61,13 @@ struct TDebitoPlano {
     QDate Inicio, Fim; // any day of the first and of the last competence month
     Currency Valor, Multa, Juros, Encargos;
     qint64 IdImpostoGerado = 0; // 0: no generated tax
+    // The form that saves it: a save whose commit answer was lost asks first
+    // at its next press (data::AskEarlierCommit).
+    QObject *Acao = nullptr;
 };
 // Saves the debt and moves the generated tax's link to it, committed; answers
-// the debt's id, or 0 with the refusal (nothing written).
+// the debt's id, or 0 with the refusal (nothing written). When the action's
+// last save of this debt was stored after all, this one writes over it.
 qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QString &Recusa);
 // Unlinks the generated tax and deletes the debt, committed.
 void ApagarDebito(data::Connection &Conexao, qint64 IdParcelamentoDebito);

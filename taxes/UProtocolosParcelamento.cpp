@@ -1,5 +1,6 @@
 #include "UProtocolosParcelamento.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
 #include "DataSet.h"
 #include "ListaSql.h"
@@ -92,6 +93,25 @@ void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
     Protocolos.clear();
     Deixadas.clear();
     FNaGeracao.clear();
+    data::Field *fCliente = Dados.FieldByName(QStringLiteral("idPessoa"));
+    data::Field *fParcela = Dados.FieldByName(QStringLiteral("idParcelamentoParcela"));
+    data::Field *fVisto = Dados.FindField(QStringLiteral("ultimoProtocolo"));
+    // The rows generated from: a generation found stored is finished only for them.
+    QStringList linhas;
+    for (Dados.First(); !Dados.Eof(); Dados.Next())
+        linhas << fParcela->AsString();
+    const QString alvo = linhas.join(QLatin1Char(' '));
+    if (const data::EarlierCommit antes = data::AskEarlierCommit(FConexao, Acao);
+        antes.Stored && antes.Target == alvo) {
+        const QVariantMap feito = antes.Result.toMap();
+        for (const QVariant &id : feito.value(QStringLiteral("protocolos")).toList())
+            Protocolos << id.toLongLong();
+        const QVariantMap naGeracao = feito.value(QStringLiteral("parcelas")).toMap();
+        for (auto i = naGeracao.cbegin(); i != naGeracao.cend(); ++i)
+            FNaGeracao.insert(i.key().toLongLong(), i.value().toLongLong());
+        Concluir(Dados);
+        return;
+    }
     data::Transaction t(FConexao);
     qint64 cliente = -1;
     // Each parcel with the protocol the grid saw it on last (0 none; -1 not known).
@@ -102,9 +122,6 @@ void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
                 Protocolos << id;
         parcelas.clear();
     };
-    data::Field *fCliente = Dados.FieldByName(QStringLiteral("idPessoa"));
-    data::Field *fParcela = Dados.FieldByName(QStringLiteral("idParcelamentoParcela"));
-    data::Field *fVisto = Dados.FindField(QStringLiteral("ultimoProtocolo"));
     for (Dados.First(); !Dados.Eof(); Dados.Next()) {
         const qint64 c = fCliente->AsLargeInt();
         if (c != cliente) {
@@ -114,7 +131,22 @@ void TProtocolosParcelamentos::GerarProtocolos(data::DataSet &Dados)
         parcelas.insert(fParcela->AsLargeInt(), fVisto ? fVisto->AsLargeInt() : -1);
     }
     fechar();
-    t.Commit();
+    QVariantList protocolos;
+    for (const qint64 id : std::as_const(Protocolos))
+        protocolos << id;
+    QVariantMap feitas;
+    for (auto i = FNaGeracao.cbegin(); i != FNaGeracao.cend(); ++i)
+        feitas.insert(QString::number(i.key()), i.value());
+    data::CommitAction(FConexao, Acao, alvo,
+                       QVariantMap{{QStringLiteral("protocolos"), protocolos}, {QStringLiteral("parcelas"), feitas}});
+    t.Release();
+    Concluir(Dados);
+}
+
+void TProtocolosParcelamentos::Concluir(data::DataSet &Dados)
+{
+    data::Field *fParcela = Dados.FieldByName(QStringLiteral("idParcelamentoParcela"));
+    data::Field *fVisto = Dados.FindField(QStringLiteral("ultimoProtocolo"));
     // The grid now knows the protocols it made: generating again from it is a
     // later generation, not a second desk.
     if (fVisto) {

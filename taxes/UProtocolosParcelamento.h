@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 namespace data
 {
 class Connection;
@@ -46,6 +48,9 @@ public:
     // How the new protocols reach the operator (replaceable: tests); by
     // default the printed protocol's preview.
     std::function<void(const QList<qint64> &)> Imprimir;
+    // The desk that generates: a generation whose commit answer was lost
+    // asks first at its next run (data::AskEarlierCommit).
+    QObject *Acao = nullptr;
 
     // One protocol per client of Dados (rows ordered by client, with at least
     // idPessoa and idParcelamentoParcela) carrying every parcel of the client,
@@ -53,6 +58,8 @@ public:
     // protocol of the parcel when Dados was read, 0 none) a parcel that went
     // on a protocol since is left out: another desk generated it meanwhile.
     // Committed, then printed; ultimoProtocolo then names the new protocols.
+    // Acao's last generation from the same rows, stored after all, is
+    // finished so (printed, named) and nothing is generated again.
     void GerarProtocolos(data::DataSet &Dados);
     // Prints the protocols of the last generation.
     void ImprimirProtocolo();
@@ -69,6 +76,8 @@ public:
 private:
     void GravarHistorico(int Estado);
     qint64 NovoProtocolo(qint64 Cliente, const QMap<qint64, qint64> &Parcelas);
+    // After the commit: Dados learns the protocols made, which are printed.
+    void Concluir(data::DataSet &Dados);
 
     data::Connection &FConexao;
     QHash<qint64, qint64> FNaGeracao; // parcel -> protocol made for it now

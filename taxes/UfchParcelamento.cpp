@@ -498,6 +498,7 @@ void TfchParcelamentoDebitos::BtnOkClick(QObject *)
     debito.Inicio = CompetenciaDoTexto(edtInicio->text());
     debito.Fim = CompetenciaDoTexto(edtFim->text());
     debito.IdImpostoGerado = FIdImpostoGerado;
+    debito.Acao = this;
     struct Valor {
         TEditEx *Edit;
         Currency *Destino;

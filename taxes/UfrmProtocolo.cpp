@@ -242,6 +242,7 @@ void TfrmProtocolo::BtnOkClick()
         passo.Tipo = fTipoProtocolo;
         passo.Protocolo = sProtocolo.toLongLong();
         passo.Operador = IdOperadorLogado.toInt();
+        passo.Acao = this;
         // The state the scan showed decides whether the dialog is worth asking;
         // the step reads it again under the protocol's lock, and that one counts.
         data::Query *q = fTipoProtocolo == tpGuias ? zqProtocolosParcelamentos : zqProtocolos;

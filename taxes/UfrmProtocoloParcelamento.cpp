@@ -1,5 +1,6 @@
 #include "UfrmProtocoloParcelamento.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
 #include "DBGridEx.h"
 #include "DataSource.h"
@@ -397,6 +398,12 @@ void TfrmProtocoloParcelamento::Salvar()
     if (t->Editing())
         t->Post();
     const auto campo = [t](const char *nome) { return t->FieldByName(QString::fromLatin1(nome)); };
+    data::Connection &c = *DM1->FDConnection;
+    // The last "Salvar", its commit answer lost, stored its corrections after
+    // all: they are what the rows hold now, and nothing changed since is lost.
+    const data::EarlierCommit antes = data::AskEarlierCommit(c, this);
+    if (antes.Stored)
+        GuardarLidos(antes.Result.toMap());
     // Only the rows the operator changed are written: a fine or interest a
     // station recorded on another row since the search stays as it is.
     struct Alteracao {
@@ -404,9 +411,13 @@ void TfrmProtocoloParcelamento::Salvar()
         int Parcela;
         Currency Valor, Multa, Juros, ValorLido, MultaLida, JurosLidos;
         QDate Vencimento, VencimentoLido;
+        QVariantList Editados;
     };
     QList<Alteracao> alteradas;
     for (t->First(); !t->Eof(); t->Next()) {
+        QVariantList editados;
+        for (const char *e : kEditaveis)
+            editados << campo(e)->Value();
         const Alteracao a{campo("idParcelamentoParcela")->AsLargeInt(),
                           int(campo("parcela")->AsLargeInt()),
                           campo("valor")->AsCurrency(),
@@ -416,7 +427,8 @@ void TfrmProtocoloParcelamento::Salvar()
                           campo("multaLida")->AsCurrency(),
                           campo("jurosLidos")->AsCurrency(),
                           campo("dtVencimento")->AsDate(),
-                          campo("vencimentoLido")->AsDate()};
+                          campo("vencimentoLido")->AsDate(),
+                          editados};
         if (a.Valor == a.ValorLido && a.Multa == a.MultaLida && a.Juros == a.JurosLidos &&
             a.Vencimento == a.VencimentoLido)
             continue;
@@ -432,10 +444,11 @@ void TfrmProtocoloParcelamento::Salvar()
     }
     t->First();
     if (alteradas.isEmpty()) {
-        ExibirMensagem(QStringLiteral("Nenhuma alteração para salvar."), windowTitle(), ui::MbIconInformation);
+        ExibirMensagem(antes.Stored ? QStringLiteral("Alterações salvas com sucesso.")
+                                    : QStringLiteral("Nenhuma alteração para salvar."),
+                       windowTitle(), ui::MbIconInformation);
         return;
     }
-    data::Connection &c = *DM1->FDConnection;
     data::Transaction tr(c);
     QStringList ids;
     for (const Alteracao &a : alteradas)
@@ -469,20 +482,34 @@ void TfrmProtocoloParcelamento::Salvar()
                    .arg(a.Valor.ToString(2, QLatin1Char('.')), a.Multa.ToString(2, QLatin1Char('.')),
                         a.Juros.ToString(2, QLatin1Char('.')), Data(a.Vencimento))
                    .arg(a.Id));
-    tr.Commit();
+    QVariantMap gravadas;
+    for (const Alteracao &a : alteradas)
+        gravadas.insert(QString::number(a.Id), a.Editados);
+    data::CommitAction(c, this, {}, gravadas);
+    tr.Release();
+    GuardarLidos(gravadas);
+    ExibirMensagem(QStringLiteral("Alterações salvas com sucesso."), windowTitle(), ui::MbIconInformation);
+}
+
+void TfrmProtocoloParcelamento::GuardarLidos(const QVariantMap &Gravadas)
+{
     // What is stored now is what a later save compares with.
+    data::MemTable *t = FParcelas.get();
+    data::Field *id = t->FieldByName(QStringLiteral("idParcelamentoParcela"));
     t->DisableControls();
     Travar(false);
     for (t->First(); !t->Eof(); t->Next()) {
+        const QVariantList valores = Gravadas.value(id->AsString()).toList();
+        if (valores.size() != int(std::size(kLidos)))
+            continue;
         t->Edit();
-        for (int i = 0; i < 4; ++i)
-            campo(kLidos[i])->SetValue(campo(kEditaveis[i])->Value());
+        for (int i = 0; i < int(std::size(kLidos)); ++i)
+            t->FieldByName(QString::fromLatin1(kLidos[i]))->SetValue(valores[i]);
         t->Post();
     }
     Travar(true);
     t->First();
     t->EnableControls();
-    ExibirMensagem(QStringLiteral("Alterações salvas com sucesso."), windowTitle(), ui::MbIconInformation);
 }
 
 void TfrmProtocoloParcelamento::Gerar()
@@ -495,6 +522,7 @@ void TfrmProtocoloParcelamento::Gerar()
         t->Post();
     TProtocolosParcelamentos p;
     p.Operador = IdOperadorLogado.toInt();
+    p.Acao = this;
     p.GerarProtocolos(*t);
     if (!p.Deixadas.isEmpty())
         ExibirMensagem(TextoDeixadas(p.Deixadas, p.Protocolos.isEmpty()), windowTitle(), ui::MbIconInformation);

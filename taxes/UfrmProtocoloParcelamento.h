@@ -64,6 +64,9 @@ private:
     void CalcularLinha(data::DataSet &D);
     // The grid lets the operator change only value, fine, interest and due date.
     void Travar(bool Sim);
+    // The rows of Gravadas (parcel id -> value, fine, interest, due date as
+    // stored) read those as what the search read.
+    void GuardarLidos(const QVariantMap &Gravadas);
     QStringList FSoLeitura;
     QString Condicoes() const;
     // The message naming the parcels a generation left out, as the grid shows them.

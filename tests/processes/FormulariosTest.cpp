@@ -1,5 +1,6 @@
 // The work-item forms on the offscreen platform, driven as an operator does.
 #include "ComboBoxEx2.h"
+#include "CorteNoCommit.h"
 #include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DatasetModel.h"
@@ -11,6 +12,7 @@
 #include "ScriptedPrompts.h"
 #include "SpinEditEx.h"
 #include "TestDatabase.h"
+#include "UAcoesProcesso.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -125,6 +127,128 @@ void Anotar(TfmdCriaProcessos *f, const QStringList &tentativas)
 }
 
 } // namespace
+
+// A note from maintenance, a note on a new work item before any item (the
+// work item stored with it) and an item's reopening, each with the link cut
+// at its own COMMIT and pressed again as an operator does after the error:
+// stored once, never twice, and the operator told what happened.
+TEST_F(Formularios, AcoesComOCommitCortadoGravamUmaVez)
+{
+    const Equipe eq = NovaEquipe(1);
+    const int operador = eq.Operadores[0];
+    Entrar(operador);
+    TipoProcessoAtual = 0;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &c = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, c, [] {
+        DM1->zqProcessosHistorico->Close();
+        DM1->zqProcessosItens->Close();
+        DM1->zqProcessos->Close();
+    });
+    // One press: what the operator read in a box or an error, the lost-server question answered.
+    const auto apertar = [](const std::function<void()> &botao) {
+        testsupport::OperadorSemServidor operador;
+        const QString erro = testsupport::TextoDoErro(botao);
+        operador.Outras.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("Deseja")); });
+        return (QStringList{erro} + operador.Outras).join(QString()).trimmed();
+    };
+    int n = 0;
+    qint64 id = 0;
+    QString texto;
+    QPointer<TfmdCriaProcessos> criacao;
+    struct Caminho {
+        const char *Nome;
+        std::function<void()> Preparar;
+        std::function<QStringList(const testsupport::CorteNoCommit &)> Apertar;
+        std::function<void()> Conferir;
+    };
+    const auto nota = [&](qint64 processo) {
+        return Contar(QStringLiteral("processos_historico"),
+                      QStringLiteral("idProcesso = %1 AND status = 4 AND descricao = '%2'").arg(processo).arg(texto));
+    };
+    const Caminho caminhos[] = {
+        {"nota na manutenção",
+         [&] {
+             id = NovoProcesso(operador, {1, 2}, {{QDateTime::currentDateTime().addDays(3)}});
+         },
+         [&](const testsupport::CorteNoCommit &corte) {
+             TfrmInserirNoHistorico dlg(nullptr, c, id);
+             dlg.show();
+             dlg.Memo->setPlainText(texto);
+             return testsupport::ApertarAteGravar(ponte, corte, [&] { return apertar([&] { dlg.BtnOk->click(); }); });
+         },
+         [&] { EXPECT_EQ(nota(id), 1); }},
+        {"nota de processo novo",
+         [&] {
+             criacao = NovaCriacao(0);
+             ASSERT_TRUE(criacao);
+             DM1->zqProcessos->FieldByName("descricao")->SetAsString(texto);
+         },
+         [&](const testsupport::CorteNoCommit &corte) {
+             QStringList textos;
+             QTimer::singleShot(0, [&] {
+                 auto *d = qobject_cast<TfrmInserirNoHistorico *>(QApplication::activeModalWidget());
+                 ASSERT_NE(d, nullptr);
+                 d->Memo->setPlainText(texto);
+                 textos =
+                     testsupport::ApertarAteGravar(ponte, corte, [&] { return apertar([&] { d->BtnOk->click(); }); });
+                 if (d->isVisible())
+                     d->BtnCancel->click();
+             });
+             criacao->btnInserirHistorico->click();
+             formteste::Processar();
+             return textos;
+         },
+         [&] {
+             const QString doCaso = QStringLiteral("descricao = '%1'").arg(texto);
+             ASSERT_EQ(Contar(QStringLiteral("processos"), doCaso), 1) << "the work item once";
+             id = formteste::Valor(QStringLiteral("SELECT idProcesso FROM processos WHERE ") + doCaso).toLongLong();
+             EXPECT_EQ(Hist(id, 1), 1) << "its creation row once";
+             EXPECT_EQ(nota(id), 1);
+             ASSERT_TRUE(criacao);
+             EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id) << "the form is on it";
+             testsupport::OperadorSemServidor sair;
+             sair.Resposta = ui::IdYes;
+             criacao->BtnCancel->click();
+             formteste::Processar();
+             EXPECT_EQ(Contar(QStringLiteral("processos"), doCaso), 1) << "kept when the form closes";
+         }},
+        {"reabrir item",
+         [&] {
+             id = NovoProcesso(operador, {1, 2, 3}, {{QDateTime::currentDateTime().addDays(3), true}});
+         },
+         [&](const testsupport::CorteNoCommit &corte) {
+             QObject botao;
+             return testsupport::ApertarAteGravar(ponte, corte, [&] {
+                 return apertar([&] {
+                     processos::TAcoesProcesso acoes(c, operador);
+                     acoes.Dono = &botao;
+                     EXPECT_TRUE(acoes.ReabrirItem(id, 1));
+                 });
+             });
+         },
+         [&] {
+             EXPECT_EQ(Contar(QStringLiteral("processos_historico"),
+                              QStringLiteral("idProcesso = %1 AND descricao = 'Reaberto item 001'").arg(id)),
+                       1);
+             EXPECT_EQ(Hist(id, 3), 0) << "the closing row removed once";
+             EXPECT_EQ(Contar(QStringLiteral("processos_itens"), QStringLiteral("idProcesso = %1 AND conclusao IS "
+                                                                                "NULL")
+                                                                     .arg(id)),
+                       1);
+         }},
+    };
+    for (const Caminho &caminho : caminhos)
+        for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+            SCOPED_TRACE(std::string(caminho.Nome) + ", " + corte.Nome);
+            texto = QStringLiteral("CORTE NO COMMIT %1").arg(++n);
+            caminho.Preparar();
+            testsupport::ConferirAvisos(corte, caminho.Apertar(corte));
+            caminho.Conferir();
+            EXPECT_FALSE(c.InTransaction());
+        }
+}
 
 TEST_F(Formularios, ManutencaoListaOQueOOperadorTemEAgeNele)
 {

@@ -1,6 +1,7 @@
 // The obligation generation: the period and description rule, a run over
 // clients and templates of every kind the rule tells apart, re-runs within
 // and after the windows, and two workstations generating at once.
+#include "CorteNoCommit.h"
 #include "GeradorEscritorio.h"
 #include "ProcessosTeste.h"
 #include "TestDatabase.h"
@@ -281,6 +282,40 @@ TEST(Obrigacoes, ModeloEscolhidoEIrregular)
     EXPECT_EQ(formteste::Valor(QStringLiteral("SELECT idCriador FROM processos WHERE idProcesso = %1").arg(p.Processo))
                   .toInt(),
               e.Eq.Operadores[1]);
+}
+
+// The generator, its commit's answer lost after the server stored it: a
+// second run of the period makes nothing more, whether the first ended as
+// done (a session at once) or said that nobody knew yet (none).
+TEST(Obrigacoes, SegundaRodadaDepoisDaRespostaPerdidaNaoGeraDeNovo)
+{
+    formteste::Preparar();
+    Escritorio e;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const auto conexao = formteste::Conectar();
+    const auto conectado = testsupport::PelaPonteCortada(ponte, *conexao);
+    data::Connection &posto = *conectado;
+    QDateTime d(QDate(2034, 6, 1), QTime(9, 0));
+    for (const bool semSessao : {false, true}) {
+        SCOPED_TRACE(semSessao ? "no session until the next run" : "reconnected at once");
+        const int antes = Contar(QStringLiteral("processos p"), e.Meus());
+        ponte.RecusarLigacoes(semSessao);
+        ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::DepoisDaResposta);
+        const QString erro = testsupport::TextoDoErro([&] {
+            Rodada(posto, e.Eq.Operadores[0], d);
+            posto.Commit();
+        });
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(erro.isEmpty(), !semSessao) << erro.toStdString();
+        posto.Rollback();
+        const int feitos = Contar(QStringLiteral("processos p"), e.Meus());
+        EXPECT_GT(feitos, antes);
+        EXPECT_EQ(Rodada(posto, e.Eq.Operadores[0], d), 0);
+        posto.Commit();
+        EXPECT_EQ(Contar(QStringLiteral("processos p"), e.Meus()), feitos);
+        d = d.addMonths(1);
+    }
 }
 
 TEST(Obrigacoes, DuasEstacoesNaoDuplicam)

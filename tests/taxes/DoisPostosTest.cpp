@@ -3,6 +3,7 @@
 // (OFFICE_TEST_DB_PORT_2), on the one server otherwise. Every check expects
 // what one server gives: a tax in one protocol, a step recorded once, keys
 // never shared, nothing lost.
+#include "CorteNoCommit.h"
 #include "FormTeste.h"
 #include "PonteCortada.h"
 #include "Query.h"
@@ -351,5 +352,65 @@ TEST_F(DoisPostos, ValorDoImpostoComOCommitSemRespostaNaoPassaPorCimaDoOutroPost
         EXPECT_FALSE(posto1.CommitUnknown(&salvar));
         EXPECT_DOUBLE_EQ(valorNoDois(), 180.0);
         EXPECT_EQ(ponte.Cortes(), mes);
+    }
+}
+
+// "Na Central" of a guide protocol at workstation 1, its link cut at the
+// step's own COMMIT with no session to ask on, while workstation 2, on the
+// other server, dispatches the protocol. Stored, workstation 1's rescan is
+// done without a second row, and the dispatch stays; not stored, the
+// dispatch is refused (the protocol never reached the central) and the
+// rescan records it once.
+TEST_F(DoisPostos, NaCentralComOCommitSemRespostaNaoRepeteSobreODespacho)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const int cliente = Clientes(9095401, 1).first();
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, %2)")
+                     .arg(cliente)
+                     .arg(Operador));
+        const qint64 id = qint64(um->LastInsertId());
+        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, idOperador, "
+                                "tipo, dtHrRegistro) VALUES (%1, %2, 1, NOW() - INTERVAL 1 HOUR)")
+                     .arg(id)
+                     .arg(Operador));
+        um->Commit();
+        const auto posto1 = testsupport::PelaPonteCortada(ponte, *um);
+        QObject estacao; // workstation 1's station window
+        TPassoEstacao central;
+        central.Modo = NaCentral;
+        central.Tipo = tpGuias;
+        central.Protocolo = id;
+        central.Operador = Operador;
+        central.Acao = &estacao;
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        const QString incerto = testsupport::TextoDoErro([&] { RegistrarPassoEstacao(*posto1, central); });
+        ponte.RecusarLigacoes(false);
+        EXPECT_TRUE(incerto.contains(QStringLiteral("não se sabe ainda"))) << incerto.toStdString();
+
+        TPassoEstacao despacho = central;
+        despacho.Modo = SaiuParaEntrega;
+        despacho.Despachante = Operador;
+        despacho.Acao = nullptr;
+        QString recusa;
+        data::RepetirEmConflito(*dois, [&] { recusa = RegistrarPassoEstacao(*dois, despacho); });
+        EXPECT_EQ(recusa.isEmpty(), gravou) << recusa.toStdString();
+
+        EXPECT_EQ(RegistrarPassoEstacao(*posto1, central), QString()) << "the rescan";
+        EXPECT_FALSE(posto1->CommitUnknown(&estacao));
+        const auto linhas = [&](int tipo) {
+            return Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_historico WHERE "
+                                        "idProtocoloParcelamento = %1 AND tipo = %2")
+                             .arg(id)
+                             .arg(tipo))
+                .toInt();
+        };
+        EXPECT_EQ(linhas(2), 1) << "at the central once";
+        EXPECT_EQ(linhas(3), gravou ? 1 : 0) << "the dispatch kept";
     }
 }

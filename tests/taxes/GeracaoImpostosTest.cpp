@@ -1,6 +1,7 @@
 // The monthly batch and the delivery protocols on the office database:
 // what is written, what a second run writes, and two workstations at once.
 #include "ComboBoxEx2.h"
+#include "CorteNoCommit.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -203,6 +204,76 @@ void Gerados(int cliente, const QList<std::pair<int, QString>> &linhas, const QS
                    .arg(l.first)
                    .arg(l.second, competencia);
     Rodar(sql);
+}
+
+// The tax and the protocol generators, their commit's answer lost after the
+// server stored it: a second run finds the period generated and the taxes
+// protocolled, and makes nothing more. With a session at once the first run
+// ends as done; with none, it says so and the second run, the server back,
+// still makes nothing.
+TEST(GeracaoImpostos, SegundaRodadaDepoisDaRespostaPerdidaNaoGeraDeNovo)
+{
+    const Escritorio e = Semear(79800, 1, {{798, icMensal, 1, 91}});
+    const int cliente = e.clientes[0];
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const auto conexao = formteste::Conectar();
+    const auto conectado = testsupport::PelaPonteCortada(ponte, *conexao);
+    data::Connection &posto = *conectado;
+    IdSetorLogado = QStringLiteral("91");
+    struct Gerador {
+        const char *Nome;
+        std::function<void()> Preparar;
+        std::function<int()> Rodar; // what it made, committed by the caller as the forms do
+        std::function<int()> Contar;
+    };
+    QDate mes(2026, 7, 15);
+    const Gerador geradores[] = {
+        {"impostos", [] {},
+         [&] {
+             TImpostos lote(posto);
+             lote.DtHrOperacao = QDateTime(mes, QTime(10, 0));
+             lote.GerarImpostos();
+             posto.Commit();
+             return lote.ImpostosGerados;
+         },
+         [&] { return Contar(QStringLiteral("idPessoa = %1").arg(cliente)); }},
+        {"protocolo",
+         [&] {
+             Gerados(cliente, {{798, "S"}}, QDate(mes.year(), mes.month(), 1).toString(Qt::ISODate));
+         },
+         [&] {
+             TProtocolos p(posto);
+             p.Operador = 9001;
+             p.Tipo = TTipoProtocolo::tpFiscal;
+             p.Competencia = QDate(mes.year(), mes.month(), 1);
+             const TReturnBoolean r = p.GerarProtocolo(cliente, 9001, true);
+             posto.Commit();
+             return r.Value ? 1 : 0;
+         },
+         [&] {
+             return Valor(QStringLiteral("SELECT COUNT(*) FROM impostosgerados_por_protocolo ipp JOIN "
+                                         "impostos_gerados ig USING (idImpostoGerado) WHERE ig.idPessoa = %1")
+                              .arg(cliente))
+                 .toInt();
+         }},
+    };
+    for (const bool semSessao : {false, true}) {
+        for (const Gerador &g : geradores) {
+            SCOPED_TRACE(std::string(g.Nome) + (semSessao ? ", no session until the next run" : ", reconnected"));
+            g.Preparar();
+            ponte.RecusarLigacoes(semSessao);
+            ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::DepoisDaResposta);
+            const QString erro = testsupport::TextoDoErro([&] { g.Rodar(); });
+            ponte.RecusarLigacoes(false);
+            EXPECT_EQ(erro.isEmpty(), !semSessao) << erro.toStdString();
+            const int feitos = g.Contar();
+            EXPECT_GT(feitos, 0);
+            EXPECT_EQ(g.Rodar(), 0) << "a second run makes nothing";
+            EXPECT_EQ(g.Contar(), feitos);
+        }
+        mes = mes.addMonths(1);
+    }
 }
 
 TEST(Protocolos, TomaOsGeradosForaDeProtocoloUmaVez)

@@ -20,6 +20,7 @@
 #include "UrptProtocoloParcelamento.h"
 #include "uCalculo.h"
 
+#include "CorteNoCommit.h"
 #include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "EditEx.h"
@@ -615,6 +616,50 @@ TEST_F(Mesa, FiltraCorrigeSemApagarOQueAEstacaoGravouEGera)
               6);
 }
 
+// A correction saved with the link cut at the save's own COMMIT and "Salvar"
+// pressed again as the operator does after the error: stored once as typed,
+// said saved once; and the next correction of the same parcel is not
+// refused as one another station made.
+TEST_F(Mesa, CorrecaoComOCommitCortadoGravaUmaVez)
+{
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection);
+    const QString salvas = QStringLiteral("Alterações salvas com sucesso.");
+    int n = 0;
+    for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+        SCOPED_TRACE(corte.Nome);
+        Rodar({QStringLiteral("UPDATE parcelamentos_parcela SET vMulta = 0, vJuros = 0 WHERE idParcelamentoParcela = "
+                              "%1")
+                   .arg(parcelas[0])});
+        f->Clicar(f->btnFiltrar);
+        ASSERT_EQ(f->nQtdeGuias, 3);
+        const QString valor = QString::number(++n);
+        Corrigir(1, "multa", QVariant::fromValue(Currency::FromString(valor)));
+        int ditas = 0;
+        const QStringList textos = testsupport::ApertarAteGravar(ponte, corte, [&] {
+            testsupport::OperadorSemServidor operador;
+            operador.Resposta = ui::IdYes;
+            const QString erro = testsupport::TextoDoErro([&] { f->Clicar(f->btnSalvar); });
+            ditas += int(operador.Outras.removeAll(salvas));
+            operador.Outras.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("Deseja")); });
+            return (QStringList{erro} + operador.Outras).join(QString()).trimmed();
+        });
+        testsupport::ConferirAvisos(corte, textos);
+        EXPECT_EQ(ditas, 1);
+        EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/%1.00/0.00/2031-05-15").arg(valor));
+        Corrigir(1, "juros", QVariant::fromValue(Currency::FromString(valor)));
+        {
+            ScriptedPrompts p;
+            p.ExpectMessage(QStringLiteral("Deseja salvar as alterações?"), ui::IdYes);
+            p.ExpectMessage(salvas);
+            f->Clicar(f->btnSalvar);
+        }
+        EXPECT_EQ(Parcela(parcelas[0]), QStringLiteral("100.00/%1.00/%1.00/2031-05-15").arg(valor));
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    }
+}
+
 // A correction not saved goes only on "Sim" when the desk's window closes
 // (its close button, Ctrl+F4, the log-off): "Não" keeps it in the grid.
 // Nothing is written.
@@ -1084,6 +1129,154 @@ TEST_F(Plano, DebitoDeSessaoPerdidaNaoFica)
     EXPECT_FALSE(
         Um(QStringLiteral("SELECT idParcelamentoDebito FROM impostos_gerados WHERE idImpostoGerado = %1").arg(ig))
             .isValid());
+}
+
+// A debt, a guide protocol's "Na Central" and a generation from the desk's
+// grid, each with the link cut at its own COMMIT and pressed again as an
+// operator does after the error: the action's rows stored once, never
+// twice, and the operator told what happened. The plan's total follows the
+// debt stored once: 900,00 and 350,00.
+TEST_F(Plano, AcoesComOCommitCortadoGravamUmaVez)
+{
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const auto conectado = testsupport::PelaPonteCortada(ponte, *c);
+    data::Connection &posto = *conectado;
+    const auto contar = [&](const QString &sql) { return Um(sql).toInt(); };
+    QString recusa;
+    qint64 pi = 0, protocolo = 0;
+    std::unique_ptr<data::MemTable> grade;
+    QList<qint64> impressos;
+    struct Caminho {
+        const char *Nome;
+        std::function<void()> Preparar;
+        std::function<QString(QObject &)> Apertar;
+        std::function<void()> Conferir;
+    };
+    const auto debito = [&](qint64 id, const char *valor) {
+        TDebitoPlano d;
+        d.IdParcelamentoDebito = id;
+        d.IdParcelamentoImposto = pi;
+        d.Inicio = d.Fim = QDate(2023, 1, 1);
+        d.Valor = Currency::FromString(QString::fromLatin1(valor));
+        return d;
+    };
+    const Caminho caminhos[] = {
+        {"débito",
+         [&] {
+             pi = NovoPlano(Cliente, "0", 1);
+             ASSERT_GT(SalvarDebito(*c, debito(0, "900"), recusa), 0);
+         },
+         [&](QObject &ficha) {
+             return testsupport::TextoDoErro([&] {
+                 TDebitoPlano d = debito(0, "350");
+                 d.Acao = &ficha;
+                 ASSERT_GT(SalvarDebito(posto, d, recusa), 0) << recusa.toStdString();
+             });
+         },
+         [&] {
+             EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_debitos WHERE idParcelamentoImposto = "
+                                             "%1 AND valor = 350")
+                                  .arg(pi)),
+                       1);
+             EXPECT_EQ(TotalDebitos(*c, pi), Currency::FromString("1250"));
+         }},
+        {"Na Central",
+         [&] {
+             c->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, 9811)")
+                         .arg(Cliente));
+             protocolo = qint64(c->LastInsertId());
+             c->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, "
+                                    "idOperador, tipo, dtHrRegistro) VALUES (%1, 9811, 1, NOW() - INTERVAL 1 HOUR)")
+                         .arg(protocolo));
+             c->Commit();
+         },
+         [&](QObject &estacao) {
+             TPassoEstacao passo;
+             passo.Modo = NaCentral;
+             passo.Tipo = tpGuias;
+             passo.Protocolo = protocolo;
+             passo.Operador = 9811;
+             passo.Acao = &estacao;
+             QString recusada;
+             const QString erro = testsupport::TextoDoErro([&] { recusada = RegistrarPassoEstacao(posto, passo); });
+             return erro + recusada;
+         },
+         [&] {
+             EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_historico WHERE "
+                                             "idProtocoloParcelamento = %1 AND tipo = 2")
+                                  .arg(protocolo)),
+                       1);
+         }},
+        {"gerar da mesa",
+         [&] {
+             pi = NovoPlano(Cliente2, "200.00", 2);
+             ASSERT_EQ(GerarParcelas(*c, pi, recusa), 2);
+             grade = Dados(*c, {pi});
+             impressos.clear();
+         },
+         [&](QObject &mesa) {
+             TProtocolosParcelamentos p(posto);
+             p.Operador = 9811;
+             p.Acao = &mesa;
+             p.Imprimir = [&](const QList<qint64> &ids) { impressos << ids; };
+             const QString erro = testsupport::TextoDoErro([&] { p.GerarProtocolos(*grade); });
+             return erro + (p.Deixadas.isEmpty() ? QString() : QStringLiteral("parcelas deixadas"));
+         },
+         [&] {
+             EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia g JOIN "
+                                             "parcelamentos_parcela pp USING (idParcelamentoParcela) WHERE "
+                                             "pp.idParcelamentoImposto = %1")
+                                  .arg(pi)),
+                       2);
+             EXPECT_EQ(impressos.size(), 1) << "printed once";
+             const QString visto = QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_guia WHERE "
+                                                  "idProtocoloParcelamento = %1");
+             ASSERT_FALSE(impressos.isEmpty());
+             EXPECT_EQ(contar(visto.arg(impressos.constFirst())), 2);
+             for (grade->First(); !grade->Eof(); grade->Next())
+                 EXPECT_EQ(grade->FieldByName(QStringLiteral("ultimoProtocolo"))->AsLargeInt(), impressos.constFirst())
+                     << "the grid knows the protocol it made";
+         }},
+    };
+    for (const Caminho &caminho : caminhos)
+        for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+            SCOPED_TRACE(std::string(caminho.Nome) + ", " + corte.Nome);
+            caminho.Preparar();
+            QObject acao; // the form, the station or the desk that presses
+            const QStringList textos =
+                testsupport::ApertarAteGravar(ponte, corte, [&] { return caminho.Apertar(acao); });
+            testsupport::ConferirAvisos(corte, textos);
+            caminho.Conferir();
+            EXPECT_FALSE(posto.CommitUnknown(&acao));
+            EXPECT_FALSE(posto.InTransaction());
+        }
+}
+
+// The parcel generator after a lost commit answer, the server having stored
+// it: a second run from the plan tax finds the parcels and makes none.
+TEST_F(Plano, GerarParcelasDeNovoDepoisDaRespostaPerdidaNaoGeraOutras)
+{
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const auto conectado = testsupport::PelaPonteCortada(ponte, *c);
+    data::Connection &posto = *conectado;
+    for (const bool semSessao : {false, true}) {
+        SCOPED_TRACE(semSessao ? "no session until the next run" : "reconnected at once");
+        const qint64 pi = NovoPlano(Cliente, "300.00", 3);
+        QString recusa;
+        ponte.RecusarLigacoes(semSessao);
+        ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::DepoisDaResposta);
+        const QString erro = testsupport::TextoDoErro([&] { GerarParcelas(posto, pi, recusa); });
+        ponte.RecusarLigacoes(false);
+        EXPECT_EQ(erro.isEmpty(), !semSessao) << erro.toStdString();
+        EXPECT_EQ(GerarParcelas(posto, pi, recusa), 0);
+        EXPECT_TRUE(recusa.isEmpty());
+        EXPECT_EQ(
+            Um(QStringLiteral("SELECT COUNT(*) FROM parcelamentos_parcela WHERE idParcelamentoImposto = %1").arg(pi))
+                .toInt(),
+            3);
+    }
 }
 
 TEST_F(Plano, TipoDeParcelamentoExigeDescricao)
