@@ -51,6 +51,20 @@ struct GravacaoInterrompida : ::testing::Test {
         e->selectAll();
         QTest::keyClicks(e, texto);
     }
+    // The data module's session through a relay that can cut it, and a
+    // session of its own that reads what is stored (the test's helpers
+    // would point the data module back at the server while it is away).
+    struct PelaPonteDoTeste {
+        std::unique_ptr<data::Connection> Leitor = formteste::Conectar();
+        testsupport::PonteCortada Ponte;
+        testsupport::PelaPonte Pela{Ponte, *DM1->FDConnection, [] { DM1->zqSetores->Close(); }};
+        // The sectors stored whose name is like aNome.
+        int Contar(const QString &aNome) const
+        {
+            return Leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome LIKE '%1'").arg(aNome))
+                .toInt();
+        }
+    };
     // "Salvar" with the link cut at its commit and no session to be had
     // afterwards: the operator reads that nobody knows yet whether it was stored.
     static void SalvarSemSaberSeGravou(testsupport::PonteCortada &aPonte, TfchSetorTeste *aFicha,
@@ -281,14 +295,10 @@ TEST_F(GravacaoInterrompida, OCommitSemRespostaGravaORegistroUmaVez)
 TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
 {
     using Corte = testsupport::PonteCortada::Corte;
-    const auto leitor = formteste::Conectar();
-    testsupport::PonteCortada ponte;
-    ASSERT_GT(ponte.Porta(), 0);
-    data::Connection &conexao = *DM1->FDConnection;
-    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqSetores->Close(); });
-    const auto contar = [&](const QString &aNome) {
-        return leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(aNome)).toInt();
-    };
+    PelaPonteDoTeste ligacao;
+    ASSERT_GT(ligacao.Ponte.Porta(), 0);
+    auto &ponte = ligacao.Ponte;
+    const auto contar = [&](const QString &aNome) { return ligacao.Contar(aNome); };
     for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
         const bool gravou = corte == Corte::DepoisDaResposta;
         SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
@@ -329,14 +339,11 @@ TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
 TEST_F(GravacaoInterrompida, OQueFoiDigitadoDepoisDaSalvarIncertaTambemEGravado)
 {
     using Corte = testsupport::PonteCortada::Corte;
-    const auto leitor = formteste::Conectar();
-    testsupport::PonteCortada ponte;
-    ASSERT_GT(ponte.Porta(), 0);
+    PelaPonteDoTeste ligacao;
+    ASSERT_GT(ligacao.Ponte.Porta(), 0);
+    auto &ponte = ligacao.Ponte;
     data::Connection &conexao = *DM1->FDConnection;
-    const testsupport::PelaPonte pelaPonte(ponte, conexao, [] { DM1->zqSetores->Close(); });
-    const auto contar = [&](const char *aPadrao) {
-        return leitor->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome LIKE '%1'").arg(aPadrao)).toInt();
-    };
+    const auto contar = [&](const char *aPadrao) { return ligacao.Contar(QString::fromUtf8(aPadrao)); };
     for (const bool novo : {true, false}) {
         SCOPED_TRACE(novo ? "new record" : "edited record");
         Rodar({"INSERT INTO setores (nome) VALUES ('INTERROMPIDO ANTES')"});
