@@ -174,7 +174,7 @@ static QString TentarPassoEstacao(data::Connection &Conexao, const TPassoEstacao
                 break;
             }
         }
-        data::CommitAction(Conexao, Passo.Acao, Alvo);
+        data::CommitAction(Conexao, Passo.Acao, Alvo, Passo.Protocolo);
         return {};
     } catch (...) {
         Conexao.Rollback();
@@ -190,10 +190,18 @@ QString RegistrarPassoEstacao(data::Connection &Conexao, const TPassoEstacao &Pa
                              .arg(int(Passo.Tipo))
                              .arg(Passo.Protocolo)
                              .arg(int(Passo.Retorno));
-    if (const data::EarlierCommit antes = data::AskEarlierCommit(Conexao, Passo.Acao);
-        antes.Stored && antes.Target == alvo)
+    const data::EarlierCommit antes = data::AskEarlierCommit(Conexao, Passo.Acao);
+    if (antes.Stored && antes.Target == alvo)
         return {};
     QString recusa;
     data::RepetirEmConflito(Conexao, [&] { recusa = TentarPassoEstacao(Conexao, Passo, alvo); });
+    // The scan before this one, whose outcome was not known, turned out not
+    // stored: that protocol is still where it was and must be read again.
+    if (antes.Lost && antes.Target != alvo) {
+        const QString anterior = QStringLiteral("A leitura anterior, do protocolo %1, não foi gravada no servidor: "
+                                                "leia esse protocolo de novo.")
+                                     .arg(antes.Result.toLongLong());
+        return recusa.isEmpty() ? anterior : recusa + QLatin1Char('\r') + anterior;
+    }
     return recusa;
 }

@@ -56,8 +56,8 @@ EarlierCommit AskEarlierCommit(Connection &connection, QObject *action)
         throw DbError(errors::ServerLost, NotKnownYet());
     const Kept k = Take(action);
     if (outcome != Connection::CommitOutcome::Stored)
-        return {};
-    return EarlierCommit{true, k.Target, k.Result};
+        return EarlierCommit{false, !k.Owner.isNull(), k.Target, k.Result};
+    return EarlierCommit{true, false, k.Target, k.Result};
 }
 
 void CommitAction(Connection &connection, QObject *action, const QString &target, const QVariant &result)

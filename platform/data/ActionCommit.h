@@ -22,12 +22,15 @@ class Connection;
 // What the action's last run, whose commit answer was lost, turned out to do.
 struct EarlierCommit {
     bool Stored = false; // stored: Target and Result are that run's
+    bool Lost = false;   // found not stored: Target and Result are that run's
     QString Target;      // what it acted on, as the action named it
     QVariant Result;     // what it answered (a new key, the protocols made)
 };
 
 // Asks the server about the action's commit of unknown outcome, if it left
-// one. Not stored, or none left: nothing (the action sends its writes).
+// one. Not stored, or none left: nothing is stored (the action sends its
+// writes); Lost tells the first case, for an action that may now be asked
+// to do something else and must say the earlier run is to be done again.
 // Still not known (no session to ask on): throws, saying that nothing was
 // sent again.
 EarlierCommit AskEarlierCommit(Connection &connection, QObject *action);

@@ -80,6 +80,31 @@ struct DoisPostos : ::testing::Test {
         um->Commit();
         return id;
     }
+    // A guide protocol of the client, just made; its key.
+    qint64 ProtocoloDeGuias(int cliente)
+    {
+        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, %2)")
+                     .arg(cliente)
+                     .arg(Operador));
+        const qint64 id = qint64(um->LastInsertId());
+        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, idOperador, "
+                                "tipo, dtHrRegistro) VALUES (%1, %2, 1, NOW() - INTERVAL 1 HOUR)")
+                     .arg(id)
+                     .arg(Operador));
+        um->Commit();
+        return id;
+    }
+    // The "Na Central" scan of that guide protocol at the station acao.
+    static TPassoEstacao NaCentralDe(qint64 protocolo, QObject *acao)
+    {
+        TPassoEstacao passo;
+        passo.Modo = NaCentral;
+        passo.Tipo = tpGuias;
+        passo.Protocolo = protocolo;
+        passo.Operador = Operador;
+        passo.Acao = acao;
+        return passo;
+    }
     // Both stations at once, each its action; the answers (an error's text
     // after "erro: ").
     std::array<QString, 2> AoMesmoTempo(const std::function<QString(data::Connection &)> &noUm,
@@ -370,23 +395,10 @@ TEST_F(DoisPostos, NaCentralComOCommitSemRespostaNaoRepeteSobreODespacho)
     for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
         const bool gravou = corte == Corte::DepoisDaResposta;
         SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
-        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos (idPessoa, idResponsavel) VALUES (%1, %2)")
-                     .arg(cliente)
-                     .arg(Operador));
-        const qint64 id = qint64(um->LastInsertId());
-        um->Exec(QStringLiteral("INSERT INTO protocolos_parcelamentos_historico (idProtocoloParcelamento, idOperador, "
-                                "tipo, dtHrRegistro) VALUES (%1, %2, 1, NOW() - INTERVAL 1 HOUR)")
-                     .arg(id)
-                     .arg(Operador));
-        um->Commit();
+        const qint64 id = ProtocoloDeGuias(cliente);
         const auto posto1 = testsupport::PelaPonteCortada(ponte, *um);
         QObject estacao; // workstation 1's station window
-        TPassoEstacao central;
-        central.Modo = NaCentral;
-        central.Tipo = tpGuias;
-        central.Protocolo = id;
-        central.Operador = Operador;
-        central.Acao = &estacao;
+        TPassoEstacao central = NaCentralDe(id, &estacao);
         ponte.RecusarLigacoes(true);
         ponte.CortarNoCommitQueGrava(corte);
         const QString incerto = testsupport::TextoDoErro([&] { RegistrarPassoEstacao(*posto1, central); });
@@ -412,5 +424,47 @@ TEST_F(DoisPostos, NaCentralComOCommitSemRespostaNaoRepeteSobreODespacho)
         };
         EXPECT_EQ(linhas(2), 1) << "at the central once";
         EXPECT_EQ(linhas(3), gravou ? 1 : 0) << "the dispatch kept";
+    }
+}
+
+// A station whose "Na Central" was left not known yet scans another guide
+// protocol next: that one is recorded, and when the first turns out not
+// stored the station says so, naming it, so that it is read again.
+TEST_F(DoisPostos, OutroProtocoloDepoisDeUmPassoIncertoDizQueOAnteriorNaoFoiGravado)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const int cliente = Clientes(9095501, 1).first();
+    const auto guia = [&] { return ProtocoloDeGuias(cliente); };
+    const auto naCentral = [&](qint64 id) {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos_parcelamentos_historico WHERE "
+                                    "idProtocoloParcelamento = %1 AND tipo = 2")
+                         .arg(id))
+            .toInt();
+    };
+    for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+        const bool gravou = corte == Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const qint64 primeiro = guia(), segundo = guia();
+        const auto posto1 = testsupport::PelaPonteCortada(ponte, *um);
+        QObject estacao;
+        TPassoEstacao passo = NaCentralDe(primeiro, &estacao);
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        const QString incerto = testsupport::TextoDoErro([&] { RegistrarPassoEstacao(*posto1, passo); });
+        ponte.RecusarLigacoes(false);
+        EXPECT_TRUE(incerto.contains(QStringLiteral("não se sabe ainda"))) << incerto.toStdString();
+
+        passo.Protocolo = segundo;
+        const QString dito = RegistrarPassoEstacao(*posto1, passo);
+        if (gravou)
+            EXPECT_EQ(dito, QString());
+        else
+            EXPECT_TRUE(dito.contains(QStringLiteral("do protocolo %1, não foi gravada").arg(primeiro)))
+                << dito.toStdString();
+        EXPECT_EQ(naCentral(primeiro), gravou ? 1 : 0);
+        EXPECT_EQ(naCentral(segundo), 1);
+        EXPECT_FALSE(posto1->CommitUnknown(&estacao));
     }
 }
