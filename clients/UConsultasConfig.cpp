@@ -70,9 +70,14 @@ TEsperaDaConsulta::TEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono) : FHt
         if (espera)
             espera->hide();
         // The form's window takes the keyboard back, where the window system
-        // does not give it back by itself.
+        // does not give it back by itself, and the field typed into takes
+        // the next key at once: a key between the box going and the window
+        // coming back would reach neither.
         if (FDono && !QApplication::activeWindow())
             FDono->window()->activateWindow();
+        QWidget *foco = QApplication::focusWidget();
+        if (FAlvo && FAlvo->isVisible() && (!foco || (espera && (foco == espera || espera->isAncestorOf(foco)))))
+            FAlvo->setFocus(Qt::OtherFocusReason);
     });
 }
 
