@@ -580,7 +580,7 @@ void Connection::Commit(QObject *owner)
     Q_EMIT TransactionEnded(true);
 }
 
-static const QString &UnknownCommitText()
+const QString &Connection::UnknownCommitText()
 {
     static const QString text = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da "
                                                "gravação: não se sabe ainda se ela foi concluída.");

@@ -201,6 +201,8 @@ public:
     void Commit(QObject *owner);
     // A commit of owner's whose outcome is not known yet.
     bool CommitUnknown(const QObject *owner) const;
+    // What the operator reads while such a commit's outcome is not known.
+    static const QString &UnknownCommitText();
     // Asks about owner's commit kept by Commit, on a session connected again
     // as for any statement (a failure to connect throws and keeps it), and
     // forgets it once known. NotStored when owner has none kept.

@@ -95,8 +95,7 @@ QString AmbosAlteraram(const data::SavedEdit &aDigitado)
 
 data::DbError GravacaoAindaIncerta(const QString &aMotivo, const QString &aDepois)
 {
-    QString texto = QStringLiteral("A conexão com o servidor foi perdida durante a confirmação da gravação: não se "
-                                   "sabe ainda se ela foi concluída.");
+    QString texto = data::Connection::UnknownCommitText();
     if (!aMotivo.isEmpty() && !texto.contains(aMotivo))
         texto += QLatin1Char('\r') + aMotivo;
     return data::DbError(data::errors::ServerLost, texto + (aDepois.isEmpty() ? NadaSePerde() : aDepois));
@@ -241,17 +240,13 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
     // The last commit of this action lost its answer: asked before anything
     // is sent again, so that it is never stored twice. Stored, what is typed
     // again is that record, shown as stored.
-    if (conexao && conexao->CommitUnknown(aAcao)) {
-        switch (conexao->FindOutCommit(aAcao)) {
-        case data::Connection::CommitOutcome::Stored:
+    if (const auto antes = conexao ? ConferirGravacao(*conexao, aAcao) : std::nullopt) {
+        if (*antes == data::Connection::CommitOutcome::Stored) {
             if (MostrarGravado(aDados, g_semResposta.take(aAcao)))
                 return true;
-            break; // what was typed since is saved now
-        case data::Connection::CommitOutcome::Unknown:
-            throw GravacaoAindaIncerta();
-        case data::Connection::CommitOutcome::NotStored:
+            // what was typed since is saved now
+        } else {
             ReporSobreOGravado(aDados);
-            break;
         }
     }
     g_semResposta.remove(aAcao);
