@@ -183,6 +183,8 @@ void TfrmCadastroUsuarios::Selecionar(int id)
     for (const TUsuario &u : FLista)
         if (u.Id == id)
             FAtual = u;
+    FAlvo = QStringLiteral("registro %1").arg(FAtual.Id);
+    FNovo = false;
     EditNome->setText(FAtual.Nome);
     EditLogin->setText(FAtual.Login);
     EditLogin->setEnabled(!FAtual.Perfil);
@@ -203,6 +205,9 @@ void TfrmCadastroUsuarios::Novo(bool perfil)
 {
     FAtual = TUsuario();
     FAtual.Perfil = perfil;
+    // Each new record its own: a save of unknown outcome is never taken for another new one.
+    FAlvo = QStringLiteral("novo %1").arg(++FNovos);
+    FNovo = true;
     lstUsuarios->clearSelection();
     EditNome->clear();
     EditLogin->clear();
@@ -295,29 +300,33 @@ bool TfrmCadastroUsuarios::Gravar()
         EditLogin->setFocus();
         return false;
     }
-    if (!u.Perfil)
-        for (const TUsuario &o : FControle->Usuarios(false))
-            if (o.Id != u.Id && o.Login.compare(u.Login, Qt::CaseInsensitive) == 0) {
-                Mensagem(QStringLiteral("Já existe um usuário com o login \"") + u.Login + QStringLiteral("\"."),
-                         ui::MbIconWarning);
-                EditLogin->setFocus();
-                return false;
-            }
-    const QString temporaria = !u.Perfil && (u.Id <= 0 || ckNovaSenha->isChecked()) ? SenhaTemporaria() : QString();
-    QSet<QString> menus, extras;
-    Coletar(menus, extras);
+    TCadastroUsuario r;
+    r.Novo = FNovo;
+    r.SenhaTemporaria = !u.Perfil && (r.Novo || ckNovaSenha->isChecked()) ? SenhaTemporaria() : QString();
+    Coletar(r.Menus, r.Extras);
+    r.Usuario = u;
+    QString recusa;
     try {
-        u.Id = FControle->GravarUsuario(u, temporaria);
-        FControle->GravarDireitos(u.Id, menus, extras);
+        const bool gravou = FControle->GravarCadastro(r, this, FAlvo, &recusa);
+        // Found stored by the save before: this window is on that record now.
+        FAtual.Id = r.Usuario.Id;
+        if (!gravou) {
+            Mensagem(recusa, ui::MbIconWarning);
+            EditLogin->setFocus();
+            return false;
+        }
     } catch (const std::exception &e) {
+        FAtual.Id = r.Usuario.Id;
         Mensagem(QStringLiteral("Erro ao gravar o usuário.\r") + QString::fromUtf8(e.what()), ui::MbIconError);
         return false;
     }
-    if (!temporaria.isEmpty() && !(FControle->Correio.Completo() && !u.Email.isEmpty()))
-        Mensagem(QStringLiteral("Senha temporária de ") + u.Login + QStringLiteral(": ") + temporaria +
+    if (!r.Aviso.isEmpty())
+        Mensagem(r.Aviso, ui::MbIconWarning);
+    if (!r.SenhaTemporaria.isEmpty() && !(FControle->Correio.Completo() && !u.Email.isEmpty()))
+        Mensagem(QStringLiteral("Senha temporária de ") + u.Login + QStringLiteral(": ") + r.SenhaTemporaria +
                      QStringLiteral("\rInforme-a ao usuário: ela deverá ser trocada no primeiro acesso."),
                  ui::MbIconInformation);
-    Carregar(u.Id);
+    Carregar(r.Usuario.Id);
     return true;
 }
 

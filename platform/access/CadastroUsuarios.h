@@ -62,6 +62,11 @@ private:
     QList<TUsuario> FLista;
     TUsuario FAtual;
     QStringList FMostrado; // Estado() when the record was shown
+    // The record the window is on, as its saves name it; a new one stays new
+    // (its mail, its temporary password) until it is saved and shown again.
+    QString FAlvo;
+    bool FNovo = false;
+    int FNovos = 0;
 };
 
 } // namespace acesso

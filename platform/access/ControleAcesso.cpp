@@ -1,5 +1,6 @@
 #include "ControleAcesso.h"
 
+#include "ActionCommit.h"
 #include "Aviso.h"
 #include "Connection.h"
 #include "JanelaLogin.h"
@@ -295,7 +296,18 @@ bool TUserControl::TrocarSenha(const QString &atual, const QString &nova, const 
     };
     if (!Logado())
         return falha(QStringLiteral("Nenhum usuário conectado."));
+    const QString alvo = QString::number(FUsuario.Id);
+    // Asked before connecting, so that no session yet says nothing was sent again.
+    const data::EarlierCommit antes = data::AskEarlierCommit(*FConexao, &FTrocaDeSenha);
     data::Connection &c = Conexao();
+    // A change stored after all has replaced the password typed as the current one.
+    if (antes.Stored && antes.Target == alvo) {
+        SenhaTrocada();
+        if (ConfereSenha(nova, antes.Result.toString()))
+            return true;
+        return falha(QStringLiteral("A troca de senha anterior foi gravada: a senha atual já é a nova senha "
+                                    "digitada naquela vez."));
+    }
     const QString hash =
         c.Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE idOperador = %1").arg(FUsuario.Id))
             .toString();
@@ -309,14 +321,21 @@ bool TUserControl::TrocarSenha(const QString &atual, const QString &nova, const 
             QStringLiteral("A nova senha deve ter pelo menos %1 caractere(s).").arg(std::max(1, MinPasswordLength)));
     if (FUsuario.TrocarSenha && nova == atual)
         return falha(QStringLiteral("A nova senha deve ser diferente da senha temporária."));
+    const QString novoHash = HashSenha(nova);
     data::Transaction transacao(c);
     c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = %1, userExpired = 0 WHERE idOperador = %2")
-               .arg(c.Quote(HashSenha(nova)), QString::number(FUsuario.Id)));
-    transacao.Commit();
+               .arg(c.Quote(novoHash), QString::number(FUsuario.Id)));
+    data::CommitAction(c, &FTrocaDeSenha, alvo, novoHash);
+    transacao.Release();
+    SenhaTrocada();
+    return true;
+}
+
+void TUserControl::SenhaTrocada()
+{
     FUsuario.TrocarSenha = false;
     Log(QStringLiteral("Senha alterada"));
     EnviarCorreio(TTipoCorreio::AlteracaoSenha, FUsuario, QString());
-    return true;
 }
 
 bool TUserControl::TrocaSenhaDialogo(QWidget *parent, bool forcada)
@@ -398,11 +417,8 @@ QString TUserControl::NomePerfil(int id) const
     return nome;
 }
 
-int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
+void TUserControl::EscreverUsuario(data::Connection &c, TUsuario &u, const QString &senhaTemporaria)
 {
-    data::Connection &c = Conexao();
-    const bool novo = u.Id <= 0;
-    data::Transaction transacao(c);
     // What the operator typed goes in as bound values, never into the statement's text.
     const QString campos = QStringLiteral("nomeExibicao = :nome, login = :login, email = :email, operadorMaster = "
                                           ":master, tipo = :tipo, idGrupoOperadores = :perfil, status = :status");
@@ -414,7 +430,7 @@ int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
                                  {QStringLiteral("perfil"), u.Perfil ? 0 : std::max(0, u.IdPerfil)},
                                  {QStringLiteral("status"), u.Ativo ? 0 : 1},
                                  {QStringLiteral("id"), u.Id}};
-    if (novo) {
+    if (u.Id <= 0) {
         c.Exec(QStringLiteral("INSERT INTO acesso_operadores SET ") + campos, valores);
         u.Id = int(c.LastInsertId());
     } else {
@@ -424,11 +440,55 @@ int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
     if (!senhaTemporaria.isEmpty() && !u.Perfil)
         c.Exec(QStringLiteral("UPDATE acesso_operadores SET senha = :senha, userExpired = 1 WHERE idOperador = :id"),
                {{QStringLiteral("senha"), HashSenha(senhaTemporaria)}, {QStringLiteral("id"), u.Id}});
-    transacao.Commit();
+}
+
+void TUserControl::DepoisDeGravar(const TUsuario &u, bool novo, const QString &senhaTemporaria)
+{
     if (!u.Perfil)
         EnviarCorreio(novo ? TTipoCorreio::InclusaoUsuario : TTipoCorreio::AlteracaoUsuario, u, senhaTemporaria);
     Log((novo ? QStringLiteral("Inclusão de ") : QStringLiteral("Alteração de ")) + u.Login.left(60));
+}
+
+int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
+{
+    data::Connection &c = Conexao();
+    const bool novo = u.Id <= 0;
+    data::Transaction transacao(c);
+    EscreverUsuario(c, u, senhaTemporaria);
+    transacao.Commit();
+    DepoisDeGravar(u, novo, senhaTemporaria);
     return u.Id;
+}
+
+bool TUserControl::GravarCadastro(TCadastroUsuario &r, QObject *acao, const QString &alvo, QString *recusa)
+{
+    r.Aviso.clear();
+    const data::EarlierCommit antes = data::AskEarlierCommit(*FConexao, acao);
+    data::Connection &c = Conexao();
+    // Stored after all: the record exists, and what the window shows now goes over it.
+    if (antes.Stored && antes.Target == alvo)
+        r.Usuario.Id = antes.Result.toList().value(0).toInt();
+    TUsuario u = r.Usuario;
+    if (!u.Perfil)
+        for (const TUsuario &o : Usuarios(false))
+            if (o.Id != u.Id && o.Login.compare(u.Login, Qt::CaseInsensitive) == 0) {
+                if (recusa)
+                    *recusa = QStringLiteral("Já existe um usuário com o login \"") + u.Login + QStringLiteral("\".");
+                return false;
+            }
+    data::Transaction transacao(c);
+    EscreverUsuario(c, u, r.SenhaTemporaria);
+    EscreverDireitos(c, u.Id, r.Menus, r.Extras);
+    data::CommitAction(c, acao, alvo, QVariantList{u.Id, u.Nome});
+    transacao.Release();
+    r.Usuario.Id = u.Id;
+    // The save before this one, of another record, is still to be done.
+    if (antes.Lost && antes.Target != alvo)
+        r.Aviso = QStringLiteral("O cadastro anterior, de \"%1\", não foi gravado no servidor: cadastre-o de novo.")
+                      .arg(antes.Result.toList().value(1).toString());
+    DepoisDeGravar(u, r.Novo, r.SenhaTemporaria);
+    Log(QStringLiteral("Permissões alteradas do usuário %1").arg(u.Id));
+    return true;
 }
 
 void TUserControl::ApagarUsuario(int id)
@@ -470,11 +530,10 @@ QSet<QString> TUserControl::DireitosExtrasDe(int id) const
     return s;
 }
 
-void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras)
+void TUserControl::EscreverDireitos(data::Connection &c, int id, const QSet<QString> &menus,
+                                    const QSet<QString> &extras)
 {
-    data::Connection &c = Conexao();
     const QString modulo = c.Quote(ApplicationID);
-    data::Transaction transacao(c);
     c.Exec(QStringLiteral("DELETE FROM acesso_menu WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
     c.Exec(QStringLiteral("DELETE FROM acesso_menuex WHERE modulo = %1 AND idOperador = %2").arg(modulo).arg(id));
     for (const QString &m : menus)
@@ -488,6 +547,13 @@ void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet
                               "VALUES (%1, %2, %3, %4, '')")
                    .arg(QString::number(id), modulo, c.Quote(e.mid(barra + 1)), c.Quote(e.left(barra))));
     }
+}
+
+void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras)
+{
+    data::Connection &c = Conexao();
+    data::Transaction transacao(c);
+    EscreverDireitos(c, id, menus, extras);
     transacao.Commit();
     Log(QStringLiteral("Permissões alteradas do usuário %1").arg(id));
 }

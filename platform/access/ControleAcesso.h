@@ -55,6 +55,17 @@ struct TDireitoExtra {
     QString Form, Componente, Legenda, Grupo;
 };
 
+// A user or profile with its own rights, as the operators' window saves them.
+struct TCadastroUsuario {
+    TUsuario Usuario;        // Id 0: not stored yet
+    QString SenhaTemporaria; // users only: stored as a temporary password
+    QSet<QString> Menus, Extras;
+    bool Novo = false; // new to the operator (its mail says so)
+    // Said after the save: the window's save before, of unknown outcome,
+    // turned out not stored and was of another record.
+    QString Aviso;
+};
+
 enum class TResultadoLogin { Ok, Invalido, Inativo, Esgotado };
 
 // Actions marked with this property stay disabled whatever the rights (their
@@ -109,7 +120,10 @@ public:
     // the form's objectName) to its controls; undeclared controls are untouched.
     void AplicarDireitos(QWidget *form, const QString &nomeForm = QString()) const;
 
-    // Password change of the logged-in operator; false with the reason.
+    // Password change of the logged-in operator; false with the reason. A
+    // change whose commit answer was lost is asked about first at the next
+    // try: found stored, it is done (and said done), never refused for a
+    // current password that the change itself replaced.
     bool TrocarSenha(const QString &atual, const QString &nova, const QString &confirmacao, QString *erro);
     // The password change dialog (forced: the temporary password must be replaced).
     bool TrocaSenhaDialogo(QWidget *parent, bool forcada = false);
@@ -128,6 +142,14 @@ public:
     QSet<QString> DireitosDe(int id) const;
     QSet<QString> DireitosExtrasDe(int id) const; // "form/componente"
     void GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras);
+    // The record and its rights as one action, committed whole or undone
+    // whole. `acao` is the window that saves and `alvo` names the record it
+    // is on: a commit of unknown outcome is asked about at the window's next
+    // save, and a record found stored by it then is that record, updated with
+    // what the window shows now, never inserted again (r.Usuario.Id takes its
+    // id as soon as it is known, also when an error follows). False with the
+    // reason, nothing written, for a login another user has.
+    bool GravarCadastro(TCadastroUsuario &r, QObject *acao, const QString &alvo, QString *recusa);
 
     // Writes the audit event of the current operator (or of `idUsuario`).
     void Log(const QString &mensagem, int nivel = 0, int idUsuario = -1);
@@ -143,6 +165,11 @@ private:
     void FecharSessao();
     void EnviarCorreio(TTipoCorreio tipo, const TUsuario &u, const QString &senha);
     QString NomePerfil(int id) const;
+    // The writes of GravarUsuario and GravarDireitos, left to the caller to commit.
+    void EscreverUsuario(data::Connection &c, TUsuario &u, const QString &senhaTemporaria);
+    void EscreverDireitos(data::Connection &c, int id, const QSet<QString> &menus, const QSet<QString> &extras);
+    void DepoisDeGravar(const TUsuario &u, bool novo, const QString &senhaTemporaria);
+    void SenhaTrocada();
 
     std::unique_ptr<data::Connection> FConexao;
     QPointer<QMenuBar> FMenu;
@@ -152,6 +179,8 @@ private:
     QSet<QString> FDireitos;
     QSet<QString> FExtras;
     QPointer<QWidget> FJanela;
+    // The password change as an action: its commit of unknown outcome outlives the dialog.
+    QObject FTrocaDeSenha;
 };
 
 } // namespace acesso

@@ -8,6 +8,7 @@
 #include "UDefAcessoMenusLRVT.h"
 #include "UDefAcessoOperadoresLRVT.h"
 #include "UDefLogsLRVT.h"
+#include "UDefMarcasGravacaoLRVT.h"
 
 namespace acessoteste
 {
@@ -38,7 +39,7 @@ data::Connection &Banco()
         db.Usuario = p.User;
         db.Senha = p.Password;
         for (TTabela *t : {GetTabelaAcessoOperadores(), GetTabelaAcessoLogados(), GetTabelaAcessoMenus(),
-                           GetTabelaAcessoMenuEx(), GetTabelaLogs()})
+                           GetTabelaAcessoMenuEx(), GetTabelaLogs(), GetTabelaMarcasGravacao()})
             db.AddTabela(std::unique_ptr<TTabela>(t));
         db.CriarDB();
         e.conexao = e.banco->Connect();

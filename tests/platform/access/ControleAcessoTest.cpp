@@ -1,9 +1,11 @@
 #include "ControleAcesso.h"
 #include "BancoAcesso.h"
 #include "CadastroUsuarios.h"
+#include "CorteNoCommit.h"
 #include "JanelaLogin.h"
 #include "ScriptedPrompts.h"
 #include "Senhas.h"
+#include "TrocaSenha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace acessoteste;
@@ -477,6 +480,150 @@ TEST_F(ControleAcesso, CadastroAceitaOTamanhoDaColunaEDizOQueRecusa)
                   ->Scalar(QStringLiteral("SELECT nomeExibicao FROM acesso_operadores WHERE login = 'maria'"))
                   .toString(),
               f.EditNome->text());
+}
+
+} // namespace
+
+namespace
+{
+
+// A new profile with a ticked right, a new user with a right, and the
+// operator's own password change, each with the link cut at its COMMIT and
+// pressed again as an operator does after the error: the record stored once
+// and with its rights, the temporary password shown the one stored, and the
+// change said done, never refused for the password it replaced.
+TEST_F(ControleAcesso, AcoesComOCommitCortadoGravamUmaVez)
+{
+    Janela j;
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, j.uc.Conexao());
+    acesso::TfrmCadastroUsuarios f(&j.uc);
+    f.show();
+    std::unique_ptr<acesso::TfrmTrocaSenha> troca;
+    QString nome;
+    int n = 0;
+    QStringList feitas; // the boxes that tell it done: the temporary password, the changed one
+    // One press: the boxes the operator read, those that tell it done apart.
+    const auto apertar = [&](QAbstractButton *botao) {
+        testsupport::OperadorSemServidor operador;
+        botao->click();
+        QStringList outras;
+        for (const QString &t : operador.Outras)
+            (t.startsWith(QStringLiteral("Senha temporária de ")) || t == QStringLiteral("Senha alterada com sucesso.")
+                 ? feitas
+                 : outras)
+                << t;
+        return outras.join(QString()).trimmed();
+    };
+    const auto novo = [&](QPushButton *botao) {
+        botao->click();
+        f.EditNome->setText(nome);
+        if (f.EditLogin->isEnabled())
+            f.EditLogin->setText(nome.toLower());
+        const QList<QTreeWidgetItem *> b =
+            f.tvDireitos->findItems(QStringLiteral("B"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(b.size(), 1);
+        b[0]->setCheckState(0, Qt::Checked);
+    };
+    const auto registro = [&](const char *tipo) {
+        const data::Rows r = OutraSessao()->Query(
+            QStringLiteral("SELECT idOperador, senha FROM acesso_operadores WHERE tipo = '%1' AND nomeExibicao = :nome")
+                .arg(QLatin1String(tipo)),
+            {{QStringLiteral("nome"), nome}});
+        EXPECT_EQ(r.Data.size(), 1) << "stored once";
+        return r;
+    };
+    const auto comSeusDireitos = [&](const data::Rows &r) {
+        if (!r.IsEmpty()) {
+            EXPECT_EQ(j.uc.DireitosDe(r.Value(0, QStringLiteral("idOperador")).toInt()),
+                      QSet<QString>{QStringLiteral("actB")});
+        }
+        EXPECT_FALSE(f.Alterado()) << "the window shows it saved";
+    };
+    struct Caminho {
+        const char *Nome;
+        std::function<void()> Preparar;
+        std::function<QAbstractButton *()> Botao;
+        std::function<void()> Conferir;
+    };
+    const Caminho caminhos[] = {
+        {"perfil novo", [&] { novo(f.btNovoPerfil); }, [&] { return f.btGravar; },
+         [&] {
+             comSeusDireitos(registro("P"));
+             EXPECT_TRUE(feitas.isEmpty());
+         }},
+        {"usuário novo", [&] { novo(f.btNovoUsuario); }, [&] { return f.btGravar; },
+         [&] {
+             const data::Rows r = registro("U");
+             comSeusDireitos(r);
+             ASSERT_EQ(feitas.size(), 1);
+             const QString temporaria = feitas[0].section(QStringLiteral(": "), 1).section(QLatin1Char('\r'), 0, 0);
+             EXPECT_TRUE(acesso::ConfereSenha(temporaria, r.Value(0, QStringLiteral("senha")).toString()))
+                 << "the temporary password shown is the one stored";
+         }},
+        {"troca de senha",
+         [&] {
+             Usuario(nome.toLower(), QStringLiteral("velha"));
+             ASSERT_EQ(j.uc.Login(nome.toLower(), QStringLiteral("velha")), acesso::TResultadoLogin::Ok);
+             troca = std::make_unique<acesso::TfrmTrocaSenha>(&j.uc, false);
+             troca->show();
+             troca->EditAtual->setText(QStringLiteral("velha"));
+             troca->EditNova->setText(nome);
+             troca->EditConfirma->setText(nome);
+         },
+         [&] { return troca->btGrava; },
+         [&] {
+             EXPECT_EQ(feitas, QStringList{QStringLiteral("Senha alterada com sucesso.")});
+             EXPECT_EQ(troca->result(), QDialog::Accepted);
+             const QString hash = OutraSessao()
+                                      ->Scalar(QStringLiteral("SELECT senha FROM acesso_operadores WHERE login = :l"),
+                                               {{QStringLiteral("l"), nome.toLower()}})
+                                      .toString();
+             EXPECT_TRUE(acesso::ConfereSenha(nome, hash));
+         }},
+    };
+    for (const Caminho &caminho : caminhos)
+        for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+            SCOPED_TRACE(std::string(caminho.Nome) + ", " + corte.Nome);
+            nome = QStringLiteral("Corte%1").arg(++n);
+            feitas.clear();
+            caminho.Preparar();
+            QAbstractButton *botao = caminho.Botao();
+            testsupport::ConferirAvisos(corte,
+                                        testsupport::ApertarAteGravar(ponte, corte, [&] { return apertar(botao); }));
+            caminho.Conferir();
+            EXPECT_FALSE(j.uc.Conexao().InTransaction());
+        }
+
+    // A new profile left not known yet, then another new one saved: that one
+    // is stored, and the first, found not stored, is named to be entered again.
+    const auto perfis = [](const QString &n) {
+        return OutraSessao()
+            ->Scalar(QStringLiteral("SELECT COUNT(*) FROM acesso_operadores WHERE tipo = 'P' AND nomeExibicao = :n"),
+                     {{QStringLiteral("n"), n}})
+            .toInt();
+    };
+    for (const auto como :
+         {testsupport::PonteCortada::Corte::DepoisDaResposta, testsupport::PonteCortada::Corte::AntesDoServidor}) {
+        const bool gravou = como == testsupport::PonteCortada::Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const QString primeiro = nome = QStringLiteral("Incerto%1").arg(++n);
+        novo(f.btNovoPerfil);
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(como);
+        const QString incerto = apertar(f.btGravar);
+        EXPECT_TRUE(incerto.contains(QStringLiteral("não se sabe ainda"))) << incerto.toStdString();
+        ponte.RecusarLigacoes(false);
+        nome = QStringLiteral("Seguinte%1").arg(++n);
+        novo(f.btNovoPerfil);
+        EXPECT_EQ(apertar(f.btGravar), gravou ? QString()
+                                              : QStringLiteral("O cadastro anterior, de \"%1\", não foi gravado no "
+                                                               "servidor: cadastre-o de novo.")
+                                                    .arg(primeiro));
+        EXPECT_EQ(perfis(primeiro), gravou ? 1 : 0);
+        EXPECT_EQ(perfis(nome), 1);
+    }
 }
 
 } // namespace
