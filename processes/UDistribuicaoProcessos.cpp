@@ -1,6 +1,8 @@
 #include "UDistribuicaoProcessos.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
+#include "Transaction.h"
 #include "UAcoesProcesso.h"
 #include "UModeloProcessos.h"
 
@@ -53,34 +55,41 @@ QString GetResponsavel(data::Connection &c, int idSetor, qint64 idCliente)
     return v.isValid() ? v.toString() : QStringLiteral("0");
 }
 
-void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pares, int idOperadorLogado)
+void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pares, int idOperadorLogado,
+                         QObject *acao)
 {
+    QStringList alvo;
+    for (const TParTransferencia &p : pares)
+        alvo << QStringLiteral("%1>%2").arg(p.IdProcesso).arg(p.IdOperador);
+    const data::EarlierCommit antes = data::AskEarlierCommit(c, acao);
+    if (antes.Stored && antes.Target == alvo.join(QLatin1Char(' ')))
+        return;
     TAcoesProcesso acoes(c, idOperadorLogado);
-    try {
-        for (const TParTransferencia &p : pares) {
-            const data::Rows r =
-                c.Query(QStringLiteral("SELECT pr.idProprietario, COALESCE(a.login, ''), COALESCE(n.login, '') "
-                                       "FROM processos pr "
-                                       "LEFT JOIN acesso_operadores a ON a.idOperador = pr.idProprietario "
-                                       "LEFT JOIN acesso_operadores n ON n.idOperador = %2 "
-                                       "WHERE pr.idProcesso = %1 FOR UPDATE")
-                            .arg(p.IdProcesso)
-                            .arg(p.IdOperador));
-            if (r.IsEmpty())
-                throw std::runtime_error(
-                    QStringLiteral("O processo %1 não existe mais.").arg(p.IdProcesso).toStdString());
-            c.Exec(QStringLiteral("UPDATE processos SET idProprietario = %1 WHERE idProcesso = %2")
-                       .arg(p.IdOperador)
-                       .arg(p.IdProcesso));
-            acoes.Historico(
-                p.IdProcesso, shAtualizacao,
-                QStringLiteral("Transferido de %1 para %2").arg(r.Data[0][1].toString(), r.Data[0][2].toString()));
-        }
-        c.Commit();
-    } catch (...) {
-        c.Rollback();
-        throw;
+    data::Transaction transacao(c);
+    for (const TParTransferencia &p : pares) {
+        const data::Rows r =
+            c.Query(QStringLiteral("SELECT pr.idProprietario, COALESCE(a.login, ''), COALESCE(n.login, '') "
+                                   "FROM processos pr "
+                                   "LEFT JOIN acesso_operadores a ON a.idOperador = pr.idProprietario "
+                                   "LEFT JOIN acesso_operadores n ON n.idOperador = %2 "
+                                   "WHERE pr.idProcesso = %1 FOR UPDATE")
+                        .arg(p.IdProcesso)
+                        .arg(p.IdOperador));
+        if (r.IsEmpty())
+            throw std::runtime_error(QStringLiteral("O processo %1 não existe mais.").arg(p.IdProcesso).toStdString());
+        // Already with its target (moved by an earlier transfer of the same
+        // pair, stored after all): there is nothing to move nor to tell.
+        if (r.Data[0][0].toInt() == p.IdOperador)
+            continue;
+        c.Exec(QStringLiteral("UPDATE processos SET idProprietario = %1 WHERE idProcesso = %2")
+                   .arg(p.IdOperador)
+                   .arg(p.IdProcesso));
+        acoes.Historico(
+            p.IdProcesso, shAtualizacao,
+            QStringLiteral("Transferido de %1 para %2").arg(r.Data[0][1].toString(), r.Data[0][2].toString()));
     }
+    data::CommitAction(c, acao, alvo.join(QLatin1Char(' ')));
+    transacao.Release();
 }
 
 } // namespace processos

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QObject;
+
 namespace data
 {
 class Connection;
@@ -45,6 +47,10 @@ struct TParTransferencia {
 // Gives each work item to its target operator and writes a history row per
 // work item (the acting operator, status 4, from whom to whom), all in one
 // transaction: committed whole, or rolled back whole and the error raised.
-void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pares, int idOperadorLogado);
+// A work item that already has its target is left as it is. `acao`: the
+// window that transfers; a transfer whose commit answer was lost is asked
+// about first at its next run, and the same pairs found stored are done.
+void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pares, int idOperadorLogado,
+                         QObject *acao = nullptr);
 
 } // namespace processos

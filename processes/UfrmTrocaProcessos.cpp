@@ -309,7 +309,7 @@ void TfrmTrocaProcessos::btnSalvarClick()
     btnSalvar->setEnabled(false);
     try {
         // All or nothing: on an error every pair stays in the list for another try.
-        TransferirProcessos(*DM1->FDConnection, pares, IdOperadorLogado.toInt());
+        TransferirProcessos(*DM1->FDConnection, pares, IdOperadorLogado.toInt(), this);
     } catch (const std::exception &e) {
         btnSalvar->setEnabled(true);
         QApplication::restoreOverrideCursor();

@@ -134,14 +134,18 @@ void Anotar(TfmdCriaProcessos *f, const QStringList &tentativas)
 // stored once, never twice, and the operator told what happened.
 TEST_F(Formularios, AcoesComOCommitCortadoGravamUmaVez)
 {
-    const Equipe eq = NovaEquipe(1);
-    const int operador = eq.Operadores[0];
+    const Equipe eq = NovaEquipe(3);
+    const int operador = eq.Operadores[0], outro = eq.Operadores[1], dono = eq.Operadores[2];
     Entrar(operador);
     TipoProcessoAtual = 0;
     testsupport::PonteCortada ponte;
     ASSERT_GT(ponte.Porta(), 0);
     data::Connection &c = *DM1->FDConnection;
-    const testsupport::PelaPonte pelaPonte(ponte, c, [] {
+    QPointer<TfrmTrocaProcessos> troca = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
+    ASSERT_TRUE(troca);
+    const testsupport::PelaPonte pelaPonte(ponte, c, [&] {
+        if (troca)
+            troca->zqProcessos->Close();
         DM1->zqProcessosHistorico->Close();
         DM1->zqProcessosItens->Close();
         DM1->zqProcessos->Close();
@@ -237,6 +241,42 @@ TEST_F(Formularios, AcoesComOCommitCortadoGravamUmaVez)
                                                                                 "NULL")
                                                                      .arg(id)),
                        1);
+         }},
+        {"transferência",
+         [&] {
+             id = NovoProcesso(dono, {1}, {});
+             troca->cbFuncionario->SetIndexByCode(QString::number(dono), 0);
+             troca->Filtrar();
+             troca->cbOperador->SetIndexByCode(QString::number(outro), -1);
+             troca->Clicar(troca->btnAdicionarTodos);
+             ASSERT_EQ(troca->cdsLista->RecordCount(), 1);
+         },
+         [&](const testsupport::CorteNoCommit &corte) {
+             int concluidas = 0;
+             const QString concluida = QStringLiteral("Transferência concluida com sucesso.");
+             const QStringList textos = testsupport::ApertarAteGravar(ponte, corte, [&] {
+                 testsupport::OperadorSemServidor operador;
+                 operador.Resposta = ui::IdYes; // "Deseja Transferir ...?"
+                 troca->btnSalvar->click();
+                 operador.Outras.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("Deseja")); });
+                 QString dito = operador.Outras.join(QString()).trimmed();
+                 if (dito.endsWith(concluida)) {
+                     ++concluidas;
+                     dito.chop(concluida.size());
+                 }
+                 return dito.trimmed();
+             });
+             EXPECT_EQ(concluidas, 1) << "said done once, at the end";
+             return textos;
+         },
+         [&] {
+             EXPECT_EQ(Contar(QStringLiteral("processos"),
+                              QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(id).arg(outro)),
+                       1);
+             EXPECT_EQ(Contar(QStringLiteral("processos_historico"),
+                              QStringLiteral("idProcesso = %1 AND descricao LIKE 'Transferido de %'").arg(id)),
+                       1);
+             EXPECT_TRUE(troca->cdsLista->IsEmpty());
          }},
     };
     for (const Caminho &caminho : caminhos)
