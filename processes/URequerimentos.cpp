@@ -1,6 +1,8 @@
 #include "URequerimentos.h"
 
+#include "ActionCommit.h"
 #include "Connection.h"
+#include "Transaction.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
 
@@ -12,6 +14,24 @@ void HistoricoRequerimento(data::Connection &Conexao, qint64 IdRequerimento, int
                      .arg(IdOperadorLogado.toInt())
                      .arg(Tipo)
                      .arg(Descricao.isEmpty() ? QStringLiteral("NULL") : Conexao.Quote(Descricao)));
+}
+
+QString RegistrarEventoRequerimento(data::Connection &Conexao, QObject *Acao, qint64 IdRequerimento, int Tipo,
+                                    const QString &Descricao, const data::EarlierCommit &antes)
+{
+    const QString alvo = QStringLiteral("requerimento %1 %2 ").arg(IdRequerimento).arg(Tipo) + Descricao;
+    if (!(antes.Stored && antes.Target == alvo)) {
+        data::Transaction transacao(Conexao);
+        HistoricoRequerimento(Conexao, IdRequerimento, Tipo, Descricao);
+        data::CommitAction(Conexao, Acao, alvo, IdRequerimento);
+        transacao.Release();
+    }
+    // The request of the step before is still where it was and must be read again.
+    if (antes.Lost && antes.Target != alvo)
+        return QStringLiteral("A leitura anterior, do requerimento %1, não foi gravada no servidor: leia esse "
+                              "requerimento de novo.")
+            .arg(antes.Result.toLongLong());
+    return {};
 }
 
 int ContarHistoricoRequerimento(data::Connection &Conexao, qint64 IdRequerimento, int Tipo)

@@ -2,12 +2,12 @@
 
 #include "DBEditEx.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UCodigoBarras.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
 #include "UGradeDados.h"
 #include "UMensagem.h"
+#include "URequerimentos.h"
 #include "UfrmRequerimentoStatus.h"
 #include "uHelpers.h"
 
@@ -93,6 +93,10 @@ void TfrmRequerimento::CarregarRequerimento()
     const TCodigoLido lido = LerCodigoBarras(FCodigoAtual, {codigo::Requerimento});
     if (lido.Vazio)
         return;
+    // The step before, of unknown outcome, is asked about before anything else
+    // is sent; while nobody knows yet, the scan says so and nothing is read.
+    if (DM1->FDConnection->CommitUnknown(this))
+        FAnterior = data::AskEarlierCommit(*DM1->FDConnection, this);
     if (lido.Tipo.isEmpty()) {
         // A code of another kind leaves no request behind for "Ok" to act on.
         ExibirMensagem(QStringLiteral("Informe o código de barras de um Requerimento."), windowTitle(),
@@ -138,10 +142,21 @@ void TfrmRequerimento::BtnOkClick(QObject *)
         ExibirMensagem(QStringLiteral("Selecione um requerimento."), windowTitle(), ui::MbIconInformation);
         return;
     }
-    data::Transaction transacao(*DM1->FDConnection);
+    // The dialog's step commits itself, as an action of this station.
     TfrmRequerimentoStatus dlg(this, *DM1->FDConnection, FCarregado);
-    ExibirStatus(dlg);
-    transacao.Commit();
+    dlg.Registrar = [this](int Tipo, const QString &Descricao) { return RegistrarEvento(Tipo, Descricao); };
+    if (ExibirStatus(dlg) && !dlg.Aviso.isEmpty())
+        ExibirMensagem(dlg.Aviso, windowTitle(), ui::MbIconWarning);
+}
+
+QString TfrmRequerimento::RegistrarEvento(int Tipo, const QString &Descricao)
+{
+    data::Connection &c = *DM1->FDConnection;
+    if (!FAnterior)
+        FAnterior = data::AskEarlierCommit(c, this);
+    const QString aviso = RegistrarEventoRequerimento(c, this, FCarregado, Tipo, Descricao, *FAnterior);
+    FAnterior.reset();
+    return aviso;
 }
 
 void TfrmRequerimento::FormClose()

@@ -1,9 +1,13 @@
 // "Situação do Requerimento": the request station. A scanned receipt code
 // "005" loads the request with its documents and history; "Ok" records the
-// next event through the status dialog, commits and clears for the next scan.
+// next event through the status dialog, committed as the station's step, and
+// clears for the next scan.
 #pragma once
 
+#include "ActionCommit.h"
 #include "UFormFilho.h"
+
+#include <optional>
 
 class QLineEdit;
 class TDBEditEx;
@@ -41,7 +45,13 @@ public:
     // How the status dialog is shown (tests answer it); true when it wrote.
     std::function<bool(class TfrmRequerimentoStatus &)> ExibirStatus;
 
+    // The step: the event written and committed as this station's action.
+    QString RegistrarEvento(int Tipo, const QString &Descricao);
+
 private:
     QString FCodigoAtual;
     qint64 FCarregado = 0;
+    // What the step before, whose commit answer was lost, turned out to do:
+    // asked at the next scan, before its read, and used by the next step.
+    std::optional<data::EarlierCommit> FAnterior;
 };

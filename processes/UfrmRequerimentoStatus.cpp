@@ -11,8 +11,11 @@
 #include <QVBoxLayout>
 
 TfrmRequerimentoStatus::TfrmRequerimentoStatus(QWidget *parent, data::Connection &Conexao, qint64 IdRequerimento)
-    : QDialog(parent), FConexao(Conexao), FIdRequerimento(IdRequerimento)
+    : QDialog(parent)
 {
+    Registrar = [&Conexao, IdRequerimento](int Tipo, const QString &Descricao) {
+        return RegistrarEventoRequerimento(Conexao, nullptr, IdRequerimento, Tipo, Descricao);
+    };
     setWindowTitle(QStringLiteral("Status do Requerimento"));
     rgStatus = new TRadioGroupEx(this);
     rgStatus->setObjectName(QStringLiteral("rgStatus"));
@@ -46,6 +49,6 @@ void TfrmRequerimentoStatus::BtnOkClick()
         ExibirMensagem(QStringLiteral("Status não disponível"), windowTitle(), ui::MbIconInformation);
         return;
     }
-    HistoricoRequerimento(FConexao, FIdRequerimento, indice + 1, mmObservacoes->toPlainText());
+    Aviso = Registrar(indice + 1, mmObservacoes->toPlainText());
     accept();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -22,10 +23,12 @@ public:
     QPlainTextEdit *mmObservacoes;
     QPushButton *BtnOk, *BtnCancel;
 
-    // Writes the chosen event (not committed: the station commits) and closes with OK.
+    // Writes the chosen event, committed, and closes with OK; on an error it
+    // stays open with the choice and the remark, for "Ok" again.
     void BtnOkClick();
-
-private:
-    data::Connection &FConexao;
-    qint64 FIdRequerimento;
+    // Writes and commits the event (kind, remark); answers what to say once
+    // the dialog is closed. The station sets its own step; by default the
+    // event is an action of no window, kept for no next try.
+    std::function<QString(int, const QString &)> Registrar;
+    QString Aviso;
 };

@@ -4,6 +4,7 @@
 // forms storing a request always with its creation entry.
 #include "Apoio.h"
 #include "ComboBoxEx2.h"
+#include "CorteNoCommit.h"
 #include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
@@ -432,6 +433,74 @@ TEST_F(Requerimentos, EstacaoComASessaoPerdidaNaoGuardaMeioEvento)
     QTest::keyClick(f->edtRequerimento, Qt::Key_Return);
     f->Clicar(f->BtnOk);
     EXPECT_EQ(Historico(id, thrEntregue), 1);
+}
+
+// "Entregue" at the station with the link cut at its COMMIT, the same
+// request scanned again and "Ok" pressed as an operator does after the
+// error: the event stored once and the operator told what happened. And a
+// step left not known yet, then another request scanned: that one is
+// recorded, and the first, found not stored, is named to be read again.
+TEST_F(Requerimentos, EstacaoComOCommitCortadoGravaUmaVez)
+{
+    Entrar(Solicitante);
+    QPointer<TfrmRequerimento> f = Abrir<TfrmRequerimento>("TfrmRequerimento");
+    ASSERT_TRUE(f);
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [&] {
+        if (f)
+            f->Limpar();
+    });
+    QString observacao;
+    f->ExibirStatus = [&](TfrmRequerimentoStatus &d) {
+        d.rgStatus->SetItemIndex(1); // "Entregue"
+        d.mmObservacoes->setPlainText(observacao);
+        d.BtnOkClick();
+        return d.result() == QDialog::Accepted;
+    };
+    // The scan and, when it loaded the request, "Ok" (a scan while nobody knows
+    // yet what the step before did says so): the boxes the operator read, the
+    // lost-server question answered.
+    const auto ler = [&](qint64 id) {
+        testsupport::OperadorSemServidor operador;
+        f->edtRequerimento->setText(QStringLiteral("005%1").arg(id, 6, 10, QLatin1Char('0')));
+        QTest::keyClick(f->edtRequerimento, Qt::Key_Return);
+        if (f->Carregado() == id) {
+            f->BtnOk->click();
+            EXPECT_EQ(f->Carregado(), 0) << "cleared for the next scan";
+        }
+        return operador.Outras.join(QString()).trimmed();
+    };
+    qint64 chave = 98130;
+    for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+        SCOPED_TRACE(corte.Nome);
+        const qint64 id = NovoRequerimento(++chave, Cliente, QStringLiteral("CORTE"), {});
+        observacao = QStringLiteral("NO BALCAO %1").arg(id);
+        testsupport::ConferirAvisos(corte, testsupport::ApertarAteGravar(ponte, corte, [&] { return ler(id); }));
+        EXPECT_EQ(Historico(id, thrEntregue), 1);
+        EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    }
+    for (const auto como :
+         {testsupport::PonteCortada::Corte::DepoisDaResposta, testsupport::PonteCortada::Corte::AntesDoServidor}) {
+        const bool gravou = como == testsupport::PonteCortada::Corte::DepoisDaResposta;
+        SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by the server");
+        const qint64 primeiro = NovoRequerimento(++chave, Cliente, QStringLiteral("INCERTO"), {});
+        const qint64 segundo = NovoRequerimento(++chave, Cliente, QStringLiteral("SEGUINTE"), {});
+        observacao.clear();
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(como);
+        EXPECT_TRUE(ler(primeiro).contains(QStringLiteral("não se sabe ainda")));
+        ponte.RecusarLigacoes(false);
+        const QString dito = ler(segundo);
+        if (gravou)
+            EXPECT_EQ(dito, QString());
+        else
+            EXPECT_EQ(dito, QStringLiteral("A leitura anterior, do requerimento %1, não foi gravada no servidor: leia "
+                                           "esse requerimento de novo.")
+                                .arg(primeiro));
+        EXPECT_EQ(Historico(primeiro, thrEntregue), gravou ? 1 : 0);
+        EXPECT_EQ(Historico(segundo, thrEntregue), 1);
+    }
 }
 
 // The server away when the requester list is entered: the lost-server
