@@ -35,7 +35,8 @@ void ExportarDoPreview(Report &report)
     if (a.Button != ui::IdOk || a.Value.isEmpty())
         return;
     try {
-        const QString avisos = Exportar(report, FormatoDoArquivo(a.Value), a.Value);
+        const Destino destino = DestinoEscolhido(a.Value, a.Filter);
+        const QString avisos = Exportar(report, destino.Tipo, destino.Arquivo);
         if (!avisos.isEmpty()) {
             ui::PromptRequest aviso;
             aviso.Text = avisos;
