@@ -2,6 +2,7 @@
 #include "Ferramentas.h"
 #include "MemTable.h"
 #include "Report.h"
+#include "ScriptedPrompts.h"
 #include "Visualizar.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -108,6 +110,29 @@ TEST(Paginacao, ArquivoEFormatoDaExportacao)
     }
 }
 
+// Opens the report's preview and presses its "Exportar..." once; `antes` runs
+// with the preview shown, before the press.
+void ExportarPeloPreview(Report &r, const std::function<void()> &antes = {})
+{
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        if (antes)
+            antes();
+        preview->findChild<QToolBar *>()->actions().last()->trigger();
+        preview->reject();
+    });
+    Visualizar(r);
+}
+
+QByteArray Conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char *const PedidosCsv = "\xEF\xBB\xBFitem 1\r\nitem 2\r\nitem 3\r\nitem 4\r\nitem 5\r\nitem 6\r\n";
+
 // From the preview, through the real save dialog: CSV chosen and a name typed
 // without extension write a CSV, under the name with ".csv".
 TEST(Paginacao, ExportarDoPreviewEscreveOFormatoEscolhido)
@@ -117,9 +142,7 @@ TEST(Paginacao, ExportarDoPreviewEscreveOFormatoEscolhido)
     p.Listar(r);
     QTemporaryDir dir;
     const QString digitado = dir.filePath("pedidos");
-    QTimer::singleShot(0, [&] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
+    ExportarPeloPreview(r, [&] {
         QTimer::singleShot(0, [&] {
             auto *salvar = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(salvar, nullptr);
@@ -131,14 +154,36 @@ TEST(Paginacao, ExportarDoPreviewEscreveOFormatoEscolhido)
             salvar->selectFile(digitado);
             static_cast<QDialog *>(salvar)->accept(); // as the "Save" button does
         });
-        preview->findChild<QToolBar *>()->actions().last()->trigger();
-        preview->reject();
     });
-    Visualizar(r);
     EXPECT_FALSE(QFile::exists(digitado));
-    QFile csv(digitado + ".csv");
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(), "\xEF\xBB\xBFitem 1\r\nitem 2\r\nitem 3\r\nitem 4\r\nitem 5\r\nitem 6\r\n");
+    EXPECT_EQ(Conteudo(digitado + ".csv").toStdString(), PedidosCsv);
+}
+
+// A file of the name with the extension added is replaced only when the
+// operator says so: the dialog asked about the name as typed.
+TEST(Paginacao, ExportarPerguntaAntesDeSubstituirOArquivoComAExtensao)
+{
+    Pedidos p;
+    Report r;
+    p.Listar(r);
+    QTemporaryDir dir;
+    const QString digitado = dir.filePath("pedidos");
+    QFile antigo(digitado + ".csv");
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    for (const auto &[resposta, esperado] :
+         {std::pair{ui::IdNo, std::string("antigo")}, std::pair{ui::IdYes, std::string(PedidosCsv)}}) {
+        testsupport::ScriptedPrompts prompts;
+        testsupport::Expectation salvar;
+        salvar.Kind = ui::PromptKind::SaveFile;
+        salvar.Answer.Button = ui::IdOk;
+        salvar.Answer.Value = digitado;
+        salvar.Answer.Filter = QStringLiteral("*.csv");
+        prompts.Expect(salvar).ExpectMessage(QStringLiteral("já existe"), resposta);
+        ExportarPeloPreview(r);
+        EXPECT_EQ(Conteudo(digitado + ".csv").toStdString(), esperado);
+    }
 }
 
 } // namespace
