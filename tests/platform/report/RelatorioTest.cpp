@@ -216,6 +216,10 @@ TEST(Relatorio, ExportaEmCadaFormato)
         t.FieldByName("valor")->SetAsCurrency(Currency::FromRaw(raw));
         t.Post();
     }
+    // no value: an empty cell in its column, in every format
+    t.Append();
+    t.FieldByName("nome")->SetAsString("Sal");
+    t.Post();
     Report r;
     r.Title = "Produtos";
     r.SetDataSet(&t);
@@ -237,16 +241,19 @@ TEST(Relatorio, ExportaEmCadaFormato)
     EXPECT_TRUE(DoZip(xlsx, "xl/sharedStrings.xml").contains("Café"));
     const QString folha = DoZip(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(folha.contains("<v>1234.5</v>")) << folha.toStdString(); // a number stays a number
+    EXPECT_TRUE(folha.contains("<c r=\"A4\"") && !folha.contains("<c r=\"B4\"")) << folha.toStdString();
 
     QFile csv(exporta(Formato::Csv, "p.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString csvTexto = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(csvTexto.contains("\"Açúcar, \"\"mascavo\"\"\",\"1.234,50\"\r\n"));
-    EXPECT_TRUE(csvTexto.contains("Café,\"0,50\"\r\n"));
+    EXPECT_TRUE(csvTexto.contains("Café,\"0,50\"\r\nSal,\r\n")) << csvTexto.toStdString();
 
     QFile html(exporta(Formato::Html, "p.html"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains("<td>Açúcar, &quot;mascavo&quot;</td><td>1.234,50</td>"));
+    const QString htmlTexto = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(htmlTexto.contains("<td>Açúcar, &quot;mascavo&quot;</td><td>1.234,50</td>"));
+    EXPECT_TRUE(htmlTexto.contains("<tr><td>Sal</td><td></td></tr>"));
 
     QFile txt(exporta(Formato::Texto, "p.txt"));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
