@@ -73,23 +73,25 @@ void ImprimirAlvaras(const TModeloAlvaras &Modelo, const TContadoresAlvaras &Con
     r.Font = QFont(QStringLiteral("Arial"), 7);
     r.SetDataSet(&t);
     const double largura = r.Page.PrintableWidth(), kinds = 84, passo = (largura - kinds) / QtdAlvaras;
-    Band *cabecalho = r.AddBand(BandType::PageHeader, 18);
+    Band *cabecalho = r.AddBand(BandType::PageHeader, 9);
     Label *titulo = cabecalho->AddLabel(0, 0, largura * 0.6, 7, QStringLiteral("Alvarás"));
     titulo->Font = QFont(QStringLiteral("Arial"), 14, QFont::Bold);
     cabecalho->AddLabel(largura * 0.6, 0, largura * 0.4, 4, QStringLiteral("Página [Page#] de [TotalPages#]"))
         ->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    // the column headings on every page, and once at the top of an exported table
+    Band *colunas = r.AddBand(BandType::ColumnHeader, 9);
     const auto negrito = [&](double x, double y, double w, const QString &texto) {
-        cabecalho->AddLabel(x, y, w, 4, texto)->Font.setBold(true);
+        colunas->AddLabel(x, y, w, 4, texto)->Font.setBold(true);
     };
-    negrito(0, 13, 12, QStringLiteral("ID"));
-    negrito(13, 13, 44, QStringLiteral("Razão Social"));
-    negrito(58, 13, 26, QStringLiteral("CPF/CNPJ"));
+    negrito(0, 4, 12, QStringLiteral("ID"));
+    negrito(13, 4, 44, QStringLiteral("Razão Social"));
+    negrito(58, 4, 26, QStringLiteral("CPF/CNPJ"));
     for (int k = 0; k < QtdAlvaras; ++k) {
-        negrito(kinds + k * passo, 9, passo, QString::fromUtf8(Tipos[k]));
-        negrito(kinds + k * passo, 13, 13, QStringLiteral("Sit."));
-        negrito(kinds + k * passo + 13, 13, passo - 13, QStringLiteral("Validade"));
+        negrito(kinds + k * passo, 0, passo, QString::fromUtf8(Tipos[k]));
+        negrito(kinds + k * passo, 4, 13, QStringLiteral("Sit."));
+        negrito(kinds + k * passo + 13, 4, passo - 13, QStringLiteral("Validade"));
     }
-    cabecalho->Add<Shape>(0, 17.5, largura, 0.5)->Kind = Shape::HorizontalLine;
+    colunas->Add<Shape>(0, 8.5, largura, 0.5)->Kind = Shape::HorizontalLine;
     Band *linha = r.AddBand(BandType::Detail, 4);
     linha->BeforePrint = [&t](Band &b, bool &) {
         b.Color = t.RecNo() % 2 == 0 ? QColor(238, 238, 238) : QColor(Qt::white);

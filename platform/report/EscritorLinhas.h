@@ -32,8 +32,12 @@ public:
 
 std::unique_ptr<Escritor> CriarEscritor(Formato formato, const QString &arquivo, const QString &titulo);
 
-// Turns pages into rows. The page header is kept from the first page only and
-// the page footer left out, so the rows hold the data once.
+// Turns pages into rows, one cell per text of the band, empty ones included.
+// The page header and footer (the office's block, the page numbers) are left
+// out and the column headings kept from the first page only, so the rows hold
+// the data once under one heading row. Under headings, each cell goes to the
+// column of the heading it starts under, so that a row missing a text still
+// has the next one in its own column.
 class ColetorLinhas : public PageSink
 {
 public:
@@ -42,8 +46,10 @@ public:
     void Finish(const Report &) override { m_escritor.Fim(); }
 
 private:
-    void Enviar(QList<Celula> &linha);
+    void Enviar(QList<Celula> &linha, bool colunas);
+    QList<Celula> NasColunas(const QList<Celula> &linha) const;
     Escritor &m_escritor;
+    QList<double> m_colunas; // where the column headings start, mm
 };
 
 } // namespace rpt

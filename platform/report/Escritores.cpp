@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -63,23 +64,50 @@ public:
     }
 };
 
+// Each text starts at the character its place on the page gives (about one
+// of 10 points a 2.5 mm), or past the longest text before it in any row, so
+// a column keeps its place in every row.
 class EscritorTxt : public EscritorTexto
 {
 public:
     using EscritorTexto::EscritorTexto;
-    void Linha(const QList<Celula> &celulas) override
+    void Linha(const QList<Celula> &celulas) override { m_linhas << celulas; }
+
+protected:
+    void Fechar() override
     {
-        QString linha;
-        for (const Celula &c : celulas) {
-            const int coluna = int(c.X / 2.5); // about one character of 10 points
-            if (linha.size() < coluna)
-                linha += QString(coluna - linha.size(), u' ');
-            else if (!linha.isEmpty())
-                linha += u' ';
-            linha += QString(c.Text).replace(u'\n', u' ');
+        const auto chave = [](const Celula &c) { return qRound(c.X * 10); };
+        QMap<int, int> inicio; // by place on the page, in tenths of a millimetre
+        // (place of a text, place of the next one in its row): the longest such text
+        QMap<std::pair<int, int>, int> antes;
+        for (const QList<Celula> &l : std::as_const(m_linhas))
+            for (qsizetype i = 0; i < l.size(); ++i) {
+                inicio.insert(chave(l[i]), int(l[i].X / 2.5));
+                if (i > 0 && chave(l[i - 1]) < chave(l[i])) {
+                    int &largura = antes[{chave(l[i - 1]), chave(l[i])}];
+                    largura = std::max(largura, int(Texto(l[i - 1]).size()));
+                }
+            }
+        // in the order of the places: each one's start is known before it is needed
+        for (auto it = antes.constBegin(); it != antes.constEnd(); ++it)
+            inicio[it.key().second] = std::max(inicio[it.key().second], inicio[it.key().first] + it.value() + 1);
+        for (const QList<Celula> &l : std::as_const(m_linhas)) {
+            QString linha;
+            for (const Celula &c : l) {
+                const int coluna = inicio.value(chave(c));
+                if (linha.size() < coluna)
+                    linha += QString(coluna - linha.size(), u' ');
+                else if (!linha.isEmpty())
+                    linha += u' ';
+                linha += Texto(c);
+            }
+            m_texto += linha + u'\n';
         }
-        m_texto += linha + u'\n';
     }
+
+private:
+    static QString Texto(const Celula &c) { return QString(c.Text).replace(u'\n', u' '); }
+    QList<QList<Celula>> m_linhas;
 };
 
 QString Html(const QString &titulo, const QString &linhas)

@@ -5,25 +5,58 @@
 
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <optional>
 #include <stdexcept>
 
 namespace rpt
 {
 
+namespace
+{
+
+struct Extensao {
+    const char *Nome;
+    Formato Tipo;
+};
+// The first of a format is the one a name gets.
+constexpr Extensao kExtensoes[] = {{"pdf", Formato::Pdf},   {"xlsx", Formato::Xlsx}, {"csv", Formato::Csv},
+                                   {"html", Formato::Html}, {"htm", Formato::Html},  {"txt", Formato::Texto},
+                                   {"odt", Formato::Odt}};
+
+std::optional<Formato> DaExtensao(const QString &ext)
+{
+    for (const Extensao &e : kExtensoes)
+        if (ext.compare(QLatin1String(e.Nome), Qt::CaseInsensitive) == 0)
+            return e.Tipo;
+    return std::nullopt;
+}
+
+QString ExtensaoDe(Formato f)
+{
+    for (const Extensao &e : kExtensoes)
+        if (e.Tipo == f)
+            return QLatin1String(e.Nome);
+    return QStringLiteral("pdf");
+}
+
+} // namespace
+
 Formato FormatoDoArquivo(const QString &arquivo)
 {
-    const QString ext = QFileInfo(arquivo).suffix().toLower();
-    if (ext == QLatin1String("xlsx"))
-        return Formato::Xlsx;
-    if (ext == QLatin1String("csv"))
-        return Formato::Csv;
-    if (ext == QLatin1String("html") || ext == QLatin1String("htm"))
-        return Formato::Html;
-    if (ext == QLatin1String("txt"))
-        return Formato::Texto;
-    if (ext == QLatin1String("odt"))
-        return Formato::Odt;
-    return Formato::Pdf;
+    return DaExtensao(QFileInfo(arquivo).suffix()).value_or(Formato::Pdf);
+}
+
+Destino DestinoEscolhido(const QString &nome, const QString &filtro)
+{
+    if (const std::optional<Formato> f = DaExtensao(QFileInfo(nome).suffix()))
+        return {nome, *f};
+    // "*.csv" or "*.html;*.htm": the first pattern's extension
+    const QString padrao = filtro.section(u';', 0, 0).trimmed();
+    const Formato tipo = DaExtensao(padrao.section(u'.', -1)).value_or(Formato::Pdf);
+    QString arquivo = nome;
+    if (!arquivo.endsWith(u'.'))
+        arquivo += u'.';
+    return {arquivo + ExtensaoDe(tipo), tipo};
 }
 
 QString FiltroExportacao()

@@ -350,7 +350,10 @@ void Motor::Emitir(const Band &b, double topo)
     if (!m_sink)
         return;
     if (b.Color.isValid()) {
+        // a filled box with no outline: not a text, so no cell of the row exports
         Desenho fundo;
+        fundo.Kind = Desenho::Retangulo;
+        fundo.Style = Qt::NoPen;
         fundo.Rect = QRectF(m_r.Page.LeftMargin * U, topo, m_r.Page.PrintableWidth() * U, b.Height * U);
         fundo.BackColor = b.Color;
         Registrar(std::move(fundo));

@@ -1,5 +1,6 @@
 #include "Pintor.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <stdexcept>
 
@@ -28,6 +29,57 @@ void ReutilizarMemoriaDasPaginas()
     }();
     (void)feito;
 #endif
+}
+
+// How far a text keeps from the edge of its box, in lines of its font: a
+// label and the value in the next box stay apart for any reader of the page.
+constexpr double kFolga = 0.2;
+// The smallest a text is drawn to fit its box; shorter still, it is cut with "…".
+constexpr double kMenorEscala = 0.5;
+
+double Largura(const QFontMetricsF &m, const QString &texto)
+{
+    return m.size(0, texto).width();
+}
+
+QString Encurtar(const QFontMetricsF &m, const QString &texto, double largura)
+{
+    QStringList linhas = texto.split(u'\n');
+    for (QString &l : linhas)
+        l = m.elidedText(l, Qt::ElideRight, largura);
+    return linhas.join(u'\n');
+}
+
+// A text of one line (or of lines it breaks itself) is measured with the
+// device's own metrics, which need not be those it was laid out with: when it
+// would reach the edge of its box, into the next one, it is drawn smaller.
+void DesenharTexto(QPainter &p, const QRectF &r, int flags, const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    if (flags & Qt::TextWordWrap) {
+        p.drawText(r, flags, texto);
+        return;
+    }
+    const QFont fonte = p.font();
+    QFontMetricsF m(fonte, p.device());
+    const double cabe = r.width() - kFolga * m.height();
+    double largura = Largura(m, texto);
+    if (largura <= cabe || cabe <= 0 || fonte.pointSizeF() <= 0) {
+        p.drawText(r, flags, texto);
+        return;
+    }
+    QFont menor(fonte);
+    const double menorTamanho = fonte.pointSizeF() * kMenorEscala;
+    // the metrics of a size are not quite proportional: measured again after each step
+    for (int i = 0; i < 4 && largura > cabe && menor.pointSizeF() > menorTamanho; ++i) {
+        menor.setPointSizeF(std::max(menorTamanho, menor.pointSizeF() * cabe / largura * 0.99));
+        m = QFontMetricsF(menor, p.device());
+        largura = Largura(m, texto);
+    }
+    p.setFont(menor);
+    p.drawText(r, flags, largura <= cabe ? texto : Encurtar(m, texto, r.width() - kFolga * m.height()));
+    p.setFont(fonte);
 }
 
 } // namespace
@@ -110,7 +162,7 @@ void Pintor::Desenhar(QPainter &p, const PageContent &page, const Escala &e)
                 p.setFont(fonte);
             }
             p.setPen(d.Color);
-            p.drawText(r, d.Flags, d.Text);
+            DesenharTexto(p, r, d.Flags, d.Text);
             break;
         case Desenho::Retangulo:
             p.setPen(QPen(d.Color, d.Pen * e.X, d.Style));

@@ -10,7 +10,7 @@ namespace rpt
 Band *Band::AddChild(double height)
 {
     if (!m_child)
-        m_child = std::make_unique<Band>(BandType::Child, height);
+        m_child = std::make_unique<Band>(BandType::Child, height, m_fonte);
     return m_child.get();
 }
 
@@ -46,7 +46,7 @@ Band *Report::AddBand(BandType type, double height)
 {
     if (Band *b = FindBand(type))
         return b;
-    m_bands.push_back(std::make_unique<Band>(type, height));
+    m_bands.push_back(std::make_unique<Band>(type, height, &Font));
     return m_bands.back().get();
 }
 
@@ -60,10 +60,10 @@ Band *Report::FindBand(BandType type) const
 
 Band *Report::AddGroup(const QString &fields, double headerHeight, double footerHeight)
 {
-    m_bands.push_back(std::make_unique<Band>(BandType::GroupHeader, headerHeight));
+    m_bands.push_back(std::make_unique<Band>(BandType::GroupHeader, headerHeight, &Font));
     Band *h = m_bands.back().get();
     h->Expression = fields;
-    m_bands.push_back(std::make_unique<Band>(BandType::GroupFooter, footerHeight));
+    m_bands.push_back(std::make_unique<Band>(BandType::GroupFooter, footerHeight, &Font));
     h->Footer = m_bands.back().get();
     m_groups.push_back(h);
     return h;
@@ -71,7 +71,7 @@ Band *Report::AddGroup(const QString &fields, double headerHeight, double footer
 
 Band *Report::AddSubDetail(data::DataSet *ds, double height)
 {
-    m_bands.push_back(std::make_unique<Band>(BandType::SubDetail, height));
+    m_bands.push_back(std::make_unique<Band>(BandType::SubDetail, height, &Font));
     Band *b = m_bands.back().get();
     b->DataSet = ds;
     m_subDetails.push_back(b);
@@ -80,14 +80,14 @@ Band *Report::AddSubDetail(data::DataSet *ds, double height)
 
 Band *Report::AddSubDetailHeader(Band *subDetail, double height)
 {
-    m_bands.push_back(std::make_unique<Band>(BandType::GroupHeader, height));
+    m_bands.push_back(std::make_unique<Band>(BandType::GroupHeader, height, &Font));
     subDetail->Header = m_bands.back().get();
     return subDetail->Header;
 }
 
 Band *Report::AddSubDetailFooter(Band *subDetail, double height)
 {
-    m_bands.push_back(std::make_unique<Band>(BandType::GroupFooter, height));
+    m_bands.push_back(std::make_unique<Band>(BandType::GroupFooter, height, &Font));
     subDetail->Footer = m_bands.back().get();
     return subDetail->Footer;
 }

@@ -50,7 +50,8 @@ enum class BandType {
 class Band
 {
 public:
-    Band(BandType type, double height) : Type(type), Height(height) {}
+    // `fonte`: the font new elements start with (the report's), when given.
+    Band(BandType type, double height, const QFont *fonte = nullptr) : Type(type), Height(height), m_fonte(fonte) {}
     Band(const Band &) = delete;
     Band &operator=(const Band &) = delete;
 
@@ -86,6 +87,8 @@ public:
     {
         auto e = std::make_unique<T>();
         e->Rect = QRectF(x, y, w, h);
+        if (m_fonte)
+            e->Font = *m_fonte;
         T *p = e.get();
         m_elements.push_back(std::move(e));
         return p;
@@ -98,6 +101,7 @@ public:
 private:
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unique_ptr<Band> m_child;
+    const QFont *m_fonte;
 };
 
 class Report
@@ -110,7 +114,7 @@ public:
 
     PageSetup Page;
     QString Title; // the document's name (preview caption, PDF title)
-    // The default font of new elements.
+    // The font of the elements added from then on (one set before stays as it was).
     QFont Font = QFont(QStringLiteral("Arial"), 10);
 
     data::DataSet *DataSet() const { return m_dataSet; }

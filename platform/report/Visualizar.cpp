@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -24,6 +25,15 @@ std::function<void(Report &)> &Substituto()
     return f;
 }
 
+ui::PromptButton Avisar(const Report &report, const QString &texto, ui::PromptFlags flags)
+{
+    ui::PromptRequest r;
+    r.Text = texto;
+    r.Caption = report.Title;
+    r.Flags = flags;
+    return ui::Prompts().Ask(r).Button;
+}
+
 void ExportarDoPreview(Report &report)
 {
     ui::PromptRequest req;
@@ -34,21 +44,18 @@ void ExportarDoPreview(Report &report)
     const ui::PromptAnswer a = ui::Prompts().Ask(req);
     if (a.Button != ui::IdOk || a.Value.isEmpty())
         return;
+    const Destino destino = DestinoEscolhido(a.Value, a.Filter);
+    // the dialog asked about the name as typed, not about it with the extension added
+    if (destino.Arquivo != a.Value && QFileInfo::exists(destino.Arquivo) &&
+        Avisar(report, QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(destino.Arquivo),
+               ui::MbYesNo | ui::MbIconQuestion | ui::MbDefButton2) != ui::IdYes)
+        return;
     try {
-        const QString avisos = Exportar(report, FormatoDoArquivo(a.Value), a.Value);
-        if (!avisos.isEmpty()) {
-            ui::PromptRequest aviso;
-            aviso.Text = avisos;
-            aviso.Caption = report.Title;
-            aviso.Flags = ui::MbIconWarning;
-            ui::Prompts().Ask(aviso);
-        }
+        const QString avisos = Exportar(report, destino.Tipo, destino.Arquivo);
+        if (!avisos.isEmpty())
+            Avisar(report, avisos, ui::MbIconWarning);
     } catch (const std::exception &e) {
-        ui::PromptRequest erro;
-        erro.Text = QString::fromUtf8(e.what());
-        erro.Caption = report.Title;
-        erro.Flags = ui::MbIconError;
-        ui::Prompts().Ask(erro);
+        Avisar(report, QString::fromUtf8(e.what()), ui::MbIconError);
     }
 }
 

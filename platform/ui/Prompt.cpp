@@ -66,6 +66,16 @@ QString QtFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString FilterPatterns(const QString &filter, const QString &escolhido)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return escolhido;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QStringList qt = QtFilter(filter).split(QStringLiteral(";;"));
+    const qsizetype i = qt.indexOf(escolhido);
+    return i >= 0 && 2 * i + 1 < parts.size() ? parts[2 * i + 1] : QString();
+}
+
 QString KindCaption(PromptFlags flags)
 {
     switch (flags.Icon()) {
@@ -182,11 +192,14 @@ PromptAnswer QtPromptService::Ask(const PromptRequest &r)
         return a;
     }
     case PromptKind::OpenFile:
-        a.Value = QFileDialog::getOpenFileName(owner, r.Caption, r.Value, QtFilter(r.Filter));
+    case PromptKind::SaveFile: {
+        QString escolhido;
+        a.Value = r.Kind == PromptKind::OpenFile
+                      ? QFileDialog::getOpenFileName(owner, r.Caption, r.Value, QtFilter(r.Filter), &escolhido)
+                      : QFileDialog::getSaveFileName(owner, r.Caption, r.Value, QtFilter(r.Filter), &escolhido);
+        a.Filter = FilterPatterns(r.Filter, escolhido);
         break;
-    case PromptKind::SaveFile:
-        a.Value = QFileDialog::getSaveFileName(owner, r.Caption, r.Value, QtFilter(r.Filter));
-        break;
+    }
     case PromptKind::Directory:
         a.Value = QFileDialog::getExistingDirectory(owner, r.Caption, r.Value);
         break;

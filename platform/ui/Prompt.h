@@ -100,6 +100,7 @@ struct PromptRequest {
 struct PromptAnswer {
     PromptButton Button = IdCancel; // message: pressed button; others: IdOk when confirmed
     QString Value;                  // input text or chosen path
+    QString Filter;                 // file dialogs: the patterns of the filter chosen ("*.csv")
     QColor Color;
     bool Handled = true; // false: the caller shows its own form (timed message)
 };
@@ -130,5 +131,8 @@ QString KindCaption(PromptFlags flags);
 
 // Converts a Delphi-style filter ("Backup|*.sql|Todos|*.*") to Qt's form.
 QString QtFilter(const QString &filter);
+// The patterns ("*.sql") of the filter that a Qt dialog answers as chosen
+// (`escolhido`, in Qt's form), from the Delphi-style filter it was given.
+QString FilterPatterns(const QString &filter, const QString &escolhido);
 
 } // namespace ui

@@ -69,6 +69,26 @@ QString LerPagina(std::vector<Palavra> palavras)
     return linhas.join(u'\n');
 }
 
+// Each page's words with their boxes, in points.
+std::vector<std::vector<Palavra>> PaginasDePalavras(const QString &pdf)
+{
+    static const QRegularExpression kPalavra(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<std::vector<Palavra>> paginas;
+    for (const QString &pagina : html.split(QStringLiteral("</page>"))) {
+        if (!pagina.contains(QLatin1String("<page")))
+            continue;
+        std::vector<Palavra> &palavras = paginas.emplace_back();
+        for (auto it = kPalavra.globalMatch(pagina); it.hasNext();) {
+            const auto m = it.next();
+            palavras.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                m.captured(4).toDouble(), Desescapar(m.captured(5))});
+        }
+    }
+    return paginas;
+}
+
 } // namespace
 
 QString TextoPdf(const QString &pdf, bool layout)
@@ -77,22 +97,33 @@ QString TextoPdf(const QString &pdf, bool layout)
         return Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // pdftotext's own reading order follows the gaps between pieces of text,
     // which move with the font's widths; the words' boxes do not mislead.
-    static const QRegularExpression kPalavra(QStringLiteral(
-        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
-    const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QString texto;
-    for (const QString &pagina : html.split(QStringLiteral("</page>"))) {
-        if (!pagina.contains(QLatin1String("<page")))
-            continue;
-        std::vector<Palavra> palavras;
-        for (auto it = kPalavra.globalMatch(pagina); it.hasNext();) {
-            const auto m = it.next();
-            palavras.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                                m.captured(4).toDouble(), Desescapar(m.captured(5))});
-        }
+    for (std::vector<Palavra> &palavras : PaginasDePalavras(pdf))
         texto += LerPagina(std::move(palavras)) + QLatin1String("\n\f");
-    }
     return texto;
+}
+
+QStringList PalavrasPdf(const QString &pdf)
+{
+    QStringList out;
+    for (const std::vector<Palavra> &pagina : PaginasDePalavras(pdf))
+        for (const Palavra &p : pagina)
+            out << p.texto;
+    return out;
+}
+
+QStringList PalavrasJuntas(const QString &pdf)
+{
+    QStringList out;
+    for (const std::vector<Palavra> &pagina : PaginasDePalavras(pdf))
+        for (const Palavra &a : pagina)
+            for (const Palavra &b : pagina) {
+                const double juntas = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                const bool linha = juntas > std::min(a.Altura(), b.Altura()) / 2;
+                if (&a != &b && linha && a.x0 <= b.x0 && b.x0 < a.x1 + 0.5)
+                    out << a.texto + u'|' + b.texto;
+            }
+    return out;
 }
 
 int PaginasPdf(const QString &pdf)

@@ -16,6 +16,11 @@ QString Rodar(const QString &programa, const QStringList &argumentos);
 // feed; with `layout`, pdftotext's own layout mode.
 QString TextoPdf(const QString &pdf, bool layout = false);
 int PaginasPdf(const QString &pdf);
+// The words of the PDF that pdftotext -bbox reads.
+QStringList PalavrasPdf(const QString &pdf);
+// Each pair of words of one line whose boxes overlap or nearly touch (less
+// than half a point apart), as "left|right": a label run into its value.
+QStringList PalavrasJuntas(const QString &pdf);
 // Every bar code zbarimg finds in the PDF's first page, one per line.
 QStringList BarrasPdf(const QString &pdf);
 // A file inside a zip archive (XLSX, ODT).

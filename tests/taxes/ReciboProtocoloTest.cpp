@@ -234,6 +234,51 @@ TEST_F(Recibo, FiscalDeClienteSemRegimeFederal)
     EXPECT_EQ(rpttest::BarrasPdf(pdf), QStringList{CodigoBarras(codigo::Protocolo, 850801)});
 }
 
+// Every label of the printed receipt stands apart from its value, as laid out
+// and with every text in a wider, heavier font than the one it was laid out for.
+TEST_F(Recibo, RotulosSeparadosDosValores)
+{
+    constexpr int Outro = 85007;
+    Rodar({QStringLiteral("DELETE FROM protocolos WHERE idProtocolo = 850701"),
+           QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status, codCidade) VALUES (%1, "
+                          "'ARMAZEM DA PRAIA', 'J', 'A', '2611606')")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo, competencia, "
+                          "comprasImportadas) VALUES (850701, %1, 9501, 'F', '2026-05-01', 1234.5)")
+               .arg(Outro),
+           QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(850701, 9501, 1, NOW())")});
+    const struct {
+        const char *caso;
+        const char *familia;
+        double escala;
+    } fontes[] = {{"as laid out", nullptr, 1}, {"wider", "DejaVu Sans", 1.4}};
+    for (const auto &f : fontes) {
+        SCOPED_TRACE(f.caso);
+        auto conexao = formteste::Conectar();
+        TRecibosProtocolo recibo(*conexao, false);
+        ASSERT_TRUE(recibo.Montar({850701}, false));
+        if (f.familia)
+            for (rpt::Band *b : recibo.Relatorio().AllBands())
+                for (const auto &e : b->Elements()) {
+                    e->Font.setFamily(QString::fromLatin1(f.familia));
+                    e->Font.setPointSizeF(e->Font.pointSizeF() * f.escala);
+                    e->Font.setBold(true);
+                }
+        const QString pdf = pasta.filePath(QStringLiteral("rotulos.pdf"));
+        rpt::Exportar(recibo.Relatorio(), rpt::Formato::Pdf, pdf);
+        const QStringList juntas = rpttest::PalavrasJuntas(pdf);
+        EXPECT_TRUE(juntas.isEmpty()) << juntas.join(QStringLiteral(", ")).toStdString();
+        const QStringList palavras = rpttest::PalavrasPdf(pdf);
+        for (const char *p : {"EMPRESA:", "RESPONSÁVEL:", "LIA", "IMP.", "IMPORTADAS:", "R$", "1.234,50"})
+            EXPECT_TRUE(palavras.contains(QString::fromUtf8(p))) << p;
+        const QString texto = rpttest::TextoPdf(pdf);
+        for (const char *t : {"EMPRESA: ARMAZEM DA PRAIA", "RESPONSÁVEL: LIA", "COMPRAS IMP. R$ 1.234,50",
+                              "COMPRAS IMPORTADAS: R$ 1.234,50 VENDAS IMPORTADAS: R$ 0,00"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    }
+}
+
 TEST_F(Recibo, CaminhoDeUmPedido)
 {
     const QString doCliente = QStringLiteral(" FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);

@@ -2,13 +2,16 @@
 #include "Ferramentas.h"
 #include "MemTable.h"
 #include "Report.h"
+#include "ScriptedPrompts.h"
 #include "Visualizar.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rpt;
@@ -30,6 +33,13 @@ struct Pedidos {
             t.FieldByName("item")->SetAsString(QStringLiteral("item %1").arg(t.RecordCount() + 1));
             t.Post();
         }
+    }
+    // The items, one a line, in a report titled "Pedidos".
+    void Listar(Report &r)
+    {
+        r.Title = "Pedidos";
+        r.SetDataSet(&t);
+        r.AddBand(BandType::Detail, 6)->AddField(0, 0, 50, 6, &t, "item");
     }
 };
 
@@ -66,9 +76,7 @@ TEST(Paginacao, PreviewMostraAsPaginas)
 {
     Pedidos p;
     Report r;
-    r.Title = "Pedidos";
-    r.SetDataSet(&p.t);
-    r.AddBand(BandType::Detail, 6)->AddField(0, 0, 50, 6, &p.t, "item");
+    p.Listar(r);
     bool viu = false;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
@@ -79,6 +87,103 @@ TEST(Paginacao, PreviewMostraAsPaginas)
     });
     Visualizar(r);
     EXPECT_TRUE(viu);
+}
+
+// The file an export writes: a typed extension of one of the formats decides,
+// otherwise the filter chosen, whose extension the name gets.
+TEST(Paginacao, ArquivoEFormatoDaExportacao)
+{
+    const struct {
+        const char *nome, *filtro, *arquivo;
+        Formato formato;
+    } casos[] = {{"/t/clientes", "*.csv", "/t/clientes.csv", Formato::Csv},
+                 {"/t/clientes.", "*.xlsx", "/t/clientes.xlsx", Formato::Xlsx},
+                 {"/t/mes.2026", "*.html;*.htm", "/t/mes.2026.html", Formato::Html},
+                 {"/t/clientes", "", "/t/clientes.pdf", Formato::Pdf},
+                 {"/t/clientes.TXT", "*.csv", "/t/clientes.TXT", Formato::Texto},
+                 {"/t/clientes.odt", "*.pdf", "/t/clientes.odt", Formato::Odt}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Destino d = DestinoEscolhido(QString::fromLatin1(c.nome), QString::fromLatin1(c.filtro));
+        EXPECT_EQ(d.Arquivo, QString::fromLatin1(c.arquivo));
+        EXPECT_EQ(int(d.Tipo), int(c.formato));
+    }
+}
+
+// Opens the report's preview and presses its "Exportar..." once; `antes` runs
+// with the preview shown, before the press.
+void ExportarPeloPreview(Report &r, const std::function<void()> &antes = {})
+{
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        if (antes)
+            antes();
+        preview->findChild<QToolBar *>()->actions().last()->trigger();
+        preview->reject();
+    });
+    Visualizar(r);
+}
+
+QByteArray Conteudo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char *const PedidosCsv = "\xEF\xBB\xBFitem 1\r\nitem 2\r\nitem 3\r\nitem 4\r\nitem 5\r\nitem 6\r\n";
+
+// From the preview, through the real save dialog: CSV chosen and a name typed
+// without extension write a CSV, under the name with ".csv".
+TEST(Paginacao, ExportarDoPreviewEscreveOFormatoEscolhido)
+{
+    Pedidos p;
+    Report r;
+    p.Listar(r);
+    QTemporaryDir dir;
+    const QString digitado = dir.filePath("pedidos");
+    ExportarPeloPreview(r, [&] {
+        QTimer::singleShot(0, [&] {
+            auto *salvar = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(salvar, nullptr);
+            const QStringList filtros = salvar->nameFilters();
+            const auto csv = std::find_if(filtros.begin(), filtros.end(),
+                                          [](const QString &f) { return f.contains(QLatin1String("*.csv")); });
+            ASSERT_NE(csv, filtros.end());
+            salvar->selectNameFilter(*csv);
+            salvar->selectFile(digitado);
+            static_cast<QDialog *>(salvar)->accept(); // as the "Save" button does
+        });
+    });
+    EXPECT_FALSE(QFile::exists(digitado));
+    EXPECT_EQ(Conteudo(digitado + ".csv").toStdString(), PedidosCsv);
+}
+
+// A file of the name with the extension added is replaced only when the
+// operator says so: the dialog asked about the name as typed.
+TEST(Paginacao, ExportarPerguntaAntesDeSubstituirOArquivoComAExtensao)
+{
+    Pedidos p;
+    Report r;
+    p.Listar(r);
+    QTemporaryDir dir;
+    const QString digitado = dir.filePath("pedidos");
+    QFile antigo(digitado + ".csv");
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    for (const auto &[resposta, esperado] :
+         {std::pair{ui::IdNo, std::string("antigo")}, std::pair{ui::IdYes, std::string(PedidosCsv)}}) {
+        testsupport::ScriptedPrompts prompts;
+        testsupport::Expectation salvar;
+        salvar.Kind = ui::PromptKind::SaveFile;
+        salvar.Answer.Button = ui::IdOk;
+        salvar.Answer.Value = digitado;
+        salvar.Answer.Filter = QStringLiteral("*.csv");
+        prompts.Expect(salvar).ExpectMessage(QStringLiteral("já existe"), resposta);
+        ExportarPeloPreview(r);
+        EXPECT_EQ(Conteudo(digitado + ".csv").toStdString(), esperado);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Report.h"
 #include "SuiteDatabase.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -215,6 +216,10 @@ TEST(Relatorio, ExportaEmCadaFormato)
         t.FieldByName("valor")->SetAsCurrency(Currency::FromRaw(raw));
         t.Post();
     }
+    // no value: an empty cell in its column, in every format
+    t.Append();
+    t.FieldByName("nome")->SetAsString("Sal");
+    t.Post();
     Report r;
     r.Title = "Produtos";
     r.SetDataSet(&t);
@@ -236,16 +241,19 @@ TEST(Relatorio, ExportaEmCadaFormato)
     EXPECT_TRUE(DoZip(xlsx, "xl/sharedStrings.xml").contains("Café"));
     const QString folha = DoZip(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(folha.contains("<v>1234.5</v>")) << folha.toStdString(); // a number stays a number
+    EXPECT_TRUE(folha.contains("<c r=\"A4\"") && !folha.contains("<c r=\"B4\"")) << folha.toStdString();
 
     QFile csv(exporta(Formato::Csv, "p.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString csvTexto = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(csvTexto.contains("\"Açúcar, \"\"mascavo\"\"\",\"1.234,50\"\r\n"));
-    EXPECT_TRUE(csvTexto.contains("Café,\"0,50\"\r\n"));
+    EXPECT_TRUE(csvTexto.contains("Café,\"0,50\"\r\nSal,\r\n")) << csvTexto.toStdString();
 
     QFile html(exporta(Formato::Html, "p.html"));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains("<td>Açúcar, &quot;mascavo&quot;</td><td>1.234,50</td>"));
+    const QString htmlTexto = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(htmlTexto.contains("<td>Açúcar, &quot;mascavo&quot;</td><td>1.234,50</td>"));
+    EXPECT_TRUE(htmlTexto.contains("<tr><td>Sal</td><td></td></tr>"));
 
     QFile txt(exporta(Formato::Texto, "p.txt"));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
@@ -335,6 +343,43 @@ TEST(Relatorio, TextoNoLugarENoTamanhoDoLayout)
     EXPECT_LT(a.height(), 14);
     EXPECT_NEAR(b.height() / a.height(), 2.0, 0.15);
     EXPECT_NEAR((b.width() / 11) / (a.width() / 9), 2.0, 0.3);
+}
+
+// A text wider than its box, whatever makes it so, is drawn smaller to keep
+// apart from the value in the next box, and past half its size cut with "…";
+// the exports keep it whole. Elements take the report's font of the time.
+TEST(Relatorio, TextoQueNaoCabeFicaLongeDoVizinho)
+{
+    const QString longo = QStringLiteral("OBSERVAÇÃO MUITO LONGA DO CLIENTE PARA UMA CAIXA TÃO ESTREITA:");
+    const struct {
+        QString rotulo;
+        int pontos;
+        const char *palavra; // a word of the label read whole in the PDF
+    } casos[] = {{QStringLiteral("EMPRESA:"), 7, "EMPRESA:"},
+                 {QStringLiteral("COMPRAS IMPORTADAS:"), 10, "IMPORTADAS:"},
+                 {longo, 10, "OBSERVAÇÃO"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rotulo.toStdString());
+        Report r;
+        r.Font = QFont("Arial", c.pontos);
+        Band *t = r.AddBand(BandType::Title, 10);
+        Label *rotulo = t->AddLabel(0, 0, 30, 5, c.rotulo);
+        EXPECT_EQ(rotulo->Font.pointSize(), c.pontos);
+        t->AddLabel(30, 0, 40, 5, "R$ 1.234,50");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("vizinho.pdf");
+        Exportar(r, Formato::Pdf, pdf);
+        const QStringList juntas = PalavrasJuntas(pdf);
+        EXPECT_TRUE(juntas.isEmpty()) << juntas.join(", ").toStdString();
+        const QStringList palavras = PalavrasPdf(pdf);
+        EXPECT_TRUE(palavras.contains(QString::fromUtf8(c.palavra)));
+        EXPECT_TRUE(palavras.contains("1.234,50"));
+        EXPECT_EQ(palavras.join(' ').contains(u'…'), c.rotulo == longo);
+        Exportar(r, Formato::Csv, dir.filePath("vizinho.csv"));
+        QFile csv(dir.filePath("vizinho.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(c.rotulo + ",\"R$ 1.234,50\"\r\n"));
+    }
 }
 
 // The families the reports name are drawn with the installed fonts of the same
