@@ -85,6 +85,7 @@ TEST(GeracaoPeloMenu, ComOCommitCortadoGeraUmaVezEDizQuantos)
         QString Feitos;    // the end of the box that tells the count
         QString Novos;     // the rows a run made, from the highest key before it
         QString DoCliente; // the client's rows of the month
+        QString MaiorChave;
     };
     const Caminho caminhos[] = {
         {"Gerar Impostos", QStringLiteral(" Impostos pendentes gerados com sucesso."),
@@ -92,32 +93,31 @@ TEST(GeracaoPeloMenu, ComOCommitCortadoGeraUmaVezEDizQuantos)
          QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1 AND idImposto = %2 AND "
                         "idImpostoGerado > %3")
              .arg(cliente)
-             .arg(imposto)},
+             .arg(imposto),
+         QStringLiteral("SELECT IFNULL(MAX(idImpostoGerado), 0) FROM impostos_gerados")},
         {"Gerar Obrigações", QStringLiteral(" Obrigações geradas com sucesso."),
          QStringLiteral("SELECT COUNT(*) FROM processos WHERE idProcesso > %1"),
          QStringLiteral("SELECT COUNT(*) FROM processos p JOIN processos_itens i ON i.idProcesso = p.idProcesso AND "
                         "i.idProcessoBase = %1 JOIN processos_historico h ON h.idProcesso = p.idProcesso AND h.status "
                         "= 1 WHERE p.idCliente = %2 AND p.idProcesso > %3")
              .arg(modelo)
-             .arg(cliente)},
+             .arg(cliente),
+         QStringLiteral("SELECT IFNULL(MAX(idProcesso), 0) FROM processos")},
     };
-    const QString maiorChave[] = {QStringLiteral("SELECT IFNULL(MAX(idImpostoGerado), 0) FROM impostos_gerados"),
-                                  QStringLiteral("SELECT IFNULL(MAX(idProcesso), 0) FROM processos")};
     int mes = 0;
-    for (int i = 0; i < 2; ++i) {
-        const Caminho &caminho = caminhos[i];
+    for (const Caminho &caminho : caminhos)
         for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
             SCOPED_TRACE(std::string(caminho.Entrada) + ", " + corte.Nome);
-            const int antes = Um(maiorChave[i]);
+            const int antes = Um(caminho.MaiorChave);
             const QString data = QDate(2036, ++mes, 1).toString(QStringLiteral("dd/MM/yyyy"));
             QStringList contagens;
             const QStringList textos = testsupport::ApertarAteGravar(ponte, corte, [&] {
-                Gerador operador;
-                operador.Resposta = ui::IdYes;
-                operador.Data = data;
+                Gerador gerador;
+                gerador.Resposta = ui::IdYes;
+                gerador.Data = data;
                 EscolherNoMenu({QStringLiteral("Obrigações"), QString::fromUtf8(caminho.Entrada)});
                 QStringList ditos;
-                for (const QString &t : operador.Outras)
+                for (const QString &t : gerador.Outras)
                     if (t.endsWith(caminho.Feitos))
                         contagens << t.chopped(caminho.Feitos.size());
                     else if (!t.startsWith(QStringLiteral("Deseja")))
@@ -131,5 +131,28 @@ TEST(GeracaoPeloMenu, ComOCommitCortadoGeraUmaVezEDizQuantos)
             EXPECT_EQ(contagens, QStringList{QString::number(feitos)}) << "said once, with what was stored";
             EXPECT_FALSE(c.InTransaction());
         }
-    }
+
+    // A run found not stored when the operator generates another month is
+    // named, so that it is generated again.
+    const int antes = Um(caminhos[0].MaiorChave);
+    const auto gerar = [&](const QString &data) {
+        Gerador gerador;
+        gerador.Resposta = ui::IdYes;
+        gerador.Data = data;
+        EscolherNoMenu({QStringLiteral("Obrigações"), QStringLiteral("Gerar Impostos")});
+        gerador.Outras.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("Deseja")); });
+        return gerador.Outras;
+    };
+    ponte.RecusarLigacoes(true);
+    ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::AntesDoServidor);
+    ASSERT_EQ(gerar(QStringLiteral("01/10/2036")).size(), 1);
+    ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::Nenhum);
+    ponte.RecusarLigacoes(false);
+    const QStringList ditos = gerar(QStringLiteral("01/11/2036"));
+    EXPECT_EQ(
+        ditos,
+        QStringList(
+            {QStringLiteral("A geração anterior (impostos de 01/10/2036) não foi gravada: gere-a de novo."),
+             QStringLiteral("%1 Impostos pendentes gerados com sucesso.").arg(Um(caminhos[0].Novos.arg(antes)))}));
+    EXPECT_EQ(Um(caminhos[0].DoCliente.arg(antes)), 1) << "November's only";
 }
