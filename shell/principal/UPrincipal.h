@@ -134,6 +134,9 @@ private:
     // a record with pending edits open.
     bool FecharFormsDaSessao();
 
+    // Each menu generator is an action of its own: a run whose commit answer
+    // was lost is asked about at that generator's next run.
+    QObject FGeracaoImpostos, FGeracaoObrigacoes;
     QList<QAction *> FAcoes;
     QHash<QString, QAction *> FPorNome;
     QHash<QString, int> FContagemNomes;

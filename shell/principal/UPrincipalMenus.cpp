@@ -1,6 +1,7 @@
 // The main menu, the side bar and what each entry does.
 #include "UPrincipal.h"
 
+#include "ActionCommit.h"
 #include "CategoryButtonsEx.h"
 #include "ControleAcesso.h"
 #include "MainMenuEx.h"
@@ -553,6 +554,37 @@ QDateTime InicioDoMes(const QDate &d)
 {
     return QDateTime(QDate(d.year(), d.month(), 1), QTime::currentTime());
 }
+
+QString DataGeracao(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// One run of a menu generator, in one transaction. The generators skip what
+// is generated already, so a run sent again never stores twice; but a run
+// whose commit answer was lost is asked about first, so that one found
+// stored for the same generation tells its own count rather than the
+// nothing a second run would find to do.
+int GerarUmaVez(QObject &acao, const QString &alvo, const QString &legenda, const std::function<int()> &gerar)
+{
+    data::Connection &c = *DM1->FDConnection;
+    const data::EarlierCommit antes = data::AskEarlierCommit(c, &acao);
+    if (antes.Stored && antes.Target == alvo)
+        return antes.Result.toInt();
+    int gerados = 0;
+    // Another workstation generating the same rows: the whole run again,
+    // which skips what the other committed.
+    data::RepetirEmConflito(c, [&] {
+        data::Transaction transacao(c);
+        gerados = gerar();
+        data::CommitAction(c, &acao, alvo, gerados);
+        transacao.Release();
+    });
+    if (antes.Lost && antes.Target != alvo)
+        ExibirMensagem(QStringLiteral("A geração anterior (%1) não foi gravada: gere-a de novo.").arg(antes.Target),
+                       legenda, ui::MbIconWarning);
+    return gerados;
+}
 } // namespace
 
 void TfrmPrincipal::GerarImpostosClick()
@@ -571,13 +603,8 @@ void TfrmPrincipal::GerarImpostosClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
-            // Another workstation generating the same taxes: the whole run
-            // again, which skips what the other committed.
-            data::RepetirEmConflito(*DM1->FDConnection, [&] {
-                data::Transaction transacao(DM1->FDConnection);
-                gerados = ServicosPrincipal().GerarImpostos(InicioDoMes(data));
-                transacao.Commit();
-            });
+            gerados = GerarUmaVez(FGeracaoImpostos, QStringLiteral("impostos de ") + DataGeracao(data), windowTitle(),
+                                  [&] { return ServicosPrincipal().GerarImpostos(InicioDoMes(data)); });
         } catch (const std::exception &e) {
             throw std::runtime_error(("Erro ao gerar Impostos.\r" + std::string(e.what())));
         }
@@ -621,9 +648,12 @@ void TfrmPrincipal::GerarObrigacoesClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
-            data::Transaction transacao(DM1->FDConnection);
-            gerados = ServicosPrincipal().GerarObrigacoes(IdOperadorLogado.toInt(), base, InicioDoMes(data));
-            transacao.Commit();
+            gerados = GerarUmaVez(
+                FGeracaoObrigacoes,
+                QStringLiteral("obrigações (%1) de %2")
+                    .arg(base > 0 ? QStringLiteral("%1 - %2").arg(base).arg(descricao) : descricao, DataGeracao(data)),
+                windowTitle(),
+                [&] { return ServicosPrincipal().GerarObrigacoes(IdOperadorLogado.toInt(), base, InicioDoMes(data)); });
         } catch (const std::exception &e) {
             throw std::runtime_error(("Erro ao gerar obrigações.\r" + std::string(e.what())));
         }
