@@ -1,6 +1,7 @@
 #include "uComunicados.h"
 
 #include "Connection.h"
+#include "Transaction.h"
 #include "UFuncoesBD.h"
 #include "uFrmExibirComunicados.h"
 
@@ -125,6 +126,13 @@ void TComunicadoBLL::MarcarComoLido(qint64 idComunicado)
                 QStringLiteral("UPDATE comunicados set dtLeitura = NOW() WHERE idComunicado = ") +
                     QString::number(idComunicado),
                 false);
+}
+
+void TComunicadoBLL::MarcarComoLidoEConfirmar(qint64 idComunicado)
+{
+    data::Transaction transacao(Conexao());
+    MarcarComoLido(idComunicado);
+    transacao.Commit();
 }
 
 TListaComunicados TComunicadoBLL::NaoLidos()

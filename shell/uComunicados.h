@@ -67,6 +67,10 @@ public:
     void CriarPorCliente(int IdCliente, const QString &NomeCliente);
     // Marks a notice read, without committing.
     void MarcarComoLido(qint64 idComunicado);
+    // Marks it read and commits the mark at once, on the notices' connection:
+    // the viewer waits for the operator between two notices, and a mark left
+    // pending meanwhile would hold the notice's row (and be lost with the link).
+    void MarcarComoLidoEConfirmar(qint64 idComunicado);
     // The current operator's unread notices, oldest first.
     TListaComunicados NaoLidos();
     // Shows the unread notices in the viewer; nothing when there are none.

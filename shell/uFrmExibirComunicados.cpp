@@ -98,7 +98,7 @@ void TfrmExibirComunicados::btnProximoClick()
 void TfrmExibirComunicados::btnLidoClick()
 {
     TComunicado *atual = ListaComunicados->Objects(Index);
-    ComunicadoBLL->MarcarComoLido(atual->ID);
+    ComunicadoBLL->MarcarComoLidoEConfirmar(atual->ID);
     atual->DataLeitura = QDateTime::currentDateTime();
     btnProximoClick();
     if (++QtdeLidos == ListaComunicados->Count())

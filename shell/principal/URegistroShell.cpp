@@ -1,7 +1,6 @@
 #include "URegistroShell.h"
 
 #include "Query.h"
-#include "Transaction.h"
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UDireitosForm.h"
@@ -53,14 +52,13 @@ void RegistrarFormulariosDoShell()
     s.ShowComunicados = [](int id, const QString &nome) {
         TComunicadoBLL *c = TComunicadoBLL::GetInstance();
         // Marking notices read commits on a session of its own: the reminder
-        // that shows them may fire in the middle of another form's work.
+        // that shows them may fire in the middle of another form's work. Each
+        // "Lido" commits its own mark, so no transaction waits for the operator.
         data::Connection &conexao = ConexaoAuxiliar();
-        data::Transaction transacao(conexao);
         TComunicadoBLL::Conector = &conexao;
         TComunicadoBLL::IdOperadorAtual = id;
         TComunicadoBLL::NomeOperadorAtual = nome;
         c->ShowComunicados();
-        transacao.Commit();
     };
     // The base forms ask the main window's access control; a control without a
     // declared right stays free ("TlstPessoas" is known to the rights as "lstPessoas").

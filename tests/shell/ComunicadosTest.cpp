@@ -121,6 +121,10 @@ TEST_F(Comunicados, ViewerPagesMarksReadAndClosesAfterTheLast)
     EXPECT_EQ(v.Memo1->toPlainText(), "TERCEIRO");
     EXPECT_FALSE(v.btnProximo->isEnabled());
     v.btnLido->click(); // the last one: stays on it
+    // The mark is stored at once, not held while the viewer waits.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT dtLeitura IS NOT NULL FROM comunicados WHERE idComunicado = 7703")).toInt(),
+              1);
+    EXPECT_FALSE(bll->Conector->HoldsTransaction());
     EXPECT_EQ(v.Index, 2);
     EXPECT_FALSE(v.btnLido->isEnabled());
     v.btnAnterior->click();
