@@ -448,8 +448,9 @@ QWidget *TfchPessoas::CriarAbaEmpresa()
     esquerda->addLayout(f);
     esquerda->addWidget(new QLabel(QStringLiteral("Impostos"), w));
     esquerda->addWidget(grdImpostos, 1);
+    // The partners' nine columns take what the company's fields leave.
     l->addLayout(esquerda, 1);
-    l->addLayout(direita, 2);
+    l->addLayout(direita, 4);
     return w;
 }
 
