@@ -552,8 +552,9 @@ TEST(Larguras, TextosCabemNasJanelas)
          QStringLiteral("INSERT IGNORE INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (%1, %2)")
              .arg(kImposto)
              .arg(kRegime),
-         QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, tipo, status, tpCliente) VALUES (%1, "
-                        "'SOCIO DA LARGURA', 'F', 'A', 'N')")
+         QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, cpfCnpj, rgIe, dtNascimento, tipo, status, "
+                        "tpCliente) VALUES (%1, 'MARIA APARECIDA DE ALBUQUERQUE', '123.456.789-09', '12.345.678-9', "
+                        "'1970-05-20', 'F', 'A', 'N')")
              .arg(kCliente + 1),
          QStringLiteral("INSERT INTO socios (idEmpresa, idSocio, vCapital, pCapital, prolabore) VALUES (%1, %2, "
                         "50000, 100, 1500)")
