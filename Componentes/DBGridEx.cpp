@@ -33,6 +33,10 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // A width the operator drags or fits with a double click is his choice.
     QHeaderView *h = horizontalHeader();
+    // A column starts narrow and takes the width its title and rows need:
+    // the header's default of 100 pixels a column pushes the last columns of
+    // a grid of short values off the screen.
+    h->setDefaultSectionSize(h->minimumSectionSize());
     h->viewport()->installEventFilter(this);
     connect(h, &QHeaderView::sectionResized, this, [this](int coluna) {
         if (m_garantindo)

@@ -440,16 +440,19 @@ QWidget *TfchPessoas::CriarAbaEmpresa()
     grdImpostos = new TGradeDados(w);
     grdImpostos->setObjectName(QStringLiteral("grdImpostos"));
     grdImpostos->SetDataSource(DM1->dsImpostosPorPessoa);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(lmSocios, 2);
-    direita->addWidget(lmCnaes, 1);
-    auto *l = new QHBoxLayout(w);
-    auto *esquerda = new QVBoxLayout;
-    esquerda->addLayout(f);
-    esquerda->addWidget(new QLabel(QStringLiteral("Impostos"), w));
-    esquerda->addWidget(grdImpostos, 1);
-    l->addLayout(esquerda, 1);
-    l->addLayout(direita, 2);
+    // The partners' nine columns take the tab's whole width (beside the
+    // company's fields they ran off a 1366-pixel screen); the fields, the
+    // taxes and the activity codes share the line under them.
+    auto *l = new QVBoxLayout(w);
+    l->addWidget(lmSocios, 1);
+    auto *baixo = new QHBoxLayout;
+    baixo->addLayout(f);
+    auto *impostos = new QVBoxLayout;
+    impostos->addWidget(new QLabel(QStringLiteral("Impostos"), w));
+    impostos->addWidget(grdImpostos, 1);
+    baixo->addLayout(impostos, 1);
+    baixo->addWidget(lmCnaes, 1);
+    l->addLayout(baixo, 2);
     return w;
 }
 

@@ -31,14 +31,14 @@ TDBEditEx *Edit(QFormLayout *f, const char *nome, const char *campo, const QStri
     return e;
 }
 
-TCheckListBoxEx *Lista(QGridLayout *g, int coluna, const char *nome, const QString &titulo)
+TCheckListBoxEx *Lista(QGridLayout *g, int linha, int coluna, const char *nome, const QString &titulo, int colunas = 1)
 {
     auto *caixa = new QGroupBox(titulo, g->parentWidget());
     auto *l = new QVBoxLayout(caixa);
     auto *lista = new TCheckListBoxEx(caixa);
     lista->setObjectName(QString::fromLatin1(nome));
     l->addWidget(lista);
-    g->addWidget(caixa, 0, coluna);
+    g->addWidget(caixa, linha, coluna, 1, colunas);
     return lista;
 }
 
@@ -69,11 +69,13 @@ TfchRegimesFiscais::TfchRegimesFiscais(QWidget *parent) : TfchBase(parent)
     v->addWidget(dados);
     auto *listas = new QWidget(Conteudo);
     auto *g = new QGridLayout(listas);
-    clbFederal = Lista(g, 0, "clbFederal", QString::fromLatin1(DadosEsfera(erFederal).Lista));
-    clbEstadual = Lista(g, 1, "clbEstadual", QString::fromLatin1(DadosEsfera(erEstadual).Lista));
-    clbMunicipal = Lista(g, 2, "clbMunicipal", QString::fromLatin1(DadosEsfera(erMunicipal).Lista));
-    clbPessoal = Lista(g, 3, "clbPessoal", QString::fromLatin1(DadosEsfera(erPessoal).Lista));
-    clbObrigacoes = Lista(g, 4, "clbObrigacoes", QStringLiteral("Obrigações"));
+    // Three lists a line: five side by side cut a tax's name ("[01] DAS SIMPLES
+    // NACIONAL") on a 1366-pixel screen.
+    clbFederal = Lista(g, 0, 0, "clbFederal", QString::fromLatin1(DadosEsfera(erFederal).Lista));
+    clbEstadual = Lista(g, 0, 1, "clbEstadual", QString::fromLatin1(DadosEsfera(erEstadual).Lista));
+    clbMunicipal = Lista(g, 0, 2, "clbMunicipal", QString::fromLatin1(DadosEsfera(erMunicipal).Lista));
+    clbPessoal = Lista(g, 1, 0, "clbPessoal", QString::fromLatin1(DadosEsfera(erPessoal).Lista));
+    clbObrigacoes = Lista(g, 1, 1, "clbObrigacoes", QStringLiteral("Obrigações"), 2);
     v->addWidget(listas, 1);
     SetClique(BtnOk, [this](QObject *s) { BtnOkClick(s); });
     connect(cbTipo, &TComboBoxEx2::Change, this, [this] { Proteger([this] { cbTipoChange(); }); });

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -37,6 +38,43 @@ bool Liberado(const QWidget *form)
 {
     return !form || form->property(PropriedadeLiberado).toBool();
 }
+
+// A child shown in its own size grows to what its contents ask (a path or a
+// name filled in after it opened), as far as the area goes: a window kept at
+// its design size squeezes its captions until they are cut.
+class TCrescerAoConteudo : public QObject
+{
+public:
+    TCrescerAoConteudo(QMdiSubWindow *aJanela, QMdiArea *aArea) : QObject(aJanela), FJanela(aJanela), FArea(aArea)
+    {
+        aJanela->installEventFilter(this);
+        if (QWidget *form = aJanela->widget())
+            form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) && FJanela &&
+            (o == FJanela || o == FJanela->widget()))
+            QTimer::singleShot(0, this, [this] { Crescer(); });
+        return false;
+    }
+
+private:
+    void Crescer()
+    {
+        if (!FJanela || !FArea || FJanela->isMaximized() || FJanela->isMinimized() || !FJanela->widget())
+            return;
+        const QSize precisa = FJanela->sizeHint().expandedTo(FJanela->minimumSizeHint());
+        const QSize novo = FJanela->size().expandedTo(precisa).boundedTo(FArea->viewport()->size());
+        if (novo != FJanela->size())
+            FJanela->resize(novo);
+    }
+
+    QPointer<QMdiSubWindow> FJanela;
+    QPointer<QMdiArea> FArea;
+};
 
 QMdiSubWindow *JanelaDe(const QWidget *form)
 {
@@ -300,6 +338,7 @@ QWidget *TMDI::CriaForm(const TFormClass &classe, QWidget *aDono)
                 form->setProperty(PropriedadeOrigem, QVariant::fromValue(QPointer<QWidget>(origem)));
             QMdiSubWindow *janela = area->addSubWindow(
                 form, form->property(PropriedadeSemBorda).toBool() ? Qt::FramelessWindowHint : Qt::WindowFlags());
+            new TCrescerAoConteudo(janela, area);
             // Minimised or restored, it takes the forms of its chain along.
             QObject::connect(
                 janela, &QMdiSubWindow::windowStateChanged, form,

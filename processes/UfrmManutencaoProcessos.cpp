@@ -13,6 +13,7 @@
 #include "UAcoesProcesso.h"
 #include "UAplicacao.h"
 #include "UDM1.h"
+#include "UDireitosForm.h"
 #include "UEdicaoGuardada.h"
 #include "UFuncoesBD.h"
 #include "UGlobais.h"
@@ -436,8 +437,13 @@ void TfrmManutencaoProcessos::MarcarComoConcluido1Click(QObject *)
     if (id == 0 || !ItensEmDia())
         return;
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
-    const QString recusa = acoes.VerificarConcluir(id);
+    QString recusa = acoes.VerificarConcluir(id);
     if (!recusa.isEmpty()) {
+        // Reading it first is the way out; an operator without that right
+        // is told which it is and who grants it.
+        if (const QString falta = FaltaDireitoForm(objectName(), btnMarcarComoLido->objectName());
+            acoes.ContarHistorico(id, shVisualizacao) == 0 && !falta.isEmpty())
+            recusa += QStringLiteral("\r\r") + falta;
         ExibirMensagem(recusa, Legenda(), ui::MbIconInformation);
         return;
     }

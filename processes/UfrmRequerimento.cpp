@@ -40,6 +40,12 @@ TfrmRequerimento::TfrmRequerimento(QWidget *parent) : TFormFilho(parent)
     dbeCliente->SetDataSource(dsRequerimentos);
     dbeCliente->SetDataField(QStringLiteral("idPessoa"));
     dbeCliente->setReadOnly(true);
+    // The id alone tells the counter nothing: the client's name beside it.
+    dbeNomeCliente = new TDBEditEx(this);
+    dbeNomeCliente->setObjectName(QStringLiteral("dbeNomeCliente"));
+    dbeNomeCliente->SetDataSource(dsRequerimentos);
+    dbeNomeCliente->SetDataField(QStringLiteral("nomeCliente"));
+    dbeNomeCliente->setReadOnly(true);
     DBGridDocumentos = new TGradeDados(this);
     DBGridDocumentos->setObjectName(QStringLiteral("DBGridDocumentos"));
     DBGridDocumentos->SetDataSource(new data::DataSource(zqRequerimentosItens, this));
@@ -50,7 +56,10 @@ TfrmRequerimento::TfrmRequerimento(QWidget *parent) : TFormFilho(parent)
     auto *corpo = new QVBoxLayout(this);
     auto *topo = new QFormLayout;
     topo->addRow(QStringLiteral("Requerimento"), edtRequerimento);
-    topo->addRow(QStringLiteral("Cliente"), dbeCliente);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(dbeCliente);
+    cliente->addWidget(dbeNomeCliente, 1);
+    topo->addRow(QStringLiteral("Cliente"), cliente);
     corpo->addLayout(topo);
     auto *grades = new QHBoxLayout;
     auto *docs = new QVBoxLayout;

@@ -25,6 +25,7 @@ public:
 
     QLineEdit *edtRequerimento;
     TDBEditEx *dbeCliente;
+    TDBEditEx *dbeNomeCliente;
     TGradeDados *DBGridDocumentos, *DBCtrlGridHistorico;
     QPushButton *BtnOk, *btnSair;
     // The station's own datasets (copies of the shared ones): a scan here never

@@ -99,18 +99,23 @@ QLabel *NovoPainelContador(QWidget *aDono, const QString &aNome, const QColor &a
     return p;
 }
 
-QHBoxLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aItens, std::span<QLabel *> aPaineis)
+QGridLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aItens, std::span<QLabel *> aPaineis)
 {
-    auto *linha = new QHBoxLayout;
+    // Two lines of legends: nine of them side by side need more than a
+    // 1366-pixel screen gives, and a legend cut off is a colour unexplained.
+    auto *grade = new QGridLayout;
+    const int porLinha = int((aItens.size() + 1) / 2);
     for (qsizetype i = 0; i < aItens.size(); ++i) {
         const TItemLegenda &it = aItens[i];
         QLabel *painel = NovoPainelContador(aDono, it.Painel, it.Fundo, it.Texto);
-        linha->addWidget(new QLabel(it.Legenda, aDono));
-        linha->addWidget(painel);
+        const int linha = int(i) / std::max(1, porLinha), coluna = 2 * (int(i) % std::max(1, porLinha));
+        grade->addWidget(new QLabel(it.Legenda, aDono), linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
+        grade->addWidget(painel, linha, coluna + 1);
         if (size_t(i) < aPaineis.size())
             aPaineis[size_t(i)] = painel;
     }
-    return linha;
+    grade->setColumnStretch(2 * porLinha, 1);
+    return grade;
 }
 
 void PintarItemFiltro(QComboBox *aCombo, int aItem, const QColor &aFundo, const QColor &aTexto)

@@ -59,8 +59,8 @@ struct TItemLegenda {
     QString Legenda, Painel;
     QColor Fundo, Texto;
 };
-// The legends and their panels in a row; aPaineis takes the panels in order.
-QHBoxLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aItens, std::span<QLabel *> aPaineis);
+// The legends and their panels in two lines; aPaineis takes the panels in order.
+QGridLayout *NovaLegendaContadores(QWidget *aDono, const QList<TItemLegenda> &aItens, std::span<QLabel *> aPaineis);
 // A band of filters or counters that scrolls sideways where the window is
 // narrower than it (a 1366 x 768 screen), at its own height.
 QWidget *FaixaRolante(QWidget *aDono, QLayout *aConteudo);

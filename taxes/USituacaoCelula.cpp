@@ -488,6 +488,21 @@ QString Celula(const Escolhido &e, const Historico &h)
 qsizetype SituacaoEmParalelo = 20000;
 qsizetype SituacaoParteNomeada = 4;
 
+int ClientesSemContrato(const TFiltroSituacao &f, data::Connection &Conexao)
+{
+    if (f.SemContrato)
+        return 0;
+    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    TFiltroSituacao todos = f;
+    todos.SemContrato = true;
+    return Conexao
+        .Scalar(QStringLiteral("SELECT COUNT(*) FROM pessoas s WHERE (s.contratoData IS NULL OR s.contratoData > %1) "
+                               "AND s.idPessoa IN (SELECT c_id FROM (%2) x)")
+                    .arg(DataSQL(fim), SQLClientes(todos, inicio, fim, Conexao)))
+        .toInt();
+}
+
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
 {
     if (f.Intervalos.size() != f.Impostos.size())

@@ -39,6 +39,9 @@ TfrmBaixaImpostos::TfrmBaixaImpostos(QWidget *parent) : TEstacaoGuia(parent)
     edtDtBaixa = valor(QStringLiteral("edtDtBaixa"), QStringLiteral("Dt. Baixa"), true);
     SoImpostos << edtEncargos << mmObs;
     SetClique(BtnOk, [this](QObject *) { BtnOkClick(); });
+    // Opened as after a write-off: the payment date is the guide's, never a
+    // day the edit proposes before any guide is read.
+    Esvaziar();
 }
 
 void TfrmBaixaImpostos::Esvaziar()

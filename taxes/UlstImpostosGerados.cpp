@@ -1,6 +1,8 @@
 #include "UlstImpostosGerados.h"
 
 #include "ComboBoxEx2.h"
+#include "Connection.h"
+#include "DatasetModel.h"
 #include "ListBoxEx.h"
 #include "Prompt.h"
 #include "Query.h"
@@ -60,7 +62,21 @@ TlstImpostosGerados::TlstImpostosGerados(QWidget *parent) : TlstBase(parent)
         if (cbCompetencia->isChecked())
             Proteger([this] { Filtrar(); });
     });
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, painel);
+    // The caption sits in the title bar a maximised window hides: the client
+    // is named inside it too, and an empty list says what its filters leave out.
+    lblCliente = new QLabel(this);
+    lblCliente->setObjectName(QStringLiteral("lblCliente"));
+    lblCliente->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    lblFiltros = NovoAviso(this, QStringLiteral("lblFiltros"));
+    auto *coluna = static_cast<QVBoxLayout *>(layout());
+    coluna->insertWidget(0, lblCliente);
+    coluna->insertWidget(1, painel);
+    coluna->insertWidget(2, lblFiltros);
+    const auto avisar = [this] { Proteger([this] { AvisarFiltros(); }); };
+    data::DatasetModel *modelo = cxGrid1DBTableView1->DatasetModel();
+    connect(modelo, &QAbstractItemModel::modelReset, this, avisar);
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, avisar);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, avisar);
 
     QWidget *item = nullptr;
     auto *barra = static_cast<QHBoxLayout *>(lcBotoes->layout());
@@ -90,6 +106,7 @@ void TlstImpostosGerados::FormCreate()
     TlstBase::FormCreate();
     Ficha = TFormClass::Of<TfchImpostosGerados>(QStringLiteral("TfchImpostosGerados"));
     LerClienteDaLista(this, QStringLiteral("Lista de impostos gerados"));
+    MostrarCliente();
     const QDate hoje = QDate::currentDate();
     dtpCompetencia->setDate(QDate(hoje.year(), hoje.month(), 1).addMonths(-1));
     cbStatus->SetItemIndex(1);
@@ -120,6 +137,8 @@ bool TlstImpostosGerados::PodeTrocarDeCliente() const
 void TlstImpostosGerados::TrocarDeCliente()
 {
     TrocarPara(this, QStringLiteral("Lista de impostos gerados"), [this] { Filtrar(); });
+    MostrarCliente();
+    AvisarFiltros();
     if (TrptEtiquetaImpostos *e = Etiquetas())
         e->ListaTrocada();
 }
@@ -190,6 +209,52 @@ QString TlstImpostosGerados::Condicao() const
 void TlstImpostosGerados::Filtrar()
 {
     SQLAddWhere(*DM1->zqImpostosGerados, Condicao());
+    AvisarFiltros();
+}
+
+void TlstImpostosGerados::MostrarCliente()
+{
+    lblCliente->setText(FCliente.Id == 0
+                            ? QStringLiteral("Cliente: nenhum escolhido na lista de pessoas")
+                            : QStringLiteral("Cliente: [%1] %2").arg(FCliente.Id).arg(FCliente.RazaoSocial));
+}
+
+QString TlstImpostosGerados::FiltrosAtivos() const
+{
+    QStringList f;
+    for (const auto &[rotulo, combo] : {std::pair{"Imposto", cbImposto}, std::pair{"Status", cbStatus},
+                                        std::pair{"Protocolado", cbProtocolado}, std::pair{"Ocorrência", cbOcorrencia}})
+        if (combo->ItemIndex() > 0)
+            f << QStringLiteral("%1 \"%2\"").arg(QString::fromUtf8(rotulo), combo->currentText().trimmed());
+    if (cbCompetencia->isChecked())
+        f << QStringLiteral("Competência %1").arg(dtpCompetencia->date().toString(QStringLiteral("MM/yyyy")));
+    return f.join(QStringLiteral(", "));
+}
+
+void TlstImpostosGerados::AvisarFiltros()
+{
+    const data::Query &q = *DM1->zqImpostosGerados;
+    QString texto;
+    if (FCliente.Id != 0 && q.Active() && q.IsEmpty() && !q.Editing()) {
+        data::Connection &c = *DM1->FDConnection;
+        const bool livre = !c.HoldsTransaction();
+        const int todos = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1 AND "
+                                                  "dtGeracao IS NOT NULL")
+                                       .arg(FCliente.Id))
+                              .toInt();
+        if (livre)
+            c.Rollback(); // a read leaves nothing open
+        const QString filtros = FiltrosAtivos();
+        if (todos == 0)
+            texto = QStringLiteral("%1 não tem impostos gerados.").arg(FCliente.RazaoSocial);
+        else if (!filtros.isEmpty())
+            texto = QStringLiteral("Nenhum imposto gerado de %1 com os filtros %2. O cliente tem %3 imposto(s) "
+                                   "gerado(s): escolha \"Todos\" nos filtros para vê-los.")
+                        .arg(FCliente.RazaoSocial, filtros)
+                        .arg(todos);
+    }
+    lblFiltros->setText(texto);
+    lblFiltros->setVisible(!texto.isEmpty());
 }
 
 void TlstImpostosGerados::SeResponsavel(const QString &Recusa, const std::function<void()> &Acao)

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class TComboBoxEx2;
 class TrptEtiquetaImpostos;
 
@@ -32,6 +33,8 @@ public:
     QCheckBox *cbCompetencia;
     QDateEdit *dtpCompetencia;
     QPushButton *btnGerarProtocolo, *btnEtiquetas;
+    // The client named inside the window; what the filters leave out of an empty list.
+    QLabel *lblCliente, *lblFiltros;
 
     // The client of the list (0 when the client list stood on none).
     int Cliente() const { return int(FCliente.Id); }
@@ -43,6 +46,11 @@ public:
     QString TrabalhoQueSegura() const override;
 
 private:
+    void MostrarCliente();
+    // The filters other than "Todos", as the operator reads them.
+    QString FiltrosAtivos() const;
+    // An empty list under its filters says so, and how many the client has.
+    void AvisarFiltros();
     // The label window opened for its rows, when open.
     TrptEtiquetaImpostos *Etiquetas() const;
     // Runs the base list's action when the operator is the client's responsible.

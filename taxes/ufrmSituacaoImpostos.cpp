@@ -89,8 +89,9 @@ TfrmSituacaoImpostos::TfrmSituacaoImpostos(QWidget *parent) : TFormSituacao(pare
         legendas.append({QString::fromUtf8(c.Legenda), QString::fromLatin1(c.Painel), QColor(c.Celula),
                          QColor(claro ? Qt::white : Qt::black)});
     }
-    auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
-    corpo->addWidget(FaixaRolante(this, contadores));
+    lblAviso = NovoAviso(this, QStringLiteral("lblAviso"));
+    corpo->addWidget(lblAviso);
+    corpo->addLayout(NovaLegendaContadores(this, legendas, Contadores));
 
     corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     BtnPrint->setEnabled(false);
@@ -348,8 +349,19 @@ void TfrmSituacaoImpostos::Filtrar()
         f.Responsavel =
             cbResponsavel->currentIndex() > 0 ? int(ExtrairCodigo(cbResponsavel->currentText()).toLongLong()) : 0;
         const data::Rows r = LerSituacao(f, con);
+        const int semContrato = ClientesSemContrato(f, con);
         FUmImposto = f.ImpostoEscolhido > 0;
         BtnPrint->setEnabled(FUmImposto);
+        QStringList aviso;
+        if (semContrato > 0)
+            aviso << QStringLiteral("%1 cliente(s) sem contrato até %2 não entram na lista: marque \"Sem Contrato\" "
+                                    "para vê-los.")
+                         .arg(semContrato)
+                         .arg(FComp.toString(QStringLiteral("MM/yyyy")));
+        if (!FUmImposto && !r.Data.isEmpty())
+            aviso << QStringLiteral("\"Imprimir\" imprime a situação de um imposto: escolha o imposto para imprimir.");
+        lblAviso->setText(aviso.join(QLatin1Char(' ')));
+        lblAviso->setVisible(!aviso.isEmpty());
 
         QStringList nomes;
         for (const QVariantList &l : impostos.Data)

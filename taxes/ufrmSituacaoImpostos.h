@@ -109,6 +109,9 @@ struct TFiltroSituacao {
 // grid's order. The month's rows are found by the competence index and read
 // by runs of keys, so no row costs a look-up of its own.
 data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao);
+// The clients the other filters would list that "Sem Contrato" unticked
+// leaves out: no contract, or one signed after the month (0 when ticked).
+int ClientesSemContrato(const TFiltroSituacao &f, data::Connection &Conexao);
 // From this many generated taxes in the month on, LerSituacao reads the
 // rows and, on a session of its own, their protocols side by side (unless
 // the session holds writes not yet committed).
@@ -139,6 +142,8 @@ public:
     TRadioGroupEx *rgExibir;
     TDBGridEx *DBGridEx1;
     std::array<QLabel *, QtdSituacoes> Contadores{};
+    // What the run left out and what "Imprimir" waits for, said under the grid.
+    QLabel *lblAviso;
     data::MemTable *cdsSituacao;
     data::DataSource *dsSituacao;
 

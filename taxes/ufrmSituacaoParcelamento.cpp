@@ -149,9 +149,7 @@ TfrmSituacaoParcelamento::TfrmSituacaoParcelamento(QWidget *parent) : TFormSitua
     for (const TCorSituacaoGuia &c : CoresSituacaoGuia)
         legendas.append(
             {QString::fromUtf8(c.Contador), QString::fromLatin1(c.Painel), QColor(c.Fundo), QColor(c.TextoItem)});
-    auto *contadores = NovaLegendaContadores(this, legendas, Contadores);
-    contadores->addStretch(1);
-    corpo->addLayout(contadores);
+    corpo->addLayout(NovaLegendaContadores(this, legendas, Contadores));
 
     corpo->addWidget(NovaBarraFiltro([this] { Filtrar(); }, [this] { Limpar(); }, [this] { BtnPrintClick(); }));
     connect(edtPessoa, &TButtonEditEx::ButtonClick, this, [this](int) { Proteger([this] { BuscarPessoa(); }); });

@@ -12,7 +12,24 @@ TVerificaDireitoForm &Verificador()
     return verificador;
 }
 
+TExplicaDireitoForm &Explicacao()
+{
+    static TExplicaDireitoForm explicacao;
+    return explicacao;
+}
+
 } // namespace
+
+void SetExplicaDireitoForm(TExplicaDireitoForm aExplicacao)
+{
+    Explicacao() = std::move(aExplicacao);
+}
+
+QString FaltaDireitoForm(const QString &aForm, const QString &aComponente)
+{
+    const TExplicaDireitoForm &e = Explicacao();
+    return e && !TemDireitoForm(aForm, aComponente) ? e(aForm, aComponente) : QString();
+}
 
 void SetVerificaDireitoForm(TVerificaDireitoForm aVerificador)
 {

@@ -18,6 +18,12 @@ using TVerificaDireitoForm = std::function<bool(const QString &aForm, const QStr
 void SetVerificaDireitoForm(TVerificaDireitoForm aVerificador);
 bool TemDireitoForm(const QString &aForm, const QString &aComponente);
 
+// Why the logged operator may not use the component, and who can grant it;
+// empty when it may (or when nobody installed an explanation).
+using TExplicaDireitoForm = std::function<QString(const QString &aForm, const QString &aComponente)>;
+void SetExplicaDireitoForm(TExplicaDireitoForm aExplicacao);
+QString FaltaDireitoForm(const QString &aForm, const QString &aComponente);
+
 class TDireitosForm : public QObject
 {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -406,6 +407,16 @@ bool TFormFilho::EntradasAlteradas() const
         return FRetrato.Alterado(this);
     TRetratoForm vazio;
     return vazio.Alterado(this);
+}
+
+QLabel *NovoAviso(QWidget *aDono, const QString &aNome)
+{
+    auto *aviso = new QLabel(aDono);
+    aviso->setObjectName(aNome);
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("QLabel { background: #FFF2B3; color: #800000; padding: 6px; }"));
+    aviso->hide();
+    return aviso;
 }
 
 bool SairSemSalvar(QWidget *aForm)

@@ -20,6 +20,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
 class QKeyEvent;
 class TDireitosForm;
 namespace data
@@ -36,6 +37,10 @@ class DataSet;
 // holds typed work: the window comes to the front and "Deseja sair sem salvar
 // as alterações?" is asked; true on "Sim".
 bool SairSemSalvar(QWidget *aForm);
+
+// A notice inside a window (what its filters leave out, what a button waits
+// for), hidden until it is given a text.
+QLabel *NovoAviso(QWidget *aDono, const QString &aNome);
 
 // The close of a window outside the record forms that holds typed work (the
 // settings windows): its own buttons close it quietly; any other close asks

@@ -508,8 +508,10 @@ TGradeMembros *TfchBase::NovosMembros(const TOpcoesMembros &aOpcoes, QWidget *aP
 void TfchBase::BtnCancelClick(QObject *)
 {
     data::DataSet *ds = DataSetDoControle(DBENumReg);
-    // A dataset closed behind the form holds nothing to lose.
-    if (!ds || (ds->Active() && ds->State() != data::DataSetState::Insert))
+    // A dataset closed behind the form holds nothing to lose, and neither
+    // does a record only opened: the question comes once the operator
+    // changed something that Salvar would write.
+    if (!ds || (ds->Active() && ds->State() != data::DataSetState::Insert && EntradasAlteradas()))
         if (ExibirMensagem(QStringLiteral("Deseja sair sem salvar as alterações?"), windowTitle(),
                            ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;

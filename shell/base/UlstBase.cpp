@@ -223,6 +223,13 @@ void TlstBase::cxGrid1DBTableView1ColumnPosChanged()
 bool TlstBase::FormKeyDown(QKeyEvent *Key)
 {
     try {
+        // Enter on the list's grid opens the current row, as a double click
+        // does (a cell being typed into has the focus in its own editor).
+        if ((Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && !Key->modifiers() &&
+            ControleAtivo() == cxGrid1DBTableView1) {
+            cxGrid1DBTableView1CellDblClick();
+            return true;
+        }
         return ClicarPelaTecla(Key, {{Qt::Key_Escape, QStringLiteral("BtnOk")}});
     } catch (...) {
         Relancar(QStringLiteral("TlstBase.FormKeyDown"));

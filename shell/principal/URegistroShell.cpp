@@ -18,6 +18,24 @@
 
 #include "ControleAcesso.h"
 
+namespace
+{
+
+// The right declared for a control of a form, as the rights know the form;
+// none while there is no main window.
+const acesso::TDireitoExtra *DireitoDeclarado(const QString &form, const QString &componente)
+{
+    if (!frmPrincipal)
+        return nullptr;
+    const QString nome = form.startsWith(QLatin1Char('T')) ? form.mid(1) : form;
+    for (const acesso::TDireitoExtra &d : frmPrincipal->UserControl1->ExtraRights)
+        if (d.Form.compare(nome, Qt::CaseInsensitive) == 0 && d.Componente == componente)
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
 void RegistrarFormulariosDoShell()
 {
     RegistrarFormulario(TFormClass::Of<TfrmConfiguracoes>(QStringLiteral("TfrmConfiguracoes")));
@@ -63,12 +81,11 @@ void RegistrarFormulariosDoShell()
     // The base forms ask the main window's access control; a control without a
     // declared right stays free ("TlstPessoas" is known to the rights as "lstPessoas").
     SetVerificaDireitoForm([](const QString &form, const QString &componente) {
-        if (!frmPrincipal)
-            return true;
-        const QString nome = form.startsWith(QLatin1Char('T')) ? form.mid(1) : form;
-        for (const acesso::TDireitoExtra &d : frmPrincipal->UserControl1->ExtraRights)
-            if (d.Form.compare(nome, Qt::CaseInsensitive) == 0 && d.Componente == componente)
-                return frmPrincipal->UserControl1->TemDireitoExtra(d.Form, componente);
-        return true;
+        const acesso::TDireitoExtra *d = DireitoDeclarado(form, componente);
+        return !d || frmPrincipal->UserControl1->TemDireitoExtra(d->Form, componente);
+    });
+    SetExplicaDireitoForm([](const QString &form, const QString &componente) {
+        const acesso::TDireitoExtra *d = DireitoDeclarado(form, componente);
+        return d ? frmPrincipal->UserControl1->FaltaDireitoExtra(d->Form, componente) : QString();
     });
 }

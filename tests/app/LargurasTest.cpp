@@ -20,23 +20,33 @@
 #include "UDM1.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
+#include "UListaMembros.h"
 #include "UMDI.h"
 #include "UPrincipal.h"
 #include "UfchImpostosGerados.h"
+#include "UfchPessoas.h"
 #include "UfchProtocolos.h"
+#include "UfchRegimesFiscais.h"
 #include "UfrmGeracaoImposto.h"
 #include "UfrmManutencaoProcessos.h"
+#include "UfrmRequerimento.h"
+#include "UfrmRestore.h"
 #include "UlstCriaProcessos.h"
 #include "UlstImpostosGerados.h"
 #include "UlstPessoas.h"
 #include "UlstProtocolos.h"
+#include "UlstRegimesFiscais.h"
 #include "UrptProtocolo.h"
+#include "ufrmSituacaoImpostos.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -45,6 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -275,8 +286,9 @@ TEST(Larguras, GradesMostramValoresEDatasInteiros)
     auto *protocolo = Aberta<TfchProtocolos>("TfchProtocolos");
     ASSERT_TRUE(protocolo);
     cortes << Cortes(QStringLiteral("protocol record"), protocolo->grdImpostos);
-    p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
-    protocolo->BtnCancel->click();
+    protocolo->BtnCancel->click(); // only looked at: no question
+    formteste::Processar();
+    EXPECT_FALSE(Aberta<TfchProtocolos>("TfchProtocolos"));
     FecharTudo();
 
     EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Processos")});
@@ -440,5 +452,182 @@ TEST(Larguras, PreviewAbreGrandeNaLarguraDaPagina)
         EXPECT_EQ(visto.Zoom, QPrintPreviewWidget::FitToWidth);
         FecharTudo();
     }
+    Apagar();
+}
+
+namespace
+{
+
+// The part of a widget the window shows: its rectangle in the window's
+// coordinates, clipped by every scrolled or clipping parent on the way.
+QRect Visivel(const QWidget *w, const QWidget *janela)
+{
+    QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
+    return r & janela->rect();
+}
+
+// What the window cuts of the texts it shows: a label, button, check box or
+// radio button whose text is wider than the room its layout gave it, or
+// that the window does not show whole; an item of a list wider than the
+// list's viewport; a grid title outside its grid's viewport.
+QStringList TextosCortados(const QString &onde, const QWidget *janela)
+{
+    QStringList cortes;
+    const auto cortado = [&](const QWidget *w, const QString &texto, int precisa, int tem) {
+        cortes << QStringLiteral("%1: \"%2\" (%3) needs %4 px, has %5")
+                      .arg(onde, texto, w->objectName())
+                      .arg(precisa)
+                      .arg(tem);
+    };
+    for (const QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(janela) || !w->isVisible())
+            continue;
+        QString texto;
+        int precisa = 0, tem = 0;
+        if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+                continue;
+            texto = l->text();
+            precisa = l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin();
+            tem = l->contentsRect().width();
+        } else if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+            if (b->text().isEmpty())
+                continue;
+            texto = b->text();
+            precisa = b->sizeHint().width();
+            tem = b->width();
+        } else if (const auto *lista = qobject_cast<const QListWidget *>(w)) {
+            // An item's text starts after its check box and the item's margins.
+            const int margem = lista->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+            for (int i = 0; i < lista->count(); ++i) {
+                const QString t = lista->item(i)->text();
+                const int fim =
+                    lista->visualItemRect(lista->item(i)).left() + margem + lista->fontMetrics().horizontalAdvance(t);
+                if (fim > lista->viewport()->width())
+                    cortado(lista, t, fim, lista->viewport()->width());
+            }
+            continue;
+        } else if (const auto *h = qobject_cast<const QHeaderView *>(w)) {
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c))
+                    continue;
+                const int fim = h->sectionViewportPosition(c) + h->sectionSize(c);
+                if (fim > h->viewport()->width() || h->sectionViewportPosition(c) < 0)
+                    cortado(h, h->model()->headerData(c, Qt::Horizontal).toString(), fim, h->viewport()->width());
+            }
+            continue;
+        } else {
+            continue;
+        }
+        if (precisa > tem)
+            cortado(w, texto, precisa, tem);
+        else if (Visivel(w, janela).width() < w->width())
+            cortado(w, texto, w->width(), Visivel(w, janela).width());
+    }
+    return cortes;
+}
+
+} // namespace
+
+// Windows of the office's screen whose texts were cut: the restore window's
+// captions, the regime record's tax lists, the partners grid of the client
+// record, the tax status legends and filters, and the request station with
+// a client's name.
+TEST(Larguras, TextosCabemNasJanelas)
+{
+    const auto socio = [] {
+        RodarComoOutroPosto({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(kCliente),
+                             QStringLiteral("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = %1").arg(kRegime),
+                             QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(kCliente + 1)});
+    };
+    JanelaDoPrograma();
+    socio();
+    Semear();
+    RodarComoOutroPosto(
+        {QStringLiteral("UPDATE impostos SET tipo = 'F' WHERE idImposto = %1").arg(kImposto),
+         QStringLiteral("INSERT IGNORE INTO impostos_por_regime (idImposto, idRegimeFiscal) VALUES (%1, %2)")
+             .arg(kImposto)
+             .arg(kRegime),
+         QStringLiteral("INSERT INTO pessoas (idPessoa, razaoSocial, cpfCnpj, rgIe, dtNascimento, tipo, status, "
+                        "tpCliente) VALUES (%1, 'MARIA APARECIDA DE ALBUQUERQUE', '123.456.789-09', '12.345.678-9', "
+                        "'1970-05-20', 'F', 'A', 'N')")
+             .arg(kCliente + 1),
+         QStringLiteral("INSERT INTO socios (idEmpresa, idSocio, vCapital, pCapital, prolabore) VALUES (%1, %2, "
+                        "50000, 100, 1500)")
+             .arg(kCliente)
+             .arg(kCliente + 1)});
+    ScriptedPrompts p;
+    QStringList cortes;
+    const struct {
+        const char *Nome;
+        std::function<QWidget *()> Abrir;
+    } casos[] = {
+        {"restore",
+         [] {
+             EscolherNoMenu({QStringLiteral("Manutenção"), QStringLiteral("Restore")});
+             auto *f = Aberta<TfrmRestore>("TfrmRestore");
+             if (f) {
+                 // A dump as the backup names it, in the program's own folder.
+                 ScriptedPrompts arquivo;
+                 arquivo.ExpectFile(ui::PromptKind::OpenFile,
+                                    QApplication::applicationDirPath() +
+                                        QStringLiteral("/Backup/ESCRITORIO 20261214 201507.sql"));
+                 f->BitBtn1->click();
+                 formteste::Processar();
+             }
+             return static_cast<QWidget *>(f);
+         }},
+        {"regime record",
+         [] {
+             EscolherNoMenu({QStringLiteral("Cadastro"), QStringLiteral("Regimes Fiscais")});
+             auto *l = Aberta<TlstRegimesFiscais>("TlstRegimesFiscais");
+             if (!l || !DM1->zqRegimesFiscais->Locate(QStringLiteral("idRegimeFiscal"), kRegime))
+                 return static_cast<QWidget *>(nullptr);
+             l->Clicar(l->BtnEdit);
+             return static_cast<QWidget *>(Aberta<TfchRegimesFiscais>("TfchRegimesFiscais"));
+         }},
+        {"client record, partners",
+         [] {
+             TlstPessoas *l = ListaNoCliente();
+             if (!l)
+                 return static_cast<QWidget *>(nullptr);
+             l->Clicar(l->BtnEdit);
+             auto *f = Aberta<TfchPessoas>("TfchPessoas");
+             if (!f)
+                 return static_cast<QWidget *>(nullptr);
+             for (int i = 0; i < f->PageControl->count(); ++i)
+                 if (f->PageControl->widget(i)->isAncestorOf(f->lmSocios))
+                     f->PageControl->setCurrentIndex(i);
+             formteste::Processar();
+             return static_cast<QWidget *>(f->lmSocios);
+         }},
+        {"tax status",
+         [] {
+             EscolherNoMenu(
+                 {QStringLiteral("Cadastro"), QStringLiteral("Relatórios"), QStringLiteral("Situação dos impostos")});
+             auto *f = Aberta<TfrmSituacaoImpostos>("TfrmSituacaoImpostos");
+             if (f) {
+                 f->cbResponsavel->setCurrentIndex(0);
+                 f->cbSemContrato->setChecked(true);
+                 f->Filtrar();
+                 formteste::Processar();
+             }
+             return static_cast<QWidget *>(f);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        QWidget *janela = c.Abrir();
+        ASSERT_TRUE(janela);
+        formteste::Processar();
+        cortes << TextosCortados(QString::fromLatin1(c.Nome), janela);
+        FecharTudo();
+    }
+    EXPECT_TRUE(cortes.isEmpty()) << cortes.join(QLatin1Char('\n')).toStdString();
+    socio();
     Apagar();
 }

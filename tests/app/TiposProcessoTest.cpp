@@ -336,3 +336,66 @@ TEST(TiposDeProcesso, RelatoriosEGraficoFicamNoTipoComQueAbriram)
     }
     TipoProcessoAtual = 0;
 }
+
+// An operator whose profile lacks "Marcar como lido (L)" meets the refusal to
+// conclude an unread work item: it says which right is missing, where the
+// rights editor has it and who grants it. Once read, concluding goes on.
+TEST(TiposDeProcesso, ConcluirSemDireitoDeLerDizQualDireitoFaltaEQuemConcede)
+{
+    const Semeados s = Semear();
+    TfrmPrincipal *w = JanelaDoPrograma();
+    const int perfil =
+        ValorComoOutroPosto(QStringLiteral("SELECT idOperador FROM acesso_operadores WHERE login = 'PERFIL LEITURA'"))
+            .toInt();
+    RodarComoOutroPosto(
+        {QStringLiteral("UPDATE acesso_operadores SET idGrupoOperadores = %1 WHERE idOperador = %2")
+             .arg(perfil > 0 ? perfil
+                             : principalteste::Operador(QStringLiteral("PERFIL LEITURA"), QString(), 0, false, true))
+             .arg(s.Dono)});
+    const qint64 processo = ValorComoOutroPosto(QStringLiteral("SELECT idProcesso FROM processos WHERE descricao = "
+                                                               "'TIPO PROCESSO'"))
+                                .toLongLong();
+    for (QWidget *f : MDI->Abertos())
+        FecharDoPrograma(f);
+    w->loginLogoutClick();
+    formteste::Processar();
+    {
+        // The log-in's reminders of the owner's open work: "Não" to each.
+        testsupport::OperadorSemServidor lembretes;
+        lembretes.Resposta = ui::IdNo;
+        principalteste::Entrar(*w, QStringLiteral("dono.tipos"), QStringLiteral("d1"));
+        formteste::Processar();
+    }
+    {
+        ScriptedPrompts p;
+        EscolherNoMenu({QStringLiteral("Processos"), QStringLiteral("Manutenção de Processos")});
+        QPointer<TfrmManutencaoProcessos> f = Janela<TfrmManutencaoProcessos>("TfrmManutencaoProcessos");
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), processo));
+        EXPECT_FALSE(f->btnMarcarComoLido->isEnabled());
+        p.ExpectMessage(QStringLiteral("O processo não foi lido."));
+        f->Clicar(f->btnConcluir);
+        ASSERT_EQ(p.Shown().size(), 1);
+        const QString texto = p.Shown().last().Text;
+        for (const char *parte : {"O processo não foi lido.", "\"Marcar como lido (L)\"", "\"Manutenção de Processos\"",
+                                  "\"Acesso\"", "\"PERFIL LEITURA\""})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " in: " << texto.toStdString();
+
+        // Read by someone who may: concluding asks nothing more.
+        RodarComoOutroPosto({QStringLiteral("INSERT INTO processos_historico (idProcesso, idOperador, status) VALUES "
+                                            "(%1, %2, 2)")
+                                 .arg(processo)
+                                 .arg(s.Dono)});
+        f->Clicar(f->btnConcluir);
+        EXPECT_EQ(ValorComoOutroPosto(QStringLiteral("SELECT COUNT(*) FROM processos_itens WHERE idProcesso = %1 AND "
+                                                     "conclusao IS NOT NULL")
+                                          .arg(processo))
+                      .toInt(),
+                  1);
+        FecharDoPrograma(f);
+    }
+    w->loginLogoutClick();
+    formteste::Processar();
+    principalteste::Entrar(*w, QStringLiteral("chefe"), QStringLiteral("c1"));
+    formteste::Processar();
+}

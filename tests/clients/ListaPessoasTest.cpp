@@ -35,6 +35,18 @@ TlstPessoas *AbrirLista(int aOperador)
     return l;
 }
 
+// The list of every person, whoever is responsible and whatever the status.
+TlstPessoas *AbrirListaToda(int aOperador)
+{
+    TlstPessoas *l = AbrirLista(aOperador);
+    if (!l)
+        return nullptr;
+    l->cbResponsavel->SetItemIndex(0);
+    l->cbStatus->SetItemIndex(0);
+    l->cbGruposChange();
+    return l;
+}
+
 void Fechar(TlstPessoas *l)
 {
     l->close();
@@ -163,11 +175,8 @@ TEST(ListaPessoas, GerarImpostosSoParaOResponsavel)
 {
     testsupport::ScriptedPrompts prompts;
     const auto &e = escritorioteste::Escritorio();
-    TlstPessoas *l = AbrirLista(e.IdsOperadores[1]);
+    TlstPessoas *l = AbrirListaToda(e.IdsOperadores[1]);
     ASSERT_TRUE(l);
-    l->cbResponsavel->SetItemIndex(0);
-    l->cbStatus->SetItemIndex(0);
-    l->cbGruposChange();
     // Client 0 belongs to operators 0 and 3.
     ASSERT_TRUE(DM1->zqPessoas->Locate(QStringLiteral("idPessoa"), e.IdsClientes[0]));
     prompts.ExpectMessage(QStringLiteral("Apenas o Responsável gerar Impostos."));
@@ -198,6 +207,35 @@ TEST(ListaPessoas, AdicionarAbreAFichaNumaPessoaNova)
     formteste::Processar();
     EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfchPessoas")));
     EXPECT_FALSE(DM1->zqPessoas->Editing());
+    Fechar(l);
+}
+
+// Enter on the grid opens the current person's record, as a double click
+// does; Enter in a filter box opens nothing.
+TEST(ListaPessoas, EnterNaGradeAbreAFichaDaLinha)
+{
+    testsupport::ScriptedPrompts prompts;
+    const auto &e = escritorioteste::Escritorio();
+    TlstPessoas *l = AbrirListaToda(e.IdsOperadores[0]);
+    ASSERT_TRUE(l);
+    ASSERT_GE(DM1->zqPessoas->RecordCount(), 2);
+    DM1->zqPessoas->Next();
+    const qint64 linha = DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
+    l->cbStatus->setFocus();
+    formteste::Tecla(l, Qt::Key_Return);
+    formteste::Processar();
+    EXPECT_FALSE(MDI->FindForm(QStringLiteral("TfchPessoas")));
+    l->cxGrid1DBTableView1->setFocus();
+    formteste::Tecla(l, Qt::Key_Return);
+    formteste::Processar();
+    QPointer<TfchPessoas> f = qobject_cast<TfchPessoas *>(MDI->FormCriado());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
+    EXPECT_EQ(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), linha);
+    prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+    f->Clicar(f->BtnCancel);
+    formteste::Processar();
+    EXPECT_FALSE(f);
     Fechar(l);
 }
 

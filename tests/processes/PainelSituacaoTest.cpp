@@ -24,11 +24,11 @@ struct Vista {
     TFormClass Tipo;
     // caption -> the control's name, beside it in the filter grid
     std::vector<std::pair<const char *, const char *>> Filtros;
-    // legend -> its counter panel, beside it in the counter row
+    // legend -> its counter panel, beside it in the counter lines
     std::vector<std::pair<const char *, const char *>> Contadores;
 };
 
-// The caption the grid holds left of the control.
+// The caption the grid holds left of the control (a filter's, a counter's legend).
 QString RotuloAoLado(QWidget *f, QWidget *w)
 {
     for (QGridLayout *g : f->findChildren<QGridLayout *>()) {
@@ -40,18 +40,6 @@ QString RotuloAoLado(QWidget *f, QWidget *w)
         QLayoutItem *item = coluna > 0 ? g->itemAtPosition(linha, coluna - 1) : nullptr;
         auto *rotulo = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
         return rotulo ? rotulo->text() : QString();
-    }
-    return {};
-}
-
-// The legend the row holds left of the counter panel.
-QString LegendaAoLado(QWidget *f, QWidget *w)
-{
-    for (QBoxLayout *b : f->findChildren<QBoxLayout *>()) {
-        const int i = b->indexOf(w);
-        if (i > 0)
-            if (auto *rotulo = qobject_cast<QLabel *>(b->itemAt(i - 1)->widget()))
-                return rotulo->text();
     }
     return {};
 }
@@ -120,7 +108,7 @@ TEST(PainelSituacao, CadaVistaGuardaSeusNomesELegendas)
             auto *p = f->findChild<QLabel *>(QString::fromLatin1(nome));
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->text().toStdString(), "0");
-            EXPECT_EQ(LegendaAoLado(f, p).toStdString(), legenda);
+            EXPECT_EQ(RotuloAoLado(f, p).toStdString(), legenda);
         }
         for (const auto &[nome, texto] : {std::pair{"BtnFiltrar", "Filtrar"}, std::pair{"BtnLimpar", "Limpar"},
                                           std::pair{"BtnPrint", "Imprimir"}, std::pair{"BtnSair", "Sair"}}) {

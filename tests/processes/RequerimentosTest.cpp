@@ -801,6 +801,7 @@ TEST_F(Requerimentos, EstacaoAoLadoDaFichaNaoTocaNoRequerimentoDaFicha)
         QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
         ASSERT_EQ(e->Carregado(), lido);
         EXPECT_EQ(e->dbeCliente->text(), QString::number(Cliente));
+        EXPECT_EQ(e->dbeNomeCliente->text(), QStringLiteral("DELTA LTDA")) << "the client by name, beside its id";
         e->Clicar(e->BtnOk);
     }
     EXPECT_EQ(Historico(lido, thrEntregue), 1);

@@ -69,6 +69,8 @@ struct Guias : ::testing::Test {
 TEST_F(Guias, BaixaComQuemEQuandoECorrecaoPerguntada)
 {
     auto *f = Abrir<TfrmBaixaImpostos>(QStringLiteral("TfrmBaixaImpostos"));
+    // The payment date is the guide's: none proposed, at opening as after a write-off.
+    EXPECT_FALSE(f->edtDtPagamento->Date().isValid()) << f->edtDtPagamento->text().toStdString();
     {
         ScriptedPrompts prompts;
         prompts.ExpectMessage(QStringLiteral("Informe o código de barras de um Imposto/Guia."));
@@ -95,6 +97,7 @@ TEST_F(Guias, BaixaComQuemEQuandoECorrecaoPerguntada)
     EXPECT_EQ(Baixa(840001), QStringLiteral("2026-06-18/1150.50/3.25/9201/1"));
     // A tax of value 0 is written off with its date alone.
     Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840002));
+    EXPECT_FALSE(f->edtDtPagamento->Date().isValid());
     f->edtDtPagamento->SetDate(QDate(2026, 5, 19));
     f->Clicar(f->BtnOk);
     EXPECT_EQ(Baixa(840002), QStringLiteral("2026-05-19/0.00/0.00/9201/1"));

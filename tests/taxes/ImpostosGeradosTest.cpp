@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -119,6 +120,31 @@ TEST_F(ImpostosGerados, FiltrosDaLista)
         l->Filtrar();
         EXPECT_EQ(Ids(), c.ids);
     }
+    l->close();
+    formteste::Processar();
+}
+
+// The window names its client inside itself; a list its filters leave empty
+// says which filters did it and how many taxes the client has.
+TEST_F(ImpostosGerados, JanelaNomeiaOClienteEDizOQueOsFiltrosDeixamDeFora)
+{
+    ScriptedPrompts nenhum;
+    auto *l = Abrir();
+    EXPECT_TRUE(l->lblCliente->isVisibleTo(l));
+    EXPECT_EQ(l->lblCliente->text(), QStringLiteral("Cliente: [%1] OFICINA LUA").arg(Cliente));
+    EXPECT_FALSE(l->lblFiltros->isVisibleTo(l)) << "the defaults list two rows";
+    l->cbStatus->SetItemIndex(3); // "Pago", with occurrence "Não": none
+    l->Filtrar();
+    ASSERT_TRUE(DM1->zqImpostosGerados->IsEmpty());
+    EXPECT_TRUE(l->lblFiltros->isVisibleTo(l));
+    for (const char *parte :
+         {"OFICINA LUA", "Status \"Pago\"", "Protocolado \"Não\"", "Ocorrência \"Não\"", "3 imposto(s)", "\"Todos\""})
+        EXPECT_TRUE(l->lblFiltros->text().contains(QString::fromUtf8(parte)))
+            << parte << " in: " << l->lblFiltros->text().toStdString();
+    l->cbOcorrencia->SetItemIndex(0);
+    l->Filtrar();
+    EXPECT_EQ(Ids(), QStringLiteral("810003"));
+    EXPECT_FALSE(l->lblFiltros->isVisibleTo(l));
     l->close();
     formteste::Processar();
 }

@@ -264,8 +264,8 @@ TEST(ListaProtocolos, FichaNaoSalvaNoProtocoloDeOutraTela)
               0);
     DM1->zqProtocolos->Cancel();
     {
+        // What was typed went with the row's own cancel: nothing is asked.
         ScriptedPrompts prompts;
-        prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         f->Clicar(f->BtnCancel);
     }
     l->close();

@@ -962,9 +962,12 @@ TEST_F(Plano, JurosRecusadoSemServidorECanceladoNaoEGravadoDepois)
     ASSERT_TRUE(DM1->zqParcelamentosParcela->Editing());
     EXPECT_EQ(DM1->zqParcelamentosParcela->FieldByName(QStringLiteral("vJuros"))->AsCurrency(),
               Currency::FromString("77,70"));
+    // The tax holds the interest typed: its "Cancelar" asks; the plan, with
+    // nothing of its own changed, closes at once.
     for (TfchBase *f : std::initializer_list<TfchBase *>{imposto, plano}) {
         ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
+        if (f == imposto)
+            p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         f->Clicar(f->BtnCancel);
         formteste::Processar();
     }
@@ -986,9 +989,9 @@ TEST_F(Plano, JurosRecusadoSemServidorECanceladoNaoEGravadoDepois)
               nullptr);
     EXPECT_EQ(juros(), antes) << "the interest cancelled with its windows is never stored";
     EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    // The fine is stored: nothing is left to lose, nothing is asked.
     for (TfchBase *f : std::initializer_list<TfchBase *>{imposto, plano}) {
         ScriptedPrompts p;
-        p.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
         f->Clicar(f->BtnCancel);
         formteste::Processar();
     }

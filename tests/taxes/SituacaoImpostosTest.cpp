@@ -238,6 +238,11 @@ TEST_F(Grade, MesDoSetorComContadoresECores)
     EXPECT_FALSE(f->cbSituacao->isEnabled());
     f->Filtrar();
     EXPECT_FALSE(f->BtnPrint->isEnabled());
+    // What the run leaves out and what "Imprimir" waits for, said under the grid.
+    EXPECT_TRUE(f->lblAviso->isVisibleTo(f));
+    for (const char *parte : {"1 cliente(s) sem contrato até 03/2026", "\"Sem Contrato\"", "escolha o imposto"})
+        EXPECT_TRUE(f->lblAviso->text().contains(QString::fromUtf8(parte)))
+            << parte << " in: " << f->lblAviso->text().toStdString();
     data::MemTable *t = f->cdsSituacao;
     ASSERT_EQ(t->FieldCount(), 8);
     EXPECT_EQ(t->FieldAt(4)->FieldName(), QStringLiteral("IRPJ_Trimestral"));
@@ -291,6 +296,7 @@ TEST_F(Grade, MesDoSetorComContadoresECores)
     f->Filtrar();
     ASSERT_TRUE(t->Locate(QStringLiteral("ID"), 86011));
     EXPECT_EQ(t->FieldAt(6)->AsString(), QStringLiteral("05/03/26"));
+    EXPECT_FALSE(f->lblAviso->text().contains(QStringLiteral("sem contrato"))) << f->lblAviso->text().toStdString();
     f->close();
     formteste::Processar();
     SetUp();
