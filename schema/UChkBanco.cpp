@@ -282,8 +282,10 @@ void Concluir(TDM1 &dm, TAtualizador &trava)
 void PurgarMarcasGravacao(data::Connection &c)
 {
     try {
-        c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL 3 DAY")
-                   .arg(QLatin1String(data::Connection::CommitMarkTable)));
+        // A window that lost a commit's answer may ask about it days later.
+        c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL %2 DAY")
+                   .arg(QLatin1String(data::Connection::CommitMarkTable))
+                   .arg(data::Connection::CommitMarkDays));
         c.Commit();
     } catch (const data::DbError &e) {
         if (!data::errors::Conflict(e.Code()) && !data::Connection::IsConnectionLost(e.Code()))

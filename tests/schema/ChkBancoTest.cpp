@@ -138,18 +138,22 @@ TEST_F(ChkBanco, FirstStartCreatesTheDatabaseAndRecordsTheVersions)
     EXPECT_NE(MDI, nullptr);
 }
 
-// A start also purges the commit marks older than a few days.
+// A start also purges the commit marks older than any window keeps asking
+// about: those of a long weekend stay.
 TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
 {
     {
         auto c = Conectar();
-        c->Exec("INSERT INTO marcas_gravacao (marca, momento) VALUES ('antiga', NOW() - INTERVAL 10 DAY), "
-                "('recente', NOW() - INTERVAL 1 HOUR)");
+        c->Exec("INSERT INTO marcas_gravacao (marca, momento) VALUES ('antiga', NOW() - INTERVAL 100 DAY), "
+                "('feriado', NOW() - INTERVAL 4 DAY), ('recente', NOW() - INTERVAL 1 HOUR)");
         c->Commit();
     }
     EXPECT_TRUE(Executar().isEmpty());
-    EXPECT_EQ(Conectar()->Query("SELECT marca FROM marcas_gravacao WHERE marca IN ('antiga', 'recente')").Data,
-              (QList<QVariantList>{{QStringLiteral("recente")}}));
+    EXPECT_EQ(Conectar()
+                  ->Query("SELECT marca FROM marcas_gravacao WHERE marca IN ('antiga', 'feriado', 'recente') "
+                          "ORDER BY marca")
+                  .Data,
+              (QList<QVariantList>{{QStringLiteral("feriado")}, {QStringLiteral("recente")}}));
     EXPECT_TRUE(ConexaoOK);
     EXPECT_TRUE(dm->FDConnection->Connected());
     EXPECT_EQ(dm->PrimaryViolationCount, 0);

@@ -30,9 +30,13 @@ bool EnviarTudo(int aFd, const char *aDados, size_t aTamanho)
     return true;
 }
 
-int ConectarServidor()
+int ConectarServidor(int aPorta)
 {
-    const ServerParams p = TestServer();
+    ServerParams p = TestServer();
+    if (aPorta > 0) {
+        p.Host = QStringLiteral("127.0.0.1");
+        p.Port = aPorta;
+    }
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
@@ -81,7 +85,7 @@ bool EhMarca(const std::string &aPacote)
 
 } // namespace
 
-PonteCortada::PonteCortada()
+PonteCortada::PonteCortada(int aPortaDoServidor) : m_portaDoServidor(aPortaDoServidor)
 {
     m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
     const int sim = 1;
@@ -156,7 +160,7 @@ void PonteCortada::Aceitar()
 
 void PonteCortada::Ligar(int aCliente)
 {
-    const int servidor = ConectarServidor();
+    const int servidor = ConectarServidor(m_portaDoServidor);
     std::string doCliente;
     char bloco[65536];
     bool aberta = servidor >= 0;

@@ -20,8 +20,9 @@ namespace testsupport
 class PonteCortada
 {
 public:
-    // Listens on 127.0.0.1 for the test server (TestServer()).
-    PonteCortada();
+    // Listens on 127.0.0.1 for the test server (TestServer()), or for the
+    // server on 127.0.0.1 at aPortaDoServidor.
+    explicit PonteCortada(int aPortaDoServidor = 0);
     ~PonteCortada();
     PonteCortada(const PonteCortada &) = delete;
     PonteCortada &operator=(const PonteCortada &) = delete;
@@ -56,6 +57,7 @@ private:
 
     int m_escuta = -1;
     int m_porta = 0;
+    int m_portaDoServidor = 0;
     std::atomic<Corte> m_corte{Corte::Nenhum};
     std::atomic<int> m_cortes{0};
     std::atomic<bool> m_soGravacao{false};
