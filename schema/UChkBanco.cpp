@@ -276,13 +276,14 @@ void Concluir(TDM1 &dm, TAtualizador &trava)
     dm.FDConnection->Connect();
 }
 
-// A commit's mark is asked only right after its link dropped: a few days'
-// marks are plenty. In a short transaction of its own; another workstation
-// purging at once, or the link lost, leaves them to the next start.
+// A commit's mark is asked right after its link dropped, or by a window that
+// stayed open with the outcome unknown, at its next press, perhaps days
+// later: marks are kept far longer than that. In a short transaction of its
+// own; another workstation purging at once, or the link lost, leaves them to
+// the next start.
 void PurgarMarcasGravacao(data::Connection &c)
 {
     try {
-        // A window that lost a commit's answer may ask about it days later.
         c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL %2 DAY")
                    .arg(QLatin1String(data::Connection::CommitMarkTable))
                    .arg(data::Connection::CommitMarkDays));

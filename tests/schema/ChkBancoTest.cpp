@@ -1,3 +1,4 @@
+#include "CorteNoCommit.h"
 #include "PartidaTeste.h"
 #include "ProgramFolder.h"
 #include "SchemaTestSupport.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -158,6 +160,56 @@ TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
     EXPECT_TRUE(dm->FDConnection->Connected());
     EXPECT_EQ(dm->PrimaryViolationCount, 0);
     EXPECT_FALSE(ConfigIni->Sincronizar());
+}
+
+// A window whose save's answer was lost with no server to ask stays open
+// over a long weekend while other workstations start: its next press learns
+// that the save was stored. Asked later than marks are kept (the server's
+// clock three months on), a save that was not stored is told as not known,
+// never as not stored.
+TEST_F(ChkBanco, AWindowAsksAboutItsSaveDaysLater)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    auto janela = testsupport::PelaPonteCortada(ponte, *Conectar());
+    auto limpar = qScopeGuard([] {
+        auto c = Conectar();
+        c->Exec("DELETE FROM configuracoes WHERE grupo = 'TESTE_MARCA'");
+        c->Commit();
+    });
+    QObject salvar;
+    const auto salvarSemResposta = [&](const char *chave, Corte corte) {
+        janela->Exec(QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('TESTE_MARCA', '%1', "
+                                    "'1')")
+                         .arg(QLatin1String(chave)));
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        EXPECT_THROW(janela->Commit(&salvar), data::DbError);
+        EXPECT_TRUE(janela->CommitUnknown(&salvar));
+    };
+
+    salvarSemResposta("FERIADO", Corte::DepoisDaResposta);
+    {
+        auto c = Conectar();
+        c->Exec("UPDATE marcas_gravacao SET momento = momento - INTERVAL 4 DAY");
+        c->Commit();
+    }
+    EXPECT_TRUE(Executar().isEmpty());
+    ponte.RecusarLigacoes(false);
+    EXPECT_EQ(janela->FindOutCommit(&salvar), data::Connection::CommitOutcome::Stored);
+
+    salvarSemResposta("TRIMESTRE", Corte::AntesDoServidor);
+    QObject::connect(janela.get(), &data::Connection::AfterConnect,
+                     [&] { janela->Exec("SET SESSION timestamp = UNIX_TIMESTAMP() + 92 * 86400"); });
+    ponte.RecusarLigacoes(false);
+    try {
+        janela->FindOutCommit(&salvar);
+        ADD_FAILURE() << "an answer given past what is kept";
+    } catch (const data::DbError &e) {
+        EXPECT_TRUE(e.Message().contains("não é mais possível saber")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(janela->CommitUnknown(&salvar));
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM configuracoes WHERE grupo = 'TESTE_MARCA'").toInt(), 1);
 }
 
 // The read and write time-outs come from the local configuration, in clear.
