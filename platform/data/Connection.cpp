@@ -530,12 +530,6 @@ QByteArray Connection::WriteCommitMark()
     return mark;
 }
 
-QString Connection::ServerKey()
-{
-    IsClusterNode();
-    return m_run.Key;
-}
-
 void Connection::Commit(QObject *owner)
 {
     if (m_transactionLost) {

@@ -175,9 +175,14 @@ public:
     // its commit mark: a fresh random token in `marcas_gravacao`, stored with
     // the transaction or not at all. When the session drops during COMMIT
     // itself (the server may have stored it or not), the connection, once
-    // reconnected and before anything else is sent, ends the old session on
-    // the server, waits for it to be gone and looks the token up (on a
-    // cluster node after the node applied what came before). Found, the
+    // reconnected and before anything else is sent, makes sure the old
+    // session can no longer commit: on the same run of the same server it
+    // ends that very session (told by a lock only it holds, never another
+    // session on a reused id) and waits for it to be gone; a server started
+    // again since holds it no more; on another node of the same cluster, its
+    // node has left the cluster, restarted or ended it. Then it looks the
+    // token up (on a cluster node after the node applied what came before);
+    // while the old session may still commit, nobody knows yet. Found, the
     // commit succeeded and returns; not found, it fails as a session lost
     // before COMMIT does (the caller rolls back and keeps the typed work).
     // With no session to ask on, it fails saying that nobody knows yet
@@ -392,8 +397,6 @@ private:
     bool OldNodeCannotCommit(const UnknownCommit &pending);
     // Reads the mark (on a cluster after this node applied what came before).
     CommitOutcome ReadMark(const UnknownCommit &pending);
-    // Which server the session is on (its host name, port and server id).
-    QString ServerKey();
     // Reads the session's server run and takes the session's own lock.
     void ReadServerRun();
     void RunLossHandlers();
