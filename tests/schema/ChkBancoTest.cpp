@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UConfig.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
@@ -172,6 +173,7 @@ TEST_F(ChkBanco, AWindowAsksAboutItsSaveDaysLater)
     using Corte = testsupport::PonteCortada::Corte;
     testsupport::PonteCortada ponte;
     auto janela = testsupport::PelaPonteCortada(ponte, *Conectar());
+    testsupport::ContaDoEscritorio conta(*janela, QStringLiteral("operador_marca"));
     auto limpar = qScopeGuard([] {
         auto c = Conectar();
         c->Exec("DELETE FROM configuracoes WHERE grupo = 'TESTE_MARCA'");

@@ -885,7 +885,8 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
             data::Connection a;
             a.Params() = dmConn().Params();
             ponte.Apontar(a);
-            a.Connect();
+            // The office's account may read none of the server's own tables.
+            testsupport::ContaDoEscritorio conta(a, QStringLiteral("operador_no"));
             QObject salvar;
             a.Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nomeA));
             const unsigned long antigo = a.ThreadId();
