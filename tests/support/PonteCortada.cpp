@@ -109,6 +109,11 @@ PonteCortada::~PonteCortada()
     std::lock_guard trava(m_mutex);
     for (std::thread &t : m_ligacoes)
         t.join();
+    std::lock_guard travaSeguros(m_mutexSeguros);
+    for (const int fd : m_seguros) {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
     if (m_escuta >= 0)
         ::close(m_escuta);
 }
@@ -165,6 +170,7 @@ void PonteCortada::Ligar(int aCliente)
     char bloco[65536];
     bool aberta = servidor >= 0;
     bool marcada = false; // the transaction on the link wrote its commit mark
+    bool cortada = false;
     while (aberta && !m_fim) {
         pollfd p[2] = {{aCliente, POLLIN, 0}, {servidor, POLLIN, 0}};
         if (::poll(p, 2, 100) <= 0)
@@ -205,11 +211,16 @@ void PonteCortada::Ligar(int aCliente)
             } else {
                 aberta = EnviarTudo(servidor, pacote.data(), pacote.size());
             }
-            if (corte != Corte::Nenhum)
+            if (corte != Corte::Nenhum) {
                 ++m_cortes;
+                cortada = true;
+            }
         }
     }
-    if (servidor >= 0) {
+    if (servidor >= 0 && cortada && m_segurar) {
+        std::lock_guard trava(m_mutexSeguros);
+        m_seguros.push_back(servidor);
+    } else if (servidor >= 0) {
         ::shutdown(servidor, SHUT_RDWR);
         ::close(servidor);
     }

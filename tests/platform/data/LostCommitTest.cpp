@@ -47,7 +47,7 @@ protected:
     testsupport::ServidorProprio servidor;
 };
 
-enum class Entre { Nada, ReinicioOutraSessaoNoId, ReinicioPropriaSessaoNoId };
+enum class Entre { Nada, NadaPercebido, ReinicioOutraSessaoNoId, ReinicioPropriaSessaoNoId };
 
 // The workstation never ends a session that is not the one that sent its
 // commit (another workstation's save in progress, or its own new session)
@@ -61,6 +61,7 @@ TEST_F(LostCommit, AsksTheSessionThatSentItAndNoOther)
     };
     const Caso casos[] = {
         {"not restarted, another workstation saving", Entre::Nada},
+        {"not restarted, the drop not noticed by the server", Entre::NadaPercebido},
         {"restarted, another workstation's session on the old id", Entre::ReinicioOutraSessaoNoId},
         {"restarted, the workstation's own new session on the old id", Entre::ReinicioPropriaSessaoNoId},
     };
@@ -81,13 +82,22 @@ TEST_F(LostCommit, AsksTheSessionThatSentItAndNoOther)
             QObject salvar;
             a.Exec(QStringLiteral("INSERT INTO t (nome) VALUES ('%1')").arg(nomeA));
             const unsigned long antigo = a.ThreadId();
+            ponte.SegurarServidor(caso.Antes == Entre::NadaPercebido);
             ponte.RecusarLigacoes(true);
             ponte.CortarNoCommitQueGrava(corte);
             EXPECT_THROW(a.Commit(&salvar), DbError);
             ASSERT_TRUE(a.CommitUnknown(&salvar));
 
             std::unique_ptr<Connection> b;
-            if (caso.Antes != Entre::Nada) {
+            const auto viva = [&] {
+                return servidor.Conectar()
+                    ->Scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(antigo))
+                    .toInt();
+            };
+            if (caso.Antes == Entre::NadaPercebido) {
+                ASSERT_EQ(viva(), 1) << "the old session lives on";
+            } else if (caso.Antes != Entre::Nada) {
                 ASSERT_TRUE(servidor.Parar()) << servidor.Erro().toStdString();
                 ASSERT_TRUE(servidor.Iniciar()) << servidor.Erro().toStdString();
                 ASSERT_TRUE(ProximaSessaoCom(antigo)) << "old id " << antigo;
@@ -105,6 +115,9 @@ TEST_F(LostCommit, AsksTheSessionThatSentItAndNoOther)
             EXPECT_EQ(a.FindOutCommit(&salvar),
                       gravou ? Connection::CommitOutcome::Stored : Connection::CommitOutcome::NotStored);
             EXPECT_FALSE(a.CommitUnknown(&salvar));
+            if (caso.Antes == Entre::NadaPercebido) {
+                EXPECT_EQ(viva(), 0) << "the session that sent the commit was not ended";
+            }
             if (caso.Antes == Entre::ReinicioPropriaSessaoNoId) {
                 EXPECT_EQ(a.ThreadId(), antigo);
             }
@@ -116,7 +129,7 @@ TEST_F(LostCommit, AsksTheSessionThatSentItAndNoOther)
             }
             EXPECT_EQ(Linhas(nomeA), gravou ? 1 : 0);
         }
-    EXPECT_EQ(ponte.Cortes(), 6);
+    EXPECT_EQ(ponte.Cortes(), 8);
 }
 
 } // namespace
