@@ -686,10 +686,17 @@ Connection::OldSession Connection::EndOldSession(const UnknownCommit &pending)
 
 bool Connection::OldNodeCannotCommit(const UnknownCommit &pending)
 {
-    // A node outside the primary component commits nothing.
-    const Rows members = Query(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_incoming_addresses'"));
-    const QStringList addresses =
-        members.IsEmpty() ? QStringList() : members.Data[0].value(1).toString().split(QLatin1Char(','));
+    // A node outside the primary component commits nothing; only a node in
+    // it knows who is.
+    QMap<QString, QString> v;
+    for (const QVariantList &row :
+         Query(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_incoming_addresses', "
+                              "'wsrep_cluster_status')"))
+             .Data)
+        v.insert(row.value(0).toString().toLower(), row.value(1).toString());
+    if (v.value(QStringLiteral("wsrep_cluster_status")).compare(QLatin1String("Primary"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringList addresses = v.value(QStringLiteral("wsrep_incoming_addresses")).split(QLatin1Char(','));
     if (!pending.Run.Address.isEmpty() && !addresses.contains(pending.Run.Address))
         return true;
     // Still a member: only that node can say whether it is the same run and

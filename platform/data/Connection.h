@@ -153,7 +153,8 @@ public:
     ~Connection() override;
 
     // Named parameters: "Server", "Port", "Database", "User_Name", "Password",
-    // and "ReadTimeout"/"WriteTimeout" in seconds (defaults below).
+    // and "ReadTimeout"/"WriteTimeout" in seconds (defaults below),
+    // "ConnectTimeout" in seconds (30).
     QMap<QString, QString> &Params() { return m_params; }
     const QMap<QString, QString> &Params() const { return m_params; }
     void SetParam(const QString &name, const QString &value) { m_params[name] = value; }
