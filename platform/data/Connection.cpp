@@ -848,9 +848,9 @@ void Connection::ReadServerRun()
             v.insert(row.value(0).toString().toLower(), row.value(1).toString());
     };
     read("SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id', "
-         "'wsrep_node_incoming_address')");
+         "'wsrep_node_incoming_address', 'wsrep_node_address', 'bind_address')");
     read("SHOW GLOBAL STATUS WHERE Variable_name IN ('Uptime', 'wsrep_gcomm_uuid', 'wsrep_cluster_state_uuid', "
-         "'wsrep_ready')");
+         "'wsrep_ready', 'wsrep_incoming_addresses')");
     const bool cluster = v.value(QStringLiteral("wsrep_on")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     m_nodeReady = v.value(QStringLiteral("wsrep_ready")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     m_clusterNode = cluster;
@@ -880,8 +880,22 @@ void Connection::ReadServerRun()
         m_run.Node = v.value(QStringLiteral("wsrep_gcomm_uuid"));
         m_run.Cluster = v.value(QStringLiteral("wsrep_cluster_state_uuid"));
         m_run.Address = v.value(QStringLiteral("wsrep_node_incoming_address"));
-        if (m_run.Address.compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0)
+        if (m_run.Address.compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0 || m_run.Address.isEmpty()) {
+            // Chosen by the node from its addresses and port: taken only when
+            // the members' list shows it, so that no other node is taken for it.
             m_run.Address.clear();
+            const QStringList members = v.value(QStringLiteral("wsrep_incoming_addresses")).split(QLatin1Char(','));
+            for (QString host :
+                 {v.value(QStringLiteral("bind_address")), v.value(QStringLiteral("wsrep_node_address"))}) {
+                if (host.count(QLatin1Char(':')) == 1)
+                    host = host.section(QLatin1Char(':'), 0, 0); // a group address's port
+                const QString candidate = host + QLatin1Char(':') + v.value(QStringLiteral("port"));
+                if (!host.isEmpty() && members.count(candidate) == 1) {
+                    m_run.Address = candidate;
+                    break;
+                }
+            }
+        }
     }
 }
 
