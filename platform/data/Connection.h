@@ -303,7 +303,7 @@ public:
     // session is closed either way and the operator asked to reconnect.
     static bool IsConnectionLost(unsigned code);
     // What the operator reads for a session that is gone, a server that does
-    // not answer or a cluster node not ready (IsConnectionLost,
+    // not answer or a cluster node that cannot serve (IsConnectionLost,
     // errors::ServerUnreachable), whatever language the client library or
     // tool speaks, naming the server when given; empty for any other code,
     // whose own text stands.
