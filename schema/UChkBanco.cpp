@@ -276,14 +276,17 @@ void Concluir(TDM1 &dm, TAtualizador &trava)
     dm.FDConnection->Connect();
 }
 
-// A commit's mark is asked only right after its link dropped: a few days'
-// marks are plenty. In a short transaction of its own; another workstation
-// purging at once, or the link lost, leaves them to the next start.
+// A commit's mark is asked right after its link dropped, or by a window that
+// stayed open with the outcome unknown, at its next press, perhaps days
+// later: marks are kept far longer than that. In a short transaction of its
+// own; another workstation purging at once, or the link lost, leaves them to
+// the next start.
 void PurgarMarcasGravacao(data::Connection &c)
 {
     try {
-        c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL 3 DAY")
-                   .arg(QLatin1String(data::Connection::CommitMarkTable)));
+        c.Exec(QStringLiteral("DELETE FROM %1 WHERE momento < NOW() - INTERVAL %2 DAY")
+                   .arg(QLatin1String(data::Connection::CommitMarkTable))
+                   .arg(data::Connection::CommitMarkDays));
         c.Commit();
     } catch (const data::DbError &e) {
         if (!data::errors::Conflict(e.Code()) && !data::Connection::IsConnectionLost(e.Code()))

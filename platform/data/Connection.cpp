@@ -5,6 +5,7 @@
 #include <mysql.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
@@ -382,7 +383,7 @@ void Connection::Connect()
     std::unique_ptr<st_mysql, Close> my(mysql_init(nullptr));
     if (!my)
         throw DbError(CR_OUT_OF_MEMORY, QStringLiteral("Sem memória para a conexão."));
-    unsigned timeout = 30;
+    unsigned timeout = Seconds(Param(QStringLiteral("ConnectTimeout")), 30);
     mysql_optionsv(my.get(), MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     // Without them a frozen server holds a read for ever.
     m_readTimeout = Seconds(Param(QStringLiteral("ReadTimeout")), DefaultReadTimeout);
@@ -448,6 +449,9 @@ QString Connection::ServerStateMessage(unsigned code, const QString &server, con
         return QStringLiteral("O servidor do banco de dados está sendo desligado.");
     case errors::NodeNotReady:
         return NodeNotReadyError().Message();
+    case errors::ErrorDuringCommit:
+        return QStringLiteral("O servidor do banco de dados deixou de atender durante a confirmação (nó do cluster "
+                              "fora do grupo principal ou sendo desligado).");
     case errors::CantConnectLocal:
     case errors::CantConnectHost:
         return QStringLiteral("Não há resposta do servidor do banco de dados%1: ele pode estar desligado ou fora "
@@ -462,10 +466,8 @@ QString Connection::ServerStateMessage(unsigned code, const QString &server, con
 
 void Connection::EnsureNodeReady()
 {
-    if (!IsClusterNode())
-        return;
-    const Rows r = Query(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_ready'"));
-    if (r.IsEmpty() || r.Data[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+    ReadServerRun();
+    if (*m_clusterNode && !m_nodeReady)
         throw NodeNotReadyError();
 }
 
@@ -528,12 +530,6 @@ QByteArray Connection::WriteCommitMark()
     return mark;
 }
 
-QString Connection::ServerKey()
-{
-    IsClusterNode();
-    return m_serverIdentity;
-}
-
 void Connection::Commit(QObject *owner)
 {
     if (m_transactionLost) {
@@ -545,13 +541,15 @@ void Connection::Commit(QObject *owner)
     EnsureSession();
     const QByteArray mark = m_dirty ? WriteCommitMark() : QByteArray();
     m_lastRead = Now();
+    const qint64 moment = QDateTime::currentSecsSinceEpoch() + m_clockOffset;
     if (mysql_commit(m_mysql.get())) {
         const unsigned code = mysql_errno(m_mysql.get());
         const bool hadWrites = m_dirty;
         m_dirty = false;
         m_locked = false;
         if (!mark.isEmpty() && hadWrites && IsConnectionLost(code)) {
-            LostCommit(code, UnknownCommit{owner, mark, mysql_thread_id(m_mysql.get()), ServerKey(), false});
+            LostCommit(code,
+                       UnknownCommit{owner, mark, mysql_thread_id(m_mysql.get()), m_run, m_sessionLock, moment, false});
             return;
         }
         // The commit's own error tells the caller the transaction is gone:
@@ -630,28 +628,115 @@ void Connection::LostCommit(unsigned code, UnknownCommit pending)
     throw DbError(code, text);
 }
 
-Connection::CommitOutcome Connection::AskMark(const UnknownCommit &pending)
+namespace
 {
+
+// The start read from the uptime may differ by a second between two reads.
+constexpr qint64 StartSlack = 2;
+
+bool SameRun(const QString &key, qint64 started, const QString &node, const QString &otherKey, qint64 otherStarted,
+             const QString &otherNode)
+{
+    return key == otherKey && node == otherNode && qAbs(started - otherStarted) <= StartSlack;
+}
+
+} // namespace
+
+Connection::OldSession Connection::EndOldSession(const UnknownCommit &pending)
+{
+    IsClusterNode();
+    const ServerRun &old = pending.Run;
+    if (!SameRun(old.Key, old.Started, old.Node, m_run.Key, m_run.Started, m_run.Node)) {
+        // The same server started again after the commit: its sessions died
+        // with it. One already running by then under the same name (a clone)
+        // is another server.
+        if (old.Key == m_run.Key && m_run.Started + StartSlack >= pending.Moment)
+            return OldSession::Gone;
+        return OldSession::Elsewhere;
+    }
+    // The same run of the same server: connection ids are not given twice,
+    // and the session's own lock tells exactly whether it still is there.
+    const QString holder = QStringLiteral("SELECT IS_USED_LOCK('%1')").arg(QString::fromLatin1(pending.Lock));
+    const QString listed =
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(pending.Thread);
+    const auto present = [&] { return pending.Lock.isEmpty() ? Scalar(listed).toInt() > 0 : !Scalar(holder).isNull(); };
+    if (!pending.Lock.isEmpty()) {
+        const QVariant id = Scalar(holder);
+        if (id.isNull())
+            return OldSession::Gone;
+        if (id.toULongLong() != pending.Thread)
+            return OldSession::MayCommit; // never another session's
+    } else if (pending.Thread == ThreadId()) {
+        return OldSession::MayCommit; // never this one
+    }
     // The old session may still be committing on the server, which has not
     // noticed the link is gone: it is ended first (a user may end its own
-    // sessions), and the mark read only once it is gone. A session elsewhere
-    // cannot be ended from here, so nothing can be said of it.
-    if (pending.Server != ServerKey())
-        return CommitOutcome::Unknown;
+    // sessions), and the mark read only once it is gone.
     const QByteArray kill = "KILL CONNECTION " + QByteArray::number(qulonglong(pending.Thread));
     if (mysql_real_query(m_mysql.get(), kill.constData(), kill.size()) && IsConnectionLost(mysql_errno(m_mysql.get())))
         Failed(); // any other error: that session is gone already
-    const QString gone =
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(pending.Thread);
     const QDeadlineTimer limit(10000);
-    while (Scalar(gone).toInt() > 0) {
+    while (present()) {
         if (limit.hasExpired())
-            return CommitOutcome::Unknown;
+            return OldSession::MayCommit;
         QThread::msleep(20);
     }
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE marca = '%2'")
+    return OldSession::Gone;
+}
+
+bool Connection::OldNodeCannotCommit(const UnknownCommit &pending)
+{
+    // A node outside the primary component commits nothing; only a node in
+    // it knows who is.
+    QMap<QString, QString> v;
+    for (const QVariantList &row :
+         Query(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_incoming_addresses', "
+                              "'wsrep_cluster_status')"))
+             .Data)
+        v.insert(row.value(0).toString().toLower(), row.value(1).toString());
+    if (v.value(QStringLiteral("wsrep_cluster_status")).compare(QLatin1String("Primary"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QStringList addresses = v.value(QStringLiteral("wsrep_incoming_addresses")).split(QLatin1Char(','));
+    if (!pending.Run.Address.isEmpty() && !addresses.contains(pending.Run.Address))
+        return true;
+    // Still a member: only that node can say whether it is the same run and
+    // end the session there.
+    Connection there;
+    there.Params() = m_params;
+    const QString address = pending.Run.Address;
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        there.SetParam(QStringLiteral("Server"), address.left(colon));
+        there.SetParam(QStringLiteral("Port"), address.mid(colon + 1));
+    }
+    there.SetParam(QStringLiteral("ConnectTimeout"), QStringLiteral("5"));
+    there.SetAutoReconnect(false);
+    try {
+        there.Connect();
+        return there.EndOldSession(pending) == OldSession::Gone;
+    } catch (const DbError &) {
+        return false; // not reachable from here: it may still commit
+    }
+}
+
+Connection::CommitOutcome Connection::AskMark(const UnknownCommit &pending)
+{
+    OldSession old = EndOldSession(pending);
+    // A Galera commit is on every node before its node answers it: once the
+    // old session can no longer commit, any node of the same cluster knows.
+    if (old == OldSession::Elsewhere && IsClusterNode() && !pending.Run.Cluster.isEmpty() &&
+        pending.Run.Cluster == m_run.Cluster && OldNodeCannotCommit(pending))
+        old = OldSession::Gone;
+    if (old != OldSession::Gone)
+        return CommitOutcome::Unknown;
+    return ReadMark(pending);
+}
+
+Connection::CommitOutcome Connection::ReadMark(const UnknownCommit &pending)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*), UNIX_TIMESTAMP() FROM %1 WHERE marca = '%2'")
                             .arg(QLatin1String(CommitMarkTable), QString::fromLatin1(pending.Mark));
-    bool found = false;
+    Rows r;
     if (IsClusterNode()) {
         // Read where this node has applied every commit before it.
         const int before = Scalar(QStringLiteral("SELECT @@SESSION.wsrep_sync_wait")).toInt();
@@ -662,11 +747,21 @@ Connection::CommitOutcome Connection::AskMark(const UnknownCommit &pending)
             if (!(before & 1) && m_mysql)
                 mysql_real_query(m_mysql.get(), reset.constData(), reset.size());
         });
-        found = Scalar(sql).toInt() > 0;
+        r = Query(sql);
     } else {
-        found = Scalar(sql).toInt() > 0;
+        r = Query(sql);
     }
-    return found ? CommitOutcome::Stored : CommitOutcome::NotStored;
+    if (!r.IsEmpty() && r.Data[0].value(0).toInt() > 0)
+        return CommitOutcome::Stored;
+    // A mark older than what is kept may have been purged: its absence says nothing.
+    const qint64 now = r.IsEmpty() ? 0 : r.Data[0].value(1).toLongLong();
+    if (now - pending.Moment >= qint64(CommitMarkDays - 1) * 86400)
+        throw DbError(errors::ServerLost,
+                      QStringLiteral("A gravação foi feita há mais de %1 dias, e o registro que diria se ela foi "
+                                     "concluída já não é guardado: não é mais possível saber. Confira os dados "
+                                     "gravados antes de repetir; cancele esta tela para seguir.")
+                          .arg(CommitMarkDays - 1));
+    return CommitOutcome::NotStored;
 }
 
 bool Connection::CommitUnknown(const QObject *owner) const
@@ -736,26 +831,79 @@ void Connection::Rollback()
 
 bool Connection::IsClusterNode()
 {
-    if (!m_clusterNode) {
-        // The same read tells which server this is: a balancer in front of
-        // the nodes may put the next session on another one.
-        const Rows r = Query(QStringLiteral(
-            "SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id')"));
-        QMap<QString, QString> v;
-        for (const QVariantList &row : r.Data)
-            v.insert(row.value(0).toString().toLower(), row.value(1).toString());
-        m_clusterNode = v.value(QStringLiteral("wsrep_on")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
-        m_serverIdentity = QStringList{v.value(QStringLiteral("hostname")), v.value(QStringLiteral("port")),
-                                       v.value(QStringLiteral("server_id"))}
-                               .join(QLatin1Char(':'));
-    }
+    if (!m_clusterNode)
+        ReadServerRun();
     return *m_clusterNode;
+}
+
+void Connection::ReadServerRun()
+{
+    // Which server this is: a balancer in front of the nodes may put the
+    // next session on another one.
+    m_run = {};
+    m_sessionLock.clear();
+    QMap<QString, QString> v;
+    const auto read = [&](const char *sql) {
+        for (const QVariantList &row : Query(QLatin1String(sql)).Data)
+            v.insert(row.value(0).toString().toLower(), row.value(1).toString());
+    };
+    read("SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id', "
+         "'wsrep_node_incoming_address', 'wsrep_node_address', 'bind_address')");
+    read("SHOW GLOBAL STATUS WHERE Variable_name IN ('Uptime', 'wsrep_gcomm_uuid', 'wsrep_cluster_state_uuid', "
+         "'wsrep_ready', 'wsrep_incoming_addresses')");
+    const bool cluster = v.value(QStringLiteral("wsrep_on")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    m_nodeReady = v.value(QStringLiteral("wsrep_ready")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    m_clusterNode = cluster;
+    if (cluster && !m_nodeReady)
+        return; // it serves nothing yet: the caller refuses it
+    // A lock named after a token of this session's own: the server then
+    // tells exactly which session, if any, still is this one, and a
+    // restarted server tells none. A server that refuses such locks leaves
+    // the start and the connection id to tell.
+    const QByteArray lock = "escritorio_sessao_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    Rows taken;
+    try {
+        taken = Query(QStringLiteral("SELECT GET_LOCK('%1', 0), UNIX_TIMESTAMP()").arg(QString::fromLatin1(lock)));
+    } catch (const DbError &e) {
+        if (IsConnectionLost(e.Code()))
+            throw;
+        taken = Query(QStringLiteral("SELECT NULL, UNIX_TIMESTAMP()"));
+    }
+    const qint64 serverNow = taken.IsEmpty() ? 0 : taken.Data[0].value(1).toLongLong();
+    m_sessionLock = !taken.IsEmpty() && taken.Data[0].value(0).toInt() == 1 ? lock : QByteArray();
+    m_clockOffset = serverNow - QDateTime::currentSecsSinceEpoch();
+    m_run.Key = QStringList{v.value(QStringLiteral("hostname")), v.value(QStringLiteral("port")),
+                            v.value(QStringLiteral("server_id"))}
+                    .join(QLatin1Char(':'));
+    m_run.Started = serverNow - v.value(QStringLiteral("uptime")).toLongLong();
+    if (cluster) {
+        m_run.Node = v.value(QStringLiteral("wsrep_gcomm_uuid"));
+        m_run.Cluster = v.value(QStringLiteral("wsrep_cluster_state_uuid"));
+        m_run.Address = v.value(QStringLiteral("wsrep_node_incoming_address"));
+        if (m_run.Address.compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0 || m_run.Address.isEmpty()) {
+            // Chosen by the node from its addresses and port: taken only when
+            // the members' list shows it, so that no other node is taken for it.
+            m_run.Address.clear();
+            const QStringList members = v.value(QStringLiteral("wsrep_incoming_addresses")).split(QLatin1Char(','));
+            for (QString host :
+                 {v.value(QStringLiteral("bind_address")), v.value(QStringLiteral("wsrep_node_address"))}) {
+                if (host.count(QLatin1Char(':')) == 1)
+                    host = host.section(QLatin1Char(':'), 0, 0); // a group address's port
+                const QString candidate = host + QLatin1Char(':') + v.value(QStringLiteral("port"));
+                if (!host.isEmpty() && members.count(candidate) == 1) {
+                    m_run.Address = candidate;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 bool Connection::IsConnectionLost(unsigned code)
 {
     return code == errors::ServerGone || code == errors::ServerLost || code == errors::ConnectionKilled ||
-           code == errors::IdleTimeout || code == errors::ServerShutdown || code == errors::NodeNotReady;
+           code == errors::IdleTimeout || code == errors::ServerShutdown || code == errors::NodeNotReady ||
+           code == errors::ErrorDuringCommit;
 }
 
 void Connection::MarkWrite(const QByteArray &sql)

@@ -70,6 +70,8 @@ constexpr unsigned WrongValue = 1525;           // a literal of the wrong form
 constexpr unsigned DupEntryWithKeyName = 1586;  // a key already taken, with the key's name
 constexpr unsigned ConnectionKilled = 1927;     // the session was killed
 constexpr unsigned IdleTimeout = 4031;          // the server closed an idle session
+constexpr unsigned ErrorDuringCommit = 1180;    // the commit failed on the server: on a cluster, a node
+                                                // that left the primary component (not connected to it)
 constexpr unsigned CantConnectLocal = 2002;     // nothing listens on the socket
 constexpr unsigned CantConnectHost = 2003;      // nothing answers at the host and port
 constexpr unsigned UnknownHost = 2005;          // the server's name is not known on the network
@@ -151,7 +153,8 @@ public:
     ~Connection() override;
 
     // Named parameters: "Server", "Port", "Database", "User_Name", "Password",
-    // and "ReadTimeout"/"WriteTimeout" in seconds (defaults below).
+    // and "ReadTimeout"/"WriteTimeout" in seconds (defaults below),
+    // "ConnectTimeout" in seconds (30).
     QMap<QString, QString> &Params() { return m_params; }
     const QMap<QString, QString> &Params() const { return m_params; }
     void SetParam(const QString &name, const QString &value) { m_params[name] = value; }
@@ -173,9 +176,14 @@ public:
     // its commit mark: a fresh random token in `marcas_gravacao`, stored with
     // the transaction or not at all. When the session drops during COMMIT
     // itself (the server may have stored it or not), the connection, once
-    // reconnected and before anything else is sent, ends the old session on
-    // the server, waits for it to be gone and looks the token up (on a
-    // cluster node after the node applied what came before). Found, the
+    // reconnected and before anything else is sent, makes sure the old
+    // session can no longer commit: on the same run of the same server it
+    // ends that very session (told by a lock only it holds, never another
+    // session on a reused id) and waits for it to be gone; a server started
+    // again since holds it no more; on another node of the same cluster, its
+    // node has left the cluster, restarted or ended it. Then it looks the
+    // token up (on a cluster node after the node applied what came before);
+    // while the old session may still commit, nobody knows yet. Found, the
     // commit succeeded and returns; not found, it fails as a session lost
     // before COMMIT does (the caller rolls back and keeps the typed work).
     // With no session to ask on, it fails saying that nobody knows yet
@@ -211,6 +219,10 @@ public:
     void ForgetCommit(const QObject *owner);
     // The table the commit marks go to; old marks are purged at start-up.
     static const char *const CommitMarkTable;
+    // How long a mark is kept: far longer than any window waits to ask. A
+    // commit asked about later than that is told as not known, never as not
+    // stored.
+    static constexpr int CommitMarkDays = 90;
     void Rollback();
 
     // Runs one statement; returns the number of affected rows.
@@ -286,11 +298,12 @@ public:
     bool TransactionLost() const { return m_transactionLost; }
 
     // True for the error codes of a session that is gone (2006, 2013, 1927,
-    // 4031, 1053) or of a cluster node that cannot serve it yet (1047): the
+    // 4031, 1053) or of a cluster node that cannot serve it (1047 not ready
+    // or refusing queries, 1180 out of the primary component at commit): the
     // session is closed either way and the operator asked to reconnect.
     static bool IsConnectionLost(unsigned code);
     // What the operator reads for a session that is gone, a server that does
-    // not answer or a cluster node not ready (IsConnectionLost,
+    // not answer or a cluster node that cannot serve (IsConnectionLost,
     // errors::ServerUnreachable), whatever language the client library or
     // tool speaks, naming the server when given; empty for any other code,
     // whose own text stands.
@@ -352,11 +365,23 @@ private:
     // Writes the transaction's commit mark; empty when the database has no
     // table for it (a database the schema engine has not brought up yet).
     QByteArray WriteCommitMark();
+    // Which run of which server a session is on, read once at connect: a
+    // restart keeps the name, port and id but not the start, and a cluster
+    // node gets a new group identity at each start.
+    struct ServerRun {
+        QString Key;        // host name, port and server id
+        qint64 Started = 0; // the server's start, by its clock (s)
+        QString Node;       // a cluster node's group identity
+        QString Cluster;    // the cluster's, shared by its nodes
+        QString Address;    // where the node takes clients ("host:port")
+    };
     struct UnknownCommit {
         QPointer<QObject> Owner;
         QByteArray Mark;
         unsigned long Thread = 0; // the session that sent COMMIT
-        QString Server;           // where it ran
+        ServerRun Run;            // where it ran
+        QByteArray Lock;          // the user lock that session held (empty: none)
+        qint64 Moment = 0;        // when COMMIT was sent, by the server's clock (s)
         bool Told = false;        // the datasets were told it was undone
     };
     // The session lost during COMMIT itself: returns when the mark tells the
@@ -364,8 +389,17 @@ private:
     void LostCommit(unsigned code, UnknownCommit pending);
     // Whether that commit stored its mark, asked on the current session.
     CommitOutcome AskMark(const UnknownCommit &pending);
-    // Which server the session is on (its host name, port and server id).
-    QString ServerKey();
+    // Whether the session that sent pending's COMMIT can no longer commit,
+    // asked on this session; ended first when it is that very session's
+    // (never another's). Elsewhere: this is not its server.
+    enum class OldSession { Gone, MayCommit, Elsewhere };
+    OldSession EndOldSession(const UnknownCommit &pending);
+    // The same for a session on another node of this cluster.
+    bool OldNodeCannotCommit(const UnknownCommit &pending);
+    // Reads the mark (on a cluster after this node applied what came before).
+    CommitOutcome ReadMark(const UnknownCommit &pending);
+    // Reads the session's server run and takes the session's own lock.
+    void ReadServerRun();
     void RunLossHandlers();
     // The error of a C API call on this handle, told as ServerStateMessage says.
     DbError ErrorOf(st_mysql *my) const;
@@ -376,7 +410,10 @@ private:
     std::unique_ptr<st_mysql, Close> m_mysql;
     bool m_autoReconnect = true;
     std::optional<bool> m_clusterNode; // the session's server, once asked
-    QString m_serverIdentity;          // asked with it
+    ServerRun m_run;                   // asked with it
+    bool m_nodeReady = true;           // asked with it
+    QByteArray m_sessionLock;          // a user lock only this session holds (empty: none)
+    qint64 m_clockOffset = 0;          // the server's clock less this machine's (s)
     bool m_dirty = false;
     bool m_locked = false; // a locking read ran since the last commit or rollback
     bool m_handlingLoss = false;

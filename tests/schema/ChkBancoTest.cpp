@@ -1,7 +1,9 @@
+#include "CorteNoCommit.h"
 #include "PartidaTeste.h"
 #include "ProgramFolder.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "TestDatabase.h"
 #include "UConfig.h"
 #include "UDM1.h"
 #include "UGetSerial.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,22 +141,77 @@ TEST_F(ChkBanco, FirstStartCreatesTheDatabaseAndRecordsTheVersions)
     EXPECT_NE(MDI, nullptr);
 }
 
-// A start also purges the commit marks older than a few days.
+// A start also purges the commit marks older than any window keeps asking
+// about: those of a long weekend stay.
 TEST_F(ChkBanco, UpToDateDatabaseStartsQuietly)
 {
     {
         auto c = Conectar();
-        c->Exec("INSERT INTO marcas_gravacao (marca, momento) VALUES ('antiga', NOW() - INTERVAL 10 DAY), "
-                "('recente', NOW() - INTERVAL 1 HOUR)");
+        c->Exec("INSERT INTO marcas_gravacao (marca, momento) VALUES ('antiga', NOW() - INTERVAL 100 DAY), "
+                "('feriado', NOW() - INTERVAL 4 DAY), ('recente', NOW() - INTERVAL 1 HOUR)");
         c->Commit();
     }
     EXPECT_TRUE(Executar().isEmpty());
-    EXPECT_EQ(Conectar()->Query("SELECT marca FROM marcas_gravacao WHERE marca IN ('antiga', 'recente')").Data,
-              (QList<QVariantList>{{QStringLiteral("recente")}}));
+    EXPECT_EQ(Conectar()
+                  ->Query("SELECT marca FROM marcas_gravacao WHERE marca IN ('antiga', 'feriado', 'recente') "
+                          "ORDER BY marca")
+                  .Data,
+              (QList<QVariantList>{{QStringLiteral("feriado")}, {QStringLiteral("recente")}}));
     EXPECT_TRUE(ConexaoOK);
     EXPECT_TRUE(dm->FDConnection->Connected());
     EXPECT_EQ(dm->PrimaryViolationCount, 0);
     EXPECT_FALSE(ConfigIni->Sincronizar());
+}
+
+// A window whose save's answer was lost with no server to ask stays open
+// over a long weekend while other workstations start: its next press learns
+// that the save was stored. Asked later than marks are kept (the server's
+// clock three months on), a save that was not stored is told as not known,
+// never as not stored.
+TEST_F(ChkBanco, AWindowAsksAboutItsSaveDaysLater)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte;
+    auto janela = testsupport::PelaPonteCortada(ponte, *Conectar());
+    testsupport::ContaDoEscritorio conta(*janela, QStringLiteral("operador_marca"));
+    auto limpar = qScopeGuard([] {
+        auto c = Conectar();
+        c->Exec("DELETE FROM configuracoes WHERE grupo = 'TESTE_MARCA'");
+        c->Commit();
+    });
+    QObject salvar;
+    const auto salvarSemResposta = [&](const char *chave, Corte corte) {
+        janela->Exec(QStringLiteral("INSERT INTO configuracoes (grupo, chave, valor) VALUES ('TESTE_MARCA', '%1', "
+                                    "'1')")
+                         .arg(QLatin1String(chave)));
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(corte);
+        EXPECT_THROW(janela->Commit(&salvar), data::DbError);
+        EXPECT_TRUE(janela->CommitUnknown(&salvar));
+    };
+
+    salvarSemResposta("FERIADO", Corte::DepoisDaResposta);
+    {
+        auto c = Conectar();
+        c->Exec("UPDATE marcas_gravacao SET momento = momento - INTERVAL 4 DAY");
+        c->Commit();
+    }
+    EXPECT_TRUE(Executar().isEmpty());
+    ponte.RecusarLigacoes(false);
+    EXPECT_EQ(janela->FindOutCommit(&salvar), data::Connection::CommitOutcome::Stored);
+
+    salvarSemResposta("TRIMESTRE", Corte::AntesDoServidor);
+    QObject::connect(janela.get(), &data::Connection::AfterConnect,
+                     [&] { janela->Exec("SET SESSION timestamp = UNIX_TIMESTAMP() + 92 * 86400"); });
+    ponte.RecusarLigacoes(false);
+    try {
+        janela->FindOutCommit(&salvar);
+        ADD_FAILURE() << "an answer given past what is kept";
+    } catch (const data::DbError &e) {
+        EXPECT_TRUE(e.Message().contains("não é mais possível saber")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(janela->CommitUnknown(&salvar));
+    EXPECT_EQ(Conectar()->Scalar("SELECT COUNT(*) FROM configuracoes WHERE grupo = 'TESTE_MARCA'").toInt(), 1);
 }
 
 // The read and write time-outs come from the local configuration, in clear.

@@ -1,4 +1,5 @@
 #include "PartidaTeste.h"
+#include "PonteCortada.h"
 #include "SchemaTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "ServidorProprio.h"
@@ -834,6 +835,96 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
             << "node " << no;
     }
     Rodar({"DELETE FROM setores WHERE nome LIKE 'Reinicio %'"});
+}
+
+// A workstation on node 3 whose save's answer was lost at its COMMIT asks at
+// its next press on node 1 (its node down, or another one named): once the
+// old session can no longer commit, node 1 gives the true answer, and no
+// session but that one is ever ended, not even one that got its id on node 3
+// started again.
+TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
+{
+    const Cluster cluster;
+    if (!cluster.Presente())
+        GTEST_SKIP() << "only on the cluster's two-workstation turn";
+    enum class No3 { Parado, MortoEReiniciado, NoAr };
+    struct Caso {
+        const char *Nome;
+        No3 Como;
+    };
+    const Caso casos[] = {
+        {"node 3 stopped", No3::Parado},
+        {"node 3 killed and started again", No3::MortoEReiniciado},
+        {"node 3 still up", No3::NoAr},
+    };
+    using Corte = testsupport::PonteCortada::Corte;
+    testsupport::PonteCortada ponte(cluster.Porta(3));
+    ASSERT_GT(ponte.Porta(), 0);
+    const auto noTres = [&] {
+        auto c = std::make_unique<data::Connection>();
+        c->Params() = dmConn().Params();
+        c->SetParam("Port", QString::number(cluster.Porta(3)));
+        c->Connect();
+        return c;
+    };
+    const auto contar = [](const QString &nome) {
+        return Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt();
+    };
+    auto limpar = qScopeGuard([&] {
+        cluster.No("node-start", 3);
+        Rodar({"DELETE FROM setores WHERE nome LIKE 'Outro no %'"});
+    });
+    int n = 0;
+    for (const Caso &caso : casos)
+        for (const Corte corte : {Corte::DepoisDaResposta, Corte::AntesDoServidor}) {
+            const bool gravou = corte == Corte::DepoisDaResposta;
+            SCOPED_TRACE(caso.Nome);
+            SCOPED_TRACE(gravou ? "stored, the answer lost" : "never got by node 3");
+            const QString nomeA = QStringLiteral("Outro no A%1").arg(++n),
+                          nomeB = QStringLiteral("Outro no B%1").arg(n);
+            data::Connection a;
+            a.Params() = dmConn().Params();
+            ponte.Apontar(a);
+            // The office's account may read none of the server's own tables.
+            testsupport::ContaDoEscritorio conta(a, QStringLiteral("operador_no"));
+            QObject salvar;
+            a.Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nomeA));
+            const unsigned long antigo = a.ThreadId();
+            ponte.RecusarLigacoes(true);
+            ponte.CortarNoCommitQueGrava(corte);
+            EXPECT_THROW(a.Commit(&salvar), data::DbError);
+            ASSERT_TRUE(a.CommitUnknown(&salvar));
+
+            // Another workstation's save in progress on node 3, on the old
+            // id when the restarted node hands it out again.
+            std::unique_ptr<data::Connection> b;
+            if (caso.Como == No3::Parado) {
+                ASSERT_EQ(cluster.No("node-stop", 3), 0);
+            } else {
+                if (caso.Como == No3::MortoEReiniciado) {
+                    ASSERT_EQ(cluster.No("node-kill", 3), 0);
+                    ASSERT_EQ(cluster.No("node-start", 3), 0);
+                }
+                for (b = noTres(); b->ThreadId() < antigo && caso.Como == No3::MortoEReiniciado;)
+                    b = noTres();
+                b->Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nomeB));
+            }
+            a.SetParam("Server", QStringLiteral("127.0.0.1"));
+            a.SetParam("Port", QString::number(cluster.Porta(1)));
+            ponte.RecusarLigacoes(false);
+            EXPECT_EQ(a.FindOutCommit(&salvar),
+                      gravou ? data::Connection::CommitOutcome::Stored : data::Connection::CommitOutcome::NotStored);
+            EXPECT_FALSE(a.CommitUnknown(&salvar));
+            if (b) {
+                EXPECT_NO_THROW(b->Commit()) << "another workstation's save undone";
+                EXPECT_EQ(contar(nomeB), 1);
+            }
+            EXPECT_EQ(contar(nomeA), gravou ? 1 : 0);
+            if (caso.Como == No3::Parado) {
+                ASSERT_EQ(cluster.No("node-start", 3), 0);
+            }
+        }
+    EXPECT_EQ(ponte.Cortes(), 6);
 }
 
 // --- a server that stays down -------------------------------------------------

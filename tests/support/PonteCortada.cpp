@@ -30,9 +30,13 @@ bool EnviarTudo(int aFd, const char *aDados, size_t aTamanho)
     return true;
 }
 
-int ConectarServidor()
+int ConectarServidor(int aPorta)
 {
-    const ServerParams p = TestServer();
+    ServerParams p = TestServer();
+    if (aPorta > 0) {
+        p.Host = QStringLiteral("127.0.0.1");
+        p.Port = aPorta;
+    }
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
@@ -81,7 +85,7 @@ bool EhMarca(const std::string &aPacote)
 
 } // namespace
 
-PonteCortada::PonteCortada()
+PonteCortada::PonteCortada(int aPortaDoServidor) : m_portaDoServidor(aPortaDoServidor)
 {
     m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
     const int sim = 1;
@@ -105,6 +109,11 @@ PonteCortada::~PonteCortada()
     std::lock_guard trava(m_mutex);
     for (std::thread &t : m_ligacoes)
         t.join();
+    std::lock_guard travaSeguros(m_mutexSeguros);
+    for (const int fd : m_seguros) {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
     if (m_escuta >= 0)
         ::close(m_escuta);
 }
@@ -156,11 +165,12 @@ void PonteCortada::Aceitar()
 
 void PonteCortada::Ligar(int aCliente)
 {
-    const int servidor = ConectarServidor();
+    const int servidor = ConectarServidor(m_portaDoServidor);
     std::string doCliente;
     char bloco[65536];
     bool aberta = servidor >= 0;
     bool marcada = false; // the transaction on the link wrote its commit mark
+    bool cortada = false;
     while (aberta && !m_fim) {
         pollfd p[2] = {{aCliente, POLLIN, 0}, {servidor, POLLIN, 0}};
         if (::poll(p, 2, 100) <= 0)
@@ -201,11 +211,16 @@ void PonteCortada::Ligar(int aCliente)
             } else {
                 aberta = EnviarTudo(servidor, pacote.data(), pacote.size());
             }
-            if (corte != Corte::Nenhum)
+            if (corte != Corte::Nenhum) {
                 ++m_cortes;
+                cortada = true;
+            }
         }
     }
-    if (servidor >= 0) {
+    if (servidor >= 0 && cortada && m_segurar) {
+        std::lock_guard trava(m_mutexSeguros);
+        m_seguros.push_back(servidor);
+    } else if (servidor >= 0) {
         ::shutdown(servidor, SHUT_RDWR);
         ::close(servidor);
     }

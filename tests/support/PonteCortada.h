@@ -20,8 +20,9 @@ namespace testsupport
 class PonteCortada
 {
 public:
-    // Listens on 127.0.0.1 for the test server (TestServer()).
-    PonteCortada();
+    // Listens on 127.0.0.1 for the test server (TestServer()), or for the
+    // server on 127.0.0.1 at aPortaDoServidor.
+    explicit PonteCortada(int aPortaDoServidor = 0);
     ~PonteCortada();
     PonteCortada(const PonteCortada &) = delete;
     PonteCortada &operator=(const PonteCortada &) = delete;
@@ -47,6 +48,10 @@ public:
     // While set, every new link is dropped at once: a server that does not
     // answer a reconnection.
     void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
+    // While set, a link dropped at a COMMIT stays open towards the server
+    // until the bridge goes: a server that has not noticed the drop, whose
+    // session lives on.
+    void SegurarServidor(bool aSegurar) { m_segurar = aSegurar; }
     // How many links were dropped at a COMMIT.
     int Cortes() const { return m_cortes; }
 
@@ -56,14 +61,18 @@ private:
 
     int m_escuta = -1;
     int m_porta = 0;
+    int m_portaDoServidor = 0;
     std::atomic<Corte> m_corte{Corte::Nenhum};
     std::atomic<int> m_cortes{0};
     std::atomic<bool> m_soGravacao{false};
     std::atomic<bool> m_recusar{false};
+    std::atomic<bool> m_segurar{false};
     std::atomic<bool> m_fim{false};
     std::thread m_aceitador;
     std::mutex m_mutex;
     std::vector<std::thread> m_ligacoes;
+    std::mutex m_mutexSeguros;  // apart: the bridge's end holds m_mutex while its links end
+    std::vector<int> m_seguros; // server sides kept open (SegurarServidor)
 };
 
 // One case of a table of actions cut at their own commit: the action, where
