@@ -61,9 +61,19 @@ bool SavedEdit::Restore()
     m_both.clear();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return true;
-    if (!m_dataSet.Active() || m_dataSet.Editing())
+    if (!m_dataSet.Active())
         return true;
-    const auto *q = qobject_cast<const Query *>(&m_dataSet);
+    auto *q = qobject_cast<Query *>(&m_dataSet);
+    // Its own post refused because another workstation changed what it
+    // writes: read again, so that the next save compares with what is
+    // stored now, and the fields the server found changed are named.
+    QStringList conflicted;
+    if (m_dataSet.Editing()) {
+        if (!q || !q->TakeEditConflict())
+            return true;
+        conflicted = q->ConflictLabels();
+        m_dataSet.Cancel();
+    }
     bool read = false;
     if (!q || (q->GetConnection() && q->GetConnection()->Connected())) {
         try {
@@ -103,6 +113,10 @@ bool SavedEdit::Restore()
         if (!SameValue(f->DataType(), typed, now))
             f->SetValue(typed);
     }
+    // The server compared as the columns do (a text equal under its
+    // collation is no change): its word names the fields.
+    if (!conflicted.isEmpty())
+        m_both = conflicted;
     return true;
 }
 

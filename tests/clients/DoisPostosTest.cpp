@@ -262,8 +262,11 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         // One message, the conflict's own, and what the retry keeps.
         ASSERT_EQ(prompts.Shown().size(), 1);
         const bool noPost = r.MesmoInstante && !testsupport::SecondServerIsAnotherNode();
+        // A field the other changed first is refused at this record's own
+        // post of it, before the permit the third session holds.
+        const bool mesmoCampoAntes = r.Ambos && r.AlvaraOutra != 5;
         QString esperado = data::Connection::ConflictMessage(
-            r.MesmoInstante && !noPost ? data::errors::Deadlock : data::errors::LockWaitTimeout);
+            (r.MesmoInstante && !noPost) || mesmoCampoAntes ? data::errors::Deadlock : data::errors::LockWaitTimeout);
         if (r.Ambos)
             esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
                                        "valores desta ficha:\r") +
@@ -414,7 +417,9 @@ TEST_F(DoisPostosFicha, LicencaGravadaSoQuandoEstaFichaMuda)
         prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
         f->BtnOk->click();
         ASSERT_EQ(prompts.Shown().size(), 1);
-        QString esperado = data::Connection::ConflictMessage(data::errors::LockWaitTimeout);
+        // The licence both chose is refused at its own post, before permit 5.
+        QString esperado =
+            data::Connection::ConflictMessage(r.Ambos ? data::errors::Deadlock : data::errors::LockWaitTimeout);
         if (r.Ambos)
             esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
                                        "valores desta ficha:\r") +
