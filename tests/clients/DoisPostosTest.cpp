@@ -158,7 +158,9 @@ QString Ids(const QList<qint64> &ids)
 // after this record is posted (on a cluster this save is then refused at its
 // commit; on one server it waits for the other's row and gives up first).
 // Otherwise the other's save came first and this save, past the record's
-// post, waits out permit 5, which a third session holds.
+// post, waits out permit 5, which a third session holds; a field the other
+// changed first (the phone, the contract's amount, permit 0's date) is
+// refused at its own post already, naming it.
 TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
 {
     struct Rodada {
