@@ -851,6 +851,47 @@ void Query::RefuseUpdate(const QString &keyWhere, const QList<const Field *> &fi
     throw EditConflict(labels);
 }
 
+bool Query::ReadStoredRow()
+{
+    CheckActive();
+    CheckBrowseMode();
+    const int row = CurrentRow();
+    if (row < 0 || row >= Store().Count())
+        return false;
+    std::vector<const Field *> fields;
+    QStringList cols, key;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable() || ColumnOf(f.get()) < 0)
+            continue;
+        fields.push_back(f.get());
+        cols << Ident(f->OriginColumn());
+        if (f->InKey()) {
+            const Cell c = Store().At(row, ColumnOf(f.get()));
+            if (c.IsNull())
+                return false;
+            key << Ident(f->OriginColumn()) + QStringLiteral(" = ") +
+                       Literal(f.get(), FromCanonical(f->DataType(), c.Data, c.Length));
+        }
+    }
+    if (key.isEmpty())
+        return false;
+    Result res =
+        Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(cols.join(QStringLiteral(", ")), Target(), key.join(QStringLiteral(" AND "))),
+                          false);
+    if (!res.Next())
+        return false;
+    std::vector<Cell> cells(size_t(Store().Columns()));
+    for (int c = 0; c < Store().Columns(); ++c)
+        cells[size_t(c)] = Store().At(row, c);
+    for (size_t i = 0; i < fields.size(); ++i)
+        cells[size_t(ColumnOf(fields[i]))] = {res.Row()[i], res.Row()[i] ? int(res.Lengths()[i]) : 0};
+    Store().Replace(row, cells);
+    InvalidateCalc();
+    DataSet::Refresh(); // in the query's order, and shown
+    return true;
+}
+
 bool Query::TakeEditConflict()
 {
     const bool was = m_editConflict;

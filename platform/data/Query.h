@@ -126,6 +126,11 @@ public:
     // fields that met another's change; taking it forgets it.
     bool TakeEditConflict();
     const QStringList &ConflictLabels() const { return m_conflictLabels; }
+    // The current row's columns of the table posts write, read again by its
+    // key in that table (whatever the statement's conditions say now); the
+    // joined and computed columns stay as read. False when the row is no
+    // longer stored.
+    bool ReadStoredRow();
 
 protected:
     void DoOpen() override;

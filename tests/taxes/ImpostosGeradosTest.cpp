@@ -305,10 +305,10 @@ TEST_F(ImpostosGerados, ImpostoNovoOferecidoEListaMostraOSalvoComoAoReabrir)
 struct DoisPostosImpostosGerados : ImpostosGerados {
 };
 
-// The tax's amount and due date, as this workstation's server has them.
+// The tax's amount, due date and occurrence, as this workstation's server has them.
 QString Linha(int aImposto)
 {
-    return Valor(QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento) FROM impostos_gerados WHERE "
+    return Valor(QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento, ' ', ocorrencia) FROM impostos_gerados WHERE "
                                 "idImpostoGerado = %1")
                      .arg(aImposto))
         .toString();
@@ -320,9 +320,10 @@ void DaOutraEstacao(data::Connection &aOutra, int aImposto, const QString &aSet)
     aOutra.Exec(QStringLiteral("UPDATE impostos_gerados SET %1 WHERE idImpostoGerado = %2").arg(aSet).arg(aImposto));
     const QString depois =
         aOutra
-            .Scalar(QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento) FROM impostos_gerados WHERE "
-                                   "idImpostoGerado = %1")
-                        .arg(aImposto))
+            .Scalar(
+                QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento, ' ', ocorrencia) FROM impostos_gerados WHERE "
+                               "idImpostoGerado = %1")
+                    .arg(aImposto))
             .toString();
     aOutra.Commit();
     for (int i = 0; Linha(aImposto) != depois; ++i) {
@@ -339,9 +340,12 @@ TEST_F(DoisPostosImpostosGerados, OValorMudadoNaOutraEstacaoRecusaESegundoSalvar
         bool Recusa;
         const char *Fica; // stored at the end
     } rodadas[] = {
-        {"o valor aqui e lá", "valor = 1300.00", true, "1200.00 2026-12-10"},
-        {"o valor aqui, o vencimento lá", "dtVencimento = '2026-12-20'", false, "1200.00 2026-12-20"},
-        {"o mesmo valor aqui e lá", "valor = 1200.00", false, "1200.00 2026-12-10"},
+        {"o valor aqui e lá", "valor = 1300.00", true, "1200.00 2026-12-10 N"},
+        {"o valor aqui, o vencimento lá", "dtVencimento = '2026-12-20'", false, "1200.00 2026-12-20 N"},
+        {"o mesmo valor aqui e lá", "valor = 1200.00", false, "1200.00 2026-12-10 N"},
+        // The occurrence takes the tax out of the list's filter; the combo
+        // shows the other's, and the retry keeps it.
+        {"o valor aqui, o valor e a ocorrência lá", "valor = 1300.00, ocorrencia = 'S'", true, "1200.00 2026-12-10 S"},
     };
     auto outra = formteste::ConectarOutroPosto();
     auto *l = Abrir();
@@ -351,8 +355,8 @@ TEST_F(DoisPostosImpostosGerados, OValorMudadoNaOutraEstacaoRecusaESegundoSalvar
     for (const Rodada &r : rodadas) {
         SCOPED_TRACE(r.Como);
         testsupport::ScriptedPrompts prompts;
-        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150, dtVencimento = '2026-12-10' WHERE "
-                              "idImpostoGerado = %1")
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150, dtVencimento = '2026-12-10', ocorrencia = "
+                              "'N' WHERE idImpostoGerado = %1")
                    .arg(Imposto)});
         q->Refresh();
         ASSERT_TRUE(q->Locate(QStringLiteral("idImpostoGerado"), Imposto));
@@ -383,7 +387,9 @@ TEST_F(DoisPostosImpostosGerados, OValorMudadoNaOutraEstacaoRecusaESegundoSalvar
             EXPECT_EQ(q->State(), data::DataSetState::Edit);
             EXPECT_EQ(q->FieldByName(QStringLiteral("valor"))->AsCurrency(), Currency::FromDouble(1200.0));
             EXPECT_EQ(f->edtValor->text(), QStringLiteral("1200"));
-            EXPECT_EQ(Linha(Imposto), QStringLiteral("1300.00 2026-12-10")) << "nothing written over the other's";
+            EXPECT_TRUE(Linha(Imposto).startsWith(QStringLiteral("1300.00 2026-12-10")))
+                << "nothing written over the other's";
+            EXPECT_EQ(f->cbOcorrencia->GetCode().toString(), q->FieldByName(QStringLiteral("ocorrencia"))->AsString());
             EXPECT_FALSE(DM1->FDConnection->InTransaction());
             // "Salvar" again, deliberately: over what the refusal showed.
             f->BtnOk->click();

@@ -107,10 +107,12 @@ TEST_F(EditConflictFixture, OnlyTheSameFieldChangedToAnotherValueIsAConflict)
     }
 }
 
-// The record refused is read again with what was typed over it; the next post
+// The record refused is read again with what was typed over it, also when the
+// other's change took it out of the statement's condition; the next post
 // compares with the stored value the refusal showed, and writes.
 TEST_F(EditConflictFixture, TheSecondSaveWritesOverWhatTheRefusalShowed)
 {
+    q.SetSQLText("SELECT * FROM t WHERE nome = 'Contabil'");
     Reset();
     ASSERT_TRUE(q.Locate("id", 1));
     q.Edit();
