@@ -21,6 +21,8 @@ QStringList TEdicaoGuardada::Restaurar()
 {
     if (FEstado != data::DataSetState::Insert && FEstado != data::DataSetState::Edit)
         return {};
+    // A post refused for another workstation's change is read again too.
+    FQuery.TakeEditConflict();
     if (FQuery.Editing())
         FQuery.Cancel();
     // The rolled-back post is gone from the rows already; a session lost is

@@ -316,9 +316,12 @@ QStringList TfchPessoas::Restaurar()
             continue;
         // A stored permit the save did not reach is read again as well: what
         // another workstation stored there shows, and a field both changed is
-        // named. Any other row still in edit lost nothing.
+        // named; so is a row whose own post met another workstation's change
+        // of the same field, so that the next save compares with what is
+        // stored now. Any other row still in edit lost nothing.
         if (q->Editing()) {
-            if (alvara.isEmpty() || r.Estado != data::DataSetState::Edit)
+            const bool recusado = q->TakeEditConflict();
+            if ((alvara.isEmpty() && !recusado) || r.Estado != data::DataSetState::Edit)
                 continue;
             q->Cancel();
         }

@@ -94,12 +94,17 @@ void TfchImpostosGerados::FormCreate()
         FCliente = lista->Cliente();
     else if (const data::Query *pessoas = DM1->zqPessoas; pessoas->Active() && !pessoas->IsEmpty())
         FCliente = pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt();
-    data::Query *q = DM1->zqImpostosGerados;
     cbImposto->SetFonte([] {
         return MontaListaCombo(*DM1->FDConnection,
                                QStringLiteral("SELECT idImposto, nome FROM impostos ORDER BY idImposto"),
                                QStringLiteral("idImposto"), QStringLiteral("nome"));
     });
+    ControlesDoRegistro();
+}
+
+void TfchImpostosGerados::ControlesDoRegistro()
+{
+    data::Query *q = DM1->zqImpostosGerados;
     cbImposto->SetIndexByCode(q->FieldByName(QStringLiteral("idImposto"))->AsString(), -1);
     const bool novo = q->State() == data::DataSetState::Insert;
     dtpCompetenciaInicio->setDate(novo ? QDate::currentDate()
@@ -107,7 +112,9 @@ void TfchImpostosGerados::FormCreate()
     dtpCompetenciaFim->setDate(novo ? QDate::currentDate()
                                     : q->FieldByName(QStringLiteral("competenciaFim"))->AsDate());
     cbOcorrencia->SetIndexByCode(q->FieldByName(QStringLiteral("ocorrencia"))->AsString(), 0);
-    FPagamentoAntes = q->FieldByName(QStringLiteral("dtPagamento"))->AsDate();
+    // The payment as stored: one typed here is a write-off to stamp.
+    const QVariant pagamento = q->FieldByName(QStringLiteral("dtPagamento"))->OldValue();
+    FPagamentoAntes = novo || !pagamento.isValid() ? QDate() : pagamento.toDate();
 }
 
 void TfchImpostosGerados::edtCodAcervoButtonClick()
@@ -174,5 +181,15 @@ void TfchImpostosGerados::BtnOkClick(QObject *Sender)
             q->FieldByName(QStringLiteral("dtBaixa"))->SetValue(QVariant());
         }
     }
-    TfchBase::BtnOkClick(Sender);
+    try {
+        TfchBase::BtnOkClick(Sender);
+    } catch (...) {
+        // Refused after the post: the record is back over the row as stored
+        // now with what was typed; the controls that are not bound to it
+        // show that too, so that the next save does not write back what
+        // another workstation changed meanwhile.
+        if (q->Active() && q->Editing())
+            ControlesDoRegistro();
+        throw;
+    }
 }

@@ -48,6 +48,9 @@ private:
     // The Portuguese refusal when another row holds the client's tax of that
     // period; empty when none does.
     static QString ImpostoRepetido(data::Query &q);
+    // The controls not bound to the record (tax, months, occurrence) as the
+    // record holds them, and the payment as stored.
+    void ControlesDoRegistro();
 
     QDate FPagamentoAntes;
     qint64 FCliente = 0;

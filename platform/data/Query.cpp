@@ -813,9 +813,98 @@ void Query::ApplyInsert()
     }
 }
 
+QString Query::StillAsRead(const Field *f, const QVariant &old, const QVariant &typed) const
+{
+    const QString column = Ident(f->OriginColumn());
+    const auto holds = [&](const QVariant &v) {
+        if (!v.isValid())
+            return column + QStringLiteral(" IS NULL");
+        // A floating column gives back its value rounded to the digits it
+        // keeps: equal as far as those go.
+        if (f->DataType() == FieldType::Float) {
+            const QString lit = Literal(f, v);
+            return QStringLiteral("IFNULL(ABS(%1 - %2) <= ABS(%2) * 1e-6, 0)").arg(column, lit);
+        }
+        // Compared by the server, as the column's type and collation say.
+        return column + QStringLiteral(" <=> ") + Literal(f, v);
+    };
+    // Already holding what this edit writes is no conflict either.
+    return QLatin1Char('(') + holds(old) + QStringLiteral(" OR ") + holds(typed) + QLatin1Char(')');
+}
+
+void Query::RefuseUpdate(const QString &keyWhere, const QList<const Field *> &fields, const QStringList &guards)
+{
+    const QString gone = QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
+                             .arg(Name(), UpdatingTable());
+    if (guards.isEmpty())
+        throw DataError(gone);
+    const Rows r = Conn().Query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(guards.join(QStringLiteral(", ")), Target(), keyWhere));
+    if (r.IsEmpty())
+        throw DataError(gone);
+    QStringList labels;
+    for (int i = 0; i < fields.size(); ++i)
+        if (r.Data[0].value(i).toLongLong() == 0)
+            labels << fields[i]->DisplayLabel();
+    m_editConflict = true;
+    m_conflictLabels = labels;
+    throw EditConflict(labels);
+}
+
+bool Query::ReadStoredRow()
+{
+    CheckActive();
+    CheckBrowseMode();
+    const int row = CurrentRow();
+    if (row < 0 || row >= Store().Count())
+        return false;
+    std::vector<const Field *> fields;
+    QStringList cols, key;
+    for (const auto &f : Fields()) {
+        if (!f->Updatable() || ColumnOf(f.get()) < 0)
+            continue;
+        fields.push_back(f.get());
+        cols << Ident(f->OriginColumn());
+        if (f->InKey()) {
+            const Cell c = Store().At(row, ColumnOf(f.get()));
+            if (c.IsNull())
+                return false;
+            key << Ident(f->OriginColumn()) + QStringLiteral(" = ") +
+                       Literal(f.get(), FromCanonical(f->DataType(), c.Data, c.Length));
+        }
+    }
+    if (key.isEmpty())
+        return false;
+    Result res =
+        Conn().OpenResult(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                              .arg(cols.join(QStringLiteral(", ")), Target(), key.join(QStringLiteral(" AND "))),
+                          false);
+    if (!res.Next())
+        return false;
+    std::vector<Cell> cells(size_t(Store().Columns()));
+    for (int c = 0; c < Store().Columns(); ++c)
+        cells[size_t(c)] = Store().At(row, c);
+    for (size_t i = 0; i < fields.size(); ++i)
+        cells[size_t(ColumnOf(fields[i]))] = {res.Row()[i], res.Row()[i] ? int(res.Lengths()[i]) : 0};
+    Store().Replace(row, cells);
+    InvalidateCalc();
+    DataSet::Refresh(); // in the query's order, and shown
+    return true;
+}
+
+bool Query::TakeEditConflict()
+{
+    const bool was = m_editConflict;
+    m_editConflict = false;
+    return was;
+}
+
 void Query::ApplyUpdate()
 {
-    QStringList sets;
+    m_editConflict = false;
+    m_conflictLabels.clear();
+    QStringList sets, guards;
+    QList<const Field *> guarded;
     bool keyChanged = false;
     for (const auto &f : Fields()) {
         if (!f->Updatable() || !AssignedFlags()[size_t(f->Index())])
@@ -826,23 +915,33 @@ void Query::ApplyUpdate()
             continue;
         sets << Ident(f->OriginColumn()) + QStringLiteral(" = ") + Literal(f.get(), v);
         keyChanged = keyChanged || f->InKey();
+        // The key is matched by the value read already.
+        if (!f->InKey()) {
+            guards << StillAsRead(f.get(), old, v);
+            guarded << f.get();
+        }
     }
     if (sets.isEmpty())
         return;
-    const QString where = KeyWhere();
+    const QString key = KeyWhere();
+    const QString where = guards.isEmpty() ? key : key + QStringLiteral(" AND ") + guards.join(QStringLiteral(" AND "));
     const quint64 matched =
         Write(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Target(), sets.join(QStringLiteral(", ")), where));
     if (matched == 0)
-        throw DataError(QStringLiteral("%1: o registro não existe mais na tabela %2 (foi apagado por outra estação).")
-                            .arg(Name(), UpdatingTable()));
+        RefuseUpdate(key, guarded, guards);
     if (m_refreshAfterPost) {
         QStringList parts;
         for (const auto &f : Fields())
             if (f->InKey() && f->Updatable())
                 parts << Ident(f->OriginColumn()) + QStringLiteral(" = ") +
                              Literal(f.get(), Buffer()[size_t(f->Index())]);
-        ReadBack(keyChanged ? parts.join(QStringLiteral(" AND ")) : where);
+        ReadBack(keyChanged ? parts.join(QStringLiteral(" AND ")) : key);
     }
+}
+
+EditConflict::EditConflict(const QStringList &labels)
+    : DbError(errors::Deadlock, Connection::ConflictMessage(errors::Deadlock)), m_labels(labels)
+{
 }
 
 void Query::ApplyDelete()

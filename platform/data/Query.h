@@ -2,7 +2,8 @@
 // of lines (forms rebuild the filter slot, line 5); ":name" marks a parameter,
 // bound as a quoted literal through the connection's quoting. Posts write the
 // base table (the one after FROM) with INSERT, UPDATE of the changed columns
-// matched by key, and DELETE by key.
+// matched by key and by what each changed column held when it was read, and
+// DELETE by key.
 #pragma once
 
 #include "Connection.h"
@@ -117,6 +118,20 @@ public:
     // as the query's parameters.
     bool RefreshRecord(Bookmark b, const QString &sql);
 
+    // An edit is written only over what it was read from: a changed column
+    // that another session changed meanwhile to something else (as the
+    // server compares, under the column's type and collation) refuses the
+    // post with a conflict (EditConflict, errors::Deadlock), the record left
+    // in edit. Whether the last post was refused so, and the labels of the
+    // fields that met another's change; taking it forgets it.
+    bool TakeEditConflict();
+    const QStringList &ConflictLabels() const { return m_conflictLabels; }
+    // The current row's columns of the table posts write, read again by its
+    // key in that table (whatever the statement's conditions say now); the
+    // joined and computed columns stay as read. False when the row is no
+    // longer stored.
+    bool ReadStoredRow();
+
 protected:
     void DoOpen() override;
     void DoClose() override;
@@ -142,6 +157,13 @@ private:
     quint64 Write(const QString &sql);
     QString Literal(const Field *f, const QVariant &v) const;
     QString KeyWhere() const;
+    // The condition that the column of f still holds what this edit read for
+    // it (old), or already the value it writes.
+    QString StillAsRead(const Field *f, const QVariant &old, const QVariant &typed) const;
+    // After an update that matched nothing: the row gone, or the fields
+    // whose stored value is neither what was read nor what was written.
+    [[noreturn]] void RefuseUpdate(const QString &keyWhere, const QList<const Field *> &fields,
+                                   const QStringList &guards);
     void ReadBack(const QString &where);
     Connection &Conn() const;
 
@@ -167,6 +189,20 @@ private:
     QString m_describedTable;
     QStringList m_describedKey;
     QString m_describedAutoInc;
+    bool m_editConflict = false;
+    QStringList m_conflictLabels;
+};
+
+// A post refused because another session changed what it writes since it was
+// read: a conflict (errors::Deadlock), as the forms' saves already handle.
+class EditConflict : public DbError
+{
+public:
+    explicit EditConflict(const QStringList &labels);
+    const QStringList &Labels() const { return m_labels; }
+
+private:
+    QStringList m_labels;
 };
 
 } // namespace data

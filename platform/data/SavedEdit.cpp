@@ -61,28 +61,52 @@ bool SavedEdit::Restore()
     m_both.clear();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return true;
-    if (!m_dataSet.Active() || m_dataSet.Editing())
+    if (!m_dataSet.Active())
         return true;
-    const auto *q = qobject_cast<const Query *>(&m_dataSet);
-    bool read = false;
-    if (!q || (q->GetConnection() && q->GetConnection()->Connected())) {
-        try {
-            m_dataSet.Refresh();
-            read = true;
-        } catch (const std::exception &) {
-            // Not read again: the rows stay as they were read, and the next
-            // save still changes only what this operator changed.
-        }
-    }
+    auto *q = qobject_cast<Query *>(&m_dataSet);
+    const bool connected = !q || (q->GetConnection() && q->GetConnection()->Connected());
     const bool novo = m_state == DataSetState::Insert;
-    if (novo) {
-        m_dataSet.Append();
-    } else {
-        // Gone meanwhile: the reading fell on a neighbouring row, which must
-        // not take this operator's changes.
-        if (!BackToRow())
-            return false;
+    bool read = false;
+    QStringList conflicted;
+    if (m_dataSet.Editing()) {
+        // Its own post refused because another workstation changed what it
+        // writes: this row is read again, by its key in its table (one that
+        // change took out of the list's filter is still this record), so
+        // that the next save compares with what is stored now, and the
+        // fields the server found changed are named.
+        if (!q || !q->TakeEditConflict())
+            return true;
+        conflicted = q->ConflictLabels();
+        m_dataSet.Cancel();
+        if (connected) {
+            try {
+                if (!q->ReadStoredRow())
+                    return false;
+                read = true;
+            } catch (const std::exception &) {
+                // Not read again: the next save meets the same change and says so.
+            }
+        }
         m_dataSet.Edit();
+    } else {
+        if (connected) {
+            try {
+                m_dataSet.Refresh();
+                read = true;
+            } catch (const std::exception &) {
+                // Not read again: the rows stay as they were read, and the next
+                // save still changes only what this operator changed.
+            }
+        }
+        if (novo) {
+            m_dataSet.Append();
+        } else {
+            // Gone meanwhile: the reading fell on a neighbouring row, which must
+            // not take this operator's changes.
+            if (!BackToRow())
+                return false;
+            m_dataSet.Edit();
+        }
     }
     for (const auto &f : m_dataSet.Fields()) {
         const QString name = f->FieldName();
@@ -103,6 +127,10 @@ bool SavedEdit::Restore()
         if (!SameValue(f->DataType(), typed, now))
             f->SetValue(typed);
     }
+    // The server compared as the columns do (a text equal under its
+    // collation is no change): its word names the fields.
+    if (!conflicted.isEmpty())
+        m_both = conflicted;
     return true;
 }
 

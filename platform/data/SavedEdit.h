@@ -29,7 +29,10 @@ public:
     explicit SavedEdit(DataSet &dataSet);
 
     // After the transaction was rolled back. A record still in edit (its
-    // post refused) keeps what it holds. The rows are read again when the
+    // post refused) keeps what it holds, unless its post met another
+    // workstation's change of what it writes (Query::TakeEditConflict): then
+    // it is read again like a posted one, and BothChanged names the fields
+    // the server found changed. The rows are read again when the
     // session is there; a session lost is not asked for again here (the next
     // save asks), and the rows then stay as they were read. False when the
     // edited row is no longer stored: the dataset is left in browse.

@@ -154,6 +154,25 @@ void TGradeMembros::FocarGrade()
     Grade->setFocus(Qt::OtherFocusReason);
 }
 
+namespace
+{
+
+// Row b of the list as the server holds it now; a row the list's filter
+// leaves out (another workstation took it out of the filter) is read then
+// without that filter. False when the row is not read.
+bool RelerLinha(data::Query &aConsulta, data::Bookmark b)
+{
+    if (!aConsulta.BookmarkValid(b))
+        return false;
+    if (aConsulta.RefreshRecord(b))
+        return true;
+    const QStringList &linhas = aConsulta.SQL();
+    return linhas.size() > 5 && !linhas.at(5).trimmed().isEmpty() &&
+           aConsulta.RefreshRecord(b, SQLComFiltro(linhas, QStringLiteral("(1=1)")).join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 void TGradeMembros::RelerAoFechar(QWidget *aFicha)
 {
     // A post writes the record's own table only: what the list joins or
@@ -182,14 +201,9 @@ void TGradeMembros::RelerAoFechar(QWidget *aFicha)
                 if (!consulta || !consulta->Active())
                     return;
                 try {
-                    // A row the list's filter leaves out still stays shown: read
-                    // then without that filter.
-                    const QStringList &linhas = consulta->SQL();
-                    const bool filtrada = linhas.size() > 5 && !linhas.at(5).trimmed().isEmpty();
+                    // A row the list's filter leaves out still stays shown.
                     for (const data::Bookmark b : std::as_const(gravadas->Linhas))
-                        if (consulta->BookmarkValid(b) && !consulta->RefreshRecord(b) && filtrada)
-                            consulta->RefreshRecord(
-                                b, SQLComFiltro(linhas, QStringLiteral("(1=1)")).join(QLatin1Char('\n')));
+                        RelerLinha(*consulta, b);
                 } catch (const std::exception &e) {
                     MostrarErro(e, FForm->windowTitle());
                 }
@@ -236,6 +250,10 @@ void TGradeMembros::Editar(QObject *Sender)
         ExibirMensagem(MensagemSemRegistro, QStringLiteral("Erro"), ui::MbIconError);
         return;
     }
+    // The list may have been read long ago: the record starts from the row
+    // as stored now, and its save compares with that.
+    if (auto *q = qobject_cast<data::Query *>(ds); q && !q->Editing())
+        RelerLinha(*q, q->GetBookmark());
     ds->Edit();
     ChamaFicha ? ChamaFicha() : AbrirFicha();
 }

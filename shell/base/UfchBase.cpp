@@ -81,11 +81,16 @@ const QString &NadaSePerde()
 }
 
 // The fields another workstation changed too, said with the usual word for
-// a save that met another's: the next save writes this operator's values.
-QString AmbosAlteraram(const data::SavedEdit &aDigitado)
+// a save that met another's (after an error that says it already, the
+// fields alone): the next save writes this operator's values.
+QString AmbosAlteraram(const data::SavedEdit &aDigitado, bool aConflitoDito = false)
 {
     if (aDigitado.BothChanged().isEmpty())
         return {};
+    if (aConflitoDito)
+        return QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores "
+                              "desta ficha:\r") +
+               aDigitado.BothChanged().join(QLatin1Char('\r'));
     return QStringLiteral("\rOutra estação alterou os mesmos dados ao mesmo tempo: estes campos também foram "
                           "alterados por ela, e ao salvar de novo ficam os valores desta ficha:\r") +
            aDigitado.BothChanged().join(QLatin1Char('\r'));
@@ -157,7 +162,7 @@ void RecusarGravacao(data::SavedEdit &aDigitado, const QObject *aAcao)
         if (data::Connection::IsConnectionLost(codigo) || data::errors::ServerUnreachable(codigo))
             throw data::DbError(codigo, e.Message() + ComplementoDaRecusa(e, false) + AmbosAlteraram(aDigitado));
         if (!aDigitado.BothChanged().isEmpty())
-            throw data::DbError(codigo, e.Message() + AmbosAlteraram(aDigitado));
+            throw data::DbError(codigo, e.Message() + AmbosAlteraram(aDigitado, data::errors::Conflict(codigo)));
         throw;
     } catch (const std::exception &e) {
         if (!reposto)

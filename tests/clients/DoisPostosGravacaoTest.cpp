@@ -1,6 +1,7 @@
-// Two workstations on one record form's row, each on its own node of a
-// cluster: the other workstation's commit comes first, this one's is refused
-// at commit; the record keeps what was typed, and the next "Salvar" stores it.
+// Two workstations on one record form's row: the other workstation's commit
+// comes first, this one's is refused (at its commit on two nodes of a
+// cluster, or because the field it writes was changed meanwhile); the record
+// keeps what was typed, and the next "Salvar" stores it.
 #include "DBEditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -28,6 +30,47 @@ QString Nome(data::Connection &c)
     return c.Scalar(QStringLiteral("SELECT nome FROM setores WHERE idSetor = %1").arg(Setor)).toString();
 }
 
+// Until the server of c shows the sector's name.
+void AteONome(data::Connection &c, const char *aNome)
+{
+    for (int i = 0; Nome(c) != QLatin1String(aNome); ++i) {
+        ASSERT_LT(i, 500) << "the sector's name never reached that server: " << aNome;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The sector "ORIGINAL", stored on both workstations' servers, in edit in
+// its record form; the record, the form and the sector go at the end.
+struct SetorAberto {
+    std::unique_ptr<data::Connection> Outra;
+    QPointer<TfchSetores> Ficha;
+
+    SetorAberto()
+    {
+        formteste::Preparar();
+        formteste::Rodar({QStringLiteral("DELETE FROM setores WHERE idSetor = %1").arg(Setor),
+                          QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (%1, 'ORIGINAL')").arg(Setor)});
+        Outra = formteste::ConectarOutroPosto();
+        AteONome(*Outra, "ORIGINAL");
+        data::Query *q = DM1->zqSetores;
+        q->Close();
+        q->Open();
+        if (!q->Locate(QStringLiteral("idSetor"), Setor))
+            return;
+        q->Edit();
+        Ficha = dynamic_cast<TfchSetores *>(MDI->CriaForm(TFormClass::Of<TfchSetores>(QStringLiteral("TfchSetores"))));
+        formteste::Processar();
+    }
+    ~SetorAberto()
+    {
+        for (QMdiSubWindow *s : formteste::Area()->subWindowList())
+            s->close();
+        formteste::Processar();
+        DM1->zqSetores->Close();
+        formteste::Rodar({QStringLiteral("DELETE FROM setores WHERE idSetor = %1").arg(Setor)});
+    }
+};
+
 } // namespace
 
 TEST(DoisPostosGravacao, OCommitRecusadoPelaOutraEstacaoGuardaODigitadoParaOSalvarSeguinte)
@@ -35,29 +78,11 @@ TEST(DoisPostosGravacao, OCommitRecusadoPelaOutraEstacaoGuardaODigitadoParaOSalv
     formteste::Preparar();
     if (!testsupport::SecondServerIsAnotherNode())
         GTEST_SKIP() << "a save refused at its commit needs the other workstation on another node";
-    formteste::Rodar({QStringLiteral("DELETE FROM setores WHERE idSetor = %1").arg(Setor),
-                      QStringLiteral("INSERT INTO setores (idSetor, nome) VALUES (%1, 'ORIGINAL')").arg(Setor)});
-    const auto apagar = qScopeGuard([] {
-        for (QMdiSubWindow *s : formteste::Area()->subWindowList())
-            s->close();
-        formteste::Processar();
-        DM1->zqSetores->Close();
-        formteste::Rodar({QStringLiteral("DELETE FROM setores WHERE idSetor = %1").arg(Setor)});
-    });
-    auto outra = formteste::ConectarOutroPosto();
-    for (int i = 0; Nome(*outra) != QLatin1String("ORIGINAL"); ++i) {
-        ASSERT_LT(i, 500) << "the sector never reached the other node";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    SetorAberto aberto;
+    ASSERT_FALSE(aberto.Ficha.isNull());
+    const QPointer<TfchSetores> &f = aberto.Ficha;
+    auto &outra = aberto.Outra;
     data::Query *q = DM1->zqSetores;
-    q->Close();
-    q->Open();
-    ASSERT_TRUE(q->Locate(QStringLiteral("idSetor"), Setor));
-    q->Edit();
-    QPointer<TfchSetores> f =
-        dynamic_cast<TfchSetores *>(MDI->CriaForm(TFormClass::Of<TfchSetores>(QStringLiteral("TfchSetores"))));
-    ASSERT_FALSE(f.isNull());
-    formteste::Processar();
     q->FieldByName(QStringLiteral("nome"))->SetAsString(QStringLiteral("DESTA ESTACAO"));
 
     // The other workstation stores the same row between this one's post and its commit.
@@ -87,8 +112,42 @@ TEST(DoisPostosGravacao, OCommitRecusadoPelaOutraEstacaoGuardaODigitadoParaOSalv
     EXPECT_TRUE(f.isNull());
     auto aqui = formteste::Conectar();
     EXPECT_EQ(Nome(*aqui), QStringLiteral("DESTA ESTACAO"));
-    for (int i = 0; Nome(*outra) != QLatin1String("DESTA ESTACAO"); ++i) {
-        ASSERT_LT(i, 500) << "the retry never reached the other node";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    AteONome(*outra, "DESTA ESTACAO");
+}
+
+// The other workstation renames the sector while this record has it open;
+// this record's own name, saved then, is refused with the field's label and
+// stays typed; the second "Salvar" stores it. On one server and on two nodes.
+TEST(DoisPostosGravacao, ONomeQueOutraEstacaoMudouRecusaOSalvarEOSeguinteGrava)
+{
+    SetorAberto aberto;
+    ASSERT_FALSE(aberto.Ficha.isNull());
+    const QPointer<TfchSetores> &f = aberto.Ficha;
+    data::Query *q = DM1->zqSetores;
+    auto aqui = formteste::Conectar();
+    aberto.Outra->Exec(QStringLiteral("UPDATE setores SET nome = 'DA OUTRA' WHERE idSetor = %1").arg(Setor));
+    aberto.Outra->Commit();
+    AteONome(*aqui, "DA OUTRA");
+    f->DBEdit1->setFocus();
+    f->DBEdit1->selectAll();
+    QTest::keyClicks(f->DBEdit1, QStringLiteral("DESTA ESTACAO"));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Outra estação alterou os mesmos dados ao mesmo tempo."));
+        f->BtnOk->click();
+        formteste::Processar();
+        ASSERT_EQ(prompts.Shown().size(), 1);
+        EXPECT_TRUE(prompts.Shown().first().Text.endsWith(QStringLiteral("ficam os valores desta ficha:\rNome")))
+            << prompts.Shown().first().Text.toStdString();
     }
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(q->State(), data::DataSetState::Edit);
+    EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("DESTA ESTACAO"));
+    EXPECT_EQ(Nome(*aqui), QStringLiteral("DA OUTRA"));
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+
+    f->BtnOk->click();
+    formteste::Processar();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(Nome(*aqui), QStringLiteral("DESTA ESTACAO"));
 }

@@ -158,7 +158,9 @@ QString Ids(const QList<qint64> &ids)
 // after this record is posted (on a cluster this save is then refused at its
 // commit; on one server it waits for the other's row and gives up first).
 // Otherwise the other's save came first and this save, past the record's
-// post, waits out permit 5, which a third session holds.
+// post, waits out permit 5, which a third session holds; a field the other
+// changed first (the phone, the contract's amount, permit 0's date) is
+// refused at its own post already, naming it.
 TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
 {
     struct Rodada {
@@ -262,8 +264,11 @@ TEST_F(DoisPostosFicha, OSegundoSalvarGuardaAsDuasAlteracoes)
         // One message, the conflict's own, and what the retry keeps.
         ASSERT_EQ(prompts.Shown().size(), 1);
         const bool noPost = r.MesmoInstante && !testsupport::SecondServerIsAnotherNode();
+        // A field the other changed first is refused at this record's own
+        // post of it, before the permit the third session holds.
+        const bool mesmoCampoAntes = r.Ambos && r.AlvaraOutra != 5;
         QString esperado = data::Connection::ConflictMessage(
-            r.MesmoInstante && !noPost ? data::errors::Deadlock : data::errors::LockWaitTimeout);
+            (r.MesmoInstante && !noPost) || mesmoCampoAntes ? data::errors::Deadlock : data::errors::LockWaitTimeout);
         if (r.Ambos)
             esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
                                        "valores desta ficha:\r") +
@@ -414,7 +419,9 @@ TEST_F(DoisPostosFicha, LicencaGravadaSoQuandoEstaFichaMuda)
         prompts.ExpectMessage(QStringLiteral("Nada foi gravado. Tente novamente."));
         f->BtnOk->click();
         ASSERT_EQ(prompts.Shown().size(), 1);
-        QString esperado = data::Connection::ConflictMessage(data::errors::LockWaitTimeout);
+        // The licence both chose is refused at its own post, before permit 5.
+        QString esperado =
+            data::Connection::ConflictMessage(r.Ambos ? data::errors::Deadlock : data::errors::LockWaitTimeout);
         if (r.Ambos)
             esperado += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
                                        "valores desta ficha:\r") +

@@ -246,10 +246,10 @@ TEST_F(Regimes, AFailureMidwayLeavesEveryClientAsItWas)
 }
 
 // Another operator changed the regime while this form had it open, and this
-// save then failed midway: the form keeps what this operator typed over the
-// regime as stored now, so the second save writes back none of the other's
-// older values; a field both changed keeps this operator's value and is named
-// with the error.
+// save then failed midway (or, for a field both changed, at its post): the
+// form keeps what this operator typed over the regime as stored now, so the
+// second save writes back none of the other's older values; a field both
+// changed keeps this operator's value and is named with the error.
 TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
 {
     struct Caso {
@@ -292,7 +292,10 @@ TEST_F(Regimes, AFailedSaveKeepsWhatAnotherWorkstationStoredMeanwhile)
             ADD_FAILURE() << "the save should fail";
         } catch (const std::exception &e) {
             const QString texto = QString::fromUtf8(e.what());
-            EXPECT_TRUE(texto.startsWith("TfchRegimesFiscais.BtnOkClick\r")) << e.what();
+            // A field both changed is refused at the post, as a conflict.
+            EXPECT_TRUE(k.Ambos ? texto.startsWith(data::Connection::ConflictMessage(data::errors::Deadlock))
+                                : texto.startsWith("TfchRegimesFiscais.BtnOkClick\r"))
+                << e.what();
             EXPECT_TRUE(k.Ambos ? texto.endsWith(QString::fromUtf8(k.Ambos)) : texto.endsWith("recusado")) << e.what();
         }
         c->Exec("DROP TRIGGER recusa_obrigacao");

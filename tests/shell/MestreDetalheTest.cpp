@@ -258,7 +258,8 @@ TEST_F(MestreDetalhe, OtherWindowsCommitsAndFailedSavesLoseNothing)
 }
 
 // Another workstation changes the same rows while the form stays open: no
-// lock of this form keeps it waiting.
+// lock of this form keeps it waiting, and this form's save of a field the
+// other changed is refused until it is pressed again.
 TEST_F(MestreDetalhe, AnOpenFormHoldsNoRowLockAnotherWorkstationWaitsOn)
 {
     QPointer<TfmdRequerimentoTeste> f = Abrir(10);
@@ -279,7 +280,17 @@ TEST_F(MestreDetalhe, AnOpenFormHoldsNoRowLockAnotherWorkstationWaitsOn)
         outra->Exec("INSERT INTO requerimentos_itens (idRequerimento, idItem, descricao) VALUES (10, 5, 'RG')");
         outra->Commit();
     });
-    f->BtnOk->click(); // the last save wins, as between two saves
+    // Both changed the description: refused by its label, the typing kept;
+    // the second "Salvar" writes it over what the refusal showed.
+    prompts.ExpectMessage("Outra estação alterou os mesmos dados ao mesmo tempo.");
+    f->BtnOk->click();
+    Processar();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_TRUE(prompts.Shown().last().Text.endsWith("ficam os valores desta ficha:\rDescrição"))
+        << prompts.Shown().last().Text.toStdString();
+    EXPECT_EQ(DM1->zqRequerimentos->FieldByName("descricao")->AsString(), "AQUI");
+    EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "LA");
+    f->BtnOk->click();
     Processar();
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(Valor("SELECT descricao FROM requerimentos WHERE idRequerimento = 10").toString(), "AQUI");

@@ -4,6 +4,7 @@
 #include "UlstImpostosGerados.h"
 
 #include "ComboBoxEx2.h"
+#include "DBEditEx.h"
 #include "FormTeste.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
@@ -16,7 +17,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using formteste::Rodar;
 using formteste::Valor;
@@ -316,6 +321,112 @@ TEST_F(ImpostosGerados, ImpostoNovoOferecidoEListaMostraOSalvoComoAoReabrir)
     formteste::Processar();
     Rodar({QStringLiteral("DELETE FROM impostos_gerados WHERE idImposto = 813"),
            QStringLiteral("DELETE FROM impostos WHERE idImposto = 813")});
+}
+
+// Two operators on one generated tax, the other on its own workstation (the
+// cluster's second node when the tests run on one): the record opened from a
+// list read before shows what is stored; the amount both changed is refused
+// with its label, the typing kept, and the second "Salvar" stores it; a field
+// the other changed beside it, or the same amount, is no conflict.
+struct DoisPostosImpostosGerados : ImpostosGerados {
+};
+
+// The tax's amount, due date and occurrence, as this workstation's server has them.
+QString Linha(int aImposto)
+{
+    return Valor(QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento, ' ', ocorrencia) FROM impostos_gerados WHERE "
+                                "idImpostoGerado = %1")
+                     .arg(aImposto))
+        .toString();
+}
+
+// What the other workstation committed, once this one's server shows it.
+void DaOutraEstacao(data::Connection &aOutra, int aImposto, const QString &aSet)
+{
+    aOutra.Exec(QStringLiteral("UPDATE impostos_gerados SET %1 WHERE idImpostoGerado = %2").arg(aSet).arg(aImposto));
+    const QString depois =
+        aOutra
+            .Scalar(
+                QStringLiteral("SELECT CONCAT(valor, ' ', dtVencimento, ' ', ocorrencia) FROM impostos_gerados WHERE "
+                               "idImpostoGerado = %1")
+                    .arg(aImposto))
+            .toString();
+    aOutra.Commit();
+    for (int i = 0; Linha(aImposto) != depois; ++i) {
+        ASSERT_LT(i, 500) << "never arrived: " << aSet.toStdString();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST_F(DoisPostosImpostosGerados, OValorMudadoNaOutraEstacaoRecusaESegundoSalvarGrava)
+{
+    struct Rodada {
+        const char *Como;
+        const char *Outra; // what the other saves while this record is open
+        bool Recusa;
+        const char *Fica; // stored at the end
+    } rodadas[] = {
+        {"o valor aqui e lá", "valor = 1300.00", true, "1200.00 2026-12-10 N"},
+        {"o valor aqui, o vencimento lá", "dtVencimento = '2026-12-20'", false, "1200.00 2026-12-20 N"},
+        {"o mesmo valor aqui e lá", "valor = 1200.00", false, "1200.00 2026-12-10 N"},
+        // The occurrence takes the tax out of the list's filter; the combo
+        // shows the other's, and the retry keeps it.
+        {"o valor aqui, o valor e a ocorrência lá", "valor = 1300.00, ocorrencia = 'S'", true, "1200.00 2026-12-10 S"},
+    };
+    auto outra = formteste::ConectarOutroPosto();
+    auto *l = Abrir();
+    ASSERT_NE(l, nullptr);
+    data::Query *q = DM1->zqImpostosGerados;
+    constexpr int Imposto = 810002;
+    for (const Rodada &r : rodadas) {
+        SCOPED_TRACE(r.Como);
+        testsupport::ScriptedPrompts prompts;
+        Rodar({QStringLiteral("UPDATE impostos_gerados SET valor = 150, dtVencimento = '2026-12-10', ocorrencia = "
+                              "'N' WHERE idImpostoGerado = %1")
+                   .arg(Imposto)});
+        q->Refresh();
+        ASSERT_TRUE(q->Locate(QStringLiteral("idImpostoGerado"), Imposto));
+        // The list is not read again after the other's save: the record is.
+        DaOutraEstacao(*outra, Imposto, QStringLiteral("valor = 1243.56"));
+        l->Clicar(l->BtnEdit);
+        QPointer<TfchImpostosGerados> f = qobject_cast<TfchImpostosGerados *>(MDI->FormCriado());
+        formteste::Processar();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_EQ(q->FieldByName(QStringLiteral("valor"))->AsCurrency(), Currency::FromDouble(1243.56));
+        EXPECT_EQ(f->edtValor->text(), QStringLiteral("1243,56"));
+
+        DaOutraEstacao(*outra, Imposto, QString::fromUtf8(r.Outra));
+        f->edtValor->setFocus();
+        f->edtValor->selectAll();
+        QTest::keyClicks(f->edtValor, QStringLiteral("1.200,00"));
+        if (r.Recusa)
+            prompts.ExpectMessage(QStringLiteral("Outra estação alterou os mesmos dados ao mesmo tempo."));
+        f->BtnOk->click();
+        formteste::Processar();
+        if (r.Recusa) {
+            ASSERT_EQ(prompts.Shown().size(), 1);
+            EXPECT_EQ(prompts.Shown().first().Text,
+                      data::Connection::ConflictMessage(data::errors::Deadlock) +
+                          QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
+                                         "valores desta ficha:\rValor"));
+            ASSERT_FALSE(f.isNull()) << "the record stays open";
+            EXPECT_EQ(q->State(), data::DataSetState::Edit);
+            EXPECT_EQ(q->FieldByName(QStringLiteral("valor"))->AsCurrency(), Currency::FromDouble(1200.0));
+            EXPECT_EQ(f->edtValor->text(), QStringLiteral("1200"));
+            EXPECT_TRUE(Linha(Imposto).startsWith(QStringLiteral("1300.00 2026-12-10")))
+                << "nothing written over the other's";
+            EXPECT_EQ(f->cbOcorrencia->GetCode().toString(), q->FieldByName(QStringLiteral("ocorrencia"))->AsString());
+            EXPECT_FALSE(DM1->FDConnection->InTransaction());
+            // "Salvar" again, deliberately: over what the refusal showed.
+            f->BtnOk->click();
+            formteste::Processar();
+        }
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(prompts.Shown().size(), r.Recusa ? 1 : 0);
+        EXPECT_EQ(Linha(Imposto), QString::fromUtf8(r.Fica));
+    }
+    l->close();
+    formteste::Processar();
 }
 
 } // namespace

@@ -129,8 +129,10 @@ TEST_F(RolledBackSave, AReadAgainThatFailsKeepsTheRowsOpen)
 // After the commit failed, the record is back in edit with what was typed,
 // over the row as stored now: another workstation's change stays, a field
 // both changed is named and keeps this operator's value, and the next save
-// stores it. Without a session (not asked for again) the rows stay as read
-// and the next save still writes only what this operator changed.
+// stores it. Without a session (not asked for again) the rows stay as read:
+// the next save meets the other's change of the same field and is refused,
+// and the one after it, over the row read again, writes only what this
+// operator changed.
 TEST_F(RolledBackSave, TheRecordIsBackWithWhatWasTypedOverTheStoredRow)
 {
     for (const bool reconectado : {true, false}) {
@@ -142,11 +144,12 @@ TEST_F(RolledBackSave, TheRecordIsBackWithWhatWasTypedOverTheStoredRow)
         q.Edit();
         q.FieldByName("nome")->SetAsString("MEU");
         SavedEdit digitado(q);
-        other->Exec("UPDATE t SET nome = 'OUTRO', obs = 'DELA' WHERE id = 1");
-        other->Commit();
         q.Post();
         conn->SetAutoReconnect(reconectado);
         KillSession(conn->ThreadId());
+        // The other workstation stores the row once this save's session is gone.
+        other->Exec("UPDATE t SET nome = 'OUTRO', obs = 'DELA' WHERE id = 1");
+        other->Commit();
         EXPECT_THROW(conn->Commit(), DbError);
         conn->Rollback();
         EXPECT_EQ(Stored().first(), "1:OUTRO:DELA") << "nothing of the save stored";
@@ -159,6 +162,15 @@ TEST_F(RolledBackSave, TheRecordIsBackWithWhatWasTypedOverTheStoredRow)
         conn->Connect();
         other->Exec("UPDATE t SET obs = 'DELA2' WHERE id = 1");
         other->Commit();
+        if (!reconectado) {
+            SavedEdit outraVez(q);
+            EXPECT_THROW(q.Post(), EditConflict);
+            conn->Rollback();
+            ASSERT_TRUE(outraVez.Restore());
+            EXPECT_EQ(outraVez.BothChanged(), QStringList{"nome"});
+            EXPECT_EQ(q.FieldByName("nome")->AsString(), "MEU");
+            EXPECT_EQ(q.FieldByName("obs")->AsString(), "DELA2");
+        }
         q.Post();
         conn->Commit();
         EXPECT_EQ(Stored().first(), "1:MEU:DELA2") << "only this operator's change written";
