@@ -498,13 +498,23 @@ void TfrmPrincipal::EntradaProtocolos(int tipo)
 
 void TfrmPrincipal::EntradaEstacao(int modo)
 {
-    if (TrazerNoModo(*this, QStringLiteral("TfrmProtocolo"), {{"Tipo", modo}}))
+    // One station window: in its own mode it only comes forward; in another
+    // it takes the mode chosen, its caption and title saying so, so that the
+    // next scan is recorded by the station the screen names.
+    QWidget *w = Aberto(QStringLiteral("TfrmProtocolo"));
+    if (w && !EmOutroModo(w, {{"Tipo", modo}})) {
+        if (MDI)
+            MDI->TrazerParaFrente(w);
         return;
+    }
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
         Recusar(QStringLiteral("a lista de protocolos"));
         return;
     }
-    QWidget *w = AbrirForm(QStringLiteral("TfrmProtocolo"));
+    if (w && MDI)
+        MDI->TrazerParaFrente(w);
+    else
+        w = AbrirForm(QStringLiteral("TfrmProtocolo"));
     if (!w)
         return;
     w->setProperty("Tipo", modo);
