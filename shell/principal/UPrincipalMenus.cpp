@@ -536,27 +536,29 @@ QDate LerDataDigitada(const QString &texto)
 
 namespace
 {
-// Asks for a generation date until it is one; false when cancelled.
+// Asks for a generation date until it is one, a refused text said and asked
+// again as typed; false when cancelled.
 bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
 {
     const QString padrao =
         QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
-    for (;;) {
-        ui::PromptRequest r;
-        r.Kind = ui::PromptKind::Input;
-        r.Caption = legenda;
-        r.Text = texto;
-        r.Value = padrao;
-        const ui::PromptAnswer a = ui::Prompts().Ask(r);
-        if (a.Button != ui::IdOk)
-            return false;
-        data = LerDataDigitada(a.Value);
-        if (data.isValid())
-            return true;
-        ExibirMensagem(QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por exemplo %2.")
-                           .arg(a.Value.trimmed(), padrao),
-                       legenda, ui::MbIconWarning);
-    }
+    ui::PromptRequest r;
+    r.Caption = legenda;
+    r.Text = texto;
+    r.Value = padrao;
+    QString resposta;
+    if (!ui::AskUntilTaken(
+            r,
+            [&](const QString &t) {
+                return LerDataDigitada(t).isValid()
+                           ? QString()
+                           : QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por exemplo %2.")
+                                 .arg(t.trimmed(), padrao);
+            },
+            resposta))
+        return false;
+    data = LerDataDigitada(resposta);
+    return true;
 }
 
 QDateTime InicioDoMes(const QDate &d)
