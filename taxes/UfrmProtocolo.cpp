@@ -166,12 +166,10 @@ bool TfrmProtocolo::FormKeyDown(QKeyEvent *Key)
         Clicar(BtnSair);
         return true;
     }
-    QWidget *foco = ControleAtivo();
-    // Enter presses the focused button, as Space does: after a scan the focus is on "Ok".
-    if ((Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && (foco == BtnOk || foco == BtnSair)) {
-        Clicar(static_cast<QAbstractButton *>(foco));
+    // After a scan the focus is on "Ok": Enter presses it.
+    if (EnterNoBotao(Key))
         return true;
-    }
+    QWidget *foco = ControleAtivo();
     // A scan arriving with the focus elsewhere on the station ("Ok" after the
     // last scan) is a new code: it goes to the code box, which starts afresh,
     // and never vanishes into a button.
