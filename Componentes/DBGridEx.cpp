@@ -525,9 +525,11 @@ bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
     if (e && m_avisando && event->type() == QEvent::FocusOut)
         return true;
     // A click on another cell takes the focus to the grid first: the same.
+    // So does a click on a button of the same window ("Gerar"): the cell
+    // keeps what was typed, not the old value put back without a word.
     if (e && event->type() == QEvent::FocusOut) {
         const QWidget *para = QApplication::focusWidget();
-        if (para && para != e && (para == m_grid || m_grid->isAncestorOf(para)) && Segurar(e))
+        if (para && para != e && (para == m_grid || ui::JanelaDe(para) == ui::JanelaDe(m_grid)) && Segurar(e))
             return true;
     }
     if (e && event->type() == QEvent::KeyPress) {

@@ -59,6 +59,9 @@ bool TEstacaoGuia::FormKeyDown(QKeyEvent *Key)
         Clicar(BtnSair);
         return true;
     }
+    // The focus moves to the next button after a scan ("...", "Ok"): Enter presses it.
+    if (EnterNoBotao(Key))
+        return true;
     return TFormFilho::FormKeyDown(Key);
 }
 

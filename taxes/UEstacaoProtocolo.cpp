@@ -20,6 +20,13 @@ const QString kRetorno = QStringLiteral("Somente protocolos enviados para entreg
 
 } // namespace
 
+QString ObservacaoDaEstacao(const QString &Digitada)
+{
+    QString t = Digitada;
+    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return t.trimmed();
+}
+
 QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado)
 {
     const bool guia = Tipo == tpGuias;

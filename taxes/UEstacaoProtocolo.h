@@ -21,6 +21,10 @@ enum TipoProtocolo { tpNenhum = 0, tpImpostos = 1, tpGuias = 2 };
 // The outcome chosen at the return station.
 enum TRetorno { rtEntregue = 0, rtRecusado = 1, rtFechado = 2, rtNaoEncontrado = 3 };
 
+// A station's note as it is recorded: no tab, and no blank line or space at
+// its ends (a scanner's Enter typed into the memo); the lines written between stay.
+QString ObservacaoDaEstacao(const QString &Digitada);
+
 // The message that refuses the step for the protocol's current state; empty
 // when the station accepts it.
 QString RecusaDaEstacao(TTipo Modo, TipoProtocolo Tipo, int Estado);

@@ -54,21 +54,25 @@ QDate CompetenciaDoTexto(const QString &Texto)
     return QDate(ano, mes, 1);
 }
 
-bool PedirCompetenciaProtocolo(QDate &Competencia)
+bool PedirCompetenciaProtocolo(QDate &Competencia, const QDate &Proposta)
 {
-    for (;;) {
-        ui::PromptRequest r;
-        r.Kind = ui::PromptKind::Input;
-        r.Caption = QStringLiteral("Protocolo");
-        r.Text = QStringLiteral("Informe o mês/ano de competência.");
-        r.Value = QDate::currentDate().toString(QStringLiteral("MM/yyyy"));
-        const ui::PromptAnswer a = ui::Prompts().Ask(r);
-        if (a.Button != ui::IdOk)
-            return false;
-        Competencia = CompetenciaDoTexto(a.Value);
-        if (Competencia.isValid())
-            return true;
-    }
+    const QString proposta = (Proposta.isValid() ? Proposta : QDate::currentDate()).toString(QStringLiteral("MM/yyyy"));
+    ui::PromptRequest r;
+    r.Caption = QStringLiteral("Protocolo");
+    r.Text = QStringLiteral("Informe o mês/ano de competência.");
+    r.Value = proposta;
+    QString resposta;
+    const auto recusa = [&](const QString &t) {
+        return CompetenciaDoTexto(t).isValid()
+                   ? QString()
+                   : QStringLiteral("Mês/ano inválido: \"%1\".\rInforme o mês (01 a 12) e o ano com quatro "
+                                    "algarismos, por exemplo %2.")
+                         .arg(t.trimmed(), proposta);
+    };
+    if (!ui::AskUntilTaken(r, recusa, resposta))
+        return false;
+    Competencia = CompetenciaDoTexto(resposta);
+    return true;
 }
 
 TProtocolos::TProtocolos() : FConexao(*DM1->FDConnection)

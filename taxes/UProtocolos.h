@@ -34,10 +34,11 @@ enum TEstadoProtocolo {
 // "Criação", "Conferência 1" ...; empty for a number that is no state.
 QString TextoEstadoProtocolo(int Estado);
 
-// Asks "Informe o mês/ano de competência." (proposing the current month as
-// mm/yyyy) until the answer is a month; false when the operator cancels.
-// The answer is the first day of that month.
-bool PedirCompetenciaProtocolo(QDate &Competencia);
+// Asks "Informe o mês/ano de competência." (proposing Proposta's month, the
+// current month when none is given, as mm/yyyy) until the answer is a month:
+// an answer that is none is said and asked again as typed. False when the
+// operator cancels. The answer is the first day of that month.
+bool PedirCompetenciaProtocolo(QDate &Competencia, const QDate &Proposta = {});
 // The month of an answer "mm/yyyy" (month from its first two characters, year
 // from the fourth to the seventh); null when it is no month.
 QDate CompetenciaDoTexto(const QString &Texto);

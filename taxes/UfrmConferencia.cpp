@@ -1,5 +1,7 @@
 #include "UfrmConferencia.h"
 
+#include "UEstacaoProtocolo.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +19,8 @@ TfrmConferencia::TfrmConferencia(QWidget *parent) : QDialog(parent)
     auto *g = new QVBoxLayout(grupo);
     mmObs = new QPlainTextEdit(grupo);
     mmObs->setObjectName(QStringLiteral("mmObs"));
+    // Tab leaves the note for "Sim", where Enter confirms.
+    mmObs->setTabChangesFocus(true);
     g->addWidget(mmObs);
     l->addWidget(grupo);
     auto *botoes = new QDialogButtonBox(this);
@@ -27,9 +31,12 @@ TfrmConferencia::TfrmConferencia(QWidget *parent) : QDialog(parent)
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(botoes);
+    // The note first: a scan typed here by mistake shows in it, and is not
+    // lost on a button that Enter would then press.
+    mmObs->setFocus();
 }
 
 QString TfrmConferencia::Observacao() const
 {
-    return mmObs->toPlainText();
+    return ObservacaoDaEstacao(mmObs->toPlainText());
 }

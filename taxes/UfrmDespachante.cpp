@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,18 @@ TfrmDespachante::TfrmDespachante(data::Connection &Conexao, QWidget *parent) : Q
     pgEnvio = new QStackedWidget(this);
     auto *pgDespachante = new QWidget(pgEnvio);
     auto *fd = new QFormLayout(pgDespachante);
+    // What the badge is and where it comes from: the program reads badges but
+    // prints none, and the step goes under the dispatcher's name.
+    lblCracha =
+        new QLabel(QStringLiteral("Leia o crachá do despachante ou digite o código dele: \"004\" seguido do "
+                                  "\"Cód. Operador\" de quem leva o protocolo (Acesso > Operadores por "
+                                  "Setor): 00412 para o operador 12. O sistema não imprime crachás: o escritório "
+                                  "os imprime à parte, com esse código em barras. O envio fica registrado "
+                                  "em nome do despachante."),
+                   pgDespachante);
+    lblCracha->setObjectName(QStringLiteral("lblCracha"));
+    lblCracha->setWordWrap(true);
+    fd->addRow(lblCracha);
     edtCodigo = new TEditEx(pgDespachante);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
     edtNome = new TEditEx(pgDespachante);
@@ -47,15 +60,40 @@ TfrmDespachante::TfrmDespachante(data::Connection &Conexao, QWidget *parent) : Q
     l->addWidget(pgEnvio);
     connect(rbEmail, &QRadioButton::toggled, this, [this](bool on) { pgEnvio->setCurrentIndex(on ? 1 : 0); });
     auto *botoes = new QDialogButtonBox(this);
-    QPushButton *ok = botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::ActionRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
+    btnOk = botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::ActionRole);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btnCancelar"));
-    connect(ok, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(edtCodigo, &QLineEdit::returnPressed, this, [this] { LerCracha(); });
-    connect(edtEmail, &QLineEdit::returnPressed, this, [this] { LerCracha(); });
+    edtCodigo->installEventFilter(this);
+    edtEmail->installEventFilter(this);
     l->addWidget(botoes);
+}
+
+void TfrmDespachante::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The last badge is offered selected: Enter takes it, a scan replaces it.
+    edtCodigo->setFocus();
+    edtCodigo->selectAll();
+}
+
+bool TfrmDespachante::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && (o == edtCodigo || o == edtEmail)) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            // Read here, not passed on to a button: once read the focus is on
+            // "Ok", where the next Enter sends. The recipient needs no reading.
+            if (o == edtEmail)
+                btnOk->setFocus();
+            else
+                LerCracha();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 bool TfrmDespachante::LerCracha()
@@ -77,6 +115,7 @@ bool TfrmDespachante::LerCracha()
     }
     fDespachante = r.Data[0][0].toInt();
     edtNome->setText(r.Data[0][1].toString());
+    btnOk->setFocus();
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -169,6 +170,7 @@ void TfrmGeracaoImpostos::Propor()
     RazaoSocial = escolhido ? pessoas->FieldByName(QStringLiteral("razaoSocial"))->AsString() : QString();
     CodCidade = escolhido ? pessoas->FieldByName(QStringLiteral("codCidade"))->AsString().trimmed() : QString();
     cdsImpostos->EmptyDataSet();
+    FBase = QDate::currentDate();
     for (const QVariantList &l : impostos.Data)
         Adicionar(l[0].toInt(), l[1].toString(), l[2].toInt(), l[3].toInt(), l[4].toInt(), false);
     cdsImpostos->First();
@@ -213,6 +215,49 @@ QList<QVariantList> TfrmGeracaoImpostos::Linhas() const
     return linhas;
 }
 
+bool TfrmGeracaoImpostos::AlgumMarcado() const
+{
+    const int gerar = cdsImpostos->FieldByName(QStringLiteral("Gerar"))->Index();
+    for (int r = 0; r < cdsImpostos->DisplayRowCount(); ++r)
+        if (cdsImpostos->ValueAt(r, gerar).toBool())
+            return true;
+    return false;
+}
+
+QDate TfrmGeracaoImpostos::MesDasLinhas() const
+{
+    const int gerar = cdsImpostos->FieldByName(QStringLiteral("Gerar"))->Index();
+    const int inicio = cdsImpostos->FieldByName(QStringLiteral("CompetenciaInicio"))->Index();
+    const int fim = cdsImpostos->FieldByName(QStringLiteral("CompetenciaFim"))->Index();
+    const bool marcados = AlgumMarcado();
+    // Counted in row order: a tie goes to the month met first.
+    QList<QPair<QDate, int>> deUmMes, primeiros;
+    const auto contar = [](QList<QPair<QDate, int>> &l, const QDate &mes) {
+        for (auto &p : l)
+            if (p.first == mes) {
+                ++p.second;
+                return;
+            }
+        l << qMakePair(mes, 1);
+    };
+    for (int r = 0; r < cdsImpostos->DisplayRowCount(); ++r) {
+        if (marcados && !cdsImpostos->ValueAt(r, gerar).toBool())
+            continue;
+        const QDate i = cdsImpostos->ValueAt(r, inicio).toDate(), f = cdsImpostos->ValueAt(r, fim).toDate();
+        if (!i.isValid())
+            continue;
+        const QDate mes = InicioDoMes(i);
+        contar(primeiros, mes);
+        if (f.isValid() && InicioDoMes(f) == mes)
+            contar(deUmMes, mes);
+    }
+    const QList<QPair<QDate, int>> &l = deUmMes.isEmpty() ? primeiros : deUmMes;
+    if (l.isEmpty())
+        return InicioDoMes(QDate::currentDate());
+    return std::max_element(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.second < b.second; })
+        ->first;
+}
+
 bool TfrmGeracaoImpostos::TrabalhoPendente() const
 {
     return cdsImpostos->Editing() || DigitadoEm(DBGridEx1) || AlteradoNoForm(this, cdsImpostos) ||
@@ -223,7 +268,8 @@ void TfrmGeracaoImpostos::Adicionar(int Imposto, const QString &Nome, int Interv
                                     bool AdicionadoAMao)
 {
     const QDate hoje = QDate::currentDate();
-    const TCompetencia comp = CompetenciaDoImposto(Intervalo, Tipo, hoje);
+    // A tax added after "Alterar Competência" joins the month the others are on.
+    const TCompetencia comp = CompetenciaDoImposto(Intervalo, Tipo, FBase.isValid() ? FBase : hoje);
     cdsImpostos->Append();
     cdsImpostos->FieldByName(QStringLiteral("IdImposto"))->SetAsInteger(Imposto);
     data::Field *nome = cdsImpostos->FieldByName(QStringLiteral("Imposto"));
@@ -317,22 +363,32 @@ void TfrmGeracaoImpostos::btnAlterarCompetenciaClick()
     CarregaSetorLogado();
     if (IdSetorLogado != proposto && !TrabalhoPendente())
         Propor();
-    QDate base;
-    for (;;) {
-        ui::PromptRequest r;
-        r.Kind = ui::PromptKind::Input;
-        r.Caption = QStringLiteral("Competência");
-        r.Text = QStringLiteral("Informe a nova data base.");
-        r.Value = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        const ui::PromptAnswer a = ui::Prompts().Ask(r);
-        if (a.Button != ui::IdOk)
-            return;
-        base = QDate::fromString(a.Value.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (base.isValid())
-            break;
-    }
-    if (base == QDate::currentDate())
+    const auto lida = [](const QString &t) {
+        const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? d : QDate::fromString(t.trimmed(), QStringLiteral("d/M/yyyy"));
+    };
+    // Proposed: the base the rows are on now (today until it is changed), so
+    // that accepting it changes nothing and typing today brings them back.
+    const QString proposta = FBase.toString(QStringLiteral("dd/MM/yyyy"));
+    ui::PromptRequest r;
+    r.Caption = QStringLiteral("Competência");
+    r.Text = QStringLiteral("Informe a nova data base.");
+    r.Value = proposta;
+    QString resposta;
+    if (!ui::AskUntilTaken(
+            r,
+            [&](const QString &t) {
+                return lida(t).isValid() ? QString()
+                                         : QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por "
+                                                          "exemplo %2.")
+                                               .arg(t.trimmed(), proposta);
+            },
+            resposta))
         return;
+    const QDate base = lida(resposta);
+    if (base == FBase)
+        return;
+    FBase = base;
     for (cdsImpostos->First(); !cdsImpostos->Eof(); cdsImpostos->Next()) {
         const int intervalo = cdsImpostos->FieldByName(QStringLiteral("IntervaloCompetencia"))->AsInteger();
         const int tipo = cdsImpostos->FieldByName(QStringLiteral("tipoCompetencia"))->AsInteger();
@@ -457,10 +513,21 @@ void TfrmGeracaoImpostos::BtnOkClick()
         // A cell or the observation still being edited counts.
         if (cdsImpostos->Editing())
             cdsImpostos->Post();
+        // A cell left with a text it cannot take said why and holds it.
+        if (DBGridEx1->EdicaoRecusada())
+            return;
         if (!CompetenciasInformadas())
             return;
-        if (ExibirMensagem(QStringLiteral("Deseja gerar os impostos marcados?"), windowTitle(),
-                           ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
+        // Nothing marked generates nothing: said, and gone on with only on "Sim".
+        const QString pergunta =
+            AlgumMarcado() ? QStringLiteral("Deseja gerar os impostos marcados?")
+            : cdsImpostos->IsEmpty()
+                ? QStringLiteral("Não há impostos na lista: nenhum será gerado. Deseja continuar?")
+                : QStringLiteral("Nenhum imposto está marcado em \"Gerar\": nenhum será gerado, e os da lista ficam "
+                                 "pendentes. Deseja continuar?");
+        if (ExibirMensagem(pergunta, windowTitle(),
+                           AlgumMarcado() ? ui::MbYesNo | ui::MbIconQuestion
+                                          : ui::MbYesNo | ui::MbIconQuestion | ui::MbDefButton2) != ui::IdYes)
             return;
         if (!ConferirDatas())
             return;
@@ -470,7 +537,7 @@ void TfrmGeracaoImpostos::BtnOkClick()
         if (!VerificaResponsavel(Cliente, IdOperadorLogado.toInt()))
             ExibirMensagem(QStringLiteral("Apenas o Responsável pode Gerar os Protocolos."), windowTitle(),
                            ui::MbIconError);
-        else if (PedirCompetenciaProtocolo(competencia))
+        else if (PedirCompetenciaProtocolo(competencia, MesDasLinhas()))
             CarregaTipoSetor();
         data::Connection &c = *DM1->FDConnection;
         QString mensagemProtocolo;

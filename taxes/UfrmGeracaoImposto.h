@@ -83,8 +83,14 @@ private:
 
     // The grid's rows as the grid shows them.
     QList<QVariantList> Linhas() const;
+    // The month the rows are of, proposed for their protocol: the most common
+    // one-month competence among the rows marked "Gerar" (all rows when none
+    // is), else their most common first month; the current month when the list is empty.
+    QDate MesDasLinhas() const;
+    bool AlgumMarcado() const;
 
     TCalendario FCalendario;
     QString FSetor;                // the sector the list was proposed for
+    QDate FBase;                   // the base date the rows' competences come from
     QList<QVariantList> FGravadas; // the rows as proposed or last generated
 };

@@ -16,6 +16,7 @@
 #include "UfrmDespachante.h"
 #include "UfrmRetorno.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,7 +133,9 @@ TfrmProtocolo::~TfrmProtocolo() = default;
 
 void TfrmProtocolo::Execute()
 {
-    fTipoProtocolo = tpNenhum;
+    // Also when the open station is given another mode: a protocol scanned
+    // under the former one is not stepped under the new one.
+    Limpar();
     sUltimoDespachante.clear();
     const int m = std::clamp(int(fTipo), 0, 5);
     LabelTipo->setText(QString::fromUtf8(kModos[m].Rotulo));
@@ -161,6 +164,21 @@ bool TfrmProtocolo::FormKeyDown(QKeyEvent *Key)
 {
     if (Key->key() == Qt::Key_Escape) {
         Clicar(BtnSair);
+        return true;
+    }
+    // After a scan the focus is on "Ok": Enter presses it.
+    if (EnterNoBotao(Key))
+        return true;
+    QWidget *foco = ControleAtivo();
+    // A scan arriving with the focus elsewhere on the station ("Ok" after the
+    // last scan) is a new code: it goes to the code box, which starts afresh,
+    // and never vanishes into a button.
+    const QString texto = Key->text();
+    const bool atalho = Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (foco != edtProtocolo && !atalho && texto.size() == 1 && texto.at(0).isLetterOrNumber()) {
+        edtProtocolo->setFocus();
+        QKeyEvent tecla(Key->type(), Key->key(), Key->modifiers(), texto, Key->isAutoRepeat(), ushort(Key->count()));
+        QCoreApplication::sendEvent(edtProtocolo, &tecla);
         return true;
     }
     return TFormFilho::FormKeyDown(Key);

@@ -30,6 +30,7 @@ TfrmRetorno::TfrmRetorno(QWidget *parent) : QDialog(parent)
     auto *o = new QVBoxLayout(obs);
     mmObs = new QPlainTextEdit(obs);
     mmObs->setObjectName(QStringLiteral("mmObs"));
+    mmObs->setTabChangesFocus(true);
     o->addWidget(mmObs);
     l->addWidget(obs);
     auto *botoes = new QDialogButtonBox(this);
@@ -58,5 +59,5 @@ TRetorno TfrmRetorno::Saida() const
 
 QString TfrmRetorno::Observacao() const
 {
-    return mmObs->toPlainText();
+    return ObservacaoDaEstacao(mmObs->toPlainText());
 }

@@ -52,6 +52,27 @@ PromptService *SetPrompts(PromptService *service)
     return std::exchange(g_service, service);
 }
 
+bool AskUntilTaken(PromptRequest request, const std::function<QString(const QString &)> &refusal, QString &answer)
+{
+    request.Kind = PromptKind::Input;
+    for (;;) {
+        const PromptAnswer a = Prompts().Ask(request);
+        if (a.Button != IdOk)
+            return false;
+        const QString why = refusal(a.Value);
+        if (why.isEmpty()) {
+            answer = a.Value;
+            return true;
+        }
+        PromptRequest aviso;
+        aviso.Text = why;
+        aviso.Caption = request.Caption;
+        aviso.Flags = MbIconWarning;
+        Prompts().Ask(aviso);
+        request.Value = a.Value;
+    }
+}
+
 QString QtFilter(const QString &filter)
 {
     if (!filter.contains(QLatin1Char('|')))

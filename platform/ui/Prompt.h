@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -117,6 +118,12 @@ PromptService &Prompts();
 // Installs a service (not owned); null restores the Qt dialogs. Answers the
 // service installed before (null: the Qt dialogs).
 PromptService *SetPrompts(PromptService *service);
+
+// An input box asked until its answer is taken: Refusal answers why a text
+// is refused (empty: taken). A refused text is said in a warning box of the
+// same caption and asked again as it was typed, never replaced by the
+// proposal. False when the operator cancels; Answer holds the taken text.
+bool AskUntilTaken(PromptRequest request, const std::function<QString(const QString &)> &refusal, QString &answer);
 
 // Qt dialogs owned by the active window.
 class QtPromptService : public PromptService

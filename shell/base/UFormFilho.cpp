@@ -367,6 +367,17 @@ QWidget *TFormFilho::ControleAtivo() const
     return f && (f == this || isAncestorOf(f)) ? f : nullptr;
 }
 
+bool TFormFilho::EnterNoBotao(QKeyEvent *Key)
+{
+    if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter)
+        return false;
+    auto *botao = qobject_cast<QAbstractButton *>(ControleAtivo());
+    if (!botao || !TemClique(botao))
+        return false;
+    Clicar(botao);
+    return true;
+}
+
 bool TFormFilho::DigitadoEm(const QWidget *aRaiz)
 {
     for (const QLineEdit *e : aRaiz->findChildren<QLineEdit *>())

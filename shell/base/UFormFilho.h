@@ -154,6 +154,9 @@ protected:
     bool ClicarPelaTecla(QKeyEvent *Key, const QHash<int, QString> &aExtras);
     // The control that has the focus inside this form; null when none.
     QWidget *ControleAtivo() const;
+    // Enter on a focused button of the form with a click handler clicks it,
+    // as Space does (a station worked from the keyboard). True when it did.
+    bool EnterNoBotao(QKeyEvent *Key);
     // Whether a text edit under aRaiz (a grid's open cell) holds what the
     // operator typed and its field has not taken yet.
     static bool DigitadoEm(const QWidget *aRaiz);

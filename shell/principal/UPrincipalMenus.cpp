@@ -499,13 +499,23 @@ void TfrmPrincipal::EntradaProtocolos(int tipo)
 
 void TfrmPrincipal::EntradaEstacao(int modo)
 {
-    if (TrazerNoModo(*this, QStringLiteral("TfrmProtocolo"), {{"Tipo", modo}}))
+    // One station window: in its own mode it only comes forward; in another
+    // it takes the mode chosen, its caption and title saying so, so that the
+    // next scan is recorded by the station the screen names.
+    QWidget *w = Aberto(QStringLiteral("TfrmProtocolo"));
+    if (w && !EmOutroModo(w, {{"Tipo", modo}})) {
+        if (MDI)
+            MDI->TrazerParaFrente(w);
         return;
+    }
     if ((modo == 1 || modo == 2) && FormAberto(QStringLiteral("TlstProtocolos"))) {
         Recusar(QStringLiteral("a lista de protocolos"));
         return;
     }
-    QWidget *w = AbrirForm(QStringLiteral("TfrmProtocolo"));
+    if (w && MDI)
+        MDI->TrazerParaFrente(w);
+    else
+        w = AbrirForm(QStringLiteral("TfrmProtocolo"));
     if (!w)
         return;
     w->setProperty("Tipo", modo);
@@ -527,27 +537,29 @@ QDate LerDataDigitada(const QString &texto)
 
 namespace
 {
-// Asks for a generation date until it is one; false when cancelled.
+// Asks for a generation date until it is one, a refused text said and asked
+// again as typed; false when cancelled.
 bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
 {
     const QString padrao =
         QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
-    for (;;) {
-        ui::PromptRequest r;
-        r.Kind = ui::PromptKind::Input;
-        r.Caption = legenda;
-        r.Text = texto;
-        r.Value = padrao;
-        const ui::PromptAnswer a = ui::Prompts().Ask(r);
-        if (a.Button != ui::IdOk)
-            return false;
-        data = LerDataDigitada(a.Value);
-        if (data.isValid())
-            return true;
-        ExibirMensagem(QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por exemplo %2.")
-                           .arg(a.Value.trimmed(), padrao),
-                       legenda, ui::MbIconWarning);
-    }
+    ui::PromptRequest r;
+    r.Caption = legenda;
+    r.Text = texto;
+    r.Value = padrao;
+    QString resposta;
+    if (!ui::AskUntilTaken(
+            r,
+            [&](const QString &t) {
+                return LerDataDigitada(t).isValid()
+                           ? QString()
+                           : QStringLiteral("Data inválida: \"%1\".\rInforme dia, mês e ano, por exemplo %2.")
+                                 .arg(t.trimmed(), padrao);
+            },
+            resposta))
+        return false;
+    data = LerDataDigitada(resposta);
+    return true;
 }
 
 QDateTime InicioDoMes(const QDate &d)

@@ -14,6 +14,7 @@
 #include "UMDI.h"
 #include "ValoresDigitados.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
@@ -199,11 +200,17 @@ TEST_F(Guias, ArquivaSoOQueFoiBaixado)
             oferecidos << l.value(0).toString();
         return QVariantMap{{QStringLiteral("Cod. Acervo"), QStringLiteral("A-01")}};
     };
+    // By keys alone: the scan's Enter, then Enter on each button the focus moves to.
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    f->edtImpostos->setFocus();
     Escanear(f, CodigoBarras(codigo::ImpostoGerado, 840001));
-    f->Clicar(f->btnAcervo);
+    ASSERT_EQ(QApplication::focusWidget(), f->btnAcervo);
+    QTest::keyClick(f->btnAcervo, Qt::Key_Return);
     EXPECT_TRUE(oferecidos.contains(QStringLiteral("A-01")));
     EXPECT_FALSE(oferecidos.contains(QStringLiteral("VELHO"))) << "inactive places are never offered";
-    f->Clicar(f->BtnOk);
+    ASSERT_EQ(QApplication::focusWidget(), f->BtnOk);
+    QTest::keyClick(f->BtnOk, Qt::Key_Return);
     EXPECT_TRUE(Baixa(840001).endsWith(QStringLiteral("/A-01")));
     f->close();
     formteste::Processar();

@@ -2,8 +2,10 @@
 // at scanner speed ending in Enter, the mode's dialog answered, the step
 // recorded; wrong codes refused with nothing changed.
 #include "UfchProtocolos.h"
+#include "UfrmConferencia.h"
 #include "UfrmDespachante.h"
 #include "UfrmProtocolo.h"
+#include "UfrmRetorno.h"
 #include "UlstProtocolos.h"
 
 #include "ComboBoxEx2.h"
@@ -17,7 +19,12 @@
 #include "UGlobais.h"
 #include "UMDI.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using formteste::Rodar;
@@ -67,6 +74,54 @@ struct EstacaoForm : ::testing::Test {
             .toInt();
     }
 };
+
+// The operator's keys and the scanner's (a keyboard typing the code and
+// Enter) go where the focus is, each key where the focus is when it comes.
+QWidget *Foco()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        ADD_FAILURE() << "no control has the focus";
+    return w;
+}
+void Digitar(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (QWidget *w = Foco())
+            QTest::keyClicks(w, QString(c));
+}
+void Tecla(Qt::Key tecla)
+{
+    if (QWidget *w = Foco())
+        QTest::keyClick(w, tecla);
+}
+// Runs the keys of `passo` on the dialog the next Enter opens, once it is
+// on screen; it must close by them.
+void NoDialogo(std::function<void(QWidget *)> passo, int espera = 200)
+{
+    QTimer::singleShot(10, [passo, espera] {
+        QWidget *d = QApplication::activeModalWidget();
+        if (!d) {
+            if (espera > 0)
+                NoDialogo(passo, espera - 1);
+            else
+                ADD_FAILURE() << "no dialog on screen";
+            return;
+        }
+        passo(d);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the keys left the dialog open";
+            d->close();
+        }
+    });
+}
+// The station's window active again once a dialog closed, as the desktop makes it.
+void Reativar(QWidget *f)
+{
+    formteste::Processar();
+    QApplication::setActiveWindow(f->window());
+    (void)QTest::qWaitForWindowActive(f->window());
+}
 
 TEST_F(EstacaoForm, ConferenciaPorLeitura)
 {
@@ -129,6 +184,113 @@ TEST_F(EstacaoForm, EstadoMudadoDepoisDaLeitura)
     formteste::Processar();
 }
 
+// From scan to recorded step with keys alone, through the real dialogs:
+// Enter on the focused "Ok"; in the confirmation Tab leaves the note for
+// "Sim" and Enter presses it, the stray Enter kept out of the note; a scan
+// typed while the focus is on "Ok" loads the new code; the badge prompt says
+// what to scan and the dispatch goes under the dispatcher; the return's
+// outcome chosen with the arrows.
+TEST_F(EstacaoForm, SoComLeitorETeclado)
+{
+    auto c = formteste::Conectar();
+    c->Exec(QStringLiteral("INSERT INTO protocolos (idPessoa, idResponsavel) VALUES (83000, 9101)"));
+    const qint64 outro = qint64(c->LastInsertId());
+    c->Commit();
+    ScriptedPrompts semCaixas; // a refusal or a lost scan would show one
+    TfrmProtocolo *f = Abrir(Conferencia1);
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    f->edtProtocolo->setFocus();
+    const auto escanear = [](qint64 id) {
+        Digitar(CodigoBarras(codigo::Protocolo, id));
+        Tecla(Qt::Key_Return);
+    };
+    const auto ultimo = [this](const QString &coluna) {
+        return Valor(QStringLiteral("SELECT %1 FROM protocolos_historico WHERE idProtocolo = %2 ORDER BY "
+                                    "dtHrRegistro DESC, idProtocolosHistorico DESC LIMIT 1")
+                         .arg(coluna)
+                         .arg(protocolo))
+            .toString();
+    };
+
+    escanear(outro);
+    EXPECT_EQ(f->sProtocolo, QString::number(outro));
+    EXPECT_EQ(QApplication::focusWidget(), f->BtnOk);
+    escanear(protocolo);
+    EXPECT_EQ(f->sProtocolo, QString::number(protocolo)) << "the scan over \"Ok\" went to the code box";
+    NoDialogo([](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Confirmação"));
+        Tecla(Qt::Key_Return); // the scanner's second Enter, into the note
+        Digitar(QStringLiteral("conferido"));
+        Tecla(Qt::Key_Tab);
+        auto *sim = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        EXPECT_TRUE(sim && sim->text() == QStringLiteral("Sim"));
+        Tecla(Qt::Key_Return);
+    });
+    Tecla(Qt::Key_Return);
+    Reativar(f);
+    EXPECT_EQ(Estado(), 2);
+    EXPECT_EQ(ultimo(QStringLiteral("descricao")), QStringLiteral("conferido"));
+    EXPECT_EQ(QApplication::focusWidget(), f->edtProtocolo) << "ready for the next scan";
+
+    // Dispatch: another operator at the keyboard, the dispatcher's badge scanned.
+    Rodar({QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                          "(%1, 9101, 4, NOW())")
+               .arg(protocolo)});
+    IdOperadorLogado = QStringLiteral("9102");
+    f->SetTipo(SaiuParaEntrega);
+    f->Execute();
+    escanear(protocolo);
+    NoDialogo([](QWidget *d) {
+        const auto *instrucao = d->findChild<QLabel *>(QStringLiteral("lblCracha"));
+        ASSERT_TRUE(instrucao && instrucao->isVisible());
+        for (const char *trecho : {"\"004\"", "Cód. Operador", "não imprime crachás", "em nome do despachante"})
+            EXPECT_TRUE(instrucao->text().contains(QString::fromUtf8(trecho))) << trecho;
+        auto *dialogo = qobject_cast<TfrmDespachante *>(d);
+        ASSERT_TRUE(dialogo);
+        EXPECT_EQ(QApplication::focusWidget(), dialogo->edtCodigo);
+        Digitar(QStringLiteral("0049101"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogo->edtNome->text(), QStringLiteral("Caio"));
+        EXPECT_EQ(QApplication::focusWidget(), dialogo->btnOk);
+        EXPECT_TRUE(d->isVisible()) << "the badge is read, not yet sent";
+        Tecla(Qt::Key_Return);
+    });
+    Tecla(Qt::Key_Return);
+    Reativar(f);
+    EXPECT_EQ(Estado(), 5);
+    EXPECT_EQ(ultimo(QStringLiteral("CONCAT(idOperador, ' ', descricao)")), QStringLiteral("9101 Despachante: Caio"));
+
+    f->SetTipo(Retorno);
+    f->Execute();
+    escanear(protocolo);
+    NoDialogo([](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Retorno"));
+        Tecla(Qt::Key_Down); // "Recusado"
+        Tecla(Qt::Key_Return);
+    });
+    Tecla(Qt::Key_Return);
+    Reativar(f);
+    EXPECT_EQ(Estado(), 7);
+    f->close();
+    formteste::Processar();
+}
+
+// A note keeps no tab and no blank line at its ends; Tab leaves the memo.
+TEST_F(EstacaoForm, NotaDosDialogos)
+{
+    TfrmConferencia conferencia;
+    TfrmRetorno retorno;
+    const std::pair<QPlainTextEdit *, std::function<QString()>> notas[] = {
+        {conferencia.mmObs, [&] { return conferencia.Observacao(); }},
+        {retorno.mmObs, [&] { return retorno.Observacao(); }}};
+    for (const auto &[memo, nota] : notas) {
+        memo->setPlainText(QStringLiteral("\t\n  entregue na\tportaria\nà tarde \n\n"));
+        EXPECT_EQ(nota(), QStringLiteral("entregue na portaria\nà tarde"));
+        EXPECT_TRUE(memo->tabChangesFocus());
+    }
+}
+
 TEST_F(EstacaoForm, CrachaDoDespachante)
 {
     auto c = formteste::Conectar();
@@ -173,6 +335,16 @@ TEST_F(EstacaoForm, CrachaDoDespachante)
     d.btnOkClick();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(d.fDespachante, 9101);
+
+    // The last badge offered again: a scan replaces it, Enter reads it.
+    TfrmDespachante e(*c);
+    e.edtCodigo->setText(QStringLiteral("0049102"));
+    e.show();
+    QTest::keyClicks(e.edtCodigo, QStringLiteral("0049101"));
+    EXPECT_EQ(e.edtCodigo->text(), QStringLiteral("0049101"));
+    QTest::keyClick(e.edtCodigo, Qt::Key_Return);
+    EXPECT_EQ(e.fDespachante, 9101);
+    EXPECT_TRUE(e.isVisible());
 }
 
 // A station works beside the protocol list and a protocol record holding

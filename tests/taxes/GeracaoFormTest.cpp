@@ -100,9 +100,16 @@ TEST_F(GeracaoForm, GeraOsMarcadosComProtocoloEOLoteNaoRepete)
         prompts.ExpectMessage(QStringLiteral("Deseja gerar os impostos marcados?"), ui::IdYes);
         // The check pass may ask about a due date far from today; this client's are near.
         prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), QStringLiteral("13/2026"));
+        prompts.ExpectMessage(QStringLiteral("Mês/ano inválido: \"13/2026\"."));
         prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), QStringLiteral("05/2026"));
         prompts.ExpectMessage(QStringLiteral("1 impostos protocolados."));
         f->BtnOkClick();
+        // Proposed: the month of the marked row (the previous month), not today's;
+        // asked again with what was typed.
+        const QList<ui::PromptRequest> &vistos = prompts.Shown();
+        ASSERT_GE(vistos.size(), 4);
+        EXPECT_EQ(vistos[1].Value, InicioDoMes(hoje.addMonths(-1)).toString(QStringLiteral("MM/yyyy")));
+        EXPECT_EQ(vistos[3].Value, QStringLiteral("13/2026"));
     }
     EXPECT_FALSE(DM1->FDConnection->InTransaction()) << "the generation ends committed";
     const QString meus = QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);
@@ -429,7 +436,8 @@ TEST_F(GeracaoForm, ValorDigitadoNaGradeComoNoBrasil)
 TEST_F(GeracaoForm, ValorRecusadoFicaNaCelulaAoClicarOuComSeta)
 {
     const QString texto = QStringLiteral("2345.678");
-    for (const int saida : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown), 0}) {
+    // 0: a click on another cell; -1: a click on "Gerar", which then asks nothing.
+    for (const int saida : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_PageDown), 0, -1}) {
         SCOPED_TRACE(saida);
         auto f = Ativo();
         TGradeDados *g = f->DBGridEx1;
@@ -449,6 +457,8 @@ TEST_F(GeracaoForm, ValorRecusadoFicaNaCelulaAoClicarOuComSeta)
             if (saida == 0)
                 QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                                   g->visualRect(g->model()->index(1 - linha, coluna)).center());
+            else if (saida == -1)
+                QTest::mouseClick(f->BtnOk, Qt::LeftButton);
             else
                 QTest::keyClick(editor, Qt::Key(saida));
             formteste::Processar();
@@ -464,6 +474,63 @@ TEST_F(GeracaoForm, ValorRecusadoFicaNaCelulaAoClicarOuComSeta)
         f.reset();
         formteste::Processar();
     }
+}
+
+// "Alterar Competência" says why it refuses a date and asks again with it;
+// it proposes the base the rows are on, so that typing today brings them
+// back; the protocol's month proposed is the rows'. "Gerar" with nothing
+// marked says it will generate nothing, and "Não" writes nothing.
+TEST_F(GeracaoForm, PerguntasDizemPorQueEPropoemOMesDasLinhas)
+{
+    auto f = Ativo();
+    data::MemTable *t = f->cdsImpostos;
+    const QDate hoje = QDate::currentDate(), base = hoje.addMonths(-1);
+    const auto inicioIcms = [t] {
+        t->First();
+        return t->FieldByName(QStringLiteral("CompetenciaInicio"))->AsDate();
+    };
+    const auto alterar = [&](const QStringList &respostas) {
+        ScriptedPrompts prompts;
+        for (const QString &r : respostas) {
+            prompts.ExpectInput(QStringLiteral("Informe a nova data base."), r);
+            if (!QDate::fromString(r, QStringLiteral("dd/MM/yyyy")).isValid())
+                prompts.ExpectMessage(QStringLiteral("Data inválida: \"%1\".").arg(r));
+        }
+        QTest::mouseClick(f->btnAlterarCompetencia, Qt::LeftButton);
+        return prompts.Shown();
+    };
+    QList<ui::PromptRequest> vistos =
+        alterar({QStringLiteral("31/11/2026"), base.toString(QStringLiteral("dd/MM/yyyy"))});
+    ASSERT_EQ(vistos.size(), 3);
+    EXPECT_EQ(vistos[0].Value, hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(vistos[2].Value, QStringLiteral("31/11/2026")) << "asked again with what was typed";
+    EXPECT_EQ(inicioIcms(), InicioDoMes(base.addMonths(-1)));
+
+    const QString meus = QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente);
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Nenhum imposto está marcado em \"Gerar\": nenhum será gerado"), ui::IdNo);
+        f->BtnOkClick();
+    }
+    EXPECT_EQ(Valor(meus).toInt(), 0);
+
+    // The protocol is proposed the month the marked row is of.
+    f->Alternar(QStringLiteral("Gerar"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar os impostos marcados?"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), {}, false);
+        f->BtnOkClick();
+        EXPECT_EQ(prompts.Shown().value(1).Value, base.addMonths(-1).toString(QStringLiteral("MM/yyyy")));
+    }
+    EXPECT_EQ(Valor(meus + " AND dtGeracao IS NOT NULL").toInt(), 1);
+
+    // Proposed now: the base the rows are on; today brings them back.
+    vistos = alterar({hoje.toString(QStringLiteral("dd/MM/yyyy"))});
+    EXPECT_EQ(vistos.value(0).Value, base.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(inicioIcms(), InicioDoMes(hoje.addMonths(-1)));
+    f.reset();
+    formteste::Processar();
 }
 
 // A competence emptied in its cell is refused at "Gerar", naming the tax,

@@ -137,3 +137,69 @@ TEST(QtPrompts, InputDialogSpeaksPortugueseAndLimitsTheText)
     EXPECT_TRUE(buttons.contains("Cancelar"));
     EXPECT_TRUE(buttons.contains("OK"));
 }
+
+namespace
+{
+
+// Answers each box with the next scripted answer and keeps what it was asked.
+class Respostas : public ui::PromptService
+{
+public:
+    explicit Respostas(QList<ui::PromptAnswer> answers)
+        : m_answers(std::move(answers)), m_previous(ui::SetPrompts(this))
+    {
+    }
+    ~Respostas() override { ui::SetPrompts(m_previous); }
+    ui::PromptAnswer Ask(const ui::PromptRequest &request) override
+    {
+        Asked << request;
+        return m_answers.isEmpty() ? ui::PromptAnswer{} : m_answers.takeFirst();
+    }
+    QList<ui::PromptRequest> Asked;
+
+private:
+    QList<ui::PromptAnswer> m_answers;
+    ui::PromptService *m_previous;
+};
+
+ui::PromptAnswer Typed(const QString &text, ui::PromptButton button = ui::IdOk)
+{
+    ui::PromptAnswer a;
+    a.Button = button;
+    a.Value = text;
+    return a;
+}
+
+} // namespace
+
+// A refused answer is said, with the reason, and asked again as typed; the
+// proposal comes back only on the first asking.
+TEST(AskUntilTaken, SaysWhyAndKeepsWhatWasTyped)
+{
+    const auto refusal = [](const QString &t) {
+        return t.startsWith(QLatin1String("13")) ? QStringLiteral("Mês inválido: \"%1\".").arg(t) : QString();
+    };
+    ui::PromptRequest r;
+    r.Caption = "Protocolo";
+    r.Text = "Informe o mês/ano de competência.";
+    r.Value = "11/2026";
+    {
+        Respostas p({Typed("13/2026"), {}, Typed("12/2026")});
+        QString answer;
+        EXPECT_TRUE(ui::AskUntilTaken(r, refusal, answer));
+        EXPECT_EQ(answer, "12/2026");
+        ASSERT_EQ(p.Asked.size(), 3);
+        EXPECT_EQ(p.Asked[0].Value, "11/2026");
+        EXPECT_EQ(p.Asked[1].Kind, ui::PromptKind::Message);
+        EXPECT_EQ(p.Asked[1].Text, "Mês inválido: \"13/2026\".");
+        EXPECT_EQ(p.Asked[1].Caption, "Protocolo");
+        EXPECT_EQ(p.Asked[2].Kind, ui::PromptKind::Input);
+        EXPECT_EQ(p.Asked[2].Value, "13/2026") << "what was typed, not the proposal";
+    }
+    {
+        Respostas p({Typed("13/2026"), {}, Typed("13/2026", ui::IdCancel)});
+        QString answer = "antes";
+        EXPECT_FALSE(ui::AskUntilTaken(r, refusal, answer));
+        EXPECT_EQ(answer, "antes");
+    }
+}

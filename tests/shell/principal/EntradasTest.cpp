@@ -120,12 +120,6 @@ TEST_F(Entradas, EntradaDeOutroTipoOuModoDizQualTelaEstaAberta)
         {"Processos4", "TlstCriaProcessos", "Lista de Pendências", {"Processos4"}, {"Processos2"}},
         {"Listadeprotocolos1", "TlstProtocolos", "Lista de protocolos", {"Listadeprotocolos1"}, {"ListadeProtocolos1"}},
         {"ListadeProtocolos1", "TlstProtocolos", "Lista de protocolos", {"ListadeProtocolos1"}, {"Listadeprotocolos1"}},
-        {"Entradanacentral1",
-         "TfrmProtocolo",
-         "Entrada na central",
-         {"Entradanacentral1"},
-         {"Enviarparaentrega1", "Retorno1", "Conferencia11", "Conferncia21"}},
-        {"Conferencia21", "TfrmProtocolo", "Conferência 2", {"Conferencia21", "Conferncia21"}, {"Conferencia11"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Abre);
@@ -160,6 +154,43 @@ TEST_F(Entradas, EntradaDeOutroTipoOuModoDizQualTelaEstaAberta)
         MDI->ApagaForm(outra);
         MDI->ApagaForm(aberta);
     }
+}
+
+// One station window: an entry of its own mode brings it forward; any other
+// gives it the mode chosen (its Execute puts caption and title), brought
+// forward, without a box and without a second window; a checking mode
+// while the protocol list is open is refused as at opening, the station
+// staying in its mode.
+TEST_F(Entradas, EstacaoAbertaTomaOModoEscolhido)
+{
+    w->Acao(QStringLiteral("Entradanacentral1"))->trigger();
+    FormTeste *estacao = Aberto(QStringLiteral("TfrmProtocolo"));
+    ASSERT_TRUE(estacao);
+    QWidget *outra = w->AbrirForm(QStringLiteral("TlstSetores"));
+    ASSERT_TRUE(outra);
+    const struct {
+        const char *Entrada;
+        int Modo, Execucoes;
+    } passos[] = {{"Entradanacentral1", 3, 1}, {"Enviarparaentrega1", 4, 2}, {"Retorno1", 5, 3},
+                  {"Conferencia11", 1, 4},     {"Conferncia21", 2, 5},       {"Conferencia21", 2, 5}};
+    for (const auto &passo : passos) {
+        SCOPED_TRACE(passo.Entrada);
+        MDI->TrazerParaFrente(outra);
+        w->Acao(QLatin1String(passo.Entrada))->trigger();
+        EXPECT_EQ(w->Area->activeSubWindow()->widget(), estacao);
+        EXPECT_EQ(Abertos(), 2);
+        EXPECT_EQ(estacao->Tipo, passo.Modo);
+        EXPECT_EQ(estacao->Execucoes, passo.Execucoes);
+    }
+    w->Acao(QStringLiteral("Listadeprotocolos1"))->trigger();
+    ASSERT_TRUE(Aberto(QStringLiteral("TlstProtocolos")));
+    p->ExpectMessage(QStringLiteral("A tela não pode ser aberta porque a lista de protocolos está aberta."));
+    w->Acao(QStringLiteral("Conferencia11"))->trigger();
+    EXPECT_EQ(p->Pending(), 0);
+    EXPECT_EQ(estacao->Tipo, 2);
+    EXPECT_EQ(estacao->Execucoes, 5);
+    w->Acao(QStringLiteral("Retorno1"))->trigger();
+    EXPECT_EQ(estacao->Tipo, 5);
 }
 
 TEST_F(Entradas, EstacoesDeConferenciaEsperamAListaDeProtocolos)
