@@ -195,8 +195,8 @@ std::unique_ptr<data::Connection> EscritorioProprio::Conectar() const
     return FServidor.Conectar(QStringLiteral("escritorio"));
 }
 
-ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario)
-    : testsupport::ContaDoEscritorio(*DM1->FDConnection, aUsuario)
+ContaDoEscritorio::ContaDoEscritorio(const QString &aPrefixo)
+    : testsupport::ContaDoEscritorio(*DM1->FDConnection, aPrefixo)
 {
 }
 
