@@ -142,7 +142,10 @@ TTroca TrocaDepoisDaPerda(const data::Connection &modelo, unsigned long sessao, 
         c.Params() = modelo.Params();
         c.SetAutoReconnect(false);
         c.Connect();
+        // The very session: its id, the restore's account and its statement
+        // (a server started again hands the id out anew).
         const QString rodando = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                               "AND USER = SUBSTRING_INDEX(USER(), '@', 1) "
                                                "AND INFO LIKE 'RENAME TABLE %'")
                                     .arg(sessao);
         if (c.Scalar(rodando).toInt() > 0) {
