@@ -14,3 +14,8 @@ QString LegendaDoFormulario(const QWidget *controle);
 // What the operator reads beside the control: the text of the label whose
 // buddy it is, without mnemonic marks nor an ending ":"; empty when none.
 QString RotuloDoControle(const QWidget *controle);
+
+// The same wherever the form puts the text: the label whose buddy it is, a
+// check box's or a group's own text, the label just before it in its row, or
+// the form row's label when it opens that row; empty when none.
+QString RotuloNoFormulario(const QWidget *controle);

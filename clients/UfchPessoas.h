@@ -39,6 +39,7 @@ class TAlvaraPessoa;
 namespace data
 {
 class DataSource;
+class Field;
 class Query;
 } // namespace data
 
@@ -117,6 +118,20 @@ public:
     void BtnCancelClick(QObject *Sender);
     void MontaComboBox();
     void GravaComboBox();
+    // The fields the combos write at the save, each with its combo and the
+    // value it writes now.
+    struct TCodigoDoCombo {
+        QString Campo;
+        TComboBoxEx2 *Combo;
+        QVariant Valor;
+    };
+    QList<TCodigoDoCombo> CodigosDosCombos() const;
+    // The client row as the next save would write it (the combos' codes over it).
+    TValoresRegistro ValoresNaFicha() const;
+    // A field of the client row as the record labels it on screen.
+    QString RotuloNaFicha(const data::Field &aCampo) const;
+    // Typed into the field's control and not yet written into the row.
+    bool DigitadoNoControle(const data::Field &aCampo) const;
     void PageControlLayout();
     void dbrgTipoChange();
     void dbcbClienteClick();
@@ -247,6 +262,8 @@ private:
     enum class TAcaoIncerta { Nenhuma, Salvar, SubRegistro };
     TAcaoIncerta FAcaoIncerta = TAcaoIncerta::Nenhuma;
     TValoresRegistro FPostadoIncerto;
+    // The record as that failed action left it: what is typed later differs from it.
+    TValoresRegistro FDigitadoIncerto;
     // Before an action stores anything: a commit of unknown outcome is asked
     // about. True when it was the record's "Salvar" and it is stored (the
     // record is shown as stored: nothing is left to do); found stored

@@ -4,6 +4,8 @@
 
 #include "ComboBoxEx2.h"
 #include "DBEditEx.h"
+#include "FieldLink.h"
+#include "LegendaDoFormulario.h"
 #include "Prompt.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -103,7 +105,6 @@ bool TfchPessoas::Validar()
         TControleHelper::SetFocusSeguro(foco);
         return false;
     };
-    campo("estadoCivil")->SetValue(Codigo(cbEstadoCivil));
     if (campo("razaoSocial")->AsString().trimmed().isEmpty())
         return erro(QStringLiteral("Informe a Razão Social do Cliente"), edtRazaoSocial);
     const QString tipo = campo("tipo")->AsString();
@@ -146,26 +147,83 @@ bool TfchPessoas::VerificaCpfCnpjRepetido()
     return c.Scalar(sql).toLongLong() > 0;
 }
 
+QList<TfchPessoas::TCodigoDoCombo> TfchPessoas::CodigosDosCombos() const
+{
+    const auto codigoOuNulo = [](const TComboBoxEx2 *c) {
+        return c->ItemIndex() <= 0 ? QVariant() : QVariant(ExtrairCodigo(c->currentText()));
+    };
+    const qint64 classificacao = Codigo(cbClassificacao).toLongLong();
+    return {
+        {QStringLiteral("estadoCivil"), cbEstadoCivil, Codigo(cbEstadoCivil)},
+        {QStringLiteral("status"), cbStatus, Codigo(cbStatus)},
+        {QStringLiteral("idClassificacao"), cbClassificacao, classificacao > 0 ? QVariant(classificacao) : QVariant()},
+        {QStringLiteral("idFaixaPreco"), cbFaixaPreco, codigoOuNulo(cbFaixaPreco)},
+        {QStringLiteral("idRegimeFiscalFederal"), cbRegimeFederal, codigoOuNulo(cbRegimeFederal)},
+        {QStringLiteral("idRegimeFiscalEstadual"), cbRegimeEstadual, codigoOuNulo(cbRegimeEstadual)},
+        {QStringLiteral("idRegimeFiscalMunicipal"), cbRegimeMunicipal, codigoOuNulo(cbRegimeMunicipal)},
+        {QStringLiteral("idRegimeFiscalPessoal"), cbRegimePessoal, codigoOuNulo(cbRegimePessoal)},
+        {QStringLiteral("grauRisco"), cbGrauRisco, codigoOuNulo(cbGrauRisco)},
+    };
+}
+
 void TfchPessoas::GravaComboBox()
 {
     try {
-        data::Query &p = *FDQMestre;
-        auto codigoOuNulo = [](const TComboBoxEx2 *c) {
-            return c->ItemIndex() <= 0 ? QVariant() : QVariant(ExtrairCodigo(c->currentText()));
-        };
-        p.FieldByName(QStringLiteral("status"))->SetValue(Codigo(cbStatus));
-        const qint64 classificacao = Codigo(cbClassificacao).toLongLong();
-        p.FieldByName(QStringLiteral("idClassificacao"))
-            ->SetValue(classificacao > 0 ? QVariant(classificacao) : QVariant());
-        p.FieldByName(QStringLiteral("idFaixaPreco"))->SetValue(codigoOuNulo(cbFaixaPreco));
-        p.FieldByName(QStringLiteral("idRegimeFiscalFederal"))->SetValue(codigoOuNulo(cbRegimeFederal));
-        p.FieldByName(QStringLiteral("idRegimeFiscalEstadual"))->SetValue(codigoOuNulo(cbRegimeEstadual));
-        p.FieldByName(QStringLiteral("idRegimeFiscalMunicipal"))->SetValue(codigoOuNulo(cbRegimeMunicipal));
-        p.FieldByName(QStringLiteral("idRegimeFiscalPessoal"))->SetValue(codigoOuNulo(cbRegimePessoal));
-        p.FieldByName(QStringLiteral("grauRisco"))->SetValue(codigoOuNulo(cbGrauRisco));
+        for (const TCodigoDoCombo &c : CodigosDosCombos())
+            FDQMestre->FieldByName(c.Campo)->SetValue(c.Valor);
     } catch (const std::exception &e) {
         throw std::runtime_error((QStringLiteral("UfchPessoas.GravaComboBox") + MensagemErro(e)).toStdString());
     }
+}
+
+TValoresRegistro TfchPessoas::ValoresNaFicha() const
+{
+    TValoresRegistro v = ValoresDoRegistro(*FDQMestre);
+    for (const TCodigoDoCombo &c : CodigosDosCombos()) {
+        // An empty code and NULL store alike.
+        const QVariant codigo = c.Valor.toString().isEmpty() ? QVariant() : c.Valor;
+        const QVariant campo = v.value(c.Campo).toString().isEmpty() ? QVariant() : v.value(c.Campo);
+        if (!ValoresIguais(codigo, campo))
+            v.insert(c.Campo, c.Valor);
+    }
+    return v;
+}
+
+namespace
+{
+
+// The control of this form that shows the field (null when none does).
+const QWidget *ControleDoCampo(const QWidget *aForm, const data::Field &aCampo, const data::FieldLink **aLink = nullptr)
+{
+    for (const data::FieldLink *l : aForm->findChildren<data::FieldLink *>()) {
+        if (l->GetDataSet() != aCampo.Owner() || l->FieldName().compare(aCampo.FieldName(), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QObject *o = l->parent(); o; o = o->parent())
+            if (o->isWidgetType()) {
+                if (aLink)
+                    *aLink = l;
+                return static_cast<const QWidget *>(o);
+            }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString TfchPessoas::RotuloNaFicha(const data::Field &aCampo) const
+{
+    const QWidget *controle = ControleDoCampo(this, aCampo);
+    for (const TCodigoDoCombo &c : CodigosDosCombos())
+        if (!controle && c.Campo.compare(aCampo.FieldName(), Qt::CaseInsensitive) == 0)
+            controle = c.Combo;
+    const QString rotulo = controle ? RotuloNoFormulario(controle) : QString();
+    return rotulo.isEmpty() ? aCampo.DisplayLabel() : rotulo;
+}
+
+bool TfchPessoas::DigitadoNoControle(const data::Field &aCampo) const
+{
+    const data::FieldLink *link = nullptr;
+    return ControleDoCampo(this, aCampo, &link) && link->Modified();
 }
 
 void TfchPessoas::Instantaneo(const QList<data::Query *> &aDados)
@@ -185,7 +243,11 @@ void TfchPessoas::Desfazer(const std::exception &e)
     }
     const QStringList ambos = Restaurar();
     // A lost link says what became of the save and what to do next.
-    const QString mais = ComplementoDaRecusa(e, DM1->FDConnection->CommitUnknown(this));
+    const bool incerto = DM1->FDConnection->CommitUnknown(this);
+    // Later typing is told apart from what the failed action sent.
+    if (incerto)
+        FDigitadoIncerto = ValoresNaFicha();
+    const QString mais = ComplementoDaRecusa(e, incerto);
     if (const auto *db = dynamic_cast<const data::DbError *>(&e); db && !mais.isEmpty())
         LancarRecusa(data::DbError(db->Code(), db->Message() + mais), Prefixo(), ambos);
     LancarRecusa(e, Prefixo(), ambos);
@@ -204,20 +266,28 @@ bool TfchPessoas::ConferirGravacaoIncerta()
     const auto resultado = ConferirGravacao(*DM1->FDConnection, this, Prefixo());
     if (!resultado) {
         FAcaoIncerta = TAcaoIncerta::Nenhuma;
+        FDigitadoIncerto.clear();
         return false;
     }
     const TAcaoIncerta acao = std::exchange(FAcaoIncerta, TAcaoIncerta::Nenhuma);
     const TValoresRegistro postado = std::exchange(FPostadoIncerto, {});
+    const TValoresRegistro deixado = std::exchange(FDigitadoIncerto, {});
     const bool gravado = *resultado == data::Connection::CommitOutcome::Stored;
     const QVariant id = postado.value(QStringLiteral("idPessoa"));
     if (gravado && acao == TAcaoIncerta::Salvar) {
         // The whole save is stored: the record shows it, and nothing is sent
         // again. What was typed after it is named, not stored.
+        const TValoresRegistro agora = ValoresNaFicha();
         QStringList depois;
-        for (const auto &f : FDQMestre->Fields())
-            if (f->Kind() == data::FieldKind::Data && !f->ReadOnly() && !f->InKey() &&
-                postado.contains(f->FieldName()) && !ValoresIguais(f->Value(), postado.value(f->FieldName())))
-                depois << f->DisplayLabel();
+        for (const auto &f : FDQMestre->Fields()) {
+            const QString nome = f->FieldName();
+            if (f->Kind() != data::FieldKind::Data || f->ReadOnly() || f->InKey())
+                continue;
+            if (DigitadoNoControle(*f) ||
+                (deixado.contains(nome) && !ValoresIguais(agora.value(nome), deixado.value(nome))))
+                depois << RotuloNaFicha(*f);
+        }
+        depois.removeDuplicates();
         if (!depois.isEmpty())
             ExibirMensagem(QStringLiteral("A gravação anterior desta ficha foi concluída. O que foi digitado depois "
                                           "dela não foi gravado; abra o cadastro de novo para alterar:\r") +

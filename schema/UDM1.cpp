@@ -183,6 +183,11 @@ TDM1::TDM1(QObject *parent) : QObject(parent)
     CriarConsultas();
     // Nothing of this connection may wait uncommitted for the operator.
     ui::VigiarEscritas(EscritasDoDM1);
+    // The next action asks about a lost server again.
+    ui::AoVoltarAoOperador(this, [this] {
+        FPerguntadoNaAcao = false;
+        FFalhaDaReconexao.reset();
+    });
 }
 
 TDM1::~TDM1()
@@ -378,15 +383,30 @@ void TDM1::FDConnectionLost()
 {
     if (FDConnection->Connected())
         return;
+    if (FPerguntadoNaAcao) {
+        // Each dataset the failed action reads again meets the same loss:
+        // one question is enough, the operator's answer stands for the action.
+        FDConnection->CancelReconnect();
+        if (FFalhaDaReconexao)
+            throw *FFalhaDaReconexao;
+        return;
+    }
     const ui::PromptButton r =
         ExibirMensagem(QStringLiteral("Não foi possivel conectar com o servidor, verifique a sua conexão e "
                                       "tente novamente.\r\rRepetir:  Reconectar\rCancelar: Finalizar Aplicação"),
                        QStringLiteral("CONEXÃO PERDIDA"), ui::MbRetryCancel | ui::MbIconInformation);
     if (r == ui::IdRetry) {
-        FDConnection->Connect();
+        try {
+            FDConnection->Connect();
+        } catch (const data::DbError &e) {
+            FPerguntadoNaAcao = true;
+            FFalhaDaReconexao = e;
+            throw;
+        }
         return;
     }
     // Cancel ends the operation: the statement fails and no reconnection follows.
+    FPerguntadoNaAcao = true;
     FDConnection->CancelReconnect();
     ExibirMensagem(QStringLiteral("Aguarde aplicação ser finalizada"), QStringLiteral("Finalizando"),
                    ui::MbIconInformation);

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TfrmSelecaoEmpresa;
 
@@ -117,6 +118,11 @@ private:
     };
     QHash<const data::Query *, TProjeto> FProjetos;
     bool FTerminar = false;
+    // The operator was asked about the lost server in this action and it did
+    // not come back (Cancelar, or "Repetir" that failed, with its error): the
+    // rest of the action fails so, without asking again.
+    bool FPerguntadoNaAcao = false;
+    std::optional<data::DbError> FFalhaDaReconexao;
 };
 
 extern TDM1 *DM1;

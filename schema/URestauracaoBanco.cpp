@@ -5,7 +5,9 @@
 #include "ULeitorDump.h"
 #include "USGDB.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 
 namespace
@@ -125,6 +127,59 @@ void ConectarEm(data::Connection &c, const data::Connection &modelo, const QStri
     c.Connect();
 }
 
+// What became of the swap of the tables when the answer to its RENAME TABLE
+// was lost with the session.
+enum class TTroca { Feita, NaoFeita, Desconhecida };
+
+// Asked on a new session, once the one that sent the statement can no longer
+// finish it (still running it, waiting for a lock, it is ended): one
+// statement, so either every table moved or none did.
+TTroca TrocaDepoisDaPerda(const data::Connection &modelo, unsigned long sessao, const QString &rascunho,
+                          qsizetype tabelas, const QString &anteriores, qsizetype existentes)
+{
+    try {
+        data::Connection c;
+        c.Params() = modelo.Params();
+        c.SetAutoReconnect(false);
+        c.Connect();
+        // The very session: its id, the restore's account and its statement
+        // (a server started again hands the id out anew).
+        const QString rodando = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                               "AND USER = SUBSTRING_INDEX(USER(), '@', 1) "
+                                               "AND INFO LIKE 'RENAME TABLE %'")
+                                    .arg(sessao);
+        if (c.Scalar(rodando).toInt() > 0) {
+            try {
+                c.Exec(QStringLiteral("KILL CONNECTION %1").arg(sessao));
+            } catch (const data::DbError &) {
+                // Gone meanwhile: the reading below tells.
+            }
+        }
+        const QDeadlineTimer limite(10000);
+        while (c.Scalar(rodando).toInt() > 0) {
+            if (limite.hasExpired())
+                return TTroca::Desconhecida;
+            QThread::msleep(20);
+        }
+        const auto contar = [&c](const QString &banco) {
+            return banco.isEmpty() ? 0
+                                   : c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                             "TABLE_SCHEMA = %1 AND TABLE_TYPE = 'BASE TABLE'")
+                                                  .arg(c.Quote(banco)))
+                                         .toInt();
+        };
+        const int noRascunho = contar(rascunho);
+        const int nasAnteriores = contar(anteriores);
+        if (noRascunho == 0 && nasAnteriores == existentes)
+            return TTroca::Feita;
+        if (noRascunho == tabelas && nasAnteriores == 0)
+            return TTroca::NaoFeita;
+    } catch (const std::exception &) {
+        // No session to ask on: nobody knows.
+    }
+    return TTroca::Desconhecida;
+}
+
 } // namespace
 
 bool TRestauracaoBanco::Executar()
@@ -139,29 +194,44 @@ bool TRestauracaoBanco::Executar()
     data::Connection adm;
     ConfigurarConexaoServidor(adm, Servidor, Porta, Usuario, Senha);
     QString rascunho, anteriores;
+    bool trocadas = false; // the backup's tables are the target's now
+    // The restore's session, opened again after it was lost.
+    auto reabrir = [&] {
+        adm.Disconnect();
+        adm.Connect();
+        // The old tables hold keys among themselves; they go as a whole.
+        adm.Exec(QStringLiteral("SET SESSION foreign_key_checks = 0"));
+    };
     auto descartar = [&] {
+        if (!adm.Connected() && (!rascunho.isEmpty() || !anteriores.isEmpty())) {
+            try {
+                reabrir();
+            } catch (const std::exception &) {
+                // Said below, database by database.
+            }
+        }
         for (const QString &b : {rascunho, anteriores}) {
             if (b.isEmpty())
                 continue;
             try {
                 adm.Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + Crases(b));
             } catch (const std::exception &) {
-                Mensagem += QStringLiteral("\rO banco temporário %1 ficou no servidor.").arg(b);
+                Mensagem += trocadas && b == anteriores
+                                ? QStringLiteral("\rOs dados de antes da restauração ficaram no banco %1.").arg(b)
+                                : QStringLiteral("\rO banco temporário %1 ficou no servidor.").arg(b);
             }
         }
         rascunho.clear();
         anteriores.clear();
     };
     try {
-        adm.Connect();
+        reabrir();
         // Nothing of the file runs before the whole of it was read.
         TLeitorDump leitor(Coluna(adm, QStringLiteral("SHOW DATABASES")));
         if (!leitor.Ler(Arquivo)) {
             Mensagem = leitor.Erro + inalterado;
             return false;
         }
-        // The old tables hold keys among themselves; they go as a whole.
-        adm.Exec(QStringLiteral("SET SESSION foreign_key_checks = 0"));
         const data::Rows destino = adm.Query(QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
                                                             "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ") +
                                              adm.Quote(Destino));
@@ -238,18 +308,49 @@ bool TRestauracaoBanco::Executar()
         if (!pares.isEmpty()) {
             // Other sessions reading these tables make the rename wait; it gives up rather than hang.
             adm.Exec(QStringLiteral("SET SESSION lock_wait_timeout = 120"));
+            const unsigned long sessao = adm.ThreadId();
             try {
                 adm.Exec(QStringLiteral("RENAME TABLE ") + pares.join(QStringLiteral(", ")));
-            } catch (const std::exception &) {
-                data::Connection volta;
-                try {
-                    ConectarEm(volta, adm, Destino);
-                    Criar(volta, gatilhosAntigos);
-                } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                // Its answer lost with the session, the swap may be done: asked before anything is said or dropped.
+                const auto *db = dynamic_cast<const data::DbError *>(&e);
+                const TTroca troca =
+                    db && data::Connection::IsConnectionLost(db->Code())
+                        ? TrocaDepoisDaPerda(adm, sessao, rascunho, tabelas.size(), anteriores, existentes.size())
+                        : TTroca::NaoFeita;
+                if (troca == TTroca::Desconhecida) {
+                    Mensagem = QStringLiteral("A conexão com o servidor caiu na troca das tabelas, e não se sabe se "
+                                              "o backup foi restaurado no banco %1.\r")
+                                   .arg(Destino);
+                    Mensagem += anteriores.isEmpty()
+                                    ? QStringLiteral("Se a troca foi feita, o banco %1 tem os dados do backup; se não "
+                                                     "foi, o backup carregado está no banco %2.")
+                                          .arg(Destino, rascunho)
+                                    : QStringLiteral("Se a troca foi feita, o banco %1 tem os dados do backup e os "
+                                                     "dados de antes estão no banco %2; se não foi, o banco %1 "
+                                                     "continua com os seus dados e o backup carregado está no banco "
+                                                     "%3.")
+                                          .arg(Destino, anteriores, rascunho);
+                    Mensagem += QStringLiteral("\rNenhum deles foi apagado: peça ao suporte que confira o servidor "
+                                               "antes de voltar a usar o sistema.\r") +
+                                ResumirErro(Texto(e));
+                    return false;
                 }
-                throw;
+                if (troca == TTroca::NaoFeita) {
+                    data::Connection volta;
+                    try {
+                        ConectarEm(volta, adm, Destino);
+                        Criar(volta, gatilhosAntigos);
+                    } catch (const std::exception &) {
+                    }
+                    throw;
+                }
+                // Done: the rest goes on on a new session.
+                trocadas = true;
+                reabrir();
             }
         }
+        trocadas = true;
         for (const QString &v : visoes)
             adm.Exec(QStringLiteral("DROP VIEW IF EXISTS ") + Qualificado(Destino, v));
 
@@ -292,8 +393,12 @@ bool TRestauracaoBanco::Executar()
         }
         return true;
     } catch (const std::exception &e) {
-        Mensagem = QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino) +
-                   ResumirErro(Texto(e));
+        Mensagem = trocadas
+                       ? QStringLiteral("As tabelas do backup foram restauradas em %1, mas a restauração não "
+                                        "terminou.\r")
+                             .arg(Destino)
+                       : QStringLiteral("O backup não foi restaurado; o banco %1 não foi alterado.\r").arg(Destino);
+        Mensagem += ResumirErro(Texto(e));
         descartar();
         return false;
     }

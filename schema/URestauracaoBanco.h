@@ -8,8 +8,9 @@
 // hold goes with the old ones (the schema check of the next start brings the
 // database up to the program's version again), so no key is left pointing
 // at a discarded table. The scratch and old databases are dropped whatever
-// the outcome; both are named after the target, so the office's account
-// needs rights on those names only.
+// the outcome, but when the answer to the swap was lost and no new session
+// can tell whether it was done: both are then kept and named. Both are named
+// after the target, so the office's account needs rights on those names only.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "EsperaOperador.h"
 
+#include "Prompt.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +23,8 @@ struct Estado {
     int Permitidas = 0;  // questions asked in the middle of an action
     bool Verificando = false;
     QPointer<QObject> Ganchos;
+    // Done when the program waits for the operator, each while its owner lives.
+    QList<std::pair<QPointer<const QObject>, std::function<void()>>> AoVoltar;
 };
 
 Estado &Atual()
@@ -90,7 +94,12 @@ void InstalarGanchos()
     if (QAbstractEventDispatcher *laco = QAbstractEventDispatcher::instance(qApp->thread()))
         QObject::connect(
             laco, &QAbstractEventDispatcher::aboutToBlock, g,
-            [] { VerificarEspera(QStringLiteral("o programa aguarda o operador (laço de eventos)")); },
+            [] {
+                VerificarEspera(QStringLiteral("o programa aguarda o operador (laço de eventos)"));
+                // A box's own loop is still inside the action that opened it.
+                if (!PerguntaAberta())
+                    VoltouAoOperador();
+            },
             Qt::DirectConnection);
 }
 
@@ -135,6 +144,22 @@ void VerificarEspera(const QString &espera)
         return;
     e.Avisada = escrita.Serie;
     e.Acao({escrita, espera, JanelaAtual()});
+}
+
+void AoVoltarAoOperador(const QObject *aDono, std::function<void()> aAcao)
+{
+    Atual().AoVoltar.append({aDono, std::move(aAcao)});
+    InstalarGanchos();
+}
+
+void VoltouAoOperador()
+{
+    Estado &e = Atual();
+    e.AoVoltar.removeIf([](const auto &a) { return a.first.isNull(); });
+    const auto acoes = e.AoVoltar;
+    for (const auto &[dono, acao] : acoes)
+        if (dono)
+            acao();
 }
 
 PermitirEspera::PermitirEspera(PerguntaNoMeioDaAcao) : m_antes(Atual().Permitidas++)

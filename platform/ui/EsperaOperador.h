@@ -12,6 +12,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class QObject;
+
 namespace ui
 {
 
@@ -40,6 +42,14 @@ void AoEsperarComEscrita(std::function<void(const EsperaComEscrita &)> acao);
 // Looks now; `espera` says which wait begins. The prompts, modal dialogs and
 // the event loop call it; a wait of the program's own may too.
 void VerificarEspera(const QString &espera);
+
+// While aDono lives, aAcao is done each time the program waits for the
+// operator's next step: the event loop about to block with no prompt open,
+// the action the operator started having ended.
+void AoVoltarAoOperador(const QObject *aDono, std::function<void()> aAcao);
+// Says that the program waits for the operator now (the event loop does; a
+// test that plays the operator's steps without one does it between them).
+void VoltouAoOperador();
 
 // The only questions the program may ask while an action's writes wait for
 // the answer, each named with why the answer cannot come before the writes.

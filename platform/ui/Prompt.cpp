@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <utility>
 
 namespace ui
 {
 
 static PromptService *g_service = nullptr;
+static int g_abertas = 0; // prompts being answered
 
 static QString DescreverEspera(const PromptRequest &r)
 {
@@ -37,9 +39,16 @@ public:
     {
         static QtPromptService qtService;
         VerificarEspera(DescreverEspera(request));
+        ++g_abertas;
+        const auto fechada = qScopeGuard([] { --g_abertas; });
         return (g_service ? *g_service : qtService).Ask(request);
     }
 };
+
+bool PerguntaAberta()
+{
+    return g_abertas > 0;
+}
 
 PromptService &Prompts()
 {

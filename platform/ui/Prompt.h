@@ -115,6 +115,8 @@ public:
 
 // The service in force; the Qt dialogs unless one was installed.
 PromptService &Prompts();
+// A prompt is open (being answered) now.
+bool PerguntaAberta();
 // Installs a service (not owned); null restores the Qt dialogs. Answers the
 // service installed before (null: the Qt dialogs).
 PromptService *SetPrompts(PromptService *service);

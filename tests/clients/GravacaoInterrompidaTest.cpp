@@ -4,7 +4,9 @@
 // stored once after the same button is pressed again, or tells the operator,
 // after the record's prefix, what became of it; with no session to ask on,
 // the operator reads that nobody knows yet, and the next press asks first.
+#include "ComboBoxEx2.h"
 #include "CustomEditEx.h"
+#include "DBCheckBoxEx.h"
 #include "DBEditEx.h"
 #include "FichaTeste.h"
 #include "PonteCortada.h"
@@ -53,6 +55,21 @@ void EsperarCaixa(const QStringList &aCaixas, const QStringList &aTrechos)
             << aCaixas.first().toStdString();
     }
 }
+
+// The seeded office's operator 0 logged in, a client kept as it was, and the
+// data module's connection through a relay that cuts it.
+struct ClienteNaPonte {
+    explicit ClienteNaPonte(qint64 aCliente)
+        : Sessao((RegistrarFormulariosDeClientes(), escritorioteste::Escritorio().IdsOperadores[0])),
+          ComoAntes(aCliente), PelaPonte(Ponte, *DM1->FDConnection, [] { DM1->zqPessoas->Close(); })
+    {
+    }
+    fichateste::Sessao Sessao;
+    const fichateste::ClienteGuardado ComoAntes;
+    const std::unique_ptr<data::Connection> Leitor = formteste::Conectar();
+    testsupport::PonteCortada Ponte;
+    const testsupport::PelaPonte PelaPonte;
+};
 
 } // namespace
 
@@ -271,16 +288,12 @@ TEST(GravacaoInterrompidaCliente, OAvisoAoSairSemSalvarDizOQueFoiFeitoDele)
         {"stored, no session", 1, Corte::DepoisDaResposta, true},
         {"never got, no session", 0, Corte::AntesDoServidor, true},
     };
-    const auto &e = escritorioteste::Escritorio();
-    RegistrarFormulariosDeClientes();
     // Client 0, a company: operators 0 and 3.
-    const qint64 cliente = e.IdsClientes[0];
-    fichateste::Sessao s(e.IdsOperadores[0]);
-    const fichateste::ClienteGuardado comoAntes(cliente);
-    const auto leitor = formteste::Conectar();
-    testsupport::PonteCortada ponte;
+    const qint64 cliente = escritorioteste::Escritorio().IdsClientes[0];
+    ClienteNaPonte naPonte(cliente);
+    testsupport::PonteCortada &ponte = naPonte.Ponte;
+    const auto &leitor = naPonte.Leitor;
     ASSERT_GT(ponte.Porta(), 0);
-    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] { DM1->zqPessoas->Close(); });
     int n = 0;
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.Nome);
@@ -319,5 +332,76 @@ TEST(GravacaoInterrompidaCliente, OAvisoAoSairSemSalvarDizOQueFoiFeitoDele)
         // Back through the bridge before the next record opens (the test's
         // ground would point a session-less data module at the server itself).
         EXPECT_TRUE(testsupport::CaixasDe([] { DM1->FDConnection->Scalar(QStringLiteral("SELECT 1")); }).isEmpty());
+    }
+}
+
+// A save of unknown outcome found stored at the next "Salvar": the operator
+// is told of later typing only when there was some, each field by the label
+// the record shows beside it.
+TEST(GravacaoInterrompidaCliente, AGravacaoAchadaNomeiaSoODigitadoDepoisPeloRotulo)
+{
+    struct Caso {
+        const char *Nome;
+        bool Novo;
+        bool Digitar;
+    };
+    const Caso casos[] = {
+        {"novo, nada digitado depois", true, false},
+        {"existente, nada digitado depois", false, false},
+        {"novo, digitado depois", true, true},
+        {"existente, digitado depois", false, true},
+    };
+    const qint64 existente = escritorioteste::Escritorio().IdsClientes[27];
+    ClienteNaPonte naPonte(existente);
+    testsupport::PonteCortada &ponte = naPonte.Ponte;
+    const auto &leitor = naPonte.Leitor;
+    formteste::Rodar({QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(existente)});
+    ASSERT_GT(ponte.Porta(), 0);
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString nome = QStringLiteral("ACHADA %1 %2").arg(QCoreApplication::applicationPid()).arg(++n);
+        TfchPessoas *f = fichateste::Abrir(caso.Novo ? 0 : existente);
+        ASSERT_TRUE(f);
+        if (caso.Novo) {
+            Campo("razaoSocial")->SetValue(nome);
+            Campo("tipo")->SetValue(QStringLiteral("J"));
+            Campo("cpfCnpj")->SetValue(QStringLiteral("11222333000181"));
+        }
+        Campo("tel")->SetValue(QStringLiteral("8591110%1").arg(n, 4, 10, QLatin1Char('0')));
+        const auto remover = qScopeGuard([&] {
+            if (caso.Novo)
+                fichateste::RemoverPessoa(
+                    leitor
+                        ->Scalar(QStringLiteral("SELECT MAX(idPessoa) FROM pessoas WHERE razaoSocial = '%1'").arg(nome))
+                        .toLongLong());
+            formteste::Rodar({QStringLiteral("DELETE FROM alvaras WHERE idPessoa = %1").arg(existente)});
+        });
+        ponte.RecusarLigacoes(true);
+        ponte.CortarNoCommitQueGrava(Corte::DepoisDaResposta);
+        EsperarCaixa(Pressionar(f->BtnOk), {QStringLiteral("não se sabe ainda")});
+        ponte.RecusarLigacoes(false);
+        if (caso.Digitar) {
+            f->edtEmail->setFocus();
+            QTest::keyClicks(f->edtEmail, QStringLiteral("DEPOIS@ESCRITORIO.COM.BR"));
+            f->dbcbFornecedor->click();
+            f->edtTel->setFocus();
+            QTest::keyClick(f->edtTel, Qt::Key_Backspace);
+            f->cbStatus->setCurrentIndex(f->cbStatus->currentIndex() == 1 ? 2 : 1);
+        }
+        const QStringList caixas = Pressionar(f->BtnOk);
+        if (caso.Digitar) {
+            testsupport::UmaCaixaCom(caixas, {QStringLiteral("foi concluída"), QStringLiteral("não foi gravado")});
+            if (!caixas.isEmpty()) {
+                QStringList nomeados = caixas.first().section(QLatin1Char('\r'), 1).split(QLatin1Char('\r'));
+                nomeados.sort();
+                EXPECT_EQ(nomeados, (QStringList{QStringLiteral("E-mail"), QStringLiteral("Fornecedor"),
+                                                 QStringLiteral("Status"), QStringLiteral("Tel.")}))
+                    << caixas.first().toStdString();
+            }
+        } else {
+            EXPECT_EQ(caixas, QStringList());
+        }
+        EXPECT_TRUE(fichateste::Fechada());
     }
 }

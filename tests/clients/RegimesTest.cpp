@@ -5,6 +5,7 @@
 #include "CheckListBoxEx.h"
 #include "ComboBoxEx2.h"
 #include "DBEditEx.h"
+#include "EsperaOperador.h"
 #include "FormTeste.h"
 #include "PonteCortada.h"
 #include "Query.h"
@@ -436,6 +437,7 @@ TEST_F(Regimes, AServerLostMidSaveKeepsTheTypedRegimeForWhenItIsBack)
     EXPECT_TRUE(Marcados(f->clbFederal).join(',').contains("[802]"));
 
     conexao.SetParam(QStringLiteral("Port"), porta);
+    ui::VoltouAoOperador(); // the operator's next press
     {
         testsupport::OperadorSemServidor operador;
         f->BtnOkClick(f->BtnOk);

@@ -479,28 +479,16 @@ TEST(Obrigacoes, ContaDoEscritorio)
 {
     formteste::Preparar();
     Escritorio e;
-    auto raiz = formteste::Conectar();
-    const QString banco = raiz->Param(QStringLiteral("Database"));
-    auto s = testsupport::TestDatabase::ConnectServer();
-    s->Exec(QStringLiteral("DROP USER IF EXISTS 'obrigacoes_op'@'%'"));
-    s->Exec(QStringLiteral("CREATE USER 'obrigacoes_op'@'%' IDENTIFIED BY 'Op-12345'"));
-    s->Exec(QStringLiteral("GRANT ALTER, ALTER ROUTINE, CREATE, CREATE ROUTINE, CREATE TEMPORARY TABLES, CREATE VIEW, "
-                           "DELETE, DROP, EXECUTE, INDEX, INSERT, LOCK TABLES, SELECT, SHOW VIEW, TRIGGER, UPDATE "
-                           "ON `%1`.* TO 'obrigacoes_op'@'%'")
-                .arg(banco));
-    s->Commit();
-    const auto apagar = qScopeGuard([&] { s->Exec(QStringLiteral("DROP USER IF EXISTS 'obrigacoes_op'@'%'")); });
-    const auto conta = [&] {
-        auto c = formteste::Conectar();
-        c->Disconnect();
-        c->SetParam(QStringLiteral("User_Name"), QStringLiteral("obrigacoes_op"));
-        c->SetParam(QStringLiteral("Password"), QStringLiteral("Op-12345"));
-        c->Connect();
-        return c;
+    auto c = formteste::Conectar();
+    const testsupport::ContaDoEscritorio conta(*c, QStringLiteral("obrigacoes_op"));
+    const auto conectar = [&] {
+        auto outra = std::make_unique<data::Connection>();
+        outra->Params() = c->Params();
+        outra->Connect();
+        return outra;
     };
-    auto c = conta();
     EXPECT_EQ(Rodada(*c, e.Eq.Operadores[0], QDateTime(QDate(2035, 6, 3), QTime(9, 0))), 9);
-    auto outra = conta();
+    auto outra = conectar();
     outra->Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
     EXPECT_ANY_THROW(Rodada(*outra, e.Eq.Operadores[1], QDateTime(QDate(2035, 6, 3), QTime(9, 0))));
     outra->Rollback();

@@ -450,22 +450,23 @@ TEST_F(ChkBanco, UnreachableServerIsReportedAndEndsTheProgram)
 TEST_F(ChkBanco, GrantsWithoutUpgradeRightsRefuse)
 {
     const QString banco = Primeiro().Banco;
+    const QString leitor = testsupport::ContaDoProcesso(QStringLiteral("dm1leitor"));
     {
         auto s = testsupport::TestDatabase::ConnectServer();
-        s->Exec("DROP USER IF EXISTS 'dm1leitor'@'%'");
-        s->Exec("CREATE USER 'dm1leitor'@'%' IDENTIFIED BY 'leitura1'");
-        s->Exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO 'dm1leitor'@'%'").arg(banco));
+        s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(leitor));
+        s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'leitura1'").arg(leitor));
+        s->Exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'%'").arg(banco, leitor));
         s->Commit();
     }
     qputenv("ESCRITORIO_DB_NAME", banco.toUtf8());
-    OutraInstalacao outra("dm1leitor", "leitura1", testsupport::TestServer().Port);
+    OutraInstalacao outra(leitor, "leitura1", testsupport::TestServer().Port);
     dm = NovoDM1();
     dm->ExibirSelecao = ConfirmarSelecao;
     Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
     Executar({"O Usuário não tem permissões necessárias para Atualizar o Banco de dados"});
     EXPECT_FALSE(ConexaoOK);
     EXPECT_EQ(Valor(CodigoModulo, "VERSAOATUAL"), "2.0.0.3");
-    testsupport::TestDatabase::ConnectServer()->Exec("DROP USER 'dm1leitor'@'%'");
+    testsupport::TestDatabase::ConnectServer()->Exec(QStringLiteral("DROP USER '%1'@'%'").arg(leitor));
 }
 
 // A failed schema run says what failed (not a connection error) and leaves
@@ -497,10 +498,11 @@ TEST_F(ChkBanco, FailedUpgradeReportsItsOwnErrorAndReleasesTheLock)
 // upgrades with a dump that leaves the routines out, and the log says so.
 TEST_F(ChkBanco, AccountWithTheCheckedRightsUpgradesAfterItsDump)
 {
-    CriarContaRestrita("dm1restrita", "restrita1");
+    const QString restrita = testsupport::ContaDoProcesso(QStringLiteral("dm1restrita"));
+    CriarContaRestrita(restrita, "restrita1");
     qputenv("ESCRITORIO_DB_NAME", Primeiro().Banco.toUtf8());
     {
-        OutraInstalacao outra("dm1restrita", "restrita1", testsupport::TestServer().Port);
+        OutraInstalacao outra(restrita, "restrita1", testsupport::TestServer().Port);
         dm = NovoDM1();
         dm->ExibirSelecao = ConfirmarSelecao;
         Configuracao(CodigoModulo, "VERSAOATUAL", "2.0.0.3");
@@ -515,7 +517,7 @@ TEST_F(ChkBanco, AccountWithTheCheckedRightsUpgradesAfterItsDump)
         EXPECT_FALSE(dump.contains("FUNCTION `getId`"));
         EXPECT_TRUE(Log().contains("sem as funções")) << Log().toStdString();
     }
-    testsupport::TestDatabase::ConnectServer()->Exec("DROP USER 'dm1restrita'@'%'");
+    testsupport::TestDatabase::ConnectServer()->Exec(QStringLiteral("DROP USER '%1'@'%'").arg(restrita));
 }
 
 // A dump that still fails before the upgrade is put to the operator: No stops

@@ -1,3 +1,4 @@
+#include "EsperaOperador.h"
 #include "PartidaTeste.h"
 #include "PonteCortada.h"
 #include "SchemaTestSupport.h"
@@ -51,6 +52,19 @@ protected:
     {
         static std::unique_ptr<data::Connection> c = Conectar();
         return *c;
+    }
+    // The data module on a private server's database "escritorio" while the
+    // guard lives; then back on the suite's server, before that one goes.
+    [[nodiscard]] auto NoServidorProprio(const testsupport::ServidorProprio &servidor)
+    {
+        dm->FDConnection->Disconnect();
+        servidor.Configurar(*dm->FDConnection, "escritorio");
+        dm->FDConnection->Connect();
+        return qScopeGuard([this] {
+            dm->FDConnection->Disconnect();
+            dm->FDConnection->Params() = dmConn().Params();
+            dm->FDConnection->Connect();
+        });
     }
     // Runs statements on a connection of the test and commits them.
     static void Rodar(const QStringList &sqls)
@@ -470,7 +484,8 @@ TEST_F(DataModule, CancelOnTheLostConnectionPromptDoesNotReconnect)
     EXPECT_FALSE(dm->FDConnection->Connected());
     EXPECT_TRUE(dm->TerminacaoSolicitada());
 
-    // Had the program gone on, the next statement asks again.
+    // Had the program gone on, the next action asks again.
+    ui::VoltouAoOperador();
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
     EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
@@ -947,15 +962,7 @@ TEST_F(DataModule, ServidorParadoFalaPortuguesEmCadaCaixa)
         raiz->Exec("INSERT INTO escritorio.setores VALUES (1, 'Fiscal')");
         raiz->Commit();
     }
-    // Back to the suite's server before this one goes.
-    auto devolver = qScopeGuard([&] {
-        dm->FDConnection->Disconnect();
-        dm->FDConnection->Params() = dmConn().Params();
-        dm->FDConnection->Connect();
-    });
-    dm->FDConnection->Disconnect();
-    servidor.Configurar(*dm->FDConnection, "escritorio");
-    dm->FDConnection->Connect();
+    const auto devolver = NoServidorProprio(servidor);
     data::Query lista;
     lista.SetConnection(dm->FDConnection);
     lista.SetSQLText("SELECT * FROM setores");
@@ -985,6 +992,7 @@ TEST_F(DataModule, ServidorParadoFalaPortuguesEmCadaCaixa)
                 << e.Code();
             MostrarErro(e, "Setores");
         }
+        ui::VoltouAoOperador(); // each path is an action of its own
     }
     EXPECT_EQ(operador.Perguntas, 4) << "the commit, the open, the read and the write each ask";
     ASSERT_EQ(operador.Outras.size(), 5) << operador.Outras.join('|').toStdString();
@@ -1000,4 +1008,54 @@ TEST_F(DataModule, ServidorParadoFalaPortuguesEmCadaCaixa)
     lista.Open();
     EXPECT_EQ(lista.RecordCount(), 1);
     EXPECT_FALSE(dm->TerminacaoSolicitada());
+}
+
+// The server away for a whole action: its first statement asks; once the
+// operator answered ("Repetir" that found the server still away, or
+// "Cancelar"), every later statement of that action fails with the same loss
+// without asking again, and the next action asks again. "Cancelar" still asks
+// the program to end; "Repetir" with the server back reconnects at once.
+TEST_F(DataModule, ServidorParadoPerguntaUmaVezPorAcao)
+{
+    testsupport::ServidorProprio servidor;
+    ASSERT_TRUE(servidor.Disponivel()) << servidor.Erro().toStdString();
+    servidor.Conectar()->Exec("CREATE DATABASE escritorio");
+    const auto devolver = NoServidorProprio(servidor);
+    ASSERT_TRUE(servidor.Parar());
+    const QString perdida = QStringLiteral("Não foi possivel conectar com o servidor");
+    // The statements of one action, each failing with a lost or unreachable server.
+    const auto acao = [&] {
+        QStringList erros;
+        for (int i = 0; i < 3; ++i) {
+            try {
+                dm->FDConnection->Scalar("SELECT 1");
+                ADD_FAILURE() << "the server is away";
+            } catch (const data::DbError &e) {
+                EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code()) || data::errors::ServerUnreachable(e.Code()))
+                    << e.Code();
+                erros << e.Message();
+            }
+        }
+        ui::VoltouAoOperador();
+        return erros;
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage(perdida, ui::IdRetry);
+        for (const QString &erro : acao())
+            EXPECT_TRUE(erro.contains("Não há resposta")) << erro.toStdString();
+    }
+    EXPECT_FALSE(dm->TerminacaoSolicitada());
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.ExpectMessage(perdida, ui::IdCancel);
+        prompts.ExpectMessage("Aguarde aplicação ser finalizada");
+        EXPECT_EQ(acao().size(), 3);
+    }
+    EXPECT_TRUE(dm->TerminacaoSolicitada());
+
+    ASSERT_TRUE(servidor.Iniciar()) << servidor.Erro().toStdString();
+    testsupport::ScriptedPrompts prompts;
+    prompts.ExpectMessage(perdida, ui::IdRetry);
+    EXPECT_EQ(dm->FDConnection->Scalar("SELECT 1").toInt(), 1);
 }

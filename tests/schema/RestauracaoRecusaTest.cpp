@@ -2,6 +2,7 @@
 // was asked to, with the office's own account.
 #include "Connection.h"
 #include "PartidaTeste.h"
+#include "PonteCortada.h"
 #include "TestDatabase.h"
 #include "UBackupRestore.h"
 
@@ -381,4 +382,76 @@ TEST(RestauracaoRecusa, OfficeDatabaseAsTheStartUpMakesItRestoresWhole)
     EXPECT_EQ(Contar(*copia.Connect(), "SELECT COUNT(*) FROM configuracoes"),
               Contar(*c, "SELECT COUNT(*) FROM configuracoes"));
     EXPECT_GT(copia.Connect()->Scalar("SELECT getId('setores')").toLongLong(), 0);
+}
+
+// The link cut at the swap of the tables (the one RENAME TABLE), the server
+// having done it or not, or with no session afterwards to ask on: the
+// restore finds out on a new session which data the office's database holds
+// and says so; the data from before the restore is never called a leftover.
+TEST(RestauracaoRecusa, TrocaCujaRespostaSePerdeuDizComoOBancoFicou)
+{
+    using Corte = testsupport::PonteCortada::Corte;
+    const struct {
+        const char *Nome;
+        Corte Onde;
+        bool SemSessao; // no new session once the link dropped
+    } casos[] = {
+        {"the server swapped them", Corte::DepoisDaResposta, false},
+        {"never got by the server", Corte::AntesDoServidor, false},
+        {"swapped, no session to ask on", Corte::DepoisDaResposta, true},
+    };
+    TestDatabase db("rrt");
+    auto c = db.Connect();
+    c->Exec("CREATE TABLE clientes (id INT PRIMARY KEY, nome VARCHAR(40)) ENGINE=InnoDB");
+    c->Exec("INSERT INTO clientes VALUES (1, 'do backup')");
+    c->Commit();
+    QTemporaryDir pasta;
+    const QString arquivo = Backup(*c, pasta.path());
+    const auto nome = [](data::Connection &aC, const QString &aBanco) {
+        return aC.Scalar(QStringLiteral("SELECT GROUP_CONCAT(nome) FROM `%1`.clientes").arg(aBanco)).toString();
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        c->Exec("DELETE FROM clientes");
+        c->Exec("INSERT INTO clientes VALUES (2, 'de agora')");
+        c->Commit();
+        testsupport::PonteCortada ponte;
+        ASSERT_GT(ponte.Porta(), 0);
+        data::Connection pelaPonte;
+        db.Configure(pelaPonte);
+        ponte.Apontar(pelaPonte);
+        pelaPonte.Connect();
+        ponte.RecusarLigacoesAposOCorte(caso.SemSessao);
+        ponte.CortarNoComando("RENAME TABLE", caso.Onde);
+        TRestore r;
+        r.Conector = &pelaPonte;
+        r.Arquivo = arquivo;
+        const bool restaurado = r.Execute();
+        EXPECT_EQ(ponte.Cortes(), 1) << "cut at the swap";
+        const QStringList sobras = Sobras(db.Name());
+        const QString m = r.Mensage;
+        if (caso.SemSessao) {
+            EXPECT_FALSE(restaurado);
+            EXPECT_TRUE(m.contains("não se sabe se o backup foi restaurado")) << m.toStdString();
+            EXPECT_FALSE(m.contains("temporário") || m.contains("não foi alterado")) << m.toStdString();
+            ASSERT_EQ(sobras.size(), 2) << "neither is dropped";
+            for (const QString &b : sobras)
+                EXPECT_TRUE(m.contains(b)) << m.toStdString() << " lacks " << b.toStdString();
+            EXPECT_EQ(nome(*c, db.Name()), "do backup") << "the swap was done";
+            const QString anteriores = sobras.filter(QStringLiteral("_ant_")).value(0);
+            EXPECT_EQ(nome(*c, anteriores), "de agora");
+            for (const QString &b : sobras)
+                c->Exec(QStringLiteral("DROP DATABASE `%1`").arg(b));
+        } else if (caso.Onde == Corte::DepoisDaResposta) {
+            EXPECT_TRUE(restaurado) << m.toStdString();
+            EXPECT_EQ(nome(*c, db.Name()), "do backup");
+            EXPECT_EQ(sobras, QStringList());
+        } else {
+            EXPECT_FALSE(restaurado);
+            EXPECT_TRUE(m.contains("não foi restaurado") && m.contains("não foi alterado")) << m.toStdString();
+            EXPECT_FALSE(m.contains("temporário")) << m.toStdString();
+            EXPECT_EQ(nome(*c, db.Name()), "de agora");
+            EXPECT_EQ(sobras, QStringList());
+        }
+    }
 }

@@ -133,4 +133,36 @@ TEST_F(EsperaOperador, UmaVezPorTransacaoComOUltimoComandoEJanelasDeOutrosLivres
     c->Rollback();
 }
 
+// The program waits for the operator's next step when its event loop blocks
+// with no box open: a loop that runs inside a box (the box's own) is still
+// the action that opened it.
+TEST(VoltaAoOperador, SoOLacoSemCaixaAbertaEncerraAAcao)
+{
+    formteste::Preparar();
+    QObject dono;
+    int voltas = 0;
+    ui::AoVoltarAoOperador(&dono, [&] { ++voltas; });
+    struct CaixaComLaco : testsupport::PerguntasInstaladas {
+        ui::PromptAnswer Ask(const ui::PromptRequest &) override
+        {
+            Laco();
+            return {};
+        }
+    };
+    {
+        CaixaComLaco caixa;
+        ExibirMensagem(QStringLiteral("Uma caixa"), QStringLiteral("Caixa"), ui::MbIconInformation);
+    }
+    EXPECT_EQ(voltas, 0) << "inside the box";
+    Laco();
+    EXPECT_GE(voltas, 1) << "the loop waits for the operator";
+    const int antes = voltas;
+    {
+        QObject outro;
+        ui::AoVoltarAoOperador(&outro, [&] { voltas += 100; });
+    }
+    ui::VoltouAoOperador();
+    EXPECT_EQ(voltas, antes + 1) << "an owner gone is not called";
+}
+
 } // namespace

@@ -123,6 +123,7 @@ void Processar()
     // Here the program's event loop would wait for the operator's next step:
     // a write left pending fails the test.
     ui::VerificarEspera(QStringLiteral("o programa aguarda o operador (laço de eventos, depois da ação)"));
+    ui::VoltouAoOperador();
 }
 
 QStringList DiferencasAoReabrir(data::Query &aQuery, const QString &aChave)
@@ -194,8 +195,8 @@ std::unique_ptr<data::Connection> EscritorioProprio::Conectar() const
     return FServidor.Conectar(QStringLiteral("escritorio"));
 }
 
-ContaDoEscritorio::ContaDoEscritorio(const QString &aUsuario)
-    : testsupport::ContaDoEscritorio(*DM1->FDConnection, aUsuario)
+ContaDoEscritorio::ContaDoEscritorio(const QString &aPrefixo)
+    : testsupport::ContaDoEscritorio(*DM1->FDConnection, aPrefixo)
 {
 }
 

@@ -37,13 +37,14 @@ void Rodar(const QStringList &sqls);
 QVariant Valor(const QString &sql);
 QMdiArea *Area();
 
-// For its scope the data module works on the office's own account (the user
-// given), with only the rights the start-up check asks for on its database;
-// afterwards it is back on the test's account and the user is gone.
+// For its scope the data module works on the office's own account (named
+// after the prefix and the process), with only the rights the start-up check
+// asks for on its database; afterwards it is back on the test's account and
+// the user is gone.
 class ContaDoEscritorio : public testsupport::ContaDoEscritorio
 {
 public:
-    explicit ContaDoEscritorio(const QString &aUsuario);
+    explicit ContaDoEscritorio(const QString &aPrefixo);
 };
 // For its scope the data module works on a private server of the test's own,
 // which the test can stop and start under a save, holding an office made by

@@ -1,5 +1,6 @@
 #include "CorteNoCommit.h"
 
+#include "EsperaOperador.h"
 #include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,22 @@ namespace testsupport
 QStringList ApertarAteGravar(PonteCortada &aPonte, const CorteNoCommit &aCaso, const std::function<QString()> &aApertar)
 {
     QStringList textos;
+    // Each press is an action of its own: the program waits for the operator after it.
+    const auto apertar = [&] {
+        textos << aApertar();
+        ui::VoltouAoOperador();
+    };
     const int cortes = aPonte.Cortes();
     aPonte.RecusarLigacoes(aCaso.SemSessao);
     aPonte.CortarNoCommitQueGrava(aCaso.Como);
-    textos << aApertar();
+    apertar();
     aPonte.CortarNoCommitQueGrava(PonteCortada::Corte::Nenhum);
     EXPECT_EQ(aPonte.Cortes(), cortes + 1) << "the link is cut at the action's own commit";
     if (aCaso.SemSessao)
-        textos << aApertar();
+        apertar();
     aPonte.RecusarLigacoes(false);
     if (aCaso.SemSessao || !aCaso.Gravou())
-        textos << aApertar();
+        apertar();
     return textos;
 }
 

@@ -75,6 +75,13 @@ bool EhCommit(const std::string &aPacote)
     return texto.size() == 6 && ::strncasecmp(texto.c_str(), "COMMIT", 6) == 0;
 }
 
+// A COM_QUERY whose text begins with aInicio, letter case aside.
+bool ComecaCom(const std::string &aPacote, const std::string &aInicio)
+{
+    return aPacote.size() >= 5 + aInicio.size() && static_cast<unsigned char>(aPacote[4]) == 0x03 &&
+           ::strncasecmp(aPacote.c_str() + 5, aInicio.c_str(), aInicio.size()) == 0;
+}
+
 // A COM_QUERY writing a transaction's commit mark.
 bool EhMarca(const std::string &aPacote)
 {
@@ -116,6 +123,14 @@ PonteCortada::~PonteCortada()
     }
     if (m_escuta >= 0)
         ::close(m_escuta);
+}
+
+void PonteCortada::Cortar(const std::string &aComando, bool aSoGravacao, Corte aCorte)
+{
+    std::lock_guard trava(m_mutexComando);
+    m_comando = aComando;
+    m_soGravacao = aSoGravacao;
+    m_corte = aCorte;
 }
 
 void PonteCortada::Apontar(data::Connection &c) const
@@ -193,7 +208,17 @@ void PonteCortada::Ligar(int aCliente)
             const std::string pacote = doCliente.substr(0, tamanho);
             doCliente.erase(0, tamanho);
             const bool commit = EhCommit(pacote);
-            const Corte corte = commit && (marcada || !m_soGravacao) ? m_corte.exchange(Corte::Nenhum) : Corte::Nenhum;
+            std::string comando;
+            {
+                std::lock_guard trava(m_mutexComando);
+                comando = m_comando;
+            }
+            const bool alvo = comando.empty() ? commit && (marcada || !m_soGravacao) : ComecaCom(pacote, comando);
+            const Corte corte = alvo ? m_corte.exchange(Corte::Nenhum) : Corte::Nenhum;
+            if (corte != Corte::Nenhum && !comando.empty()) {
+                std::lock_guard trava(m_mutexComando);
+                m_comando.clear();
+            }
             marcada = !commit && (marcada || EhMarca(pacote));
             if (corte == Corte::AntesDoServidor) {
                 aberta = false;
@@ -212,6 +237,8 @@ void PonteCortada::Ligar(int aCliente)
                 aberta = EnviarTudo(servidor, pacote.data(), pacote.size());
             }
             if (corte != Corte::Nenhum) {
+                if (m_recusarAposCorte.exchange(false))
+                    m_recusar = true;
                 ++m_cortes;
                 cortada = true;
             }

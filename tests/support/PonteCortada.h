@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,18 +34,13 @@ public:
 
     enum class Corte { Nenhum, AntesDoServidor, DepoisDaResposta };
     // The next COMMIT of any session through the bridge drops its link so.
-    void CortarNoCommit(Corte aCorte)
-    {
-        m_soGravacao = false;
-        m_corte = aCorte;
-    }
+    void CortarNoCommit(Corte aCorte) { Cortar({}, false, aCorte); }
     // The same at the next COMMIT of a transaction that wrote (its commit
     // mark just before it): the commits that end reads pass.
-    void CortarNoCommitQueGrava(Corte aCorte)
-    {
-        m_soGravacao = true;
-        m_corte = aCorte;
-    }
+    void CortarNoCommitQueGrava(Corte aCorte) { Cortar({}, true, aCorte); }
+    // The same at the next statement of any session that begins with aInicio
+    // (as "RENAME TABLE", letter case aside) in place of a COMMIT.
+    void CortarNoComando(const std::string &aInicio, Corte aCorte) { Cortar(aInicio, false, aCorte); }
     // While set, every new link is dropped at once: a server that does not
     // answer a reconnection.
     void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
@@ -52,10 +48,13 @@ public:
     // until the bridge goes: a server that has not noticed the drop, whose
     // session lives on.
     void SegurarServidor(bool aSegurar) { m_segurar = aSegurar; }
+    // The same from the next cut on (the sessions opened before it still work).
+    void RecusarLigacoesAposOCorte(bool aRecusar) { m_recusarAposCorte = aRecusar; }
     // How many links were dropped at a COMMIT.
     int Cortes() const { return m_cortes; }
 
 private:
+    void Cortar(const std::string &aComando, bool aSoGravacao, Corte aCorte);
     void Aceitar();
     void Ligar(int aCliente);
 
@@ -67,12 +66,15 @@ private:
     std::atomic<bool> m_soGravacao{false};
     std::atomic<bool> m_recusar{false};
     std::atomic<bool> m_segurar{false};
+    std::atomic<bool> m_recusarAposCorte{false};
     std::atomic<bool> m_fim{false};
     std::thread m_aceitador;
     std::mutex m_mutex;
     std::vector<std::thread> m_ligacoes;
     std::mutex m_mutexSeguros;  // apart: the bridge's end holds m_mutex while its links end
     std::vector<int> m_seguros; // server sides kept open (SegurarServidor)
+    std::mutex m_mutexComando;
+    std::string m_comando; // empty: the cut is at a COMMIT
 };
 
 // One case of a table of actions cut at their own commit: the action, where

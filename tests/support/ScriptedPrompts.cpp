@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include "EsperaOperador.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -119,6 +121,8 @@ ui::PromptAnswer OperadorSemServidor::Ask(const ui::PromptRequest &request)
     if (request.Text.startsWith(QStringLiteral("Não foi possivel conectar com o servidor"))) {
         ++Perguntas;
         a.Button = ui::IdRetry;
+        if (AntesDeRepetir)
+            AntesDeRepetir();
     } else {
         Outras << request.Text;
     }
@@ -132,6 +136,8 @@ QStringList CaixasDe(const std::function<void()> &aAcao, ui::PromptButton aRespo
     OperadorSemServidor operador;
     operador.Resposta = aResposta;
     aAcao();
+    // The action is over: the program waits for the operator's next step.
+    ui::VoltouAoOperador();
     return operador.Outras;
 }
 

@@ -69,7 +69,10 @@ public:
     ui::PromptAnswer Ask(const ui::PromptRequest &request) override;
 
     ui::PromptButton Resposta = ui::IdOk;
-    int Perguntas = 0;  // lost-server questions answered
+    int Perguntas = 0; // lost-server questions answered
+    // Done before a lost-server question is answered (the server started
+    // again while the box is open, say).
+    std::function<void()> AntesDeRepetir;
     QStringList Outras; // the texts of every other box
     // Each box is also a real modal window, as ScriptedPrompts::ComoJanelaModal
     // makes it, taking the focus and giving it back; the first twenty only,
@@ -78,7 +81,8 @@ public:
 };
 
 // The texts of the boxes an action shows, as OperadorSemServidor answers
-// them (every box but the lost-server questions answered aResposta).
+// them (every box but the lost-server questions answered aResposta); the
+// action ends there, as when the program waits for the operator again.
 QStringList CaixasDe(const std::function<void()> &aAcao, ui::PromptButton aResposta = ui::IdYes);
 // The action showed one box, in Portuguese, holding every fragment.
 void UmaCaixaCom(const QStringList &aCaixas, const QStringList &aTrechos);

@@ -148,10 +148,16 @@ std::unique_ptr<data::Connection> TestDatabase::Connect() const
     return c;
 }
 
-ContaDoEscritorio::ContaDoEscritorio(data::Connection &c, const QString &usuario)
-    : m_c(c), m_usuario(usuario), m_antigo(c.Param(QStringLiteral("User_Name"))),
+QString ContaDoProcesso(const QString &prefixo)
+{
+    return QStringLiteral("%1_%2").arg(prefixo).arg(QCoreApplication::applicationPid());
+}
+
+ContaDoEscritorio::ContaDoEscritorio(data::Connection &c, const QString &prefixo)
+    : m_c(c), m_usuario(ContaDoProcesso(prefixo)), m_antigo(c.Param(QStringLiteral("User_Name"))),
       m_senhaAntiga(c.Param(QStringLiteral("Password")))
 {
+    const QString &usuario = m_usuario;
     auto s = TestDatabase::ConnectServer();
     s->Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(usuario));
     s->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'Op-12345'").arg(usuario));

@@ -40,16 +40,22 @@ void KillSession(unsigned long threadId);
 // session started meanwhile dies midway. Join the thread afterwards.
 std::thread KillSessionAfter(unsigned long threadId, int milliseconds);
 
+// An account name of this process's own ("prefix_pid"): two runs sharing one
+// server never drop or grant each other's account.
+QString ContaDoProcesso(const QString &prefixo);
+
 // While it lives, the connection works as the office's own account on its
 // database: only the rights the start-up asks for, not the test server's root.
+// The account is named after the prefix and the process (ContaDoProcesso).
 // The connection gets its former account back, and the account is dropped, at the end.
 class ContaDoEscritorio
 {
 public:
-    ContaDoEscritorio(data::Connection &c, const QString &usuario);
+    ContaDoEscritorio(data::Connection &c, const QString &prefixo);
     ~ContaDoEscritorio();
     ContaDoEscritorio(const ContaDoEscritorio &) = delete;
     ContaDoEscritorio &operator=(const ContaDoEscritorio &) = delete;
+    const QString &Usuario() const { return m_usuario; }
 
 private:
     data::Connection &m_c;

@@ -373,8 +373,8 @@ TEST(SituacaoImpostos, LeituraResisteASessaoPerdida)
     }
 
     // An account of this run's own: its sessions are the ones killed below.
-    const QString usuario = QStringLiteral("situacao_%1").arg(QCoreApplication::applicationPid());
-    testsupport::ContaDoEscritorio conta(*c, usuario);
+    testsupport::ContaDoEscritorio conta(*c, QStringLiteral("situacao"));
+    const QString usuario = conta.Usuario();
     EXPECT_EQ(LerSituacao(f, *c).Data, esperado.Data);
     // The kill from a session already open, so that it lands when asked:
     // from before the first statement to past the last.
