@@ -8,6 +8,7 @@
 #include "DBEditEx.h"
 #include "DBMemoEx.h"
 #include "DateEditEx.h"
+#include "EsperaOperador.h"
 #include "Ferramentas.h"
 #include "ImagemCodigoBarras.h"
 #include "PonteCortada.h"
@@ -469,6 +470,7 @@ TEST_F(Requerimentos, EstacaoComOCommitCortadoGravaUmaVez)
             f->BtnOk->click();
             EXPECT_EQ(f->Carregado(), 0) << "cleared for the next scan";
         }
+        ui::VoltouAoOperador(); // each scan is an action of its own
         return operador.Outras.join(QString()).trimmed();
     };
     qint64 chave = 98130;
