@@ -1492,23 +1492,16 @@ TEST_F(Formularios, ListaMostraOProcessoSalvoComoAoReabrir)
 namespace
 {
 
-// For its scope the data module works through a bridge that, once Cair()
-// is called, takes no link back: its session is ended as the link drops, so
-// the next read fails after the operator is asked to reconnect.
-struct LigacaoQueCai {
-    testsupport::PonteCortada Ponte;
-    testsupport::PelaPonte Pela{Ponte, *DM1->FDConnection, [] {
-                                    DM1->zqProcessos->Close();
-                                    DM1->zqProcessosItens->Close();
-                                    DM1->zqProcessosHistorico->Close();
-                                }};
-    void Cair()
+// The data module's link, dropped on demand.
+struct LigacaoQueCai : testsupport::LigacaoQueCai {
+    LigacaoQueCai()
+        : testsupport::LigacaoQueCai(*DM1->FDConnection, [] {
+              DM1->zqProcessos->Close();
+              DM1->zqProcessosItens->Close();
+              DM1->zqProcessosHistorico->Close();
+          })
     {
-        Ponte.RecusarLigacoes(true);
-        if (DM1->FDConnection->Connected())
-            testsupport::KillSession(DM1->FDConnection->ThreadId());
     }
-    void Voltar() { Ponte.RecusarLigacoes(false); }
 };
 
 } // namespace
@@ -1524,7 +1517,7 @@ TEST_F(Formularios, CriacaoCujaReleituraFalhaGuardaODigitadoParaOSalvarSeguinte)
     TipoProcessoAtual = 0;
     const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {{}});
     LigacaoQueCai ligacao;
-    ASSERT_GT(ligacao.Ponte.Porta(), 0);
+    ASSERT_GT(ligacao.Porta(), 0);
     SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1 AND pr.descricao <> ''").arg(id));
     ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
     DM1->zqProcessos->Edit();
@@ -1570,7 +1563,7 @@ TEST_F(Formularios, TransferenciaCujoFiltroNaoLeMostraOFiltroDasLinhas)
     Entrar(z);
     TipoProcessoAtual = 0;
     LigacaoQueCai ligacao;
-    ASSERT_GT(ligacao.Ponte.Porta(), 0);
+    ASSERT_GT(ligacao.Porta(), 0);
     QPointer<TfrmTrocaProcessos> f = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
     ASSERT_TRUE(f);
     f->cbFuncionario->SetIndexByCode(QString::number(x), 0);
