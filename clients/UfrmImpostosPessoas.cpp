@@ -234,12 +234,12 @@ void TfrmImpostosPessoas::BtnOkClick()
         digitado.emplace(*pessoas);
         GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), escolha.Conjuntos);
         pessoas->Post();
-        digitado->Posted();
         t.Confirmar(this);
     } catch (const std::exception &e) {
         const bool incerto = c.CommitUnknown(this);
         if (incerto && digitado)
-            FIncerto = {digitado->PostedKeyNames(), digitado->PostedKey(), digitado->Typed(), escolha};
+            FIncerto = {QStringLiteral("idPessoa"), pessoas->FieldByName(QStringLiteral("idPessoa"))->Value(),
+                        digitado->Typed(), escolha};
         // Nothing of the client was written; its row is back in edit with
         // the choices made and what the client record holds typed, so the
         // next save sends all of it.
