@@ -1624,3 +1624,34 @@ TEST_F(Formularios, TransferenciaCujoFiltroNaoLeMostraOFiltroDasLinhas)
     EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0001"));
     EXPECT_EQ(f->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), deY);
 }
+
+// The creation list with the link dropping as another creator is picked:
+// the list keeps its work items and shows the creator they were read with,
+// and its search looks among them.
+TEST_F(Formularios, ListaDeCriacaoCujoFiltroNaoLeMostraOCriadorDasLinhas)
+{
+    const Equipe eq = NovaEquipe(2);
+    const qint64 doPrimeiro = NovoProcesso(eq.Operadores[0], {1}, {});
+    NovoProcesso(eq.Operadores[1], {1}, {});
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    LigacaoQueCai ligacao;
+    ASSERT_GT(ligacao.Porta(), 0);
+    QPointer<TlstCriaProcessos> l = Abrir<TlstCriaProcessos>("TlstCriaProcessos");
+    ASSERT_TRUE(l);
+    const QString condicoes = l->Condicoes();
+    ASSERT_EQ(DM1->zqProcessos->RecordCount(), 1);
+    const int outro = l->cbCriador->findText(QStringLiteral("[%1]").arg(eq.Operadores[1]), Qt::MatchContains);
+    ASSERT_GE(outro, 0);
+    ligacao.Cair();
+    const QStringList caixas = testsupport::CaixasDe([&] {
+        l->cbCriador->SetItemIndex(outro);
+        Q_EMIT l->cbCriador->Change();
+    });
+    ligacao.Voltar();
+    testsupport::UmaCaixaCom(caixas, {});
+    EXPECT_EQ(l->cbCriador->GetCode().toString(), QString::number(eq.Operadores[0]));
+    EXPECT_EQ(l->Condicoes(), condicoes) << "what the search looks among";
+    ASSERT_EQ(DM1->zqProcessos->RecordCount(), 1);
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), doPrimeiro);
+}
