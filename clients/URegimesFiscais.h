@@ -33,6 +33,7 @@ int EsferaDoTipo(const QString &aTipo);
 struct TItemMarcado {
     QString Texto;
     bool Marcado = false;
+    bool operator==(const TItemMarcado &) const = default;
 };
 using TItensMarcados = QList<TItemMarcado>;
 
@@ -60,6 +61,7 @@ struct TConjuntosRegime {
     std::array<TItensMarcados, QtdeEsferas> Impostos;
     TItensMarcados Obrigacoes;
     int Esfera = -1;
+    bool operator==(const TConjuntosRegime &) const = default;
 };
 // Rewrites the regime's own sets and propagates them to its clients, without
 // committing: the rows the four routines above leave when run item by item in
@@ -72,6 +74,7 @@ void GravarConjuntosDoRegime(data::Connection &c, qint64 aRegime, const TConjunt
 struct TConjuntosCliente {
     std::array<TItensMarcados, QtdeEsferas> Impostos;
     TItensMarcados Obrigacoes;
+    bool operator==(const TConjuntosCliente &) const = default;
 };
 // Ticked items are given to the client (a duplicate passed over), unticked
 // ones taken away, without committing.

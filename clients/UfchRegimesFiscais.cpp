@@ -139,37 +139,42 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
     }
     data::Connection &c = *q->GetConnection();
     const QString onde = QStringLiteral("TfchRegimesFiscais.BtnOkClick");
+    const auto naTela = [&] {
+        TConjuntosRegime conjuntos;
+        const auto listas = ListasImpostos();
+        for (int i = 0; i < QtdeEsferas; ++i)
+            conjuntos.Impostos[size_t(i)] = ItensDaLista(listas[size_t(i)]);
+        conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
+        conjuntos.Esfera = esfera;
+        return conjuntos;
+    };
     // The last save's commit lost its answer: asked before anything is sent
-    // again. Stored, the regime and its clients are as this form left them.
+    // again. Stored, the regime and its clients are as this form left them
+    // then, and what was typed or ticked since is saved now over them.
     if (const auto antes = ConferirGravacao(c, this, onde + QLatin1Char('\r'))) {
         if (*antes == data::Connection::CommitOutcome::Stored) {
-            q->Cancel();
-            try {
-                q->Refresh();
-                q->Locate(QStringLiteral("idRegimeFiscal"), FRegimeIncerto);
-            } catch (const std::exception &) {
-                // Stored all the same: the list reads it again when it can.
+            if (!ReporDepoisDoGravado(*q, QStringLiteral("idRegimeFiscal"), FRegimeIncerto, FPostadoIncerto,
+                                      naTela() != FConjuntosIncertos)) {
+                State = data::DataSetState::Browse;
+                close();
+                return;
             }
-            State = data::DataSetState::Browse;
-            close();
-            return;
+        } else {
+            ReporSobreOGravado(*q);
         }
-        ReporSobreOGravado(*q);
     }
     q->FieldByName(QStringLiteral("tipo"))->SetAsString(QString::fromLatin1(DadosEsfera(esfera).Tipo));
-    TConjuntosRegime conjuntos;
-    const auto listas = ListasImpostos();
-    for (int i = 0; i < QtdeEsferas; ++i)
-        conjuntos.Impostos[size_t(i)] = ItensDaLista(listas[size_t(i)]);
-    conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
-    conjuntos.Esfera = esfera;
+    const TConjuntosRegime conjuntos = naTela();
 
     TEdicaoGuardada digitado(*q);
+    const QHash<QString, QVariant> postado = ValoresPostados(*q);
     try {
         TTransacao t(c);
         if (!sttSalvar(*q))
             return;
         FRegimeIncerto = q->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt();
+        FPostadoIncerto = postado;
+        FConjuntosIncertos = conjuntos;
         GravarConjuntosDoRegime(c, FRegimeIncerto, conjuntos);
         t.Confirmar(this);
     } catch (...) {

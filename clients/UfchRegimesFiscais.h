@@ -4,6 +4,7 @@
 // whole save one committed action.
 #pragma once
 
+#include "URegimesFiscais.h"
 #include "UfchBase.h"
 
 #include <array>
@@ -34,6 +35,8 @@ public:
 private:
     void CarregarListas();
     // The regime as its last save posted it, while that save's commit is of
-    // unknown outcome.
+    // unknown outcome: its key, its fields and the lists' ticks.
     qint64 FRegimeIncerto = 0;
+    QHash<QString, QVariant> FPostadoIncerto;
+    TConjuntosRegime FConjuntosIncertos;
 };

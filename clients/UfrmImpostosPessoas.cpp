@@ -184,43 +184,62 @@ void TfrmImpostosPessoas::cbRegimeChange(int aEsfera)
         clbObrigacoes->setEnabled(false);
 }
 
+TfrmImpostosPessoas::TEscolha TfrmImpostosPessoas::EscolhaNaTela() const
+{
+    TEscolha e;
+    for (int i = 0; i < QtdeEsferas; ++i) {
+        TComboBoxEx2 *cb = Combos()[size_t(i)];
+        qint64 regime = 0;
+        if (cb->ItemIndex() >= 1 && CodigoDoItem(cb->currentText(), regime))
+            e.Regimes[size_t(i)] = regime;
+        e.Conjuntos.Impostos[size_t(i)] = ItensDaLista(Listas()[size_t(i)]);
+    }
+    e.Conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
+    return e;
+}
+
 void TfrmImpostosPessoas::BtnOkClick()
 {
     data::Query *pessoas = DM1->zqPessoas;
     data::Connection &c = Conexao();
     std::optional<data::SavedEdit> digitado;
+    TEscolha escolha;
     try {
         // The last "Gerar" lost its commit's answer: asked before anything is
-        // sent again. Stored, the client's sets are as this choice left them.
+        // sent again. Stored, the client's sets are as that choice left them,
+        // and what was chosen or ticked since is saved now over them.
         if (const auto antes = ConferirGravacao(c, this)) {
             if (*antes == data::Connection::CommitOutcome::Stored) {
-                Gerado();
-                return;
+                if (!ReporDepoisDoGravado(*pessoas, FIncerto.Campos, FIncerto.Chave, FIncerto.Postado,
+                                          EscolhaNaTela() != FIncerto.Escolha)) {
+                    Gerado();
+                    return;
+                }
+            } else {
+                ReporSobreOGravado(*pessoas);
             }
-            ReporSobreOGravado(*pessoas);
         }
+        FIncerto = {};
         TTransacao t(c);
         if (!pessoas->Editing())
             pessoas->Edit();
+        escolha = EscolhaNaTela();
         for (int i = 0; i < QtdeEsferas; ++i) {
-            TComboBoxEx2 *cb = Combos()[size_t(i)];
             data::Field *f = pessoas->FieldByName(QString::fromLatin1(DadosEsfera(i).Coluna));
-            qint64 regime = 0;
-            if (cb->ItemIndex() >= 1 && CodigoDoItem(cb->currentText(), regime))
+            if (const qint64 regime = escolha.Regimes[size_t(i)]; regime != 0)
                 f->SetAsLargeInt(regime);
             else
                 f->Clear();
         }
-        TConjuntosCliente conjuntos;
-        for (int i = 0; i < QtdeEsferas; ++i)
-            conjuntos.Impostos[size_t(i)] = ItensDaLista(Listas()[size_t(i)]);
-        conjuntos.Obrigacoes = ItensDaLista(clbObrigacoes);
         digitado.emplace(*pessoas);
-        GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), conjuntos);
+        GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), escolha.Conjuntos);
         pessoas->Post();
         t.Confirmar(this);
     } catch (const std::exception &e) {
         const bool incerto = c.CommitUnknown(this);
+        if (incerto && digitado)
+            FIncerto = {QStringLiteral("idPessoa"), pessoas->FieldByName(QStringLiteral("idPessoa"))->Value(),
+                        digitado->Typed(), escolha};
         // Nothing of the client was written; its row is back in edit with
         // the choices made and what the client record holds typed, so the
         // next save sends all of it.

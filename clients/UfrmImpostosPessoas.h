@@ -9,7 +9,11 @@
 // back. The client row is left in edit state.
 #pragma once
 
+#include "URegimesFiscais.h"
+
 #include <QDialog>
+#include <QHash>
+#include <QVariant>
 #include <array>
 
 class QPushButton;
@@ -46,10 +50,25 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What "Gerar" writes: each sphere's regime (0 for none) and the ticks.
+    struct TEscolha {
+        std::array<qint64, 4> Regimes{};
+        TConjuntosCliente Conjuntos;
+        bool operator==(const TEscolha &) const = default;
+    };
+    TEscolha EscolhaNaTela() const;
     // The choice stored: the client's sets read again, its row back in edit.
     void Gerado();
     void cbRegimeChange(int aEsfera);
     bool FMostrado = false;
+    // The last "Gerar" while its commit's outcome is not known: the client
+    // row's key and fields as posted, and the choice it wrote.
+    struct TGerarIncerto {
+        QString Campos;
+        QVariant Chave;
+        QHash<QString, QVariant> Postado;
+        TEscolha Escolha;
+    } FIncerto;
 };
 
 // What the client record's "Gerar" runs: the dialog with the four combos at

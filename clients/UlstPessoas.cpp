@@ -142,6 +142,7 @@ TlstPessoas::TlstPessoas(QWidget *parent) : TlstBase(parent)
     SetClique(Button1, [this](QObject *) { Button1Click(); });
     SetClique(Button2, [this](QObject *) { Button2Click(); });
     SetClique(btnGerarImpostos, [this](QObject *) { btnGerarImpostosClick(); });
+    FFiltro.Acompanhar({cbGrupos, cbTipo, cbStatus, cbResponsavel, cbGrauRisco});
     for (TComboBoxEx2 *c : {cbGrupos, cbTipo, cbStatus, cbResponsavel, cbGrauRisco})
         connect(c, &TComboBoxEx2::Change, this, [this] { Proteger([this] { cbGruposChange(); }); });
 }
@@ -226,7 +227,7 @@ void TlstPessoas::cbGruposChange()
         // The grid is rebuilt once, for the new rows, not also for the closing.
         DM1->zqPessoas->DisableControls();
         const auto liberar = qScopeGuard([] { DM1->zqPessoas->EnableControls(); });
-        SQLAddWhere(*DM1->zqPessoas, Condicao(), true);
+        FFiltro.Ler([this] { SQLAddWhere(*DM1->zqPessoas, Condicao(), true); });
     }
     lblQtde->setText(QString::number(DM1->zqPessoas->RecordCount()));
 }

@@ -4,6 +4,7 @@
 // everything that works on one client.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UlstBase.h"
 
 #include <QVariant>
@@ -39,6 +40,10 @@ public:
     void Button1Click();
     void Button2Click();
     void btnGerarImpostosClick();
+
+private:
+    // The filter the listed persons were read with, as the combos show it.
+    TFiltroLido FFiltro;
 };
 
 // The condition of the list's query that takes one person whatever the

@@ -17,6 +17,7 @@
 #include "UMensagem.h"
 #include "UModeloProcessos.h"
 #include "UString.h"
+#include "UfchBase.h"
 #include "UfchCriaProcessos.h"
 #include "UfrmInserirNoHistorico.h"
 #include "uHelpers.h"
@@ -204,18 +205,35 @@ void TfmdCriaProcessos::ManterNaConsulta()
         if (f->Kind() == data::FieldKind::Data && !f->Calculated() && !f->InKey() && !f->ReadOnly() &&
             !data::SameValue(f->DataType(), f->Value(), f->OldValue()))
             digitado.insert(f->FieldName(), f->Value());
+    const auto repor = [&] {
+        if (!q->Locate(QStringLiteral("idProcesso"), FId))
+            return false;
+        q->Edit();
+        for (auto i = digitado.cbegin(); i != digitado.cend(); ++i)
+            q->FieldByName(i.key())->SetValue(i.value());
+        return true;
+    };
     q->Cancel();
-    SQLAddWhere(*q, filtro.isEmpty()
-                        ? chave
-                        : QStringLiteral("((") + filtro + QStringLiteral(") OR ") + chave + QLatin1Char(')'));
-    DM1->FDConnection->Rollback(); // a read leaves nothing open
-    if (!q->Locate(QStringLiteral("idProcesso"), FId)) {
+    try {
+        SQLAddWhere(*q, filtro.isEmpty()
+                            ? chave
+                            : QStringLiteral("((") + filtro + QStringLiteral(") OR ") + chave + QLatin1Char(')'));
+        DM1->FDConnection->Rollback(); // a read leaves nothing open
+    } catch (const std::exception &e) {
+        // A filter that cannot be read keeps the rows it had, this work item
+        // among them: it goes back into edit with what was typed, for the
+        // next "Salvar" to store.
+        const bool reposto = q->Active() && repor();
+        const auto *db = dynamic_cast<const data::DbError *>(&e);
+        const QString mais = reposto ? ComplementoDaRecusa(e, false) : QString();
+        if (db && !mais.isEmpty())
+            throw data::DbError(db->Code(), db->Message() + mais);
+        throw;
+    }
+    if (!repor()) {
         FRemovido = true;
         throw TRegistroRemovido();
     }
-    q->Edit();
-    for (auto i = digitado.cbegin(); i != digitado.cend(); ++i)
-        q->FieldByName(i.key())->SetValue(i.value());
 }
 
 void TfmdCriaProcessos::FormCreate()

@@ -206,6 +206,20 @@ TfrmManutencaoProcessos::TfrmManutencaoProcessos(QWidget *parent) : TFormFilho(p
 
     ListaAuxiliar = ListaAuxiliarPadrao(this);
 
+    FFiltro.Acompanhar(
+        {cbStatus, cbCriador, edtProprietario, edtPessoa, edtProcessoBase, dtpInicio, dtpFim, rgData, LabelQuantidade});
+    // A state of its own sets the period's controls.
+    FFiltro.Acompanhar(
+        [this] {
+            return QVariantList{nFiltro, rgData->isEnabled(), dtpInicio->isEnabled(), dtpFim->isEnabled()};
+        },
+        [this](const QVariant &v) {
+            const QVariantList l = v.toList();
+            nFiltro = l.value(0).toInt();
+            rgData->setEnabled(l.value(1).toBool());
+            dtpInicio->setEnabled(l.value(2).toBool());
+            dtpFim->setEnabled(l.value(3).toBool());
+        });
     auto filtrar = [this] { Proteger([this] { cbFuncionarioChange(); }); };
     connect(cbCriador, &TComboBoxEx2::Change, this, filtrar);
     connect(cbStatus, &TComboBoxEx2::Change, this, filtrar);
@@ -367,15 +381,17 @@ void TfrmManutencaoProcessos::cbFuncionarioChange()
             dtpFim->SetDate(QDate::currentDate());
         }
         QStringList c{QStringLiteral(" (1=1)"), CondicoesDoEstado(true)};
-        nFiltro = indice;
         if (cbCriador->ItemIndex() > 0)
             c << QStringLiteral("AND pr.idCriador = ") + QString::number(cbCriador->GetCode().toString().toLongLong());
         if (const qint64 dono = CodigoFiltro(edtProprietario->text()); dono > 0)
             c << QStringLiteral("AND pr.idProprietario= ") + QString::number(dono);
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
         c << CondicaoTipo(FTipo);
+        FFiltro.Ler([&] {
+            SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
+            nFiltro = indice;
+        });
         FCondicoes = c;
-        SQLAddWhere(*DM1->zqProcessos, c.join(QLatin1Char(' ')));
         DM1->FDConnection->Rollback(); // a read leaves nothing open
         lQuantidade->setText(
             CompletarEsquerda(QString::number(DM1->zqProcessos->RecordCount()), QStringLiteral("0"), 4));

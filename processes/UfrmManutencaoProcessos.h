@@ -7,6 +7,7 @@
 // chosen, a filter, a search, an action.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UFormFilho.h"
 #include "UListasProcessos.h"
 #include "UModeloProcessos.h"
@@ -123,5 +124,8 @@ private:
     QPointer<QObject> FMenus[3];
     QKeySequence FAtalhos[3];
     bool FPreparado = false;
+    // The conditions the listed work items were read with, and the same as
+    // the panel shows them.
     QStringList FCondicoes;
+    TFiltroLido FFiltro;
 };

@@ -140,6 +140,7 @@ TfrmTrocaProcessos::TfrmTrocaProcessos(QWidget *parent) : TFormFilho(parent), FT
     l->addLayout(rodape);
 
     ListaAuxiliar = ListaAuxiliarPadrao(this);
+    FFiltro.Acompanhar({cbFuncionario, cbStatus, dtpInicio, dtpFim, edtPessoa, edtProcessoBase, LabelQuantidade});
     auto filtrar = [this] { Proteger([this] { Filtrar(); }); };
     connect(cbFuncionario, &TComboBoxEx2::Change, this, filtrar);
     connect(cbStatus, &TComboBoxEx2::Change, this, filtrar);
@@ -202,7 +203,7 @@ void TfrmTrocaProcessos::Filtrar()
                      QString::number(cbFuncionario->GetCode().toString().toInt());
         c << CondicoesClienteEModelo(edtPessoa->text(), edtProcessoBase->text());
         c << CondicaoTipo(FTipo);
-        SQLAddWhere(*zqProcessos, c.join(QLatin1Char(' ')));
+        FFiltro.Ler([&] { SQLAddWhere(*zqProcessos, c.join(QLatin1Char(' '))); });
         DM1->FDConnection->Rollback(); // a read leaves nothing open
         lQuantidade->setText(CompletarEsquerda(QString::number(zqProcessos->RecordCount()), QStringLiteral("0"), 4));
     } catch (const std::exception &e) {

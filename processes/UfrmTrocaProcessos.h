@@ -6,6 +6,7 @@
 // opened with.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UFormFilho.h"
 #include "UListasProcessos.h"
 
@@ -59,6 +60,8 @@ public:
 
 private:
     const int FTipo;
+    // The filter the listed work items were read with, as the panel shows it.
+    TFiltroLido FFiltro;
     // Work items listed and a target chosen (else says so).
     bool PodeAdicionar();
     bool ListaTem(qint64 idProcesso) const;

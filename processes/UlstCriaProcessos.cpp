@@ -47,6 +47,7 @@ TlstCriaProcessos::TlstCriaProcessos(QWidget *parent) : TlstBase(parent), FTipo(
     ListaAuxiliar = ListaAuxiliarPadrao(this);
     SetClique(BtnLocalizar, [this](QObject *s) { BtnLocalizarClick(s); });
     Membros->ChamaFicha = [this, abrir = Membros->ChamaFicha] { AbrirNoTipo(FTipo, abrir); };
+    FFiltro.Acompanhar({cbCriador, cbProprietario, dtpInicio, dtpFim});
     auto filtrar = [this] { Proteger([this] { cbCriadorChange(); }); };
     connect(cbCriador, &TComboBoxEx2::Change, this, filtrar);
     connect(cbProprietario, &TComboBoxEx2::Change, this, filtrar);
@@ -87,8 +88,9 @@ void TlstCriaProcessos::cbCriadorChange()
     if (cbProprietario->ItemIndex() > 0)
         c << QStringLiteral("AND pr.idProprietario= ") + QString::number(cbProprietario->GetCode().toString().toInt());
     c << CondicaoTipo(FTipo);
-    FCondicoes = c.join(QLatin1Char(' '));
-    SQLAddWhere(*DM1->zqProcessos, FCondicoes);
+    const QString condicoes = c.join(QLatin1Char(' '));
+    FFiltro.Ler([&] { SQLAddWhere(*DM1->zqProcessos, condicoes); });
+    FCondicoes = condicoes;
     DM1->FDConnection->Rollback(); // a read leaves nothing open
 }
 

@@ -3,6 +3,7 @@
 // was opened with; a work item added from it is of that kind.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UListasProcessos.h"
 #include "UlstBase.h"
 
@@ -26,11 +27,13 @@ public:
     void cbCriadorChange();
     void BtnLocalizarClick(QObject *Sender);
 
-    // The conditions of the last filter.
+    // The conditions the listed work items were read with.
     QString Condicoes() const { return FCondicoes; }
     int Tipo() const { return FTipo; }
 
 private:
     QString FCondicoes;
+    // The same as the panel shows them.
+    TFiltroLido FFiltro;
     const int FTipo;
 };

@@ -40,6 +40,7 @@ TlstRequerimento::TlstRequerimento(QWidget *parent) : TlstBase(parent)
     if (auto *l = qobject_cast<QVBoxLayout *>(layout()))
         l->insertLayout(0, filtros);
     SetClique(BtnPrint, [this](QObject *s) { BtnPrintClick(s); });
+    FFiltro.Acompanhar({cbSolicitante, cbStatus, dtpInicio, dtpFim});
     auto filtrar = [this] { Proteger([this] { Filtrar(); }); };
     connect(cbSolicitante, &TComboBoxEx2::Change, this, filtrar);
     connect(cbStatus, &TComboBoxEx2::Change, this, filtrar);
@@ -78,8 +79,10 @@ void TlstRequerimento::FormShow()
 void TlstRequerimento::Filtrar()
 {
     const int operador = cbSolicitante->ItemIndex() > 0 ? cbSolicitante->GetCode().toString().toInt() : 0;
-    SQLAddWhere(*DM1->zqRequerimentos,
-                CondicaoRequerimentos(operador, std::max(0, cbStatus->ItemIndex()), dtpInicio->Date(), dtpFim->Date()));
+    FFiltro.Ler([&] {
+        SQLAddWhere(*DM1->zqRequerimentos, CondicaoRequerimentos(operador, std::max(0, cbStatus->ItemIndex()),
+                                                                 dtpInicio->Date(), dtpFim->Date()));
+    });
     DM1->FDConnection->Rollback();
 }
 

@@ -4,6 +4,7 @@
 // the current request's receipt.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UlstBase.h"
 
 class TComboBoxEx2;
@@ -23,4 +24,8 @@ public:
     void FormClose() override;
     void Filtrar();
     void BtnPrintClick(QObject *Sender);
+
+private:
+    // The filter the listed requests were read with, as the panel shows it.
+    TFiltroLido FFiltro;
 };

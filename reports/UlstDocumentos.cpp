@@ -63,6 +63,9 @@ TlstDocumentos::TlstDocumentos(QWidget *parent) : TlstBase(parent)
     SetClique(BtnLocalizar, [this](QObject *) { BtnLocalizarClick(); });
     SetClique(btnEtiqueta, [this](QObject *) { btnEtiquetaClick(); });
     ListaAuxiliar = ListaAuxiliarPadrao(this);
+    FFiltro.Acompanhar({cbTipo, cbCampoData, dtpInicio, dtpFim, edtNomeCliente});
+    FFiltro.Acompanhar([this] { return QVariant(sIdCliente); },
+                       [this](const QVariant &v) { sIdCliente = v.toString(); });
     connect(DM1->dsPessoas, &data::DataSource::ActiveChanged, this, [this] {
         if (!Criado() || !DM1->zqDocumentos->Active())
             return;
@@ -148,7 +151,7 @@ QStringList TlstDocumentos::Condicoes() const
 
 void TlstDocumentos::Filtrar()
 {
-    SQLAddWhere(*DM1->zqDocumentos, QStringLiteral("(1=1)") + Condicoes().join(QString()));
+    FFiltro.Ler([this] { SQLAddWhere(*DM1->zqDocumentos, QStringLiteral("(1=1)") + Condicoes().join(QString())); });
 }
 
 void TlstDocumentos::cbTipoChange()

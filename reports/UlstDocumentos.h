@@ -5,6 +5,7 @@
 // form TfchDocumentos.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "ULocalizarNaLista.h"
 #include "UlstBase.h"
 
@@ -49,4 +50,6 @@ private:
     // The client dataset opened, closed or moved while a document was being
     // typed: the list follows it once the record form is done.
     bool FSeguirDepois = false;
+    // The filter the listed documents were read with, as the panel shows it.
+    TFiltroLido FFiltro;
 };

@@ -62,6 +62,7 @@ TlstProtocolos::TlstProtocolos(QWidget *parent) : TlstBase(parent)
     SetClique(btnGerarProtocolos, [this](QObject *) { btnGerarProtocolosClick(); });
     SetClique(BtnPrint, [this](QObject *) { btnImprimirClick(); });
     SetClique(btnCliente, [this](QObject *) { btnClienteClick(); });
+    FFiltro.Acompanhar({cbTipo, dtpInicio, dtpFim, edtCliente, cbResponsavel});
     // Every change of a filter filters, also one made by the program once the list is ready.
     const auto filtrar = [this] {
         if (FPronto)
@@ -140,7 +141,7 @@ QString TlstProtocolos::Condicao() const
 
 void TlstProtocolos::Filtrar()
 {
-    SQLAddWhere(*DM1->zqProtocolos, Condicao());
+    FFiltro.Ler([this] { SQLAddWhere(*DM1->zqProtocolos, Condicao()); });
 }
 
 void TlstProtocolos::btnClienteClick()

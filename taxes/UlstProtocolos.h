@@ -4,6 +4,7 @@
 // generated tax still in none.
 #pragma once
 
+#include "UFiltroLido.h"
 #include "UlstBase.h"
 
 #include <QVariantMap>
@@ -47,5 +48,7 @@ public:
 
 private:
     int fTipo = 1;
+    // The filter the listed protocols were read with, as the panel shows it.
+    TFiltroLido FFiltro;
     bool FPronto = false;
 };

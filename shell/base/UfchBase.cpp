@@ -183,46 +183,59 @@ struct TGravacaoSemResposta {
 };
 QHash<const QObject *, TGravacaoSemResposta> g_semResposta;
 
-// What the operator changed since the save whose answer was lost: the fields
-// whose value in the record differs from the one posted then.
-QHash<QString, QVariant> AlteradoDepois(const data::DataSet &aDados, const TGravacaoSemResposta &aPostado)
+} // namespace
+
+QHash<QString, QVariant> ValoresPostados(const data::DataSet &aDados)
 {
-    QHash<QString, QVariant> depois;
-    if (!aDados.Editing() || aPostado.Postado.isEmpty())
-        return depois;
-    for (const auto &f : aDados.Fields()) {
-        if (f->Kind() != data::FieldKind::Data || f->InKey())
-            continue;
-        const auto postado = aPostado.Postado.constFind(f->FieldName());
-        if (postado != aPostado.Postado.cend() && !data::SameValue(f->DataType(), f->Value(), *postado))
-            depois.insert(f->FieldName(), f->Value());
-    }
-    return depois;
+    QHash<QString, QVariant> valores;
+    for (const auto &f : aDados.Fields())
+        if (f->Kind() == data::FieldKind::Data)
+            valores.insert(f->FieldName(), f->Value());
+    return valores;
 }
 
-// The save found stored after all: the record shown as the server has it,
-// and what was typed since then goes over it, to be saved now.
-bool MostrarGravado(data::Query &aDados, const TGravacaoSemResposta &aPostado)
+bool ReporDepoisDoGravado(data::Query &aDados, const QString &aCampos, const QVariant &aChave,
+                          const QHash<QString, QVariant> &aPostado, bool aMaisAlterado)
 {
-    const QHash<QString, QVariant> depois = AlteradoDepois(aDados, aPostado);
+    // What the operator changed since: the fields whose value in the record
+    // differs from the one posted then.
+    QHash<QString, QVariant> depois;
+    if (aDados.Editing() && !aPostado.isEmpty())
+        for (const auto &f : aDados.Fields()) {
+            if (f->Kind() != data::FieldKind::Data || f->InKey())
+                continue;
+            const auto postado = aPostado.constFind(f->FieldName());
+            if (postado != aPostado.cend() && !data::SameValue(f->DataType(), f->Value(), *postado))
+                depois.insert(f->FieldName(), f->Value());
+        }
+    const bool resta = aMaisAlterado || !depois.isEmpty();
     aDados.Cancel();
-    aDados.Refresh();
-    if (!aPostado.Campos.isEmpty() && !aDados.Locate(aPostado.Campos, aPostado.Chave)) {
-        if (depois.isEmpty())
-            return true;
+    try {
+        aDados.Refresh();
+    } catch (const std::exception &e) {
+        // Nothing left to save: stored all the same, and the rows are read
+        // again when they can be.
+        if (!resta)
+            return false;
+        throw std::runtime_error((MensagemErro(e) + QStringLiteral("\rA gravação anterior desta ficha foi concluída, "
+                                                                   "mas ela não pôde ser lida de novo: o que foi "
+                                                                   "alterado depois dela não foi gravado."))
+                                     .toStdString());
+    }
+    if (!aCampos.isEmpty() && !aDados.Locate(aCampos, aChave)) {
+        if (!resta)
+            return false;
         throw data::DbError(data::errors::ServerLost,
                             QStringLiteral("A gravação anterior desta ficha foi concluída, mas o registro não está "
                                            "mais na lista: o que foi alterado depois dela não foi gravado."));
     }
-    if (depois.isEmpty())
-        return true;
+    if (!resta)
+        return false;
     aDados.Edit();
     for (auto it = depois.cbegin(); it != depois.cend(); ++it)
         aDados.FieldByName(it.key())->SetValue(it.value());
-    return false;
+    return true;
 }
-
-} // namespace
 
 void ReporSobreOGravado(data::Query &aDados)
 {
@@ -246,8 +259,9 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
     // is sent again, so that it is never stored twice. Stored, what is typed
     // again is that record, shown as stored.
     if (const auto antes = conexao ? ConferirGravacao(*conexao, aAcao) : std::nullopt) {
+        const TGravacaoSemResposta postado = g_semResposta.take(aAcao);
         if (*antes == data::Connection::CommitOutcome::Stored) {
-            if (MostrarGravado(aDados, g_semResposta.take(aAcao)))
+            if (!ReporDepoisDoGravado(aDados, postado.Campos, postado.Chave, postado.Postado))
                 return true;
             // what was typed since is saved now
         } else {

@@ -4,6 +4,7 @@
 
 #include "CheckListBoxEx.h"
 #include "ComboBoxEx2.h"
+#include "CorteNoCommit.h"
 #include "DBEditEx.h"
 #include "EsperaOperador.h"
 #include "FormTeste.h"
@@ -556,6 +557,17 @@ struct ImpostosPessoas : Regimes {
             DM1->zqPessoas->Cancel();
         Regimes::TearDown();
     }
+    // Client 834 back without regimes, taxes or obligations.
+    void Devolver834()
+    {
+        c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa = 834");
+        c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idPessoa = 834");
+        c->Exec("UPDATE pessoas SET idRegimeFiscalFederal = NULL, idRegimeFiscalEstadual = NULL WHERE "
+                "idPessoa = 834");
+        c->Commit();
+        if (DM1->zqPessoas->Editing())
+            DM1->zqPessoas->Cancel();
+    }
 };
 
 TEST_F(ImpostosPessoas, ChoosingNoneForASphereRemovesItsTaxesOnGerar)
@@ -779,13 +791,7 @@ TEST_F(ImpostosPessoas, ACommitWithoutAnswerIsStoredOnceWhenTheSameButtonIsPress
             EXPECT_EQ(Impostos(834), "801");
             EXPECT_EQ(Obrigacoes(834), "811");
             EXPECT_EQ(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").toInt(), 821);
-            c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa = 834");
-            c->Exec("DELETE FROM obrigacoes_por_pessoa WHERE idPessoa = 834");
-            c->Exec("UPDATE pessoas SET idRegimeFiscalFederal = NULL, idRegimeFiscalEstadual = NULL WHERE "
-                    "idPessoa = 834");
-            c->Commit();
-            if (DM1->zqPessoas->Editing())
-                DM1->zqPessoas->Cancel();
+            Devolver834();
             continue;
         }
         const QString id = c->Scalar(QStringLiteral("SELECT GROUP_CONCAT(idRegimeFiscal) FROM regimes_fiscais "
@@ -810,6 +816,144 @@ TEST_F(ImpostosPessoas, ACommitWithoutAnswerIsStoredOnceWhenTheSameButtonIsPress
         }
         DM1->zqRegimesFiscais->Refresh();
     }
+}
+
+// The same saves with the link cut at their commit, the operator changing
+// the window again before pressing once more: a save found stored is not
+// sent again, and what was typed, ticked or chosen since is stored by that
+// press, in the regime and in its clients, over the rows stored then. The
+// window stays open after the first press except when it was stored with the
+// link back at once (nothing to type later then).
+TEST_F(ImpostosPessoas, WhatIsTickedAfterACommitWithoutAnswerIsStoredByTheNextPress)
+{
+    enum class Acao { RegimeNovo, RegimeExistente, Gerar };
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    const testsupport::PelaPonte pelaPonte(ponte, *DM1->FDConnection, [] {
+        DM1->zqRegimesFiscais->Close();
+        DM1->zqPessoas->Close();
+    });
+    int n = 0;
+    for (const Acao acao : {Acao::RegimeNovo, Acao::RegimeExistente, Acao::Gerar})
+        for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+            if (!corte.SemSessao && corte.Gravou())
+                continue;
+            SCOPED_TRACE(std::string(acao == Acao::Gerar        ? "Gerar"
+                                     : acao == Acao::RegimeNovo ? "new regime"
+                                                                : "regime") +
+                         ", " + corte.Nome);
+            const QString nome = QStringLiteral("CORTADO %1").arg(++n), depois = QStringLiteral("DEPOIS %1").arg(n);
+            const auto limpar = qScopeGuard([&] {
+                ponte.RecusarLigacoes(false);
+                const testsupport::OperadorSemServidor reconexao;
+                c->Exec(QStringLiteral("DELETE FROM impostos_por_regime WHERE idRegimeFiscal IN (SELECT idRegimeFiscal "
+                                       "FROM regimes_fiscais WHERE nome IN ('%1', '%2'))")
+                            .arg(nome, depois));
+                c->Exec(
+                    QStringLiteral("DELETE FROM regimes_fiscais WHERE nome IN ('%1', '%2') AND idRegimeFiscal <> 821")
+                        .arg(nome, depois));
+                c->Exec("UPDATE regimes_fiscais SET nome = 'SIMPLES' WHERE idRegimeFiscal = 821");
+                c->Exec("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = 821");
+                c->Exec("INSERT INTO impostos_por_regime VALUES (801, 821)");
+                c->Exec("DELETE FROM impostos_por_pessoa WHERE idPessoa IN (831, 832)");
+                c->Exec("INSERT INTO impostos_por_pessoa VALUES (801, 831), (801, 832), (802, 832)");
+                Devolver834();
+                if (DM1->zqRegimesFiscais->Editing())
+                    DM1->zqRegimesFiscais->Cancel();
+                DM1->zqRegimesFiscais->Refresh();
+            });
+            std::unique_ptr<TfchRegimesFiscais> regime;
+            std::unique_ptr<TfrmImpostosPessoas> gerar;
+            if (acao == Acao::Gerar) {
+                gerar = Abrir(834, 821, 823);
+                ASSERT_NE(gerar, nullptr);
+                gerar->cbRegimeFederalChange();
+            } else {
+                if (acao == Acao::RegimeNovo) {
+                    DM1->zqRegimesFiscais->Append();
+                    regime = std::make_unique<TfchRegimesFiscais>();
+                    regime->show();
+                    regime->cbTipo->setCurrentIndex(0);
+                    regime->cbTipoChange();
+                    Marcar(regime->clbFederal, "801", true);
+                } else {
+                    regime = Regimes::Abrir(821);
+                }
+                regimesteste::Digitar(regime->DBEdit1, nome);
+                Marcar(regime->clbFederal, "802", true);
+            }
+            const auto pressionar = [&] {
+                const QStringList caixas = testsupport::CaixasDe([&] {
+                    if (gerar)
+                        gerar->BtnOkClick();
+                    else
+                        regime->BtnOk->click();
+                });
+                return caixas.join(QLatin1Char('|'));
+            };
+            const auto aberto = [&] { return gerar ? gerar->result() != QDialog::Accepted : regime->isVisible(); };
+            const int cortes = ponte.Cortes();
+            ponte.RecusarLigacoes(corte.SemSessao);
+            ponte.CortarNoCommitQueGrava(corte.Como);
+            const QString primeira = pressionar();
+            ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::Nenhum);
+            EXPECT_EQ(ponte.Cortes(), cortes + 1);
+            EXPECT_FALSE(primeira.isEmpty());
+            ASSERT_TRUE(aberto()) << "kept open with what was chosen";
+            // Changed after the box: a tax ticked or unticked, the name (a
+            // control entered without a session may say once that its list
+            // could not be read again).
+            testsupport::CaixasDe([&] {
+                if (gerar) {
+                    Marcar(gerar->clbFederal, "802", true);
+                } else {
+                    regimesteste::Digitar(regime->DBEdit1, depois);
+                    Marcar(regime->clbFederal, "801", acao == Acao::RegimeNovo);
+                }
+            });
+            if (corte.SemSessao) {
+                EXPECT_TRUE(pressionar().contains(QStringLiteral("não se sabe ainda")));
+            }
+            ponte.RecusarLigacoes(false);
+            if (gerar) {
+                // A sphere's regime chosen again, which reads that regime's
+                // sets (the operator asked first to reconnect).
+                testsupport::CaixasDe([&] {
+                    gerar->cbRegimeEstadual->SetItemIndex(0);
+                    gerar->cbRegimeEstadualChange();
+                });
+            }
+            const QString ultima = pressionar();
+            EXPECT_TRUE(ultima.isEmpty()) << ultima.toStdString();
+            EXPECT_FALSE(aberto()) << "done";
+            if (gerar) {
+                EXPECT_EQ(Impostos(834), "801,802");
+                EXPECT_EQ(Obrigacoes(834), "811");
+                EXPECT_EQ(c->Scalar("SELECT CONCAT(idRegimeFiscalFederal, '/', COALESCE(idRegimeFiscalEstadual, '-')) "
+                                    "FROM pessoas WHERE idPessoa = 834")
+                              .toString(),
+                          "821/-");
+                continue;
+            }
+            EXPECT_EQ(c->Scalar(QStringLiteral("SELECT COUNT(*) FROM regimes_fiscais WHERE nome IN ('%1', '%2')")
+                                    .arg(nome, depois))
+                          .toInt(),
+                      1)
+                << "one regime";
+            const QString id =
+                c->Scalar(QStringLiteral("SELECT idRegimeFiscal FROM regimes_fiscais WHERE nome = '%1'").arg(depois))
+                    .toString();
+            ASSERT_FALSE(id.isEmpty()) << "the name typed later stored";
+            EXPECT_EQ(c->Scalar("SELECT GROUP_CONCAT(idImposto ORDER BY idImposto) FROM impostos_por_regime WHERE "
+                                "idRegimeFiscal = " +
+                                id)
+                          .toString(),
+                      acao == Acao::RegimeNovo ? "801,802" : "802");
+            if (acao == Acao::RegimeExistente) {
+                EXPECT_EQ(Impostos(831), "802") << "its clients get what was ticked later";
+                EXPECT_EQ(Impostos(832), "802");
+            }
+        }
 }
 
 } // namespace

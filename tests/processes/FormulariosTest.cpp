@@ -6,6 +6,7 @@
 #include "DatasetModel.h"
 #include "DateEditEx.h"
 #include "MemTable.h"
+#include "PonteCortada.h"
 #include "ProcessosTeste.h"
 #include "Query.h"
 #include "RadioGroupEX.h"
@@ -1526,4 +1527,171 @@ TEST_F(Formularios, ListaMostraOProcessoSalvoComoAoReabrir)
     for (const char *coluna : {"dtHrAbertura", "FimDoPrazo", "Setor", "Proprietario"})
         EXPECT_FALSE(q->FieldByName(QString::fromLatin1(coluna))->IsNull()) << coluna;
     EXPECT_EQ(formteste::DiferencasAoReabrir(*q, QStringLiteral("idProcesso")), QStringList());
+}
+
+namespace
+{
+
+// The data module's link, dropped on demand.
+struct LigacaoQueCai : testsupport::LigacaoQueCai {
+    LigacaoQueCai()
+        : testsupport::LigacaoQueCai(*DM1->FDConnection, [] {
+              DM1->zqProcessos->Close();
+              DM1->zqProcessosItens->Close();
+              DM1->zqProcessosHistorico->Close();
+          })
+    {
+    }
+};
+
+} // namespace
+
+// An existing work item whose description was changed, the link dropping as
+// "Salvar" reads it again under the filter that holds it: the form keeps the
+// typed description and says that nothing was stored; with the link back the
+// next "Salvar" stores it.
+TEST_F(Formularios, CriacaoCujaReleituraFalhaGuardaODigitadoParaOSalvarSeguinte)
+{
+    const Equipe eq = NovaEquipe(1);
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    const qint64 id = NovoProcesso(eq.Operadores[0], {1}, {{}});
+    LigacaoQueCai ligacao;
+    ASSERT_GT(ligacao.Porta(), 0);
+    SQLAddWhere(*DM1->zqProcessos, QStringLiteral("pr.idProcesso = %1 AND pr.descricao <> ''").arg(id));
+    ASSERT_TRUE(DM1->zqProcessos->Locate(QStringLiteral("idProcesso"), id));
+    DM1->zqProcessos->Edit();
+    QPointer<TfmdCriaProcessos> f = Abrir<TfmdCriaProcessos>("TfmdCriaProcessos");
+    ASSERT_TRUE(f);
+    f->dbeDescricao->clear();
+    QTest::keyClicks(f->dbeDescricao, QStringLiteral("DIGITADA SEM LEITURA"));
+    ligacao.Cair();
+    const QStringList caixas = testsupport::CaixasDe([&] {
+        f->BtnOk->click();
+        formteste::Processar();
+    });
+    testsupport::UmaCaixaCom(caixas, {QStringLiteral("Nada foi gravado"), QStringLiteral("continua na ficha")});
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->dbeDescricao->text(), QStringLiteral("DIGITADA SEM LEITURA"));
+    EXPECT_EQ(DM1->zqProcessos->State(), data::DataSetState::Edit);
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id);
+
+    ligacao.Voltar();
+    const QStringList depois = testsupport::CaixasDe([&] {
+        f->BtnOk->click();
+        formteste::Processar();
+    });
+    EXPECT_EQ(depois, QStringList());
+    EXPECT_TRUE(f.isNull()) << "saved and closed";
+    EXPECT_EQ(Contar(QStringLiteral("processos"),
+                     QStringLiteral("idProcesso = %1 AND descricao = 'DIGITADA SEM LEITURA'").arg(id)),
+              1);
+    EXPECT_EQ(Hist(id, 1), 1);
+}
+
+// The link drops while the transfer window reads another filter (an owner,
+// a state): the window keeps the work items it listed and shows again the
+// filter they were read with, counter caption included, so that "Adicionar
+// todos" and "Ok" move what the panel says; with the link back the same
+// choice reads.
+TEST_F(Formularios, TransferenciaCujoFiltroNaoLeMostraOFiltroDasLinhas)
+{
+    const Equipe eq = NovaEquipe(3);
+    const int x = eq.Operadores[0], y = eq.Operadores[1], z = eq.Operadores[2];
+    const qint64 deX = NovoProcesso(x, {1}, {});
+    const qint64 deY = NovoProcesso(y, {1}, {});
+    Entrar(z);
+    TipoProcessoAtual = 0;
+    LigacaoQueCai ligacao;
+    ASSERT_GT(ligacao.Porta(), 0);
+    QPointer<TfrmTrocaProcessos> f = Abrir<TfrmTrocaProcessos>("TfrmTrocaProcessos");
+    ASSERT_TRUE(f);
+    f->cbFuncionario->SetIndexByCode(QString::number(x), 0);
+    f->Filtrar();
+    ASSERT_EQ(f->lQuantidade->text(), QStringLiteral("0001"));
+    const auto lidoDeX = [&] {
+        EXPECT_EQ(f->cbFuncionario->GetCode().toString(), QString::number(x));
+        EXPECT_EQ(f->cbStatus->ItemIndex(), 0);
+        EXPECT_EQ(f->LabelQuantidade->text(), QStringLiteral("Qtde. Geral:"));
+        EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0001"));
+        ASSERT_EQ(f->zqProcessos->RecordCount(), 1);
+        EXPECT_EQ(f->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), deX);
+    };
+    const struct {
+        const char *Nome;
+        TComboBoxEx2 *Combo;
+        int Indice;
+    } escolhas[] = {
+        {"another owner", f->cbFuncionario,
+         f->cbFuncionario->findText(QStringLiteral("[%1]").arg(y), Qt::MatchContains)},
+        {"another state", f->cbStatus, 2},
+    };
+    for (const auto &e : escolhas) {
+        SCOPED_TRACE(e.Nome);
+        ASSERT_GT(e.Indice, 0);
+        ligacao.Cair();
+        const QStringList caixas = testsupport::CaixasDe([&] {
+            e.Combo->SetItemIndex(e.Indice);
+            Q_EMIT e.Combo->Change();
+            formteste::Processar();
+        });
+        ligacao.Voltar();
+        testsupport::UmaCaixaCom(caixas, {QStringLiteral("TfrmTrocaProcessos.Filtrar")});
+        lidoDeX();
+    }
+
+    f->cbOperador->SetIndexByCode(QString::number(z), -1);
+    f->Clicar(f->btnAdicionarTodos);
+    EXPECT_EQ(f->cdsLista->RecordCount(), 1);
+    {
+        testsupport::OperadorSemServidor operador; // the link back: asked to reconnect
+        operador.Resposta = ui::IdYes;
+        f->Clicar(f->btnSalvar);
+        EXPECT_TRUE(operador.Outras.value(operador.Outras.size() - 1).contains(QStringLiteral("concluida com sucesso")))
+            << operador.Outras.join(" | ").toStdString();
+    }
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(deX).arg(z)),
+        1);
+    EXPECT_EQ(
+        Contar(QStringLiteral("processos"), QStringLiteral("idProcesso = %1 AND idProprietario = %2").arg(deY).arg(y)),
+        1)
+        << "the other owner's work item, never listed, stays";
+
+    f->cbFuncionario->SetIndexByCode(QString::number(y), 0);
+    Q_EMIT f->cbFuncionario->Change();
+    EXPECT_EQ(f->cbFuncionario->GetCode().toString(), QString::number(y));
+    EXPECT_EQ(f->lQuantidade->text(), QStringLiteral("0001"));
+    EXPECT_EQ(f->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), deY);
+}
+
+// The creation list with the link dropping as another creator is picked:
+// the list keeps its work items and shows the creator they were read with,
+// and its search looks among them.
+TEST_F(Formularios, ListaDeCriacaoCujoFiltroNaoLeMostraOCriadorDasLinhas)
+{
+    const Equipe eq = NovaEquipe(2);
+    const qint64 doPrimeiro = NovoProcesso(eq.Operadores[0], {1}, {});
+    NovoProcesso(eq.Operadores[1], {1}, {});
+    Entrar(eq.Operadores[0]);
+    TipoProcessoAtual = 0;
+    LigacaoQueCai ligacao;
+    ASSERT_GT(ligacao.Porta(), 0);
+    QPointer<TlstCriaProcessos> l = Abrir<TlstCriaProcessos>("TlstCriaProcessos");
+    ASSERT_TRUE(l);
+    const QString condicoes = l->Condicoes();
+    ASSERT_EQ(DM1->zqProcessos->RecordCount(), 1);
+    const int outro = l->cbCriador->findText(QStringLiteral("[%1]").arg(eq.Operadores[1]), Qt::MatchContains);
+    ASSERT_GE(outro, 0);
+    ligacao.Cair();
+    const QStringList caixas = testsupport::CaixasDe([&] {
+        l->cbCriador->SetItemIndex(outro);
+        Q_EMIT l->cbCriador->Change();
+    });
+    ligacao.Voltar();
+    testsupport::UmaCaixaCom(caixas, {});
+    EXPECT_EQ(l->cbCriador->GetCode().toString(), QString::number(eq.Operadores[0]));
+    EXPECT_EQ(l->Condicoes(), condicoes) << "what the search looks among";
+    ASSERT_EQ(DM1->zqProcessos->RecordCount(), 1);
+    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), doPrimeiro);
 }

@@ -11,6 +11,7 @@
 #include "DateEditEx.h"
 #include "EditEx.h"
 #include "FormTeste.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
@@ -252,6 +253,39 @@ TEST_F(ListaDocumentos, FiltrosDeClienteTipoEData)
     l->Clicar(l->BtnDelete);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM documentos WHERE idDocumento = 93103")).toInt(), 0);
     EXPECT_EQ(Ids(), QList<int>{93102});
+}
+
+// The link drops while the list reads another client's documents: it keeps
+// the documents it showed and shows again the client they were read with,
+// and "Buscar" looks among them; with the link back the same choice reads.
+TEST_F(ListaDocumentos, ClienteQueNaoLeDeixaOClienteDasLinhas)
+{
+    testsupport::LigacaoQueCai ligacao(*DM1->FDConnection, [] { DM1->zqDocumentos->Close(); });
+    ASSERT_GT(ligacao.Porta(), 0);
+    const auto escolher = [&](int id, const QString &nome) {
+        l->ListaAuxiliar = [=](const QString &, const QStringList &) {
+            return std::optional<QVariantMap>(
+                QVariantMap{{QStringLiteral("ID"), id}, {QStringLiteral("Razão Social"), nome}});
+        };
+        return testsupport::CaixasDe([&] { QTest::mouseClick(l->btnCliente, Qt::LeftButton); });
+    };
+    EXPECT_EQ(escolher(93001, QStringLiteral("PADARIA ESTRELA")), QStringList());
+    const QList<int> daPadaria = Ids(); // another test may have deleted one of them
+    ASSERT_FALSE(daPadaria.isEmpty());
+    ASSERT_FALSE(daPadaria.contains(93106));
+    ligacao.Cair();
+    testsupport::UmaCaixaCom(escolher(93002, QStringLiteral("OFICINA SOL")), {});
+    ligacao.Voltar();
+    EXPECT_EQ(l->edtNomeCliente->text(), QStringLiteral("PADARIA ESTRELA"));
+    EXPECT_EQ(l->sIdCliente, QStringLiteral("93001"));
+    EXPECT_TRUE(l->Condicoes().contains(QStringLiteral(" AND d.idEmpresa = 93001"))) << "what Buscar looks among";
+    EXPECT_EQ(Ids(), daPadaria);
+    EXPECT_EQ(escolher(93002, QStringLiteral("OFICINA SOL")), QStringList());
+    EXPECT_EQ(l->edtNomeCliente->text(), QStringLiteral("OFICINA SOL"));
+    const QList<int> daOficina = Ids();
+    EXPECT_TRUE(daOficina.contains(93106));
+    for (const int id : daPadaria)
+        EXPECT_FALSE(daOficina.contains(id)) << id;
 }
 
 TEST_F(Acervo, DocumentoDoClienteAberto)

@@ -160,6 +160,14 @@ PelaPonte::~PelaPonte()
     }
 }
 
+void LigacaoQueCai::Cair()
+{
+    m_ponte.RecusarLigacoes(true);
+    // Dropped already (a read failed since): nothing to end.
+    if (m_conexao.Connected())
+        KillSession(m_conexao.ThreadId());
+}
+
 void PonteCortada::Aceitar()
 {
     while (!m_fim) {

@@ -103,4 +103,25 @@ private:
     std::function<void()> m_antesDeVoltar;
 };
 
+// For its scope a connection goes through a bridge of its own that, once
+// Cair() is called, takes no link back until Voltar(): its session is ended
+// as the link drops, so that its next statement fails after the operator is
+// asked to reconnect (a read that cannot be made, the server away).
+class LigacaoQueCai
+{
+public:
+    explicit LigacaoQueCai(data::Connection &aConexao, std::function<void()> aAntesDeVoltar = {})
+        : m_conexao(aConexao), m_pela(m_ponte, aConexao, std::move(aAntesDeVoltar))
+    {
+    }
+    int Porta() const { return m_ponte.Porta(); }
+    void Cair();
+    void Voltar() { m_ponte.RecusarLigacoes(false); }
+
+private:
+    data::Connection &m_conexao;
+    PonteCortada m_ponte;
+    PelaPonte m_pela;
+};
+
 } // namespace testsupport

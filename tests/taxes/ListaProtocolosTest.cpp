@@ -11,6 +11,7 @@
 #include "DataSource.h"
 #include "EditEx.h"
 #include "FormTeste.h"
+#include "PonteCortada.h"
 #include "Query.h"
 #include "ScriptedPrompts.h"
 #include "TestDatabase.h"
@@ -382,6 +383,50 @@ TEST(ListaProtocolos, ResponsavelRelidoNaoFiltraNemPergunta)
     }
     EXPECT_TRUE(f.isNull()) << "closed without a question";
     EXPECT_EQ(DM1->zqProtocolos->State(), data::DataSetState::Browse);
+    l->close();
+    formteste::Processar();
+}
+
+// The link drops while the list reads another client's protocols: it keeps
+// the protocols it showed and shows again the client they were read with;
+// with the link back the same choice reads.
+TEST(ListaProtocolos, ClienteQueNaoLeDeixaOClienteDasLinhas)
+{
+    formteste::Preparar();
+    Rodar(
+        {QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) VALUES "
+                        "(7851, 'LIA', 'Lia', 'U', 0)"),
+         QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (78510, 'BAR VERDE', "
+                        "'J', 'A'), (78511, 'BAR AMARELO', 'J', 'A')"),
+         QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) VALUES (785101, 78510, "
+                        "7851, 'F'), (785102, 78511, 7851, 'F')"),
+         QStringLiteral("INSERT INTO protocolos_historico (idProtocolo, idOperador, tipo, dtHrRegistro) VALUES "
+                        "(785101, 7851, 1, NOW()), (785102, 7851, 1, NOW())")});
+    IdOperadorLogado = QStringLiteral("7851");
+    testsupport::LigacaoQueCai ligacao(*DM1->FDConnection, [] { DM1->zqProtocolos->Close(); });
+    ASSERT_GT(ligacao.Porta(), 0);
+    QPointer<TlstProtocolos> l =
+        dynamic_cast<TlstProtocolos *>(MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+    formteste::Processar();
+    ASSERT_TRUE(l);
+    const auto escolher = [&](int id, const QString &nome) {
+        l->ListaAuxiliar = [=](const QString &, const QStringList &) {
+            return std::optional<QVariantMap>(
+                QVariantMap{{QStringLiteral("ID"), id}, {QStringLiteral("Razão Social"), nome}});
+        };
+        return testsupport::CaixasDe([&] { l->btnCliente->click(); });
+    };
+    EXPECT_EQ(escolher(78510, QStringLiteral("BAR VERDE")), QStringList());
+    ASSERT_EQ(Ids(), QStringList{QStringLiteral("785101")});
+    ligacao.Cair();
+    testsupport::UmaCaixaCom(escolher(78511, QStringLiteral("BAR AMARELO")), {});
+    ligacao.Voltar();
+    EXPECT_EQ(l->edtCliente->text(), QStringLiteral("[78510] BAR VERDE"));
+    EXPECT_TRUE(l->Condicao().contains(QStringLiteral("pr.idPessoa = 78510"))) << l->Condicao().toStdString();
+    EXPECT_EQ(Ids(), QStringList{QStringLiteral("785101")});
+    EXPECT_EQ(escolher(78511, QStringLiteral("BAR AMARELO")), QStringList());
+    EXPECT_EQ(l->edtCliente->text(), QStringLiteral("[78511] BAR AMARELO"));
+    EXPECT_EQ(Ids(), QStringList{QStringLiteral("785102")});
     l->close();
     formteste::Processar();
 }
