@@ -48,6 +48,8 @@ EarlierCommit AskEarlierCommit(Connection &connection, QObject *action)
     Connection::CommitOutcome outcome = Connection::CommitOutcome::Unknown;
     try {
         outcome = connection.FindOutCommit(action);
+    } catch (const CommitPastKeeping &) {
+        throw; // told as it is: waiting longer will not tell
     } catch (const DbError &e) {
         // No session yet: it stays to be asked at the next run.
         throw DbError(e.Code(), NotKnownYet() + QLatin1Char('\r') + e.Message());

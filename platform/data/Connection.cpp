@@ -756,11 +756,12 @@ Connection::CommitOutcome Connection::ReadMark(const UnknownCommit &pending)
     // A mark older than what is kept may have been purged: its absence says nothing.
     const qint64 now = r.IsEmpty() ? 0 : r.Data[0].value(1).toLongLong();
     if (now - pending.Moment >= qint64(CommitMarkDays - 1) * 86400)
-        throw DbError(errors::ServerLost,
-                      QStringLiteral("A gravação foi feita há mais de %1 dias, e o registro que diria se ela foi "
-                                     "concluída já não é guardado: não é mais possível saber. Confira os dados "
-                                     "gravados antes de repetir; cancele esta tela para seguir.")
-                          .arg(CommitMarkDays - 1));
+        throw CommitPastKeeping(
+            errors::ServerLost,
+            QStringLiteral("A gravação foi feita há mais de %1 dias, e o registro que diria se ela foi "
+                           "concluída já não é guardado: não é mais possível saber. Confira os dados "
+                           "gravados antes de repetir; cancele esta tela para seguir.")
+                .arg(CommitMarkDays - 1));
     return CommitOutcome::NotStored;
 }
 

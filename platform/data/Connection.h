@@ -39,6 +39,14 @@ private:
     QString m_message;
 };
 
+// A commit of unknown outcome asked about after its mark could have been
+// purged: whether it was stored can no longer be known, now or later.
+class CommitPastKeeping : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 // Server and client error codes the program tells apart.
 namespace errors
 {

@@ -116,6 +116,11 @@ std::optional<data::Connection::CommitOutcome> ConferirGravacao(data::Connection
         const data::Connection::CommitOutcome resultado = aConexao.FindOutCommit(aAcao);
         if (resultado != data::Connection::CommitOutcome::Unknown)
             return resultado;
+    } catch (const data::CommitPastKeeping &e) {
+        // Not "not known yet": waiting longer will not tell.
+        if (aPrefixo.isEmpty())
+            throw;
+        throw std::runtime_error((aPrefixo + e.Message()).toStdString());
     } catch (const data::DbError &e) {
         motivo = e.Message();
     }

@@ -779,6 +779,7 @@ TEST_F(DataModule, DoisPostosNoQueAindaNaoAtendeEComoServidorPerdido)
 
     raiz->Exec("SET GLOBAL wsrep_reject_queries = NONE");
     atender.dismiss();
+    ui::VoltouAoOperador(); // the next save is the operator's next action
     testsupport::ScriptedPrompts prompts;
     prompts.ExpectMessage("Não foi possivel conectar com o servidor", ui::IdRetry);
     SalvarSetor("No que volta");
@@ -811,6 +812,7 @@ TEST_F(DataModule, DoisPostosNoParadoEReiniciadoSobOPosto)
     const QDeadlineTimer limite(std::chrono::minutes(4));
     for (int i = 0; (fase < 2 || depois < 5) && !limite.hasExpired(); ++i) {
         const QString nome = QStringLiteral("Reinicio %1").arg(i);
+        ui::VoltouAoOperador(); // each save is an action of its own
         try {
             q->Append();
             q->FieldByName("nome")->SetAsString(nome);
