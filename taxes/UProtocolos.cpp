@@ -201,16 +201,67 @@ TReturnBoolean TProtocolos::GerarProtocolo(int Cliente, int Responsavel, bool So
     return r;
 }
 
+namespace
+{
+
+// The logged operator's own clients, when only those.
+QString CondicaoProprios(bool SomenteProprios)
+{
+    if (!SomenteProprios)
+        return {};
+    return QStringLiteral("ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
+        .arg(IdOperadorLogado.toInt());
+}
+
+// The most common one-month competence among the candidates, else their most
+// common first month (a tie goes to the earlier month); null when there are
+// none. A read of its own: it leaves no transaction open, since the operator
+// is asked next.
+QDate MesDosCandidatos(data::Connection &c, const QString &Condicao, bool SomenteSetor)
+{
+    const bool livre = !c.HoldsTransaction();
+    const data::Rows linhas =
+        c.Query(Candidatos(QStringLiteral("DATE_FORMAT(ig.competenciaInicio, '%Y-%m-01'), "
+                                          "SUM(DATE_FORMAT(ig.competenciaFim, '%Y-%m') = "
+                                          "DATE_FORMAT(ig.competenciaInicio, '%Y-%m')), COUNT(*)"),
+                           (Condicao.isEmpty() ? QString() : Condicao + QStringLiteral(" AND ")) +
+                               QStringLiteral("ig.competenciaInicio IS NOT NULL"),
+                           SomenteSetor) +
+                QStringLiteral(" GROUP BY 1 ORDER BY 1"));
+    if (livre)
+        c.Rollback();
+    QDate mes;
+    qint64 deUmMes = 0, primeiros = 0;
+    for (const QVariantList &l : linhas.Data) {
+        const qint64 u = l.value(1).toLongLong(), p = l.value(2).toLongLong();
+        if (u > deUmMes || (deUmMes == 0 && u == 0 && p > primeiros)) {
+            mes = QDate::fromString(l.value(0).toString(), Qt::ISODate);
+            deUmMes = u;
+            primeiros = p;
+        }
+    }
+    return mes;
+}
+
+} // namespace
+
+QDate TProtocolos::MesDoProtocolo(int Cliente, bool SomenteSetor)
+{
+    return MesDosCandidatos(FConexao, QStringLiteral("ig.idPessoa = %1").arg(Cliente), SomenteSetor);
+}
+
+QDate TProtocolos::MesDosProtocolos(bool SomenteProprios)
+{
+    return MesDosCandidatos(FConexao, CondicaoProprios(SomenteProprios), true);
+}
+
 int TProtocolos::GerarProtocolos(bool SomenteProprios)
 {
     // The same protocols as one GerarProtocolo per client (the operator's
     // sector, the operator as responsible), written thousands of rows per
     // statement: every candidate of every client in one locking read.
     const int operador = IdOperadorLogado.toInt();
-    QString condicao;
-    if (SomenteProprios)
-        condicao = QStringLiteral("ig.idPessoa IN (SELECT idPessoa FROM setores_por_pessoa WHERE idFuncionario = %1)")
-                       .arg(operador);
+    const QString condicao = CondicaoProprios(SomenteProprios);
     const Lote lote =
         Agrupar(FConexao.Query(Candidatos(QStringLiteral("ig.idPessoa, ig.idImpostoGerado"), condicao, true) +
                                QStringLiteral(" ORDER BY ig.idPessoa, ig.idImposto, ig.idImpostoGerado FOR UPDATE")));

@@ -67,6 +67,12 @@ public:
     // clients at once; answers how many protocols were made. Never commits:
     // the caller commits the whole run or rolls it back.
     int GerarProtocolos(bool SomenteProprios);
+    // The month of the taxes GerarProtocolo / GerarProtocolos would take now,
+    // to propose as the protocol's competence: the most common one-month
+    // competence among them, else their most common first month; null when
+    // there are none. Leaves no transaction open that it did not find.
+    QDate MesDoProtocolo(int Cliente, bool SomenteSetor);
+    QDate MesDosProtocolos(bool SomenteProprios);
 
     // The first state of a protocol made by hand (generation writes its own).
     void SetCriacao();

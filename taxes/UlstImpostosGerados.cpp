@@ -275,14 +275,18 @@ void TlstImpostosGerados::btnGerarProtocoloClick()
             return;
         }
         QDate competencia;
-        if (ExibirMensagem(QStringLiteral("Deseja gerar um protocolo para os impostos NÃO protocolados?"),
-                           windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes ||
-            !PedirCompetenciaProtocolo(competencia)) {
+        bool gerar = ExibirMensagem(QStringLiteral("Deseja gerar um protocolo para os impostos NÃO protocolados?"),
+                                    windowTitle(), ui::MbYesNo | ui::MbIconQuestion) == ui::IdYes;
+        if (gerar) {
+            // The sector as it is now, as the generation window reads it;
+            // the month proposed is that of the taxes the protocol takes.
+            CarregaSetorLogado();
+            gerar = PedirCompetenciaProtocolo(competencia, TProtocolos().MesDoProtocolo(Cliente(), true));
+        }
+        if (!gerar) {
             DM1->zqImpostosGerados->Refresh();
             return;
         }
-        // The sector as it is now, as the generation window reads it.
-        CarregaSetorLogado();
         data::Connection &c = *DM1->FDConnection;
         try {
             TProtocolos p;

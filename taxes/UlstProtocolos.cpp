@@ -4,9 +4,9 @@
 #include "EditEx.h"
 #include "Prompt.h"
 #include "Query.h"
-#include "Transaction.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
+#include "UGeracaoUmaVez.h"
 #include "UGlobais.h"
 #include "UGradeDados.h"
 #include "UListaAuxiliarConfig.h"
@@ -185,26 +185,36 @@ void TlstProtocolos::btnGerarProtocolosClick()
                     "Deseja gerar protocolos agrupados por cliente para TODOS os impostos NÃO protocolados?"),
                 windowTitle(), ui::MbYesNo | ui::MbIconQuestion) != ui::IdYes)
             return;
-        QDate competencia;
-        if (!PedirCompetenciaProtocolo(competencia))
-            return;
         data::Connection &c = *DM1->FDConnection;
+        // First what a run of unknown outcome did, before the proposal reads.
+        TGeracaoUmaVez geracao(c, FGeracao, windowTitle());
+        const TTipoProtocolo tipo = TTipoProtocolo(std::clamp(fTipo, 0, 3));
+        // The month of the taxes the protocols take; an earlier run found
+        // stored took them, so its month.
+        const QDate proposta = geracao.AnteriorGravada() ? FCompetenciaGerada : TProtocolos().MesDosProtocolos(true);
+        QDate competencia;
+        if (!PedirCompetenciaProtocolo(competencia, proposta)) {
+            geracao.Desistir();
+            return;
+        }
+        static const char *const tipos[] = {"", " fiscais", " pessoais", " de auditoria"};
+        const QString alvo =
+            QStringLiteral("protocolos%1 de %2")
+                .arg(QString::fromUtf8(tipos[int(tipo)]), competencia.toString(QStringLiteral("MM/yyyy")));
         int feitos = 0;
-        // Another workstation protocolling or writing off the same taxes: the
-        // whole month again, from the candidates as they are then.
-        data::RepetirEmConflito(c, [&] {
-            try {
+        if (const std::optional<int> antes = geracao.Gravada(alvo))
+            feitos = *antes;
+        else
+            // Another workstation protocolling or writing off the same taxes:
+            // the whole month again, from the candidates as they are then.
+            feitos = geracao.Gerar(alvo, [&] {
+                FCompetenciaGerada = competencia;
                 TProtocolos p;
                 p.Operador = IdOperadorLogado.toInt();
-                p.Tipo = TTipoProtocolo(std::clamp(fTipo, 0, 3));
+                p.Tipo = tipo;
                 p.Competencia = competencia;
-                feitos = p.GerarProtocolos(true);
-                c.Commit();
-            } catch (...) {
-                c.Rollback();
-                throw;
-            }
-        });
+                return p.GerarProtocolos(true);
+            });
         Filtrar();
         // How many, so that a run that found nothing does not read as done.
         ExibirMensagem(QString::number(feitos) + QStringLiteral(" protocolos gerados."), windowTitle(),

@@ -7,6 +7,7 @@
 #include "UFiltroLido.h"
 #include "UlstBase.h"
 
+#include <QDate>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -51,4 +52,7 @@ private:
     // The filter the listed protocols were read with, as the panel shows it.
     TFiltroLido FFiltro;
     bool FPronto = false;
+    // The action "Gerar Protocolos" commits as.
+    QObject FGeracao;
+    QDate FCompetenciaGerada; // of its last run
 };

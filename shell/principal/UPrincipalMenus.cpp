@@ -1,7 +1,6 @@
 // The main menu, the side bar and what each entry does.
 #include "UPrincipal.h"
 
-#include "ActionCommit.h"
 #include "CategoryButtonsEx.h"
 #include "ControleAcesso.h"
 #include "MainMenuEx.h"
@@ -13,6 +12,7 @@
 #include "UConexaoAuxiliar.h"
 #include "UDM1.h"
 #include "UFuncoesBD.h"
+#include "UGeracaoUmaVez.h"
 #include "UGetSerial.h"
 #include "UGlobais.h"
 #include "UMDI.h"
@@ -572,31 +572,6 @@ QString DataGeracao(const QDate &d)
     return QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// One run of a menu generator, in one transaction. The generators skip what
-// is generated already, so a run sent again never stores twice; but a run
-// whose commit answer was lost is asked about first, so that one found
-// stored for the same generation tells its own count rather than the
-// nothing a second run would find to do.
-int GerarUmaVez(QObject &acao, const QString &alvo, const QString &legenda, const std::function<int()> &gerar)
-{
-    data::Connection &c = *DM1->FDConnection;
-    const data::EarlierCommit antes = data::AskEarlierCommit(c, &acao);
-    if (antes.Stored && antes.Target == alvo)
-        return antes.Result.toInt();
-    int gerados = 0;
-    // Another workstation generating the same rows: the whole run again,
-    // which skips what the other committed.
-    data::RepetirEmConflito(c, [&] {
-        data::Transaction transacao(c);
-        gerados = gerar();
-        data::CommitAction(c, &acao, alvo, gerados);
-        transacao.Release();
-    });
-    if (antes.Lost && antes.Target != alvo)
-        ExibirMensagem(QStringLiteral("A geração anterior (%1) não foi gravada: gere-a de novo.").arg(antes.Target),
-                       legenda, ui::MbIconWarning);
-    return gerados;
-}
 } // namespace
 
 void TfrmPrincipal::GerarImpostosClick()
@@ -615,8 +590,9 @@ void TfrmPrincipal::GerarImpostosClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
-            gerados = GerarUmaVez(FGeracaoImpostos, QStringLiteral("impostos de ") + DataGeracao(data), windowTitle(),
-                                  [&] { return ServicosPrincipal().GerarImpostos(InicioDoMes(data)); });
+            gerados =
+                GerarUmaVez(*DM1->FDConnection, FGeracaoImpostos, QStringLiteral("impostos de ") + DataGeracao(data),
+                            windowTitle(), [&] { return ServicosPrincipal().GerarImpostos(InicioDoMes(data)); });
         } catch (const std::exception &e) {
             throw std::runtime_error(("Erro ao gerar Impostos.\r" + std::string(e.what())));
         }
@@ -661,7 +637,7 @@ void TfrmPrincipal::GerarObrigacoesClick()
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
             gerados = GerarUmaVez(
-                FGeracaoObrigacoes,
+                *DM1->FDConnection, FGeracaoObrigacoes,
                 QStringLiteral("obrigações (%1) de %2")
                     .arg(base > 0 ? QStringLiteral("%1 - %2").arg(base).arg(descricao) : descricao, DataGeracao(data)),
                 windowTitle(),

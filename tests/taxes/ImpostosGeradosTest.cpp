@@ -173,6 +173,42 @@ TEST_F(ImpostosGerados, SoOResponsavelMexe)
     formteste::Processar();
 }
 
+// "Gerar Protocolo" proposes the month of the taxes the protocol takes (not
+// those with occurrence "N"), the most common one-month competence among
+// them once there is one, and nothing is held while the operator is asked.
+TEST_F(ImpostosGerados, ProtocoloPropoeOMesDosImpostosQueLeva)
+{
+    Rodar({QStringLiteral("INSERT IGNORE INTO setores_por_operador (idOperador, idSetor) VALUES (9001, 91)")});
+    auto *l = Abrir();
+    const auto proposta = [&] {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar um protocolo"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), QString(), false);
+        l->btnGerarProtocoloClick();
+        EXPECT_FALSE(DM1->FDConnection->HoldsTransaction());
+        return prompts.Shown().size() == 2 ? prompts.Shown()[1].Value : QString();
+    };
+    EXPECT_EQ(proposta(), QStringLiteral("01/2026")) << "the quarter's first month";
+    Rodar({QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, competenciaInicio, competenciaFim, "
+                          "dtGeracao, ocorrencia) VALUES (%1, 811, '2026-05-01', '2026-05-31', '2026-06-01', 'S')")
+               .arg(Cliente)});
+    EXPECT_EQ(proposta(), QStringLiteral("05/2026")) << "a one-month competence first";
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar um protocolo"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), QStringLiteral("05/2026"));
+        l->btnGerarProtocoloClick();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1 AND competencia = "
+                                   "'2026-05-01'")
+                        .arg(Cliente))
+                  .toInt(),
+              1);
+    EXPECT_EQ(proposta(), QDate::currentDate().toString(QStringLiteral("MM/yyyy"))) << "none left";
+    l->close();
+    formteste::Processar();
+}
+
 // The list's dataset on the generated tax, in edit as the list leaves it for its record form.
 data::Query *EmEdicao(int id)
 {

@@ -1,15 +1,19 @@
 // The protocol list: its kind, state and period filters against the database,
 // the receipts of the chosen rows, "Gerar Protocolos" saying how many, and the
 // record form: a protocol made by hand starts in "Criação", keeps its kind and
-// cannot take its taxes to another client.
+// cannot take its taxes to another client. "Gerar Protocolos" proposes the
+// month of the taxes it takes and, with the link cut at its commit, makes
+// the protocols once.
 #include "UlstProtocolos.h"
 
 #include "UfchProtocolos.h"
 
 #include "ComboBoxEx2.h"
+#include "CorteNoCommit.h"
 #include "DBMemoEx.h"
 #include "DataSource.h"
 #include "EditEx.h"
+#include "EsperaOperador.h"
 #include "FormTeste.h"
 #include "PonteCortada.h"
 #include "Query.h"
@@ -429,6 +433,198 @@ TEST(ListaProtocolos, ClienteQueNaoLeDeixaOClienteDasLinhas)
     EXPECT_EQ(Ids(), QStringList{QStringLiteral("785102")});
     l->close();
     formteste::Processar();
+}
+
+// The operator of "Gerar Protocolos": "Sim", the competence proposed (or
+// Mes when set), every proposal and every other box's text kept.
+class Protocolador : public testsupport::OperadorSemServidor
+{
+public:
+    QString Mes;
+    QStringList Propostas;
+    ui::PromptAnswer Ask(const ui::PromptRequest &r) override
+    {
+        if (r.Kind != ui::PromptKind::Input)
+            return OperadorSemServidor::Ask(r);
+        Propostas << r.Value;
+        ui::PromptAnswer a;
+        a.Button = ui::IdOk;
+        a.Value = Mes.isEmpty() ? r.Value : Mes;
+        return a;
+    }
+};
+
+class GeracaoDaLista : public ::testing::Test
+{
+protected:
+    static constexpr int Cliente = 78620;
+    void SetUp() override
+    {
+        formteste::Preparar();
+        Rodar(
+            {QStringLiteral("INSERT IGNORE INTO setores (idSetor, nome) VALUES (786, 'FISCAL LESTE'), (787, "
+                            "'PESSOAL LESTE')"),
+             QStringLiteral("INSERT IGNORE INTO acesso_operadores (idOperador, login, nomeExibicao, tipo, status) "
+                            "VALUES (7862, 'RUI', 'Rui', 'U', 0)"),
+             QStringLiteral("INSERT IGNORE INTO pessoas (idPessoa, razaoSocial, tipo, status) VALUES (%1, 'BAR "
+                            "LESTE', 'J', 'A')")
+                 .arg(Cliente),
+             QStringLiteral("INSERT IGNORE INTO setores_por_pessoa (idPessoa, idFuncionario, idSetor) VALUES (%1, "
+                            "7862, 786)")
+                 .arg(Cliente),
+             QStringLiteral("INSERT IGNORE INTO impostos (idImposto, nome, intervaloCompetencia, idSetor) VALUES "
+                            "(7861, 'ICMS LESTE', 1, 786), (7863, 'ISS LESTE', 1, 786), (7862, 'FGTS LESTE', 1, 787), "
+                            "(7864, 'INSS LESTE', 1, 787)"),
+             QStringLiteral("DELETE pr FROM protocolos pr WHERE pr.idPessoa = %1").arg(Cliente),
+             QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)});
+        IdOperadorLogado = QStringLiteral("7862");
+        IdSetorLogado = QStringLiteral("786");
+        l = dynamic_cast<TlstProtocolos *>(
+            MDI->CriaForm(TFormClass::Of<TlstProtocolos>(QStringLiteral("TlstProtocolos"))));
+        formteste::Processar();
+        ASSERT_TRUE(l);
+        l->SetTipo(1);
+        l->Filtrar();
+    }
+    void TearDown() override
+    {
+        if (l)
+            l->close();
+        formteste::Processar();
+    }
+    // Generated taxes of the client: {tax, first day, last day}, or a tax
+    // already in a protocol when the last is "protocolado".
+    static void Impostos(const QList<QStringList> &linhas)
+    {
+        QStringList sql;
+        for (const QStringList &i : linhas) {
+            sql << QStringLiteral("INSERT INTO impostos_gerados (idPessoa, idImposto, ocorrencia, competenciaInicio, "
+                                  "competenciaFim, dtGeracao) VALUES (%1, %2, 'S', '%3', %4, CURDATE())")
+                       .arg(Cliente)
+                       .arg(i[0], i[1], i[2].isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + i[2] + '\'');
+            if (i.value(3) == QLatin1String("protocolado"))
+                sql << QStringLiteral("INSERT INTO protocolos (idProtocolo, idPessoa, idResponsavel, tipo) SELECT "
+                                      "IFNULL(MAX(idProtocolo), 0) + 1, %1, 7862, 'F' FROM protocolos")
+                           .arg(Cliente)
+                    << QStringLiteral("INSERT INTO impostosgerados_por_protocolo (idProtocolo, idImpostoGerado) "
+                                      "SELECT MAX(idProtocolo), (SELECT MAX(idImpostoGerado) FROM impostos_gerados) "
+                                      "FROM protocolos");
+        }
+        Rodar(sql);
+    }
+    static int Protocolos()
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM protocolos WHERE idPessoa = %1").arg(Cliente)).toInt();
+    }
+    QPointer<TlstProtocolos> l;
+};
+
+// The competence proposed is the month of the taxes the protocols take: the
+// most common one-month competence among them, else their most common first
+// month; other sectors' taxes and those in a protocol do not count.
+TEST_F(GeracaoDaLista, PropoeOMesDosImpostosQueOProtocoloLeva)
+{
+    struct Caso {
+        const char *Nome;
+        QList<QStringList> Impostos;
+        QString Proposta;
+    };
+    const QString atual = QDate::currentDate().toString(QStringLiteral("MM/yyyy"));
+    const Caso casos[] = {
+        {"none: the current month", {}, atual},
+        {"one-month beats more first months",
+         {{"7861", "2031-01-01", "2031-03-31"},
+          {"7863", "2031-01-01", "2031-03-31"},
+          {"7861", "2031-05-01", "2031-05-31"}},
+         QStringLiteral("05/2031")},
+        {"no one-month: the most common first month",
+         {{"7861", "2031-04-01", "2031-06-30"}, {"7861", "2031-02-01", ""}, {"7861", "2031-02-01", "2031-04-30"}},
+         QStringLiteral("02/2031")},
+        {"other sector and protocolled left out",
+         {{"7862", "2031-07-01", "2031-07-31"},
+          {"7864", "2031-07-01", "2031-07-31"},
+          {"7861", "2031-08-01", "2031-08-31", "protocolado"},
+          {"7863", "2031-08-01", "2031-08-31", "protocolado"},
+          {"7861", "2031-09-01", "2031-09-30"}},
+         QStringLiteral("09/2031")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        Rodar({QStringLiteral("DELETE FROM protocolos WHERE idPessoa = %1").arg(Cliente),
+               QStringLiteral("DELETE FROM impostos_gerados WHERE idPessoa = %1").arg(Cliente)});
+        Impostos(caso.Impostos);
+        ScriptedPrompts prompts;
+        prompts.ExpectMessage(QStringLiteral("Deseja gerar protocolos agrupados por cliente"), ui::IdYes);
+        prompts.ExpectInput(QStringLiteral("Informe o mês/ano de competência."), QString(), false);
+        l->btnGerarProtocolosClick();
+        ASSERT_EQ(prompts.Shown().size(), 2);
+        EXPECT_EQ(prompts.Shown()[1].Value, caso.Proposta);
+        EXPECT_FALSE(DM1->FDConnection->HoldsTransaction()) << "nothing held while the operator is asked";
+    }
+}
+
+// With the link cut at its commit and pressed again as an operator does, the
+// protocols are made once and their count told once; a run found not stored
+// while another month is generated is named.
+TEST_F(GeracaoDaLista, ComOCommitCortadoGeraUmaVezEDizQuantos)
+{
+    testsupport::PonteCortada ponte;
+    ASSERT_GT(ponte.Porta(), 0);
+    data::Connection &c = *DM1->FDConnection;
+    const testsupport::PelaPonte pelaPonte(ponte, c);
+    const QString gerados = QStringLiteral(" protocolos gerados.");
+    int mes = 0;
+    const auto apertar = [&](const QString &competencia, QStringList *contagens, QStringList *propostas) {
+        Protocolador operador;
+        operador.Resposta = ui::IdYes;
+        operador.Mes = competencia;
+        const QString erro = testsupport::TextoDoErro([&] { l->btnGerarProtocolosClick(); });
+        QStringList ditos{erro};
+        for (const QString &t : operador.Outras)
+            if (t.endsWith(gerados) && contagens)
+                *contagens << t.chopped(gerados.size());
+            else if (!t.startsWith(QStringLiteral("Deseja")))
+                ditos << t;
+        if (propostas)
+            *propostas << operador.Propostas;
+        return ditos;
+    };
+    for (const testsupport::CorteNoCommit &corte : testsupport::CortesNoCommit) {
+        SCOPED_TRACE(corte.Nome);
+        const QString dia = QDate(2032, ++mes, 1).toString(Qt::ISODate);
+        Impostos({{"7861", dia, QDate(2032, mes, 1).addMonths(1).addDays(-1).toString(Qt::ISODate)}});
+        const int antes = Protocolos();
+        QStringList contagens, propostas;
+        const QStringList textos = testsupport::ApertarAteGravar(
+            ponte, corte, [&] { return apertar({}, &contagens, &propostas).join(QString()).trimmed(); });
+        testsupport::ConferirAvisos(corte, textos);
+        EXPECT_EQ(Protocolos(), antes + 1) << "the client's protocol once";
+        EXPECT_EQ(contagens, QStringList{QStringLiteral("1")}) << "said once, with what was stored";
+        EXPECT_FALSE(propostas.isEmpty());
+        for (const QString &p : propostas)
+            EXPECT_EQ(p, QDate(2032, mes, 1).toString(QStringLiteral("MM/yyyy")));
+        EXPECT_FALSE(c.InTransaction());
+    }
+
+    Impostos({{"7861", "2032-10-01", "2032-10-31"}});
+    ponte.RecusarLigacoes(true);
+    ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::AntesDoServidor);
+    EXPECT_FALSE(apertar(QStringLiteral("10/2032"), nullptr, nullptr).join(QString()).trimmed().isEmpty());
+    ponte.CortarNoCommitQueGrava(testsupport::PonteCortada::Corte::Nenhum);
+    ponte.RecusarLigacoes(false);
+    ui::VoltouAoOperador();
+    const int antes = Protocolos();
+    QStringList contagens;
+    EXPECT_EQ(apertar(QStringLiteral("11/2032"), &contagens, nullptr),
+              (QStringList{QString(), QStringLiteral("A geração anterior (protocolos fiscais de 10/2032) não foi "
+                                                     "gravada: gere-a de novo.")}));
+    EXPECT_EQ(contagens, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Protocolos(), antes + 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT competencia FROM protocolos WHERE idPessoa = %1 ORDER BY idProtocolo "
+                                   "DESC LIMIT 1")
+                        .arg(Cliente))
+                  .toDate(),
+              QDate(2032, 11, 1));
 }
 
 } // namespace
