@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 namespace
 {
@@ -45,7 +46,11 @@ TEsperaDaConsulta::TEsperaDaConsulta(br::ClienteHttp &http, QWidget *dono) : FHt
 {
     auto *espera = new QProgressDialog(QStringLiteral("Consultando..."), QStringLiteral("Cancelar"), 0, 0, dono);
     espera->setObjectName(QStringLiteral("dlgEsperaConsulta"));
-    espera->setWindowModality(Qt::WindowModal);
+    // Not modal to Qt: a modal box blocks the form's window at once, while
+    // the window system hands the keyboard to the box only a moment later,
+    // and Qt drops a key for a blocked window before any filter sees it. The
+    // filter below holds the rest of the program itself.
+    FCaixa = espera;
     espera->setMinimumDuration(0);
     espera->setAutoReset(false);
     espera->setAutoClose(false);
@@ -112,10 +117,28 @@ QWidget *TEsperaDaConsulta::Digitado() const
     return FTeclas.empty() ? nullptr : FAlvo.data();
 }
 
+bool TEsperaDaConsulta::NaCaixa(QObject *aObjeto) const
+{
+    if (!FCaixa)
+        return false;
+    if (aObjeto->isWidgetType())
+        return static_cast<QWidget *>(aObjeto)->window() == FCaixa;
+    return aObjeto->isWindowType() && aObjeto == FCaixa->windowHandle();
+}
+
 bool TEsperaDaConsulta::eventFilter(QObject *aObjeto, QEvent *aEvento)
 {
+    if (!FEsperando)
+        return QObject::eventFilter(aObjeto, aEvento);
     const QEvent::Type t = aEvento->type();
-    if (!FEsperando || (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride))
+    // What a modal box would refuse elsewhere: the pointer, drops, closing.
+    const bool ponteiro = aEvento->isPointerEvent() || t == QEvent::ContextMenu || t == QEvent::DragEnter ||
+                          t == QEvent::DragMove || t == QEvent::Drop || (t == QEvent::Close && aEvento->spontaneous());
+    if (ponteiro && !NaCaixa(aObjeto)) {
+        aEvento->ignore();
+        return true;
+    }
+    if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride)
         return QObject::eventFilter(aObjeto, aEvento);
     auto *tecla = static_cast<QKeyEvent *>(aEvento);
     // Accepted, so that neither a shortcut nor a parent takes it meanwhile.

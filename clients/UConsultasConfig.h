@@ -33,9 +33,10 @@ struct TConsultasConfig {
     static void GravarContaCep(data::Connection &c, const QString &usuario, const QString &senha);
 };
 
-// While a request of `http` waits, a window-modal "Consultando..." box with a
-// cancel button sits over `dono`: the window keeps painting and the operator
-// can give up the wait (the button, or Esc). Nothing typed meanwhile is lost
+// While a request of `http` waits, a "Consultando..." box with a cancel
+// button sits over `dono`, the rest of the program refusing the pointer as
+// under a modal box: the window keeps painting and the operator can give up
+// the wait (the button, or Esc). Nothing typed meanwhile is lost
 // to the box: the keys are kept, as a blocked window keeps what is typed
 // ahead, and handed to the form's focused control once the look-up's handler
 // (this object's owner) is done.
@@ -55,8 +56,10 @@ protected:
     bool eventFilter(QObject *aObjeto, QEvent *aEvento) override;
 
 private:
+    bool NaCaixa(QObject *aObjeto) const;
+
     QPointer<br::ClienteHttp> FHttp;
-    QPointer<QWidget> FDono, FAlvo;
+    QPointer<QWidget> FDono, FAlvo, FCaixa;
     std::vector<std::unique_ptr<QKeyEvent>> FTeclas;
     bool FEsperando = false;
 };

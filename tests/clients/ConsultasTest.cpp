@@ -300,7 +300,8 @@ TEST(ConsultaCnpj, EsperaPodeSerCancelada)
     sv.Servidor.Calar(QStringLiteral("/v1/cnpj/"));
     TfchPessoas *f = NovaEmpresa();
     // The wait runs the event loop: the timer of the test fires in it.
-    QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [](QWidget *w) { w->findChild<QPushButton *>()->click(); });
+    QuandoAparecer(QStringLiteral("dlgEsperaConsulta"),
+                   [](QWidget *w) { QTest::mouseClick(w->findChild<QPushButton *>(), Qt::LeftButton); });
     prompts.ExpectMessage(QStringLiteral("Consulta cancelada"));
     AtualizarDados(f);
     EXPECT_EQ(Texto("razaoSocial"), QString());
@@ -539,6 +540,9 @@ TEST(ConsultaCep, NadaDigitadoSePerdeParaAConsulta)
 
 // The answer of a slow service comes while the operator types the street:
 // the street stays as typed and the focus where it is; the rest is filled.
+// The first key reaches the form's window, as when the window system has not
+// yet handed the keyboard to the box just shown; a click on the form's
+// "Cancelar" does nothing meanwhile.
 TEST(ConsultaCep, RespostaLentaNaoTomaOQueFoiDigitado)
 {
     testsupport::ScriptedPrompts prompts;
@@ -549,8 +553,12 @@ TEST(ConsultaCep, RespostaLentaNaoTomaOQueFoiDigitado)
                                 R"({"ibge":"2304400","localidade":"Fortaleza","uf":"CE",
                                     "logradouro":"Rua Major Facundo","bairro":"Centro"})");
     TfchPessoas *f = CepDigitadoNoLogradouro();
-    std::unique_ptr<QTimer> digita(QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [](QWidget *) {
-        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("Avenida Paulista"));
+    std::unique_ptr<QTimer> digita(QuandoAparecer(QStringLiteral("dlgEsperaConsulta"), [f](QWidget *) {
+        QTest::keyClick(f->window()->windowHandle(), Qt::Key_A, Qt::ShiftModifier);
+        QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("venida Paulista"));
+        // As the window system delivers it: to the form's window.
+        QTest::mouseClick(f->window()->windowHandle(), Qt::LeftButton, {},
+                          f->BtnCancel->mapTo(f->window(), f->BtnCancel->rect().center()));
     }));
     f->DBEditEx10Exit();
     formteste::Processar();
