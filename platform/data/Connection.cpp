@@ -543,7 +543,7 @@ void Connection::Commit(QObject *owner)
     m_lastRead = Now();
     const qint64 moment = QDateTime::currentSecsSinceEpoch() + m_clockOffset;
     if (mysql_commit(m_mysql.get())) {
-        const unsigned code = mysql_errno(m_mysql.get());
+        const unsigned code = ErrorOfNode();
         const bool hadWrites = m_dirty;
         m_dirty = false;
         m_locked = false;
@@ -1030,6 +1030,28 @@ void Connection::Lost(unsigned code)
     throw DbError(code, reason);
 }
 
+unsigned Connection::ErrorOfNode()
+{
+    const unsigned code = mysql_errno(m_mysql.get());
+    // A node out of the primary component answers a statement that names no
+    // table (under wsrep_sync_wait) with a lock wait at once: no other
+    // session holds anything, the node serves nothing.
+    if (code != errors::LockWaitTimeout || !m_clusterNode.value_or(false))
+        return code;
+    static const char ask[] = "SHOW GLOBAL STATUS LIKE 'wsrep_ready'";
+    if (mysql_real_query(m_mysql.get(), ask, sizeof ask - 1)) {
+        const unsigned lost = mysql_errno(m_mysql.get());
+        return IsConnectionLost(lost) ? lost : code;
+    }
+    bool ready = true;
+    if (MYSQL_RES *res = mysql_store_result(m_mysql.get())) {
+        const MYSQL_ROW row = mysql_fetch_row(res);
+        ready = !row || !row[1] || qstricmp(row[1], "ON") == 0;
+        mysql_free_result(res);
+    }
+    return ready ? code : errors::NodeNotReady;
+}
+
 bool Connection::TimedOut() const
 {
     return m_lastRead > 0 && Now() - m_lastRead >= qint64(m_readTimeout) * 1000 - 100;
@@ -1037,7 +1059,11 @@ bool Connection::TimedOut() const
 
 void Connection::Failed()
 {
-    const unsigned code = m_mysql ? mysql_errno(m_mysql.get()) : CR_SERVER_GONE_ERROR;
+    Failed(m_mysql ? ErrorOfNode() : CR_SERVER_GONE_ERROR);
+}
+
+void Connection::Failed(unsigned code)
+{
     if (IsConnectionLost(code))
         Lost(code);
     if (errors::Conflict(code))
@@ -1121,11 +1147,11 @@ void Connection::Send(const QByteArray &q, bool repeatable)
         MarkWrite(q);
         return;
     }
-    const unsigned code = mysql_errno(m_mysql.get());
+    const unsigned code = ErrorOfNode();
     if (!IsConnectionLost(code)) {
         if (m_dirty && !errors::Conflict(code) && CommitsByItself(q))
             RefusedCommittingByItself();
-        Failed();
+        Failed(code);
     }
     Recover(code, repeatable);
     // Reconnected, and nothing was lost by repeating a read.

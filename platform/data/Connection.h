@@ -307,7 +307,8 @@ public:
 
     // True for the error codes of a session that is gone (2006, 2013, 1927,
     // 4031, 1053) or of a cluster node that cannot serve it (1047 not ready
-    // or refusing queries, 1180 out of the primary component at commit): the
+    // or refusing queries, 1180 out of the primary component at commit, and
+    // a lock wait such a node answers a read of no table with): the
     // session is closed either way and the operator asked to reconnect.
     static bool IsConnectionLost(unsigned code);
     // What the operator reads for a session that is gone, a server that does
@@ -361,6 +362,7 @@ private:
     // through Conflicted; any other ends the transaction the refused
     // statement opened, unless an action holds it, as EndRead does.
     [[noreturn]] void Failed();
+    [[noreturn]] void Failed(unsigned code); // that error, read already
     // A deadlock or lock wait: the whole transaction is undone (the server
     // undoes only the statement after a lock wait) and, when it had writes,
     // the action's further writes are refused until its Rollback, so that no
@@ -411,6 +413,9 @@ private:
     void RunLossHandlers();
     // The error of a C API call on this handle, told as ServerStateMessage says.
     DbError ErrorOf(st_mysql *my) const;
+    // The code of the session's last error, a lock wait that a cluster node
+    // no longer serving gave told as that node's (NodeNotReady).
+    unsigned ErrorOfNode();
     // Whether the server has kept silent for the read time-out.
     bool TimedOut() const;
 

@@ -535,8 +535,7 @@ QStringList TextosCortados(const QString &onde, const QWidget *janela)
 
 // Windows of the office's screen whose texts were cut: the restore window's
 // captions, the regime record's tax lists, the partners grid of the client
-// record, the tax status legends and filters, and the request station with
-// a client's name.
+// record, the tax status legends and filters.
 TEST(Larguras, TextosCabemNasJanelas)
 {
     const auto socio = [] {

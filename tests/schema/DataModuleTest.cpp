@@ -877,9 +877,11 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
     using Corte = testsupport::PonteCortada::Corte;
     testsupport::PonteCortada ponte(cluster.Porta(3));
     ASSERT_GT(ponte.Porta(), 0);
-    const auto noTres = [&] {
+    // Every workstation logs in with the office's account, which may end its own sessions.
+    const auto noTres = [&](const data::Connection &conta) {
         auto c = std::make_unique<data::Connection>();
-        c->Params() = dmConn().Params();
+        c->Params() = conta.Params();
+        c->SetParam("Server", QStringLiteral("127.0.0.1"));
         c->SetParam("Port", QString::number(cluster.Porta(3)));
         c->Connect();
         return c;
@@ -922,8 +924,8 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
                     ASSERT_EQ(cluster.No("node-kill", 3), 0);
                     ASSERT_EQ(cluster.No("node-start", 3), 0);
                 }
-                for (b = noTres(); b->ThreadId() < antigo && caso.Como == No3::MortoEReiniciado;)
-                    b = noTres();
+                for (b = noTres(a); b->ThreadId() < antigo && caso.Como == No3::MortoEReiniciado;)
+                    b = noTres(a);
                 b->Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nomeB));
             }
             a.SetParam("Server", QStringLiteral("127.0.0.1"));
@@ -942,6 +944,119 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
             }
         }
     EXPECT_EQ(ponte.Cortes(), 6);
+}
+
+// A workstation's node cut off from the rest of the cluster (out of the
+// primary component) between its save's commit mark and COMMIT: the COMMIT,
+// and a read that names no table, read as a lost node in Portuguese, never
+// as another workstation's lock; the save's outcome is asked, and told truly
+// by another node once the cut-off one has left the members, or by that node
+// once it is back.
+TEST_F(DataModule, DoisPostosNoForaDoGrupoPrincipal)
+{
+    const Cluster cluster;
+    if (!cluster.Presente())
+        GTEST_SKIP() << "only on the cluster's two-workstation turn";
+    const auto noDe = [&](const data::Connection &conta, int no) {
+        auto c = std::make_unique<data::Connection>();
+        c->Params() = conta.Params();
+        c->SetParam("Server", QStringLiteral("127.0.0.1"));
+        c->SetParam("Port", QString::number(cluster.Porta(no)));
+        c->Connect();
+        return c;
+    };
+    // Node 3's own session, opened while it serves: a node out of the
+    // primary component takes no new one, but still answers its settings.
+    auto raiz3 = noDe(dmConn(), 3);
+    raiz3->SetAutoReconnect(false);
+    auto raiz1 = noDe(dmConn(), 1);
+    const auto estado = [](data::Connection &c, const char *variavel) {
+        const data::Rows r = c.Query(QStringLiteral("SHOW GLOBAL STATUS LIKE '%1'").arg(QLatin1String(variavel)));
+        return r.IsEmpty() ? QString() : r.Data[0].value(1).toString();
+    };
+    const auto esperar = [](const std::function<bool()> &pronto) {
+        const QDeadlineTimer limite(std::chrono::seconds(90));
+        while (!pronto() && !limite.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return pronto();
+    };
+    const auto isolar = [](data::Connection &c, bool sim) {
+        c.Exec(QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=%1'").arg(sim ? 1 : 0));
+    };
+    const auto deVolta = [&] {
+        return estado(*raiz3, "wsrep_ready") == QLatin1String("ON") &&
+               estado(*raiz1, "wsrep_cluster_size") == QLatin1String("3");
+    };
+    auto limpar = qScopeGuard([&] { Rodar({"DELETE FROM setores WHERE nome LIKE 'Fora do grupo %'"}); });
+    const auto perdaEmPortugues = [](const data::DbError &e) {
+        EXPECT_TRUE(data::Connection::IsConnectionLost(e.Code())) << e.Code() << " " << e.Message().toStdString();
+        EXPECT_TRUE(testsupport::PalavrasEmIngles(MensagemErro(e)).isEmpty()) << MensagemErro(e).toStdString();
+    };
+    testsupport::PonteCortada ponte(cluster.Porta(3));
+    ASSERT_GT(ponte.Porta(), 0);
+    int n = 0;
+    for (const bool deOutroNo : {true, false}) {
+        SCOPED_TRACE(deOutroNo ? "asked on node 1" : "asked on node 3 back in the cluster");
+        const QString nome = QStringLiteral("Fora do grupo %1").arg(++n);
+        data::Connection a;
+        a.Params() = dmConn().Params();
+        ponte.Apontar(a);
+        testsupport::ContaDoEscritorio conta(a, QStringLiteral("operador_fora"));
+        const auto devolver = qScopeGuard([&] {
+            try {
+                isolar(*raiz3, false);
+                esperar(deVolta);
+            } catch (const data::DbError &e) {
+                ADD_FAILURE() << e.Message().toStdString();
+            }
+        });
+        auto leitor = noDe(a, 3);
+        QObject salvar;
+        a.Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nome));
+        bool isolado = false;
+        ponte.AntesDoCommitQueGrava([&] {
+            // On the bridge's thread, while the save waits for its answer.
+            auto r = noDe(dmConn(), 3);
+            isolar(*r, true);
+            isolado = esperar([&] { return estado(*r, "wsrep_ready") == QLatin1String("OFF"); });
+        });
+        try {
+            a.Commit(&salvar);
+            ADD_FAILURE() << "a node out of the primary component committed";
+        } catch (const data::DbError &e) {
+            SCOPED_TRACE("the save's commit");
+            perdaEmPortugues(e);
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("não se sabe ainda"))) << e.Message().toStdString();
+        }
+        ASSERT_TRUE(isolado);
+        ASSERT_TRUE(a.CommitUnknown(&salvar));
+        try {
+            leitor->Scalar(QStringLiteral("SELECT NOW()"));
+            ADD_FAILURE() << "a node out of the primary component answered";
+        } catch (const data::DbError &e) {
+            SCOPED_TRACE("a read of no table");
+            perdaEmPortugues(e);
+        }
+        try {
+            EXPECT_EQ(a.FindOutCommit(&salvar), data::Connection::CommitOutcome::Unknown) << "nothing serves yet";
+        } catch (const data::DbError &e) {
+            SCOPED_TRACE("asked while nothing serves");
+            perdaEmPortugues(e);
+        }
+        ASSERT_TRUE(a.CommitUnknown(&salvar));
+
+        if (deOutroNo) {
+            ASSERT_TRUE(esperar([&] { return estado(*raiz1, "wsrep_cluster_size") == QLatin1String("2"); }));
+            a.SetParam("Port", QString::number(cluster.Porta(1)));
+        } else {
+            isolar(*raiz3, false);
+            ASSERT_TRUE(esperar(deVolta));
+        }
+        EXPECT_EQ(a.FindOutCommit(&salvar), data::Connection::CommitOutcome::NotStored);
+        EXPECT_FALSE(a.CommitUnknown(&salvar));
+        EXPECT_EQ(Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt(),
+                  0);
+    }
 }
 
 // --- a server that stays down -------------------------------------------------

@@ -168,6 +168,12 @@ void LigacaoQueCai::Cair()
         KillSession(m_conexao.ThreadId());
 }
 
+void PonteCortada::AntesDoCommitQueGrava(std::function<void()> aAntes)
+{
+    std::lock_guard trava(m_mutexComando);
+    m_antesDoCommit = std::move(aAntes);
+}
+
 void PonteCortada::Aceitar()
 {
     while (!m_fim) {
@@ -217,10 +223,15 @@ void PonteCortada::Ligar(int aCliente)
             doCliente.erase(0, tamanho);
             const bool commit = EhCommit(pacote);
             std::string comando;
+            std::function<void()> antes;
             {
                 std::lock_guard trava(m_mutexComando);
                 comando = m_comando;
+                if (commit && marcada)
+                    antes.swap(m_antesDoCommit);
             }
+            if (antes)
+                antes();
             const bool alvo = comando.empty() ? commit && (marcada || !m_soGravacao) : ComecaCom(pacote, comando);
             const Corte corte = alvo ? m_corte.exchange(Corte::Nenhum) : Corte::Nenhum;
             if (corte != Corte::Nenhum && !comando.empty()) {

@@ -41,6 +41,10 @@ public:
     // The same at the next statement of any session that begins with aInicio
     // (as "RENAME TABLE", letter case aside) in place of a COMMIT.
     void CortarNoComando(const std::string &aInicio, Corte aCorte) { Cortar(aInicio, false, aCorte); }
+    // Before the next COMMIT of a transaction that wrote goes on to the
+    // server, runs aAntes on the bridge's thread while the client waits for
+    // the answer: what befalls the server between the commit mark and COMMIT.
+    void AntesDoCommitQueGrava(std::function<void()> aAntes);
     // While set, every new link is dropped at once: a server that does not
     // answer a reconnection.
     void RecusarLigacoes(bool aRecusar) { m_recusar = aRecusar; }
@@ -75,6 +79,7 @@ private:
     std::vector<int> m_seguros; // server sides kept open (SegurarServidor)
     std::mutex m_mutexComando;
     std::string m_comando; // empty: the cut is at a COMMIT
+    std::function<void()> m_antesDoCommit;
 };
 
 // One case of a table of actions cut at their own commit: the action, where
