@@ -1054,8 +1054,8 @@ TEST_F(DataModule, DoisPostosNoForaDoGrupoPrincipal)
         }
         EXPECT_EQ(a.FindOutCommit(&salvar), data::Connection::CommitOutcome::NotStored);
         EXPECT_FALSE(a.CommitUnknown(&salvar));
-        EXPECT_EQ(Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt(),
-                  0);
+        EXPECT_EQ(
+            Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt(), 0);
     }
 }
 
