@@ -2,10 +2,12 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace testsupport
 {
@@ -88,6 +90,13 @@ std::unique_ptr<data::Connection> TestDatabase::ConnectSecond() const
 {
     auto c = std::make_unique<data::Connection>();
     Fill(*c, m_name, SecondServer());
+    // The other workstation's statements on another node wait for what the
+    // first one committed to be applied there, writes too: a change a test
+    // made on the first node a moment before is the row it writes over, not
+    // a conflict the cluster finds at its commit.
+    if (SecondServerIsAnotherNode())
+        QObject::connect(c.get(), &data::Connection::AfterConnect, c.get(),
+                         [raw = c.get()] { raw->Exec(QStringLiteral("SET SESSION wsrep_sync_wait = 15")); });
     // Another node applies the database's creation a moment after the first.
     for (int tentativa = 0;; ++tentativa) {
         try {
@@ -153,6 +162,39 @@ QString ContaDoProcesso(const QString &prefixo)
     return QStringLiteral("%1_%2").arg(prefixo).arg(QCoreApplication::applicationPid());
 }
 
+namespace
+{
+
+// On the test cluster a grant reaches the other nodes a moment after the
+// first: the account is used once every node that serves has applied it.
+void EsperarANosNos(const QString &usuario)
+{
+    const QString pasta = qEnvironmentVariable("OFFICE_TEST_CLUSTER_DIR");
+    if (pasta.isEmpty())
+        return;
+    for (int no = 1; no <= 3; ++no) {
+        QFile f(QStringLiteral("%1/node%2/ports").arg(pasta).arg(no));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        ServerParams p = TestServer();
+        p.Port = QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0).toInt();
+        data::Connection raiz;
+        Fill(raiz, QString(), p);
+        raiz.SetParam(QStringLiteral("ConnectTimeout"), QStringLiteral("5"));
+        raiz.SetAutoReconnect(false);
+        try {
+            raiz.Connect();
+            const QString tem = QStringLiteral("SELECT COUNT(*) FROM mysql.db WHERE User = '%1'").arg(usuario);
+            for (int i = 0; i < 200 && raiz.Scalar(tem).toInt() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } catch (const data::DbError &) {
+            // A node stopped or not serving: nobody logs in there now.
+        }
+    }
+}
+
+} // namespace
+
 ContaDoEscritorio::ContaDoEscritorio(data::Connection &c, const QString &prefixo)
     : m_c(c), m_usuario(ContaDoProcesso(prefixo)), m_antigo(c.Param(QStringLiteral("User_Name"))),
       m_senhaAntiga(c.Param(QStringLiteral("Password")))
@@ -166,6 +208,7 @@ ContaDoEscritorio::ContaDoEscritorio(data::Connection &c, const QString &prefixo
                            "ON `%1`.* TO '%2'@'%'")
                 .arg(c.Param(QStringLiteral("Database")), usuario));
     s->Commit();
+    EsperarANosNos(usuario);
     c.Disconnect();
     c.SetParam(QStringLiteral("User_Name"), usuario);
     c.SetParam(QStringLiteral("Password"), QStringLiteral("Op-12345"));
