@@ -21,6 +21,91 @@ QString Valor(Currency v)
     return v.ToString(2, QLatin1Char('.'));
 }
 
+// One value of a debt: its column, its label on the form, and its text as
+// SQL takes it.
+struct ValorDoDebito {
+    const char *Coluna;
+    const char *Rotulo;
+    QString Sql;
+};
+
+QList<ValorDoDebito> ValoresDoDebito(const TDebitoPlano &d)
+{
+    return {{"dtInicio", "Competência Inicial", Data(InicioDoMes(d.Inicio))},
+            {"dtFim", "Competência Final", Data(FimDoMes(d.Fim))},
+            {"valor", "Valor", Valor(d.Valor)},
+            {"vMulta", "Multa", Valor(d.Multa)},
+            {"vJuros", "Juros", Valor(d.Juros)},
+            {"vEncargos", "Encargos", Valor(d.Encargos)}};
+}
+
+// Value i of ValoresDoDebito, as a row read it.
+void GuardarValor(TDebitoPlano &d, int i, const QVariant &v)
+{
+    if (i < 2) {
+        (i == 0 ? d.Inicio : d.Fim) = v.toDate();
+        return;
+    }
+    Currency *const valores[] = {&d.Valor, &d.Multa, &d.Juros, &d.Encargos};
+    *valores[i - 2] = Currency::FromString(v.toString());
+}
+
+// The debt's values this form changed, each written only over what the form
+// read for it (or over this very value): another workstation's change of
+// another value stays. False with the refusal when another workstation
+// changed one of them, or the debt is gone; aLido then holds the row as
+// stored now, but for what this form changed and nobody else did.
+bool SobreOLido(data::Connection &aConexao, qint64 aId, const TDebitoPlano &aDebito, TDebitoPlano &aLido,
+                QString &aRecusa)
+{
+    const QList<ValorDoDebito> novos = ValoresDoDebito(aDebito), lidos = ValoresDoDebito(aLido);
+    QStringList sets, guardas, colunas;
+    QList<int> mudados;
+    for (int i = 0; i < novos.size(); ++i) {
+        const QString coluna = QLatin1String(novos[i].Coluna);
+        colunas << coluna;
+        if (novos[i].Sql == lidos[i].Sql)
+            continue;
+        sets << coluna + QStringLiteral(" = ") + novos[i].Sql;
+        guardas << QStringLiteral("(%1 <=> %2 OR %1 <=> %3)").arg(coluna, lidos[i].Sql, novos[i].Sql);
+        mudados << i;
+    }
+    const QString chave = QStringLiteral("idParcelamentoDebito = %1").arg(aId);
+    if (!sets.isEmpty() &&
+        aConexao.Exec(QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE %2 AND %3")
+                          .arg(sets.join(QStringLiteral(", ")), chave, guardas.join(QStringLiteral(" AND ")))) > 0)
+        return true;
+    QStringList pedir = colunas;
+    for (const QString &g : std::as_const(guardas))
+        pedir << g;
+    const data::Rows r = aConexao.Query(
+        QStringLiteral("SELECT %1 FROM parcelamentos_debitos WHERE %2").arg(pedir.join(QStringLiteral(", ")), chave));
+    if (r.IsEmpty()) {
+        aRecusa = QStringLiteral("Este débito não existe mais: foi apagado por outra estação.");
+        return false;
+    }
+    if (sets.isEmpty())
+        return true; // nothing of the debt's own changed here
+    const QVariantList &linha = r.Data[0];
+    QStringList rotulos;
+    TDebitoPlano agora = aLido;
+    for (int i = 0; i < novos.size(); ++i) {
+        const qsizetype k = mudados.indexOf(i);
+        const bool outraMudou = k >= 0 && linha.value(colunas.size() + k).toLongLong() == 0;
+        if (outraMudou)
+            rotulos << QString::fromUtf8(novos[i].Rotulo);
+        // Changed here only, it is still compared with what was read.
+        if (k < 0 || outraMudou)
+            GuardarValor(agora, i, linha.value(i));
+    }
+    aLido = agora;
+    aRecusa = data::Connection::ConflictMessage(data::errors::Deadlock) +
+              QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
+                             "ficha:\r") +
+              rotulos.join(QLatin1Char('\r'));
+    return false;
+}
+
 } // namespace
 
 QStringList SqlListaTipoParcelamento()
@@ -171,12 +256,23 @@ qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QStri
                                 .arg(Debito.IdParcelamentoImposto)
                                 .arg(Data(inicio), Data(fim), Valor(Debito.Valor), Valor(Debito.Multa),
                                      Valor(Debito.Juros), Valor(Debito.Encargos));
-    if (id > 0) {
+    // Found stored, this action's own save is what the row holds: written over.
+    TDebitoPlano *lido = id > 0 && !(antes.Stored && antes.Target == alvo) ? Debito.Lido : nullptr;
+    if (lido) {
+        if (!SobreOLido(Conexao, id, Debito, *lido, Recusa))
+            return 0;
+    } else if (id > 0) {
         Conexao.Exec(
             QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE idParcelamentoDebito = %2").arg(valores).arg(id));
     } else {
         Conexao.Exec(QStringLiteral("INSERT INTO parcelamentos_debitos SET ") + valores);
         id = qint64(Conexao.LastInsertId());
+    }
+    // The generated tax chosen: moved only when this form changed it.
+    if (lido && lido->IdImpostoGerado == Debito.IdImpostoGerado) {
+        data::CommitAction(Conexao, Debito.Acao, alvo, id);
+        t.Release();
+        return id;
     }
     Conexao.Exec(
         QStringLiteral("UPDATE impostos_gerados SET idParcelamentoDebito = NULL WHERE idParcelamentoDebito = %1")

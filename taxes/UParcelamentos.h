@@ -64,6 +64,12 @@ struct TDebitoPlano {
     // The form that saves it: a save whose commit answer was lost asks first
     // at its next press (data::AskEarlierCommit).
     QObject *Acao = nullptr;
+    // The stored debt as the form read it. Each value this save changes is
+    // written only where the row still holds that one (or this save's
+    // already); the others are left as stored. When another workstation
+    // changed one of them meanwhile, the save is refused naming it, and this
+    // takes what is stored now: the same press again writes over it.
+    TDebitoPlano *Lido = nullptr;
 };
 // Saves the debt and moves the generated tax's link to it, committed; answers
 // the debt's id, or 0 with the refusal (nothing written). When the action's

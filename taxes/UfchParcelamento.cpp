@@ -459,6 +459,35 @@ void TfchParcelamentoDebitos::Preencher()
     edtEncargos->setText(valor("vEncargos"));
     FIdImpostoGerado = novo ? 0 : Campo(d, "idImpostoGerado")->AsLargeInt();
     edtImpostoGerado->setText(FIdImpostoGerado > 0 ? QString::number(FIdImpostoGerado) : QString());
+    FLido = {};
+    if (!novo) {
+        FLido.Inicio = Campo(d, "dtInicio")->AsDate();
+        FLido.Fim = Campo(d, "dtFim")->AsDate();
+        FLido.Valor = Campo(d, "valor")->AsCurrency();
+        FLido.Multa = Campo(d, "vMulta")->AsCurrency();
+        FLido.Juros = Campo(d, "vJuros")->AsCurrency();
+        FLido.Encargos = Campo(d, "vEncargos")->AsCurrency();
+        FLido.IdImpostoGerado = FIdImpostoGerado;
+    }
+}
+
+void TfchParcelamentoDebitos::MostrarLido(const TDebitoPlano &aAntes)
+{
+    const QString mes = QStringLiteral("MM/yyyy");
+    const struct {
+        TEditEx *Edit;
+        QString Antes, Agora;
+    } caixas[] = {
+        {edtInicio, aAntes.Inicio.toString(mes), FLido.Inicio.toString(mes)},
+        {edtFim, aAntes.Fim.toString(mes), FLido.Fim.toString(mes)},
+        {edtValor, aAntes.Valor.ToString(2), FLido.Valor.ToString(2)},
+        {edtMulta, aAntes.Multa.ToString(2), FLido.Multa.ToString(2)},
+        {edtJuros, aAntes.Juros.ToString(2), FLido.Juros.ToString(2)},
+        {edtEncargos, aAntes.Encargos.ToString(2), FLido.Encargos.ToString(2)},
+    };
+    for (const auto &c : caixas)
+        if (c.Edit->text().trimmed() == c.Antes)
+            c.Edit->setText(c.Agora);
 }
 
 void TfchParcelamentoDebitos::btnImpostoGeradoClick()
@@ -515,9 +544,16 @@ void TfchParcelamentoDebitos::BtnOkClick(QObject *)
         }
         *v.Destino = *lido;
     }
+    if (!novo)
+        debito.Lido = &FLido;
+    const TDebitoPlano lido = FLido;
     QString recusa;
     const qint64 id = SalvarDebito(*d->GetConnection(), debito, recusa);
     if (!id) {
+        // Refused for another workstation's change: what this operator left
+        // as read shows what is stored now, the rest as typed.
+        if (!novo)
+            MostrarLido(lido);
         ExibirMensagem(recusa, windowTitle(), ui::MbIconError);
         TControleHelper::SetFocusSeguro(recusa.contains(QStringLiteral("valor")) ? edtValor : edtInicio);
         return;

@@ -5,6 +5,7 @@
 // tax's parcels are generated from its amount and number of parcels.
 #pragma once
 
+#include "UParcelamentos.h"
 #include "UfchBase.h"
 
 #include <QDate>
@@ -90,5 +91,8 @@ public:
 
 private:
     void Preencher();
+    // The values as FLido holds them, into the boxes that still show aAntes's.
+    void MostrarLido(const TDebitoPlano &aAntes);
     qint64 FIdImpostoGerado = 0;
+    TDebitoPlano FLido; // the stored debt as read, for its save to compare with
 };

@@ -887,6 +887,138 @@ TEST_F(Plano, FichasDoPlano)
     SQLRemoveWhere(*DM1->zqPessoas);
 }
 
+// Two operators on one debt of a plan, the other on its own workstation (the
+// cluster's second node when the tests run on one): the record opened from a
+// list read before shows what is stored; the amount both changed is refused
+// by its label, the typing kept, and the second "Salvar" stores it; a value
+// changed only there stays, and changes of different values merge.
+TEST_F(Plano, DoisPostosCorrigemOMesmoDebito)
+{
+    const qint64 pi = NovoPlano(Cliente, "0", 1);
+    TDebitoPlano d;
+    d.IdParcelamentoImposto = pi;
+    d.Inicio = d.Fim = QDate(2023, 1, 1);
+    d.Valor = Currency::FromString("900");
+    d.Multa = Currency::FromString("10");
+    QString recusa;
+    const qint64 debito = SalvarDebito(*c, d, recusa);
+    ASSERT_GT(debito, 0) << recusa.toStdString();
+    const auto linha = [&] {
+        return Um(QStringLiteral("SELECT CONCAT_WS(' ', valor, vMulta, vJuros, vEncargos) FROM parcelamentos_debitos "
+                                 "WHERE idParcelamentoDebito = %1")
+                      .arg(debito))
+            .toString();
+    };
+    auto outra = formteste::ConectarOutroPosto();
+    // What the other workstation committed, once this one's server shows it.
+    const auto daOutra = [&](const QString &set) {
+        outra->Exec(
+            QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE idParcelamentoDebito = %2").arg(set).arg(debito));
+        const QString depois = outra
+                                   ->Scalar(QStringLiteral("SELECT CONCAT_WS(' ', valor, vMulta, vJuros, vEncargos) "
+                                                           "FROM parcelamentos_debitos WHERE idParcelamentoDebito = %1")
+                                                .arg(debito))
+                                   .toString();
+        outra->Commit();
+        for (int i = 0; linha() != depois; ++i) {
+            ASSERT_LT(i, 500) << "never arrived: " << set.toStdString();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+
+    SQLAddWhere(*DM1->zqPessoas, QStringLiteral("p.idPessoa = %1").arg(Cliente), true);
+    auto semFiltro = qScopeGuard([] { SQLRemoveWhere(*DM1->zqPessoas); });
+    DM1->zqParcelamentos->Open();
+    const qint64 planoId =
+        Um(QStringLiteral("SELECT idParcelamento FROM parcelamentos_impostos WHERE idParcelamentoImposto = %1").arg(pi))
+            .toLongLong();
+    ASSERT_TRUE(DM1->zqParcelamentos->Locate(QStringLiteral("idParcelamento"), planoId));
+    DM1->zqParcelamentos->Edit();
+    QPointer<TfchParcelamento> plano = qobject_cast<TfchParcelamento *>(
+        MDI->CriaForm(TFormClass::Of<TfchParcelamento>(QStringLiteral("TfchParcelamento"))));
+    ASSERT_FALSE(plano.isNull());
+    formteste::Processar();
+    ASSERT_TRUE(DM1->zqParcelamentosImpostos->Locate(QStringLiteral("idParcelamentoImposto"), pi));
+    plano->Clicar(plano->Impostos->BtnEdit);
+    formteste::Processar();
+    QPointer<TfchParcelamentoImpostos> imposto = qobject_cast<TfchParcelamentoImpostos *>(MDI->FormCriado());
+    ASSERT_FALSE(imposto.isNull());
+    const auto abrirDebito = [&] {
+        EXPECT_TRUE(DM1->zqParcelamentosDebitos->Locate(QStringLiteral("idParcelamentoDebito"), debito));
+        imposto->Clicar(imposto->Debitos->BtnEdit);
+        formteste::Processar();
+        return QPointer<TfchParcelamentoDebitos>(qobject_cast<TfchParcelamentoDebitos *>(MDI->FormCriado()));
+    };
+    // "Salvar" that stores with no box and closes the record.
+    const auto salvarSemCaixa = [&](const QPointer<TfchParcelamentoDebitos> &ficha, const char *fica) {
+        ScriptedPrompts p;
+        ficha->Clicar(ficha->BtnOk);
+        formteste::Processar();
+        EXPECT_TRUE(p.Shown().isEmpty());
+        EXPECT_TRUE(ficha.isNull());
+        EXPECT_EQ(linha(), QString::fromLatin1(fica));
+    };
+
+    // The debts' grid was read before the other's change: the record is read again.
+    daOutra(QStringLiteral("valor = 950"));
+    QPointer<TfchParcelamentoDebitos> f = abrirDebito();
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->edtValor->text(), QStringLiteral("950,00"));
+    daOutra(QStringLiteral("valor = 1000, vJuros = 5"));
+    f->edtValor->setText(QStringLiteral("1.200,00"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Outra estação alterou os mesmos dados ao mesmo tempo."));
+        f->Clicar(f->BtnOk);
+        formteste::Processar();
+        ASSERT_EQ(p.Shown().size(), 1);
+        EXPECT_EQ(p.Shown().first().Text,
+                  data::Connection::ConflictMessage(data::errors::Deadlock) +
+                      QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os "
+                                     "valores desta ficha:\rValor"));
+    }
+    ASSERT_FALSE(f.isNull()) << "the record stays open";
+    EXPECT_EQ(f->edtValor->text(), QStringLiteral("1.200,00"));
+    EXPECT_EQ(f->edtJuros->text(), QStringLiteral("5,00")) << "left as read, it shows what is stored now";
+    EXPECT_EQ(linha(), QStringLiteral("1000.00 10.00 5.00 0.00")) << "nothing written over the other's";
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    // "Salvar" again, deliberately: over what the refusal showed.
+    salvarSemCaixa(f, "1200.00 10.00 5.00 0.00");
+
+    // Different values of the debt, one here and one there: both stay.
+    f = abrirDebito();
+    ASSERT_FALSE(f.isNull());
+    daOutra(QStringLiteral("vMulta = 20"));
+    f->edtEncargos->setText(QStringLiteral("3,00"));
+    salvarSemCaixa(f, "1200.00 20.00 5.00 3.00");
+
+    // Gone meanwhile: refused, nothing stored again.
+    f = abrirDebito();
+    ASSERT_FALSE(f.isNull());
+    outra->Exec(QStringLiteral("DELETE FROM parcelamentos_debitos WHERE idParcelamentoDebito = %1").arg(debito));
+    outra->Commit();
+    for (int i = 0; !linha().isEmpty(); ++i) {
+        ASSERT_LT(i, 500);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    f->edtValor->setText(QStringLiteral("1.300,00"));
+    {
+        ScriptedPrompts p;
+        p.ExpectMessage(QStringLiteral("Este débito não existe mais: foi apagado por outra estação."));
+        f->Clicar(f->BtnOk);
+        formteste::Processar();
+    }
+    EXPECT_TRUE(linha().isEmpty());
+    testsupport::OperadorSemServidor sair; // "Sim" to leaving without saving
+    sair.Resposta = ui::IdYes;
+    for (QWidget *w : {static_cast<QWidget *>(f.data()), static_cast<QWidget *>(imposto.data()),
+                       static_cast<QWidget *>(plano.data())})
+        if (w) {
+            w->close();
+            formteste::Processar();
+        }
+}
+
 // The interest of a parcel typed in its cell while the server is out of
 // reach: the save is refused and the cell keeps it; "Cancelar" on the tax and
 // on the plan, each confirmed, leave no query in edit, and the next window,
