@@ -848,7 +848,7 @@ void Connection::ReadServerRun()
         for (const QVariantList &row : Query(QLatin1String(sql)).Data)
             v.insert(row.value(0).toString().toLower(), row.value(1).toString());
     };
-    read("SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id', "
+    read("SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id', 'server_uid', "
          "'wsrep_node_incoming_address', 'wsrep_node_address', 'bind_address')");
     read("SHOW GLOBAL STATUS WHERE Variable_name IN ('Uptime', 'wsrep_gcomm_uuid', 'wsrep_cluster_state_uuid', "
          "'wsrep_ready', 'wsrep_incoming_addresses')");
@@ -873,8 +873,10 @@ void Connection::ReadServerRun()
     const qint64 serverNow = taken.IsEmpty() ? 0 : taken.Data[0].value(1).toLongLong();
     m_sessionLock = !taken.IsEmpty() && taken.Data[0].value(0).toInt() == 1 ? lock : QByteArray();
     m_clockOffset = serverNow - QDateTime::currentSecsSinceEpoch();
+    // server_uid (MariaDB) is drawn from the machine's network address and
+    // the port: a cloned machine answering under the same name is another.
     m_run.Key = QStringList{v.value(QStringLiteral("hostname")), v.value(QStringLiteral("port")),
-                            v.value(QStringLiteral("server_id"))}
+                            v.value(QStringLiteral("server_id")), v.value(QStringLiteral("server_uid"))}
                     .join(QLatin1Char(':'));
     m_run.Started = serverNow - v.value(QStringLiteral("uptime")).toLongLong();
     if (cluster) {

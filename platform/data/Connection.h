@@ -379,7 +379,7 @@ private:
     // restart keeps the name, port and id but not the start, and a cluster
     // node gets a new group identity at each start.
     struct ServerRun {
-        QString Key;        // host name, port and server id
+        QString Key;        // host name, port, server id and uid
         qint64 Started = 0; // the server's start, by its clock (s)
         QString Node;       // a cluster node's group identity
         QString Cluster;    // the cluster's, shared by its nodes
