@@ -333,6 +333,44 @@ TEST_F(GravacaoInterrompida, ASalvarIncertaCanceladaNaoDecideOSalvarSeguinte)
     }
 }
 
+// A save left not known yet while the window stays open past what the
+// server keeps of its saves (the session's clock moved 92 days on): the next
+// "Salvar" says it can no longer be known, never that it was not stored,
+// stores nothing and keeps what was typed; "Cancelar" leaves.
+TEST_F(GravacaoInterrompida, ASalvarIncertaDeMesesAtrasNaoEDitaNaoGravada)
+{
+    PelaPonteDoTeste ligacao;
+    ASSERT_GT(ligacao.Ponte.Porta(), 0);
+    DM1->zqSetores->Close();
+    DM1->zqSetores->Open();
+    QPointer<TfchSetorTeste> ficha = Abrir(true);
+    ASSERT_FALSE(ficha.isNull());
+    Digitar(ficha->edtNome, "INTERROMPIDO ANTIGO");
+    SalvarSemSaberSeGravou(ligacao.Ponte, ficha, testsupport::PonteCortada::Corte::AntesDoServidor);
+    ASSERT_FALSE(ficha.isNull());
+    const QMetaObject::Connection relogio = QObject::connect(DM1->FDConnection, &data::Connection::AfterConnect, [] {
+        DM1->FDConnection->Exec(QStringLiteral("SET SESSION timestamp = UNIX_TIMESTAMP() + 92 * 86400"));
+    });
+    const auto semRelogio = qScopeGuard([&] { QObject::disconnect(relogio); });
+    for (int vez = 0; vez < 2; ++vez) {
+        ScriptedPrompts prompts;
+        if (vez == 0)
+            prompts.ExpectMessage(Perdida, ui::IdRetry); // the link cut before
+        prompts.ExpectMessage("não é mais possível saber");
+        ficha->BtnOk->click();
+        Processar();
+        ASSERT_EQ(prompts.Shown().size(), vez == 0 ? 2 : 1);
+        const QString texto = prompts.Shown().last().Text;
+        EXPECT_FALSE(texto.contains("não foi gravad")) << texto.toStdString();
+        ASSERT_FALSE(ficha.isNull()) << "the record stays open";
+        EXPECT_EQ(ficha->edtNome->text(), QStringLiteral("INTERROMPIDO ANTIGO"));
+        EXPECT_EQ(ligacao.Contar("INTERROMPIDO ANTIGO"), 0);
+    }
+    ficha->BtnCancel->click();
+    Processar();
+    EXPECT_TRUE(ficha.isNull());
+}
+
 // A save left not known yet that the server did store, and the operator
 // changing the record again before pressing "Salvar" once more: the first
 // save is not sent twice, and what was typed after it is stored too.
