@@ -90,13 +90,6 @@ std::unique_ptr<data::Connection> TestDatabase::ConnectSecond() const
 {
     auto c = std::make_unique<data::Connection>();
     Fill(*c, m_name, SecondServer());
-    // The other workstation's statements on another node wait for what the
-    // first one committed to be applied there, writes too: a change a test
-    // made on the first node a moment before is the row it writes over, not
-    // a conflict the cluster finds at its commit.
-    if (SecondServerIsAnotherNode())
-        QObject::connect(c.get(), &data::Connection::AfterConnect, c.get(),
-                         [raw = c.get()] { raw->Exec(QStringLiteral("SET SESSION wsrep_sync_wait = 15")); });
     // Another node applies the database's creation a moment after the first.
     for (int tentativa = 0;; ++tentativa) {
         try {

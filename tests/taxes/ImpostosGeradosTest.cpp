@@ -377,8 +377,12 @@ QString Linha(int aImposto)
 }
 
 // What the other workstation committed, once this one's server shows it.
+// It reads the row first, as its record does: on another node of a cluster
+// that read waits for what this workstation committed (wsrep_sync_wait), so
+// the change goes over it rather than meeting it at its commit.
 void DaOutraEstacao(data::Connection &aOutra, int aImposto, const QString &aSet)
 {
+    aOutra.Scalar(QStringLiteral("SELECT valor FROM impostos_gerados WHERE idImpostoGerado = %1").arg(aImposto));
     aOutra.Exec(QStringLiteral("UPDATE impostos_gerados SET %1 WHERE idImpostoGerado = %2").arg(aSet).arg(aImposto));
     const QString depois =
         aOutra

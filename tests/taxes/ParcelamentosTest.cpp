@@ -910,8 +910,12 @@ TEST_F(Plano, DoisPostosCorrigemOMesmoDebito)
             .toString();
     };
     auto outra = formteste::ConectarOutroPosto();
-    // What the other workstation committed, once this one's server shows it.
+    // What the other workstation committed, once this one's server shows it;
+    // read first, as a record is (on a cluster's other node the read waits for
+    // what this workstation committed).
     const auto daOutra = [&](const QString &set) {
+        outra->Scalar(
+            QStringLiteral("SELECT valor FROM parcelamentos_debitos WHERE idParcelamentoDebito = %1").arg(debito));
         outra->Exec(
             QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE idParcelamentoDebito = %2").arg(set).arg(debito));
         const QString depois = outra
@@ -995,6 +999,8 @@ TEST_F(Plano, DoisPostosCorrigemOMesmoDebito)
     // Gone meanwhile: refused, nothing stored again.
     f = abrirDebito();
     ASSERT_FALSE(f.isNull());
+    outra->Scalar(
+        QStringLiteral("SELECT valor FROM parcelamentos_debitos WHERE idParcelamentoDebito = %1").arg(debito));
     outra->Exec(QStringLiteral("DELETE FROM parcelamentos_debitos WHERE idParcelamentoDebito = %1").arg(debito));
     outra->Commit();
     for (int i = 0; !linha().isEmpty(); ++i) {
