@@ -471,8 +471,9 @@ QRect Visivel(const QWidget *w, const QWidget *janela)
 // What the window cuts of the texts it shows: a label, button, check box or
 // radio button whose text is wider than the room its layout gave it, or
 // that the window does not show whole; an item of a list wider than the
-// list's viewport; a grid title outside its grid's viewport.
-QStringList TextosCortados(const QString &onde, const QWidget *janela)
+// list's viewport; a grid title outside its grid's viewport (unless
+// aTitulos is false: a grid of many columns that scrolls sideways).
+QStringList TextosCortados(const QString &onde, const QWidget *janela, bool aTitulos = true)
 {
     QStringList cortes;
     const auto cortado = [&](const QWidget *w, const QString &texto, int precisa, int tem) {
@@ -510,7 +511,7 @@ QStringList TextosCortados(const QString &onde, const QWidget *janela)
             }
             continue;
         } else if (const auto *h = qobject_cast<const QHeaderView *>(w)) {
-            if (h->orientation() != Qt::Horizontal || !h->model())
+            if (!aTitulos || h->orientation() != Qt::Horizontal || !h->model())
                 continue;
             for (int c = 0; c < h->count(); ++c) {
                 if (h->isSectionHidden(c))
@@ -535,13 +536,18 @@ QStringList TextosCortados(const QString &onde, const QWidget *janela)
 
 // Windows of the office's screen whose texts were cut: the restore window's
 // captions, the regime record's tax lists, the partners grid of the client
-// record, the tax status legends and filters.
+// record, the tax status legends and filters, "Imp. Gerados" naming its
+// client over an empty list, and the request station with a client's name.
 TEST(Larguras, TextosCabemNasJanelas)
 {
+    constexpr qint64 Requerimento = 880001;
     const auto socio = [] {
-        RodarComoOutroPosto({QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(kCliente),
-                             QStringLiteral("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = %1").arg(kRegime),
-                             QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(kCliente + 1)});
+        RodarComoOutroPosto(
+            {QStringLiteral("DELETE FROM requerimentos_historico WHERE idRequerimento = %1").arg(Requerimento),
+             QStringLiteral("DELETE FROM requerimentos WHERE idRequerimento = %1").arg(Requerimento),
+             QStringLiteral("DELETE FROM socios WHERE idEmpresa = %1").arg(kCliente),
+             QStringLiteral("DELETE FROM impostos_por_regime WHERE idRegimeFiscal = %1").arg(kRegime),
+             QStringLiteral("DELETE FROM pessoas WHERE idPessoa = %1").arg(kCliente + 1)});
     };
     JanelaDoPrograma();
     socio();
@@ -558,12 +564,21 @@ TEST(Larguras, TextosCabemNasJanelas)
          QStringLiteral("INSERT INTO socios (idEmpresa, idSocio, vCapital, pCapital, prolabore) VALUES (%1, %2, "
                         "50000, 100, 1500)")
              .arg(kCliente)
-             .arg(kCliente + 1)});
+             .arg(kCliente + 1),
+         QStringLiteral("INSERT INTO requerimentos (idRequerimento, idPessoa, descricao) VALUES (%1, %2, "
+                        "'CERTIDAO NEGATIVA')")
+             .arg(Requerimento)
+             .arg(kCliente + 1),
+         QStringLiteral("INSERT INTO requerimentos_historico (idRequerimento, idOperador, dtHrRegistro, tipo) VALUES "
+                        "(%1, %2, NOW(), 1)")
+             .arg(Requerimento)
+             .arg(Chefe())});
     ScriptedPrompts p;
     QStringList cortes;
     const struct {
         const char *Nome;
         std::function<QWidget *()> Abrir;
+        bool GradeRola = false; // its grid's columns scroll sideways
     } casos[] = {
         {"restore",
          [] {
@@ -617,13 +632,42 @@ TEST(Larguras, TextosCabemNasJanelas)
              }
              return static_cast<QWidget *>(f);
          }},
+        {"generated taxes, none under the filters",
+         [] {
+             TlstPessoas *l = ListaNoCliente();
+             if (!l)
+                 return static_cast<QWidget *>(nullptr);
+             l->Clicar(l->Button2);
+             return static_cast<QWidget *>(Aberta<TlstImpostosGerados>("TlstImpostosGerados"));
+         },
+         true},
+        {"request station",
+         [&cortes] {
+             EscolherNoMenu({QStringLiteral("Requerimentos"), QStringLiteral("Andamento")});
+             auto *e = Aberta<TfrmRequerimento>("TfrmRequerimento");
+             if (!e)
+                 return static_cast<QWidget *>(nullptr);
+             e->edtRequerimento->setText(QStringLiteral("005%1").arg(Requerimento, 6, 10, QLatin1Char('0')));
+             QTest::keyClick(e->edtRequerimento, Qt::Key_Return);
+             formteste::Processar();
+             // The client's name, a box of its own beside the id: shown whole.
+             const QLineEdit *nome = e->dbeNomeCliente;
+             const int precisa = nome->fontMetrics().horizontalAdvance(nome->text()) + 8;
+             if (nome->text() != QLatin1String("MARIA APARECIDA DE ALBUQUERQUE") ||
+                 precisa > nome->contentsRect().width())
+                 cortes << QStringLiteral("request station: client \"%1\" needs %2 px, has %3")
+                               .arg(nome->text())
+                               .arg(precisa)
+                               .arg(nome->contentsRect().width());
+             return static_cast<QWidget *>(e);
+         }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);
         QWidget *janela = c.Abrir();
         ASSERT_TRUE(janela);
         formteste::Processar();
-        cortes << TextosCortados(QString::fromLatin1(c.Nome), janela);
+        cortes << TextosCortados(QString::fromLatin1(c.Nome), janela, !c.GradeRola);
         FecharTudo();
     }
     EXPECT_TRUE(cortes.isEmpty()) << cortes.join(QLatin1Char('\n')).toStdString();

@@ -399,6 +399,7 @@ TEST(RestauracaoRecusa, TrocaCujaRespostaSePerdeuDizComoOBancoFicou)
         {"the server swapped them", Corte::DepoisDaResposta, false},
         {"never got by the server", Corte::AntesDoServidor, false},
         {"swapped, no session to ask on", Corte::DepoisDaResposta, true},
+        {"never got, no session to ask on", Corte::AntesDoServidor, true},
     };
     TestDatabase db("rrt");
     auto c = db.Connect();
@@ -437,9 +438,17 @@ TEST(RestauracaoRecusa, TrocaCujaRespostaSePerdeuDizComoOBancoFicou)
             ASSERT_EQ(sobras.size(), 2) << "neither is dropped";
             for (const QString &b : sobras)
                 EXPECT_TRUE(m.contains(b)) << m.toStdString() << " lacks " << b.toStdString();
-            EXPECT_EQ(nome(*c, db.Name()), "do backup") << "the swap was done";
             const QString anteriores = sobras.filter(QStringLiteral("_ant_")).value(0);
-            EXPECT_EQ(nome(*c, anteriores), "de agora");
+            if (caso.Onde == Corte::DepoisDaResposta) {
+                EXPECT_EQ(nome(*c, db.Name()), "do backup") << "the swap was done";
+                EXPECT_EQ(nome(*c, anteriores), "de agora");
+            } else {
+                EXPECT_EQ(nome(*c, db.Name()), "de agora") << "the swap was not done";
+                QStringList outra = sobras;
+                outra.removeAll(anteriores);
+                ASSERT_EQ(outra.size(), 1);
+                EXPECT_EQ(nome(*c, outra.constFirst()), "do backup") << "the backup's data is kept";
+            }
             for (const QString &b : sobras)
                 c->Exec(QStringLiteral("DROP DATABASE `%1`").arg(b));
         } else if (caso.Onde == Corte::DepoisDaResposta) {
