@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(ServidorParadoCliente, CadaSalvarPerguntaUmaVezEORepetirComOServidorDeVoltaGrava)
 {
@@ -61,11 +62,13 @@ TEST(ServidorParadoCliente, CadaSalvarPerguntaUmaVezEORepetirComOServidorDeVolta
         };
 
         const data::DataSet::Handler depoisDoPost = p.AfterPost;
+        bool parado = false; // the handler stays set (replacing it would free it as it runs)
         if (caso.Quando == Parada::DepoisDoPost) {
             p.AfterPost = [&](data::DataSet &d) {
                 if (depoisDoPost)
                     depoisDoPost(d);
-                p.AfterPost = depoisDoPost;
+                if (std::exchange(parado, true))
+                    return;
                 ASSERT_TRUE(servidor.Parar());
             };
         } else {
