@@ -29,11 +29,6 @@ data::Connection &Conexao()
     return *DM1->FDConnection;
 }
 
-QString Cliente()
-{
-    return QString::number(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt());
-}
-
 TCheckListBoxEx *Lista(QGridLayout *g, int linha, int coluna, const char *nome, const QString &titulo)
 {
     auto *caixa = new QGroupBox(titulo, g->parentWidget());
@@ -47,7 +42,10 @@ TCheckListBoxEx *Lista(QGridLayout *g, int linha, int coluna, const char *nome, 
 
 } // namespace
 
-TfrmImpostosPessoas::TfrmImpostosPessoas(QWidget *parent) : QDialog(parent)
+TfrmImpostosPessoas::TfrmImpostosPessoas(QWidget *parent)
+    : QDialog(parent), FIdPessoa(DM1->zqPessoas->Active() && !DM1->zqPessoas->IsEmpty()
+                                     ? DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt()
+                                     : 0)
 {
     setObjectName(QStringLiteral("frmImpostosPessoas"));
     setWindowTitle(QStringLiteral("Impostos Pessoas"));
@@ -125,7 +123,7 @@ void TfrmImpostosPessoas::FormShow()
 {
     data::Connection &c = Conexao();
     const QSet<qint64> impostos =
-        CodigosDe(c, QStringLiteral("SELECT idImposto FROM impostos_por_pessoa WHERE idPessoa = ") + Cliente());
+        CodigosDe(c, QStringLiteral("SELECT idImposto FROM impostos_por_pessoa WHERE idPessoa = %1").arg(FIdPessoa));
     bool algum = false;
     for (int i = 0; i < QtdeEsferas; ++i) {
         TCheckListBoxEx *lista = Listas()[size_t(i)];
@@ -147,7 +145,8 @@ void TfrmImpostosPessoas::FormShow()
     }
     MarcarCodigos(
         clbObrigacoes,
-        CodigosDe(c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_pessoa WHERE idPessoa = ") + Cliente()));
+        CodigosDe(
+            c, QStringLiteral("SELECT idProcessoBase FROM obrigacoes_por_pessoa WHERE idPessoa = %1").arg(FIdPessoa)));
 }
 
 void TfrmImpostosPessoas::cbRegimeChange(int aEsfera)
@@ -220,6 +219,14 @@ void TfrmImpostosPessoas::BtnOkClick()
             }
         }
         FIncerto = {};
+        // The rows are the client record's, shared with the lists: written
+        // only while they still stand on the client this dialog opened for.
+        if (pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt() != FIdPessoa) {
+            ExibirMensagem(QStringLiteral("Outra tela mudou a lista de clientes: ela não está mais no cliente desta "
+                                          "tela, e nada foi gravado. Feche e abra o cliente de novo."),
+                           windowTitle(), ui::MbIconError);
+            return;
+        }
         TTransacao t(c);
         if (!pessoas->Editing())
             pessoas->Edit();
@@ -232,14 +239,13 @@ void TfrmImpostosPessoas::BtnOkClick()
                 f->Clear();
         }
         digitado.emplace(*pessoas);
-        GravarConjuntosDoCliente(c, pessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), escolha.Conjuntos);
+        GravarConjuntosDoCliente(c, FIdPessoa, escolha.Conjuntos);
         pessoas->Post();
         t.Confirmar(this);
     } catch (const std::exception &e) {
         const bool incerto = c.CommitUnknown(this);
         if (incerto && digitado)
-            FIncerto = {QStringLiteral("idPessoa"), pessoas->FieldByName(QStringLiteral("idPessoa"))->Value(),
-                        digitado->Typed(), escolha};
+            FIncerto = {QStringLiteral("idPessoa"), FIdPessoa, digitado->Typed(), escolha};
         // Nothing of the client was written; its row is back in edit with
         // the choices made and what the client record holds typed, so the
         // next save sends all of it.

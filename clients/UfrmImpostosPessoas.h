@@ -61,6 +61,8 @@ private:
     void Gerado();
     void cbRegimeChange(int aEsfera);
     bool FMostrado = false;
+    // The client the dialog opened for (the client record's row then).
+    const qint64 FIdPessoa;
     // The last "Gerar" while its commit's outcome is not known: the client
     // row's key and fields as posted, and the choice it wrote.
     struct TGerarIncerto {

@@ -590,6 +590,28 @@ TEST_F(ImpostosPessoas, ChoosingNoneForASphereRemovesItsTaxesOnGerar)
     EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
 }
 
+// The client list moved to another client under the open dialog (the rows
+// are shared): "Gerar" writes nothing, to neither client, and says why.
+TEST_F(ImpostosPessoas, GerarWritesNothingOnceTheSharedRowsStandOnAnotherClient)
+{
+    ScriptedPrompts prompts;
+    auto f = Abrir(834, 0, 0);
+    ASSERT_NE(f, nullptr);
+    f->cbRegimeFederal->SetIndexByCode(821, 0);
+    f->cbRegimeFederalChange();
+    DM1->zqPessoas->Cancel();
+    ASSERT_TRUE(DM1->zqPessoas->Locate("idPessoa", 832));
+    const QString antes = Impostos(832);
+    prompts.ExpectMessage(QStringLiteral("Outra tela mudou a lista de clientes"));
+    f->BtnOkClick();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(Impostos(834), "");
+    EXPECT_FALSE(c->Scalar("SELECT idRegimeFiscalFederal FROM pessoas WHERE idPessoa = 834").isValid());
+    EXPECT_EQ(Impostos(832), antes);
+    EXPECT_FALSE(DM1->FDConnection->InTransaction());
+    Devolver834();
+}
+
 TEST_F(ImpostosPessoas, AClientWithoutRegimeGetsTheChosenRegimesSetsThoughTheListStaysDisabled)
 {
     ScriptedPrompts prompts;
