@@ -140,11 +140,7 @@ TRegistroRemovido::TRegistroRemovido()
 
 void LancarRecusa(const std::exception &aErro, const QString &aPrefixo, const QStringList &aAmbos)
 {
-    QString texto = MensagemErro(aErro);
-    if (!aAmbos.isEmpty())
-        texto += QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores "
-                                "desta ficha:\r") +
-                 aAmbos.join(QLatin1Char('\r'));
+    const QString texto = MensagemErro(aErro) + data::Connection::BothChangedMessage(aAmbos);
     // Another workstation's save undid this one: the operator reads that and
     // may simply save again.
     if (const auto *db = dynamic_cast<const data::DbError *>(&aErro); db && data::errors::Conflict(db->Code()))

@@ -99,10 +99,7 @@ bool SobreOLido(data::Connection &aConexao, qint64 aId, const TDebitoPlano &aDeb
             GuardarValor(agora, i, linha.value(i));
     }
     aLido = agora;
-    aRecusa = data::Connection::ConflictMessage(data::errors::Deadlock) +
-              QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
-                             "ficha:\r") +
-              rotulos.join(QLatin1Char('\r'));
+    aRecusa = data::Connection::ConflictMessage(data::errors::Deadlock) + data::Connection::BothChangedMessage(rotulos);
     return false;
 }
 

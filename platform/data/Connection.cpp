@@ -494,6 +494,15 @@ QString Connection::ConflictMessage(unsigned code)
     return motivo + QStringLiteral("\rNada foi gravado. Tente novamente.");
 }
 
+QString Connection::BothChangedMessage(const QStringList &labels)
+{
+    if (labels.isEmpty())
+        return {};
+    return QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores desta "
+                          "ficha:\r") +
+           labels.join(QLatin1Char('\r'));
+}
+
 static DbError TransactionLostError(unsigned conflict)
 {
     if (conflict)

@@ -321,6 +321,10 @@ public:
     // What the operator reads when another session's writes undid the
     // action's (errors::Conflict): nothing was saved, and trying again may work.
     static QString ConflictMessage(unsigned code);
+    // What follows that text when the fields another session changed too are
+    // known (by their labels): the next save writes this operator's values.
+    // Empty for no fields.
+    static QString BothChangedMessage(const QStringList &labels);
 
 Q_SIGNALS:
     // After every connect, the session settings already applied.

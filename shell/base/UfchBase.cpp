@@ -88,9 +88,7 @@ QString AmbosAlteraram(const data::SavedEdit &aDigitado, bool aConflitoDito = fa
     if (aDigitado.BothChanged().isEmpty())
         return {};
     if (aConflitoDito)
-        return QStringLiteral("\rOutra estação também alterou estes campos; ao salvar de novo, ficam os valores "
-                              "desta ficha:\r") +
-               aDigitado.BothChanged().join(QLatin1Char('\r'));
+        return data::Connection::BothChangedMessage(aDigitado.BothChanged());
     return QStringLiteral("\rOutra estação alterou os mesmos dados ao mesmo tempo: estes campos também foram "
                           "alterados por ela, e ao salvar de novo ficam os valores desta ficha:\r") +
            aDigitado.BothChanged().join(QLatin1Char('\r'));
@@ -433,6 +431,13 @@ void TfchBase::GuardarPropriaLinha()
         FChaveLinha = ValoresDaChave(*ds, FCamposChave);
 }
 
+QVariant TfchBase::ChavePropria() const
+{
+    if (!FChaveLinha)
+        return {};
+    return FChaveLinha->size() == 1 ? FChaveLinha->constFirst() : QVariant(*FChaveLinha);
+}
+
 bool TfchBase::NaPropriaLinha()
 {
     if (FCamposChave.isEmpty())
@@ -446,8 +451,8 @@ bool TfchBase::NaPropriaLinha()
             propria = existe = ds->State() == data::DataSetState::Insert;
         } else {
             propria = ds->State() != data::DataSetState::Insert && ValoresDaChave(*ds, FCamposChave) == *FChaveLinha;
-            const QVariant chave = FChaveLinha->size() == 1 ? FChaveLinha->constFirst() : QVariant(*FChaveLinha);
-            existe = propria || ds->Lookup(FCamposChave, chave, FCamposChave.section(QLatin1Char(';'), 0, 0)).isValid();
+            existe = propria ||
+                     ds->Lookup(FCamposChave, ChavePropria(), FCamposChave.section(QLatin1Char(';'), 0, 0)).isValid();
         }
     }
     if (propria)

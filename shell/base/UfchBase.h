@@ -85,6 +85,9 @@ public:
     // then. When not, says whether the row moved or is gone (nothing is
     // written) and answers false. Every save of a record asks it first.
     bool NaPropriaLinha();
+    // The key of the form's own row (several fields: their values in a
+    // list); invalid for a new record not stored yet.
+    QVariant ChavePropria() const;
     // The row as it stands now is the form's own: a new record just stored
     // (for a sub-record, say) or the next new one appended.
     void GuardarPropriaLinha();

@@ -231,7 +231,7 @@ TEST(ListaPessoas, EnterNaGradeAbreAFichaDaLinha)
     QPointer<TfchPessoas> f = qobject_cast<TfchPessoas *>(MDI->FormCriado());
     ASSERT_TRUE(f);
     EXPECT_EQ(DM1->zqPessoas->State(), data::DataSetState::Edit);
-    EXPECT_EQ(DM1->zqPessoas->FieldByName(QStringLiteral("idPessoa"))->AsLargeInt(), linha);
+    EXPECT_EQ(f->ChavePropria().toLongLong(), linha) << "the record opened for that row";
     prompts.ExpectMessage(QStringLiteral("Deseja sair sem salvar as alterações?"), ui::IdYes);
     f->Clicar(f->BtnCancel);
     formteste::Processar();

@@ -1574,7 +1574,7 @@ TEST_F(Formularios, CriacaoCujaReleituraFalhaGuardaODigitadoParaOSalvarSeguinte)
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f->dbeDescricao->text(), QStringLiteral("DIGITADA SEM LEITURA"));
     EXPECT_EQ(DM1->zqProcessos->State(), data::DataSetState::Edit);
-    EXPECT_EQ(DM1->zqProcessos->FieldByName("idProcesso")->AsLargeInt(), id);
+    EXPECT_EQ(f->IdProcesso(), id);
 
     ligacao.Voltar();
     const QStringList depois = testsupport::CaixasDe([&] {

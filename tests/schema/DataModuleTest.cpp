@@ -702,10 +702,16 @@ struct Cluster {
                                QByteArray::number(no) + " >/dev/null 2>&1";
         return std::system(cmd.constData());
     }
-    int Porta(int no) const
+    int Porta(int no) const { return testsupport::PortaDoNo(no, Pasta); }
+    // A session on that node with the account and database of aConta.
+    std::unique_ptr<data::Connection> Conectar(const data::Connection &aConta, int no) const
     {
-        QFile f(QStringLiteral("%1/node%2/ports").arg(Pasta).arg(no));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 0).toInt() : 0;
+        auto c = std::make_unique<data::Connection>();
+        c->Params() = aConta.Params();
+        c->SetParam("Server", QStringLiteral("127.0.0.1"));
+        c->SetParam("Port", QString::number(Porta(no)));
+        c->Connect();
+        return c;
     }
 };
 
@@ -878,14 +884,6 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
     testsupport::PonteCortada ponte(cluster.Porta(3));
     ASSERT_GT(ponte.Porta(), 0);
     // Every workstation logs in with the office's account, which may end its own sessions.
-    const auto noTres = [&](const data::Connection &conta) {
-        auto c = std::make_unique<data::Connection>();
-        c->Params() = conta.Params();
-        c->SetParam("Server", QStringLiteral("127.0.0.1"));
-        c->SetParam("Port", QString::number(cluster.Porta(3)));
-        c->Connect();
-        return c;
-    };
     const auto contar = [](const QString &nome) {
         return Conectar()->Scalar(QStringLiteral("SELECT COUNT(*) FROM setores WHERE nome = '%1'").arg(nome)).toInt();
     };
@@ -924,8 +922,8 @@ TEST_F(DataModule, DoisPostosSabemDaGravacaoPerdidaPorOutroNo)
                     ASSERT_EQ(cluster.No("node-kill", 3), 0);
                     ASSERT_EQ(cluster.No("node-start", 3), 0);
                 }
-                for (b = noTres(a); b->ThreadId() < antigo && caso.Como == No3::MortoEReiniciado;)
-                    b = noTres(a);
+                for (b = cluster.Conectar(a, 3); b->ThreadId() < antigo && caso.Como == No3::MortoEReiniciado;)
+                    b = cluster.Conectar(a, 3);
                 b->Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nomeB));
             }
             a.SetParam("Server", QStringLiteral("127.0.0.1"));
@@ -957,19 +955,11 @@ TEST_F(DataModule, DoisPostosNoForaDoGrupoPrincipal)
     const Cluster cluster;
     if (!cluster.Presente())
         GTEST_SKIP() << "only on the cluster's two-workstation turn";
-    const auto noDe = [&](const data::Connection &conta, int no) {
-        auto c = std::make_unique<data::Connection>();
-        c->Params() = conta.Params();
-        c->SetParam("Server", QStringLiteral("127.0.0.1"));
-        c->SetParam("Port", QString::number(cluster.Porta(no)));
-        c->Connect();
-        return c;
-    };
     // Node 3's own session, opened while it serves: a node out of the
     // primary component takes no new one, but still answers its settings.
-    auto raiz3 = noDe(dmConn(), 3);
+    auto raiz3 = cluster.Conectar(dmConn(), 3);
     raiz3->SetAutoReconnect(false);
-    auto raiz1 = noDe(dmConn(), 1);
+    auto raiz1 = cluster.Conectar(dmConn(), 1);
     const auto estado = [](data::Connection &c, const char *variavel) {
         const data::Rows r = c.Query(QStringLiteral("SHOW GLOBAL STATUS LIKE '%1'").arg(QLatin1String(variavel)));
         return r.IsEmpty() ? QString() : r.Data[0].value(1).toString();
@@ -1010,13 +1000,13 @@ TEST_F(DataModule, DoisPostosNoForaDoGrupoPrincipal)
                 ADD_FAILURE() << e.Message().toStdString();
             }
         });
-        auto leitor = noDe(a, 3);
+        auto leitor = cluster.Conectar(a, 3);
         QObject salvar;
         a.Exec(QStringLiteral("INSERT INTO setores (nome) VALUES ('%1')").arg(nome));
         bool isolado = false;
         ponte.AntesDoCommitQueGrava([&] {
             // On the bridge's thread, while the save waits for its answer.
-            auto r = noDe(dmConn(), 3);
+            auto r = cluster.Conectar(dmConn(), 3);
             isolar(*r, true);
             isolado = esperar([&] { return estado(*r, "wsrep_ready") == QLatin1String("OFF"); });
         });

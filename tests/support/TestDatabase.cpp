@@ -54,6 +54,15 @@ bool SecondServerIsAnotherNode()
     return qEnvironmentVariableIntValue("OFFICE_TEST_DB_PORT_2") > 0;
 }
 
+int PortaDoNo(int aNo, const QString &aPasta)
+{
+    const QString pasta = aPasta.isEmpty() ? qEnvironmentVariable("OFFICE_TEST_CLUSTER_DIR") : aPasta;
+    if (pasta.isEmpty())
+        return 0;
+    QFile f(QStringLiteral("%1/node%2/ports").arg(pasta).arg(aNo));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0).toInt() : 0;
+}
+
 static void Fill(data::Connection &c, const QString &database, const ServerParams &p = TestServer())
 {
     c.SetParam(QStringLiteral("Server"), p.Host);
@@ -162,15 +171,11 @@ namespace
 // first: the account is used once every node that serves has applied it.
 void EsperarANosNos(const QString &usuario)
 {
-    const QString pasta = qEnvironmentVariable("OFFICE_TEST_CLUSTER_DIR");
-    if (pasta.isEmpty())
-        return;
     for (int no = 1; no <= 3; ++no) {
-        QFile f(QStringLiteral("%1/node%2/ports").arg(pasta).arg(no));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
         ServerParams p = TestServer();
-        p.Port = QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0).toInt();
+        p.Port = PortaDoNo(no);
+        if (p.Port <= 0)
+            continue;
         data::Connection raiz;
         Fill(raiz, QString(), p);
         raiz.SetParam(QStringLiteral("ConnectTimeout"), QStringLiteral("5"));

@@ -23,6 +23,9 @@ ServerParams TestServer();
 // one (OFFICE_TEST_DB_PORT_2, OFFICE_TEST_DB_HOST_2), else the same server.
 ServerParams SecondServer();
 bool SecondServerIsAnotherNode();
+// The client port of node aNo (1 to 3) of the test cluster whose folder is
+// OFFICE_TEST_CLUSTER_DIR (aPasta when given); 0 when there is none.
+int PortaDoNo(int aNo, const QString &aPasta = QString());
 // Points the program's installation settings (ESCRITORIO_DB_*) at the private
 // server and the named database, as a first start reads them.
 void ApontarInstalacao(const QString &banco);

@@ -6,30 +6,21 @@
 #include "Connection.h"
 #include "Query.h"
 #include "SavedEdit.h"
-#include "TestDatabase.h"
+#include "TabelaT.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
 using namespace data;
-using testsupport::TestDatabase;
 
 namespace
 {
 
-struct EditConflictFixture : ::testing::Test {
-    TestDatabase db;
-    std::unique_ptr<Connection> conn = db.Connect();
-    std::unique_ptr<Connection> other = db.Connect();
-    Query q;
-
+struct EditConflictFixture : TabelaT {
     void SetUp() override
     {
-        conn->Exec("CREATE TABLE t (id INT PRIMARY KEY, nome VARCHAR(30), valor DECIMAL(15,2), dia DATE, "
-                   "taxa DOUBLE, fator FLOAT, obs VARCHAR(30)) ENGINE=InnoDB");
-        conn->Commit();
-        q.SetConnection(conn.get());
-        q.SetSQLText("SELECT * FROM t ORDER BY id");
+        CriarT("CREATE TABLE t (id INT PRIMARY KEY, nome VARCHAR(30), valor DECIMAL(15,2), dia DATE, "
+               "taxa DOUBLE, fator FLOAT, obs VARCHAR(30)) ENGINE=InnoDB");
     }
     void Reset()
     {

@@ -7,31 +7,21 @@
 #include "PonteCortada.h"
 #include "Query.h"
 #include "SavedEdit.h"
-#include "TestDatabase.h"
+#include "TabelaT.h"
 
 #include <gtest/gtest.h>
 
 using namespace data;
 using testsupport::KillSession;
-using testsupport::TestDatabase;
 
 namespace
 {
 
-struct RolledBackSave : ::testing::Test {
-    TestDatabase db;
-    std::unique_ptr<Connection> conn = db.Connect();
-    std::unique_ptr<Connection> other = db.Connect();
-    Query q;
-
+struct RolledBackSave : TabelaT {
     void SetUp() override
     {
-        conn->Exec("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(30), obs VARCHAR(30)) "
-                   "ENGINE=InnoDB");
-        conn->Exec("INSERT INTO t VALUES (1, 'um', 'a'), (2, 'dois', 'b')");
-        conn->Commit();
-        q.SetConnection(conn.get());
-        q.SetSQLText("SELECT * FROM t ORDER BY id");
+        CriarT("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, nome VARCHAR(30), obs VARCHAR(30)) ENGINE=InnoDB",
+               "INSERT INTO t VALUES (1, 'um', 'a'), (2, 'dois', 'b')");
         q.Open();
     }
     // The rows in memory, as "id:nome:obs".
