@@ -21,33 +21,31 @@ QString Valor(Currency v)
     return v.ToString(2, QLatin1Char('.'));
 }
 
-// One value of a debt: its column, its label on the form, and its text as
-// SQL takes it.
+Currency Moeda(const QVariant &v)
+{
+    return Currency::FromString(v.toString());
+}
+
+// One value of a debt: its column, its label on the form, its text as SQL
+// takes it, and how a value read of that column goes back into a debt.
 struct ValorDoDebito {
     const char *Coluna;
     const char *Rotulo;
     QString Sql;
+    void (*Guardar)(TDebitoPlano &, const QVariant &);
 };
 
 QList<ValorDoDebito> ValoresDoDebito(const TDebitoPlano &d)
 {
-    return {{"dtInicio", "Competência Inicial", Data(InicioDoMes(d.Inicio))},
-            {"dtFim", "Competência Final", Data(FimDoMes(d.Fim))},
-            {"valor", "Valor", Valor(d.Valor)},
-            {"vMulta", "Multa", Valor(d.Multa)},
-            {"vJuros", "Juros", Valor(d.Juros)},
-            {"vEncargos", "Encargos", Valor(d.Encargos)}};
-}
-
-// Value i of ValoresDoDebito, as a row read it.
-void GuardarValor(TDebitoPlano &d, int i, const QVariant &v)
-{
-    if (i < 2) {
-        (i == 0 ? d.Inicio : d.Fim) = v.toDate();
-        return;
-    }
-    Currency *const valores[] = {&d.Valor, &d.Multa, &d.Juros, &d.Encargos};
-    *valores[i - 2] = Currency::FromString(v.toString());
+    return {{"dtInicio", "Competência Inicial", Data(InicioDoMes(d.Inicio)),
+             [](TDebitoPlano &e, const QVariant &v) { e.Inicio = v.toDate(); }},
+            {"dtFim", "Competência Final", Data(FimDoMes(d.Fim)),
+             [](TDebitoPlano &e, const QVariant &v) { e.Fim = v.toDate(); }},
+            {"valor", "Valor", Valor(d.Valor), [](TDebitoPlano &e, const QVariant &v) { e.Valor = Moeda(v); }},
+            {"vMulta", "Multa", Valor(d.Multa), [](TDebitoPlano &e, const QVariant &v) { e.Multa = Moeda(v); }},
+            {"vJuros", "Juros", Valor(d.Juros), [](TDebitoPlano &e, const QVariant &v) { e.Juros = Moeda(v); }},
+            {"vEncargos", "Encargos", Valor(d.Encargos),
+             [](TDebitoPlano &e, const QVariant &v) { e.Encargos = Moeda(v); }}};
 }
 
 // The debt's values this form changed, each written only over what the form
@@ -75,9 +73,7 @@ bool SobreOLido(data::Connection &aConexao, qint64 aId, const TDebitoPlano &aDeb
         aConexao.Exec(QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE %2 AND %3")
                           .arg(sets.join(QStringLiteral(", ")), chave, guardas.join(QStringLiteral(" AND ")))) > 0)
         return true;
-    QStringList pedir = colunas;
-    for (const QString &g : std::as_const(guardas))
-        pedir << g;
+    const QStringList pedir = colunas + guardas;
     const data::Rows r = aConexao.Query(
         QStringLiteral("SELECT %1 FROM parcelamentos_debitos WHERE %2").arg(pedir.join(QStringLiteral(", ")), chave));
     if (r.IsEmpty()) {
@@ -88,7 +84,6 @@ bool SobreOLido(data::Connection &aConexao, qint64 aId, const TDebitoPlano &aDeb
         return true; // nothing of the debt's own changed here
     const QVariantList &linha = r.Data[0];
     QStringList rotulos;
-    TDebitoPlano agora = aLido;
     for (int i = 0; i < novos.size(); ++i) {
         const qsizetype k = mudados.indexOf(i);
         const bool outraMudou = k >= 0 && linha.value(colunas.size() + k).toLongLong() == 0;
@@ -96,9 +91,8 @@ bool SobreOLido(data::Connection &aConexao, qint64 aId, const TDebitoPlano &aDeb
             rotulos << QString::fromUtf8(novos[i].Rotulo);
         // Changed here only, it is still compared with what was read.
         if (k < 0 || outraMudou)
-            GuardarValor(agora, i, linha.value(i));
+            novos[i].Guardar(aLido, linha.value(i));
     }
-    aLido = agora;
     aRecusa = data::Connection::ConflictMessage(data::errors::Deadlock) + data::Connection::BothChangedMessage(rotulos);
     return false;
 }
@@ -246,23 +240,27 @@ qint64 SalvarDebito(data::Connection &Conexao, const TDebitoPlano &Debito, QStri
     const QString alvo =
         QStringLiteral("debito %1 %2").arg(Debito.IdParcelamentoImposto).arg(Debito.IdParcelamentoDebito);
     const data::EarlierCommit antes = data::AskEarlierCommit(Conexao, Debito.Acao);
-    qint64 id = antes.Stored && antes.Target == alvo ? antes.Result.toLongLong() : Debito.IdParcelamentoDebito;
+    const bool nossaGravada = antes.Stored && antes.Target == alvo;
+    qint64 id = nossaGravada ? antes.Result.toLongLong() : Debito.IdParcelamentoDebito;
     data::Transaction t(Conexao);
-    const QString valores = QStringLiteral("idParcelamentoImposto = %1, dtInicio = %2, dtFim = %3, valor = %4, "
-                                           "vMulta = %5, vJuros = %6, vEncargos = %7")
-                                .arg(Debito.IdParcelamentoImposto)
-                                .arg(Data(inicio), Data(fim), Valor(Debito.Valor), Valor(Debito.Multa),
-                                     Valor(Debito.Juros), Valor(Debito.Encargos));
+    const auto valores = [&] {
+        return QStringLiteral("idParcelamentoImposto = %1, dtInicio = %2, dtFim = %3, valor = %4, vMulta = %5, "
+                              "vJuros = %6, vEncargos = %7")
+            .arg(Debito.IdParcelamentoImposto)
+            .arg(Data(inicio), Data(fim), Valor(Debito.Valor), Valor(Debito.Multa), Valor(Debito.Juros),
+                 Valor(Debito.Encargos));
+    };
     // Found stored, this action's own save is what the row holds: written over.
-    TDebitoPlano *lido = id > 0 && !(antes.Stored && antes.Target == alvo) ? Debito.Lido : nullptr;
+    TDebitoPlano *lido = id > 0 && !nossaGravada ? Debito.Lido : nullptr;
     if (lido) {
         if (!SobreOLido(Conexao, id, Debito, *lido, Recusa))
             return 0;
     } else if (id > 0) {
-        Conexao.Exec(
-            QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE idParcelamentoDebito = %2").arg(valores).arg(id));
+        Conexao.Exec(QStringLiteral("UPDATE parcelamentos_debitos SET %1 WHERE idParcelamentoDebito = %2")
+                         .arg(valores())
+                         .arg(id));
     } else {
-        Conexao.Exec(QStringLiteral("INSERT INTO parcelamentos_debitos SET ") + valores);
+        Conexao.Exec(QStringLiteral("INSERT INTO parcelamentos_debitos SET ") + valores());
         id = qint64(Conexao.LastInsertId());
     }
     // The generated tax chosen: moved only when this form changed it.

@@ -445,49 +445,47 @@ void TfchParcelamentoDebitos::FormCreate()
 void TfchParcelamentoDebitos::Preencher()
 {
     data::Query *d = DM1->zqParcelamentosDebitos;
-    const bool novo = State == data::DataSetState::Insert;
-    const QDate anterior = QDate::currentDate().addMonths(-1);
-    const QString mes = QStringLiteral("MM/yyyy");
-    edtInicio->setText(novo ? anterior.toString(mes) : Campo(d, "dtInicio")->AsDate().toString(mes));
-    edtFim->setText(novo ? anterior.toString(mes) : Campo(d, "dtFim")->AsDate().toString(mes));
-    const auto valor = [&](const char *campo) {
-        return (novo ? Currency() : Campo(d, campo)->AsCurrency()).ToString(2);
-    };
-    edtValor->setText(valor("valor"));
-    edtMulta->setText(valor("vMulta"));
-    edtJuros->setText(valor("vJuros"));
-    edtEncargos->setText(valor("vEncargos"));
-    FIdImpostoGerado = novo ? 0 : Campo(d, "idImpostoGerado")->AsLargeInt();
-    edtImpostoGerado->setText(FIdImpostoGerado > 0 ? QString::number(FIdImpostoGerado) : QString());
+    // The debt this form is for, kept as it opened: the shared rows behind
+    // it may move meanwhile.
     FLido = {};
-    if (!novo) {
+    FLido.IdParcelamentoImposto = Campo(DM1->zqParcelamentosImpostos, "idParcelamentoImposto")->AsLargeInt();
+    if (State == data::DataSetState::Insert) {
+        FLido.Inicio = FLido.Fim = QDate::currentDate().addMonths(-1);
+    } else {
+        FLido.IdParcelamentoDebito = Campo(d, "idParcelamentoDebito")->AsLargeInt();
         FLido.Inicio = Campo(d, "dtInicio")->AsDate();
         FLido.Fim = Campo(d, "dtFim")->AsDate();
         FLido.Valor = Campo(d, "valor")->AsCurrency();
         FLido.Multa = Campo(d, "vMulta")->AsCurrency();
         FLido.Juros = Campo(d, "vJuros")->AsCurrency();
         FLido.Encargos = Campo(d, "vEncargos")->AsCurrency();
-        FLido.IdImpostoGerado = FIdImpostoGerado;
+        FLido.IdImpostoGerado = Campo(d, "idImpostoGerado")->AsLargeInt();
     }
+    const QStringList textos = Textos(FLido);
+    for (int i = 0; i < textos.size(); ++i)
+        Caixas()[size_t(i)]->setText(textos[i]);
+    FIdImpostoGerado = FLido.IdImpostoGerado;
+    edtImpostoGerado->setText(FIdImpostoGerado > 0 ? QString::number(FIdImpostoGerado) : QString());
+}
+
+std::array<TEditEx *, 6> TfchParcelamentoDebitos::Caixas() const
+{
+    return {edtInicio, edtFim, edtValor, edtMulta, edtJuros, edtEncargos};
+}
+
+QStringList TfchParcelamentoDebitos::Textos(const TDebitoPlano &aDebito)
+{
+    const QString mes = QStringLiteral("MM/yyyy");
+    return {aDebito.Inicio.toString(mes), aDebito.Fim.toString(mes), aDebito.Valor.ToString(2),
+            aDebito.Multa.ToString(2),    aDebito.Juros.ToString(2), aDebito.Encargos.ToString(2)};
 }
 
 void TfchParcelamentoDebitos::MostrarLido(const TDebitoPlano &aAntes)
 {
-    const QString mes = QStringLiteral("MM/yyyy");
-    const struct {
-        TEditEx *Edit;
-        QString Antes, Agora;
-    } caixas[] = {
-        {edtInicio, aAntes.Inicio.toString(mes), FLido.Inicio.toString(mes)},
-        {edtFim, aAntes.Fim.toString(mes), FLido.Fim.toString(mes)},
-        {edtValor, aAntes.Valor.ToString(2), FLido.Valor.ToString(2)},
-        {edtMulta, aAntes.Multa.ToString(2), FLido.Multa.ToString(2)},
-        {edtJuros, aAntes.Juros.ToString(2), FLido.Juros.ToString(2)},
-        {edtEncargos, aAntes.Encargos.ToString(2), FLido.Encargos.ToString(2)},
-    };
-    for (const auto &c : caixas)
-        if (c.Edit->text().trimmed() == c.Antes)
-            c.Edit->setText(c.Agora);
+    const QStringList antes = Textos(aAntes), agora = Textos(FLido);
+    for (int i = 0; i < antes.size(); ++i)
+        if (TEditEx *e = Caixas()[size_t(i)]; e->text().trimmed() == antes[i])
+            e->setText(agora[i]);
 }
 
 void TfchParcelamentoDebitos::btnImpostoGeradoClick()
@@ -522,8 +520,8 @@ void TfchParcelamentoDebitos::BtnOkClick(QObject *)
     data::Query *d = DM1->zqParcelamentosDebitos;
     TDebitoPlano debito;
     const bool novo = State == data::DataSetState::Insert;
-    debito.IdParcelamentoDebito = novo ? 0 : Campo(d, "idParcelamentoDebito")->AsLargeInt();
-    debito.IdParcelamentoImposto = Campo(DM1->zqParcelamentosImpostos, "idParcelamentoImposto")->AsLargeInt();
+    debito.IdParcelamentoDebito = novo ? 0 : FLido.IdParcelamentoDebito;
+    debito.IdParcelamentoImposto = FLido.IdParcelamentoImposto;
     debito.Inicio = CompetenciaDoTexto(edtInicio->text());
     debito.Fim = CompetenciaDoTexto(edtFim->text());
     debito.IdImpostoGerado = FIdImpostoGerado;

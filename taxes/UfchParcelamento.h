@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -91,8 +92,11 @@ public:
 
 private:
     void Preencher();
+    // The boxes of the debt's values, and a debt's values as they show them.
+    std::array<TEditEx *, 6> Caixas() const;
+    static QStringList Textos(const TDebitoPlano &aDebito);
     // The values as FLido holds them, into the boxes that still show aAntes's.
     void MostrarLido(const TDebitoPlano &aAntes);
     qint64 FIdImpostoGerado = 0;
-    TDebitoPlano FLido; // the stored debt as read, for its save to compare with
+    TDebitoPlano FLido; // the debt as opened (as read, for a stored one), for its save to compare with
 };
