@@ -466,8 +466,7 @@ QString Connection::ServerStateMessage(unsigned code, const QString &server, con
 
 void Connection::EnsureNodeReady()
 {
-    ReadServerRun();
-    if (*m_clusterNode && !m_nodeReady)
+    if (!ReadServerRun())
         throw NodeNotReadyError();
 }
 
@@ -653,7 +652,6 @@ bool SameRun(const QString &key, qint64 started, const QString &node, const QStr
 
 Connection::OldSession Connection::EndOldSession(const UnknownCommit &pending)
 {
-    IsClusterNode();
     const ServerRun &old = pending.Run;
     if (!SameRun(old.Key, old.Started, old.Node, m_run.Key, m_run.Started, m_run.Node)) {
         // The same server started again after the commit: its sessions died
@@ -846,7 +844,7 @@ bool Connection::IsClusterNode()
     return *m_clusterNode;
 }
 
-void Connection::ReadServerRun()
+bool Connection::ReadServerRun()
 {
     // Which server this is: a balancer in front of the nodes may put the
     // next session on another one.
@@ -859,25 +857,30 @@ void Connection::ReadServerRun()
     };
     read("SHOW GLOBAL VARIABLES WHERE Variable_name IN ('wsrep_on', 'hostname', 'port', 'server_id', 'server_uid', "
          "'wsrep_node_incoming_address', 'wsrep_node_address', 'bind_address')");
-    read("SHOW GLOBAL STATUS WHERE Variable_name IN ('Uptime', 'wsrep_gcomm_uuid', 'wsrep_cluster_state_uuid', "
-         "'wsrep_ready', 'wsrep_incoming_addresses')");
     const bool cluster = v.value(QStringLiteral("wsrep_on")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
-    m_nodeReady = v.value(QStringLiteral("wsrep_ready")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     m_clusterNode = cluster;
-    if (cluster && !m_nodeReady)
-        return; // it serves nothing yet: the caller refuses it
+    if (cluster) {
+        read("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_gcomm_uuid', 'wsrep_cluster_state_uuid', "
+             "'wsrep_ready', 'wsrep_incoming_addresses')");
+        if (v.value(QStringLiteral("wsrep_ready")).compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+            return false; // it serves nothing yet: the caller refuses it
+    }
     // A lock named after a token of this session's own: the server then
     // tells exactly which session, if any, still is this one, and a
     // restarted server tells none. A server that refuses such locks leaves
     // the start and the connection id to tell.
     const QByteArray lock = "escritorio_sessao_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    // The server's clock and its uptime in the same statement: its start.
+    const QString instantes = QStringLiteral(
+        ", UNIX_TIMESTAMP(), (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+        "'UPTIME')");
     Rows taken;
     try {
-        taken = Query(QStringLiteral("SELECT GET_LOCK('%1', 0), UNIX_TIMESTAMP()").arg(QString::fromLatin1(lock)));
+        taken = Query(QStringLiteral("SELECT GET_LOCK('%1', 0)").arg(QString::fromLatin1(lock)) + instantes);
     } catch (const DbError &e) {
         if (IsConnectionLost(e.Code()))
             throw;
-        taken = Query(QStringLiteral("SELECT NULL, UNIX_TIMESTAMP()"));
+        taken = Query(QStringLiteral("SELECT NULL") + instantes);
     }
     const qint64 serverNow = taken.IsEmpty() ? 0 : taken.Data[0].value(1).toLongLong();
     m_sessionLock = !taken.IsEmpty() && taken.Data[0].value(0).toInt() == 1 ? lock : QByteArray();
@@ -887,7 +890,7 @@ void Connection::ReadServerRun()
     m_run.Key = QStringList{v.value(QStringLiteral("hostname")), v.value(QStringLiteral("port")),
                             v.value(QStringLiteral("server_id")), v.value(QStringLiteral("server_uid"))}
                     .join(QLatin1Char(':'));
-    m_run.Started = serverNow - v.value(QStringLiteral("uptime")).toLongLong();
+    m_run.Started = serverNow - (taken.IsEmpty() ? 0 : taken.Data[0].value(2).toLongLong());
     if (cluster) {
         m_run.Node = v.value(QStringLiteral("wsrep_gcomm_uuid"));
         m_run.Cluster = v.value(QStringLiteral("wsrep_cluster_state_uuid"));
@@ -909,6 +912,7 @@ void Connection::ReadServerRun()
             }
         }
     }
+    return true;
 }
 
 bool Connection::IsConnectionLost(unsigned code)

@@ -412,8 +412,9 @@ private:
     bool OldNodeCannotCommit(const UnknownCommit &pending);
     // Reads the mark (on a cluster after this node applied what came before).
     CommitOutcome ReadMark(const UnknownCommit &pending);
-    // Reads the session's server run and takes the session's own lock.
-    void ReadServerRun();
+    // Reads the session's server run and takes the session's own lock; false
+    // for a cluster node not ready to serve (nothing more is read).
+    bool ReadServerRun();
     void RunLossHandlers();
     // The error of a C API call on this handle, told as ServerStateMessage says.
     DbError ErrorOf(st_mysql *my) const;
@@ -428,7 +429,6 @@ private:
     bool m_autoReconnect = true;
     std::optional<bool> m_clusterNode; // the session's server, once asked
     ServerRun m_run;                   // asked with it
-    bool m_nodeReady = true;           // asked with it
     QByteArray m_sessionLock;          // a user lock only this session holds (empty: none)
     qint64 m_clockOffset = 0;          // the server's clock less this machine's (s)
     bool m_dirty = false;
