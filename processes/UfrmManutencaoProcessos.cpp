@@ -455,10 +455,10 @@ void TfrmManutencaoProcessos::MarcarComoConcluido1Click(QObject *)
     TAcoesProcesso acoes(*DM1->FDConnection, IdOperadorLogado.toInt());
     QString recusa = acoes.VerificarConcluir(id);
     if (!recusa.isEmpty()) {
-        // Reading it first is the way out; an operator without that right
-        // is told which it is and who grants it.
-        if (const QString falta = FaltaDireitoForm(objectName(), btnMarcarComoLido->objectName());
-            acoes.ContarHistorico(id, shVisualizacao) == 0 && !falta.isEmpty())
+        // Not read yet (the one refusal): reading it first is the way out,
+        // and an operator without that right is told which it is and who
+        // grants it.
+        if (const QString falta = FaltaDireitoForm(objectName(), btnMarcarComoLido->objectName()); !falta.isEmpty())
             recusa += QStringLiteral("\r\r") + falta;
         ExibirMensagem(recusa, Legenda(), ui::MbIconInformation);
         return;

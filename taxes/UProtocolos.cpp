@@ -215,11 +215,10 @@ QString CondicaoProprios(bool SomenteProprios)
 
 // The most common one-month competence among the candidates, else their most
 // common first month (a tie goes to the earlier month); null when there are
-// none. A read of its own: it leaves no transaction open, since the operator
-// is asked next.
+// none. A read of its own: the connection ends the transaction it opened,
+// and the operator is asked next.
 QDate MesDosCandidatos(data::Connection &c, const QString &Condicao, bool SomenteSetor)
 {
-    const bool livre = !c.HoldsTransaction();
     const data::Rows linhas =
         c.Query(Candidatos(QStringLiteral("DATE_FORMAT(ig.competenciaInicio, '%Y-%m-01'), "
                                           "SUM(DATE_FORMAT(ig.competenciaFim, '%Y-%m') = "
@@ -228,8 +227,6 @@ QDate MesDosCandidatos(data::Connection &c, const QString &Condicao, bool Soment
                                QStringLiteral("ig.competenciaInicio IS NOT NULL"),
                            SomenteSetor) +
                 QStringLiteral(" GROUP BY 1 ORDER BY 1"));
-    if (livre)
-        c.Rollback();
     QDate mes;
     qint64 deUmMes = 0, primeiros = 0;
     for (const QVariantList &l : linhas.Data) {

@@ -136,9 +136,8 @@ bool TlstImpostosGerados::PodeTrocarDeCliente() const
 
 void TlstImpostosGerados::TrocarDeCliente()
 {
-    TrocarPara(this, QStringLiteral("Lista de impostos gerados"), [this] { Filtrar(); });
+    TrocarPara(this, QStringLiteral("Lista de impostos gerados"), [this] { Filtrar(); }); // tells the filters too
     MostrarCliente();
-    AvisarFiltros();
     if (TrptEtiquetaImpostos *e = Etiquetas())
         e->ListaTrocada();
 }
@@ -236,14 +235,12 @@ void TlstImpostosGerados::AvisarFiltros()
     const data::Query &q = *DM1->zqImpostosGerados;
     QString texto;
     if (FCliente.Id != 0 && q.Active() && q.IsEmpty() && !q.Editing()) {
-        data::Connection &c = *DM1->FDConnection;
-        const bool livre = !c.HoldsTransaction();
-        const int todos = c.Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1 AND "
-                                                  "dtGeracao IS NOT NULL")
-                                       .arg(FCliente.Id))
+        // A read of its own: the connection ends what it opened.
+        const int todos = DM1->FDConnection
+                              ->Scalar(QStringLiteral("SELECT COUNT(*) FROM impostos_gerados WHERE idPessoa = %1 AND "
+                                                      "dtGeracao IS NOT NULL")
+                                           .arg(FCliente.Id))
                               .toInt();
-        if (livre)
-            c.Rollback(); // a read leaves nothing open
         const QString filtros = FiltrosAtivos();
         if (todos == 0)
             texto = QStringLiteral("%1 não tem impostos gerados.").arg(FCliente.RazaoSocial);
