@@ -32,6 +32,8 @@ public:
     // link the error says what became of the save (aIncerto: its commit's
     // outcome is not known) and what to do.
     [[noreturn]] void Recusar(const QString &aOnde, bool aIncerto = false);
+    // Every data field as taken (a new record's generated key apart).
+    const TValoresRegistro &Valores() const { return FValores; }
 
 private:
     data::Query &FQuery;

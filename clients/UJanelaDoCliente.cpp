@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "UDM1.h"
+#include "UFormFilho.h"
 #include "UMDI.h"
 
 #include <QApplication>
@@ -59,11 +60,7 @@ void MostrarAvisoDeCliente(QWidget *aJanela, const QString &aTexto)
         auto *coluna = qobject_cast<QVBoxLayout *>(aJanela->layout());
         if (aTexto.isEmpty() || !coluna)
             return;
-        aviso = new QLabel(aJanela);
-        aviso->setObjectName(QStringLiteral("lblOutroCliente"));
-        aviso->setWordWrap(true);
-        aviso->setStyleSheet(
-            QStringLiteral("QLabel { background: #FFF2B3; color: #800000; font-weight: bold; padding: 6px; }"));
+        aviso = NovoAviso(aJanela, QStringLiteral("lblOutroCliente"), true);
         coluna->insertWidget(0, aviso);
     }
     aviso->setText(aTexto);

@@ -167,13 +167,12 @@ void TfchRegimesFiscais::BtnOkClick(QObject *Sender)
     const TConjuntosRegime conjuntos = naTela();
 
     TEdicaoGuardada digitado(*q);
-    const QHash<QString, QVariant> postado = ValoresPostados(*q);
     try {
         TTransacao t(c);
         if (!sttSalvar(*q))
             return;
         FRegimeIncerto = q->FieldByName(QStringLiteral("idRegimeFiscal"))->AsLargeInt();
-        FPostadoIncerto = postado;
+        FPostadoIncerto = digitado.Valores();
         FConjuntosIncertos = conjuntos;
         GravarConjuntosDoRegime(c, FRegimeIncerto, conjuntos);
         t.Confirmar(this);

@@ -118,13 +118,23 @@ QString Texto(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// A connection of the restore's own with a default database.
-void ConectarEm(data::Connection &c, const data::Connection &modelo, const QString &banco)
+// A connection of the restore's own with a default database (none given:
+// the model's).
+void ConectarEm(data::Connection &c, const data::Connection &modelo, const QString &banco = {})
 {
     c.Params() = modelo.Params();
-    c.SetParam(QStringLiteral("Database"), banco);
+    if (!banco.isEmpty())
+        c.SetParam(QStringLiteral("Database"), banco);
     c.SetAutoReconnect(false);
     c.Connect();
+}
+
+// The names of the tables of that type (BASE TABLE, VIEW) in a database.
+QStringList TabelasDe(data::Connection &c, const QString &banco, const char *tipo)
+{
+    return Coluna(c, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 AND "
+                                    "TABLE_TYPE = '%2'")
+                         .arg(c.Quote(banco), QLatin1String(tipo)));
 }
 
 // What became of the swap of the tables when the answer to its RENAME TABLE
@@ -139,9 +149,7 @@ TTroca TrocaDepoisDaPerda(const data::Connection &modelo, unsigned long sessao, 
 {
     try {
         data::Connection c;
-        c.Params() = modelo.Params();
-        c.SetAutoReconnect(false);
-        c.Connect();
+        ConectarEm(c, modelo);
         // The very session: its id, the restore's account and its statement
         // (a server started again hands the id out anew).
         const QString rodando = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
@@ -162,14 +170,10 @@ TTroca TrocaDepoisDaPerda(const data::Connection &modelo, unsigned long sessao, 
             QThread::msleep(20);
         }
         const auto contar = [&c](const QString &banco) {
-            return banco.isEmpty() ? 0
-                                   : c.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                                                             "TABLE_SCHEMA = %1 AND TABLE_TYPE = 'BASE TABLE'")
-                                                  .arg(c.Quote(banco)))
-                                         .toInt();
+            return banco.isEmpty() ? qsizetype(0) : TabelasDe(c, banco, "BASE TABLE").size();
         };
-        const int noRascunho = contar(rascunho);
-        const int nasAnteriores = contar(anteriores);
+        const qsizetype noRascunho = contar(rascunho);
+        const qsizetype nasAnteriores = contar(anteriores);
         if (noRascunho == 0 && nasAnteriores == existentes)
             return TTroca::Feita;
         if (noRascunho == tabelas && nasAnteriores == 0)
@@ -263,33 +267,20 @@ bool TRestauracaoBanco::Executar()
             }
             carga.Commit();
         }
-        const QString s = adm.Quote(rascunho);
-        if (adm.Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
-                                      "AND TABLE_TYPE = 'VIEW'")
-                           .arg(s))
-                .toInt() > 0) {
+        if (!TabelasDe(adm, rascunho, "VIEW").isEmpty()) {
             Mensagem = QStringLiteral("O backup contém visões (views), que a restauração não transfere.") + inalterado;
             descartar();
             return false;
         }
 
-        const QStringList tabelas = Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                                               "WHERE TABLE_SCHEMA = %1 AND TABLE_TYPE = 'BASE TABLE'")
-                                                    .arg(s));
+        const QStringList tabelas = TabelasDe(adm, rascunho, "BASE TABLE");
         const QList<TObjeto> rotinas = Rotinas(adm, rascunho);
         // Tables with triggers cannot change database: theirs go with them by hand.
         const QList<TObjeto> gatilhos = Gatilhos(adm, rascunho);
         Apagar(adm, rascunho, gatilhos);
 
-        const QString d = adm.Quote(Destino);
-        const QStringList existentes =
-            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
-                                       "AND TABLE_TYPE = 'BASE TABLE'")
-                            .arg(d));
-        const QStringList visoes =
-            Coluna(adm, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 "
-                                       "AND TABLE_TYPE = 'VIEW'")
-                            .arg(d));
+        const QStringList existentes = TabelasDe(adm, Destino, "BASE TABLE");
+        const QStringList visoes = TabelasDe(adm, Destino, "VIEW");
         if (destino.IsEmpty())
             adm.Exec(QStringLiteral("CREATE DATABASE ") + Crases(Destino) + opcoes);
 
@@ -363,7 +354,7 @@ bool TRestauracaoBanco::Executar()
             for (const QVariantList &l :
                  alvo.Query(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
                                            "WHERE ROUTINE_SCHEMA = %1")
-                                .arg(d))
+                                .arg(adm.Quote(Destino)))
                      .Data) {
                 const TObjeto o{l.value(0).toString().toUpper(), l.value(1).toString(), QString(), QString()};
                 if (std::none_of(rotinas.begin(), rotinas.end(), [&](const TObjeto &r) {

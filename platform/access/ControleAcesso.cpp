@@ -261,22 +261,17 @@ bool TUserControl::TemDireitoExtra(const QString &form, const QString &component
     return Logado() && (FUsuario.Master || FExtras.contains(form + QLatin1Char('/') + componente));
 }
 
-QString TUserControl::FaltaDireitoExtra(const QString &form, const QString &componente) const
+QString TUserControl::FaltaDireitoExtra(const TDireitoExtra &d) const
 {
-    if (!Logado() || TemDireitoExtra(form, componente))
+    if (!Logado() || TemDireitoExtra(d.Form, d.Componente))
         return {};
-    for (const TDireitoExtra &d : ExtraRights) {
-        if (d.Form != form || d.Componente != componente)
-            continue;
-        const QString perfil = NomePerfil(FUsuario.IdPerfil);
-        const QString onde = perfil.isEmpty()
-                                 ? QStringLiteral("nos direitos deste operador (ou do perfil que lhe for dado)")
-                                 : QStringLiteral("nos direitos do perfil \"%1\" deste operador").arg(perfil);
-        return QStringLiteral("Falta a %1 o direito \"%2\" (em Telas, \"%3\"). Ele é concedido no menu "
-                              "\"Acesso\", %4, por um usuário que tenha acesso a esse menu.")
-            .arg(FUsuario.Nome.isEmpty() ? FUsuario.Login : FUsuario.Nome, d.Legenda, d.Grupo, onde);
-    }
-    return {};
+    const QString perfil = NomePerfil(FUsuario.IdPerfil);
+    const QString onde = perfil.isEmpty()
+                             ? QStringLiteral("nos direitos deste operador (ou do perfil que lhe for dado)")
+                             : QStringLiteral("nos direitos do perfil \"%1\" deste operador").arg(perfil);
+    return QStringLiteral("Falta a %1 o direito \"%2\" (em Telas, \"%3\"). Ele é concedido no menu \"Acesso\", "
+                          "%4, por um usuário que tenha acesso a esse menu.")
+        .arg(FUsuario.Nome.isEmpty() ? FUsuario.Login : FUsuario.Nome, d.Legenda, d.Grupo, onde);
 }
 
 void TUserControl::AplicarDireitos()

@@ -114,10 +114,11 @@ public:
 
     bool TemDireito(const QString &acao) const;
     bool TemDireitoExtra(const QString &form, const QString &componente) const;
-    // What the logged operator lacks to use a declared control, in its words:
-    // the right as the rights editor shows it and who can grant it (in
-    // "Acesso", on the operator's profile); empty when nothing is missing.
-    QString FaltaDireitoExtra(const QString &form, const QString &componente) const;
+    // What the logged operator lacks to use a declared control (one of
+    // ExtraRights), in its words: the right as the rights editor shows it and
+    // who can grant it (in "Acesso", on the operator's profile); empty when
+    // nothing is missing.
+    QString FaltaDireitoExtra(const TDireitoExtra &direito) const;
     // Enables the controlled actions the operator has a right to and disables the rest.
     void AplicarDireitos();
     // Applies the extra rights declared for the form (named by `nomeForm`, or

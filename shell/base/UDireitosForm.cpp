@@ -28,7 +28,7 @@ void SetExplicaDireitoForm(TExplicaDireitoForm aExplicacao)
 QString FaltaDireitoForm(const QString &aForm, const QString &aComponente)
 {
     const TExplicaDireitoForm &e = Explicacao();
-    return e && !TemDireitoForm(aForm, aComponente) ? e(aForm, aComponente) : QString();
+    return e ? e(aForm, aComponente) : QString(); // empty, by its own word, when the operator may
 }
 
 void SetVerificaDireitoForm(TVerificaDireitoForm aVerificador)

@@ -32,17 +32,16 @@ public:
     // filter. Failed, they are put back as the last read left them, without
     // running their change handlers, and the error goes on.
     void Ler(const std::function<void()> &aLer);
-    // The rows' filter shown again (the last read's), as after a failed read.
-    void Voltar();
-    // Whether any read of the window has worked.
-    bool Lido() const { return FLido; }
 
 private:
+    // The rows' filter shown again (the last read's), as after a failed read.
+    void Voltar();
+
     struct TParte {
         TValor Valor;
         TRepor Repor;
         QVariant Lido;
     };
     std::vector<TParte> FPartes;
-    bool FLido = false;
+    bool FLido = false; // any read of the window worked
 };

@@ -420,12 +420,13 @@ bool TFormFilho::EntradasAlteradas() const
     return vazio.Alterado(this);
 }
 
-QLabel *NovoAviso(QWidget *aDono, const QString &aNome)
+QLabel *NovoAviso(QWidget *aDono, const QString &aNome, bool aForte)
 {
     auto *aviso = new QLabel(aDono);
     aviso->setObjectName(aNome);
     aviso->setWordWrap(true);
-    aviso->setStyleSheet(QStringLiteral("QLabel { background: #FFF2B3; color: #800000; padding: 6px; }"));
+    aviso->setStyleSheet(QStringLiteral("QLabel { background: #FFF2B3; color: #800000; %1padding: 6px; }")
+                             .arg(aForte ? QStringLiteral("font-weight: bold; ") : QString()));
     aviso->hide();
     return aviso;
 }

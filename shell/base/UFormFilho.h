@@ -39,8 +39,8 @@ class DataSet;
 bool SairSemSalvar(QWidget *aForm);
 
 // A notice inside a window (what its filters leave out, what a button waits
-// for), hidden until it is given a text.
-QLabel *NovoAviso(QWidget *aDono, const QString &aNome);
+// for), hidden until it is given a text; aForte for one in bold.
+QLabel *NovoAviso(QWidget *aDono, const QString &aNome, bool aForte = false);
 
 // The close of a window outside the record forms that holds typed work (the
 // settings windows): its own buttons close it quietly; any other close asks

@@ -188,15 +188,6 @@ QHash<const QObject *, TGravacaoSemResposta> g_semResposta;
 
 } // namespace
 
-QHash<QString, QVariant> ValoresPostados(const data::DataSet &aDados)
-{
-    QHash<QString, QVariant> valores;
-    for (const auto &f : aDados.Fields())
-        if (f->Kind() == data::FieldKind::Data)
-            valores.insert(f->FieldName(), f->Value());
-    return valores;
-}
-
 bool ReporDepoisDoGravado(data::Query &aDados, const QString &aCampos, const QVariant &aChave,
                           const QHash<QString, QVariant> &aPostado, bool aMaisAlterado)
 {
@@ -211,29 +202,31 @@ bool ReporDepoisDoGravado(data::Query &aDados, const QString &aCampos, const QVa
             if (postado != aPostado.cend() && !data::SameValue(f->DataType(), f->Value(), *postado))
                 depois.insert(f->FieldName(), f->Value());
         }
-    const bool resta = aMaisAlterado || !depois.isEmpty();
     aDados.Cancel();
+    if (!aMaisAlterado && depois.isEmpty()) {
+        // Nothing left to save: the rows show what was stored when they can
+        // be read again.
+        try {
+            aDados.Refresh();
+            if (!aCampos.isEmpty())
+                aDados.Locate(aCampos, aChave);
+        } catch (const std::exception &) {
+            // stored all the same
+        }
+        return false;
+    }
     try {
         aDados.Refresh();
     } catch (const std::exception &e) {
-        // Nothing left to save: stored all the same, and the rows are read
-        // again when they can be.
-        if (!resta)
-            return false;
         throw std::runtime_error((MensagemErro(e) + QStringLiteral("\rA gravação anterior desta ficha foi concluída, "
                                                                    "mas ela não pôde ser lida de novo: o que foi "
                                                                    "alterado depois dela não foi gravado."))
                                      .toStdString());
     }
-    if (!aCampos.isEmpty() && !aDados.Locate(aCampos, aChave)) {
-        if (!resta)
-            return false;
+    if (!aCampos.isEmpty() && !aDados.Locate(aCampos, aChave))
         throw data::DbError(data::errors::ServerLost,
                             QStringLiteral("A gravação anterior desta ficha foi concluída, mas o registro não está "
                                            "mais na lista: o que foi alterado depois dela não foi gravado."));
-    }
-    if (!resta)
-        return false;
     aDados.Edit();
     for (auto it = depois.cbegin(); it != depois.cend(); ++it)
         aDados.FieldByName(it.key())->SetValue(it.value());
@@ -262,8 +255,8 @@ bool GravarRegistro(data::Query &aDados, QObject *aAcao, const std::function<voi
     // is sent again, so that it is never stored twice. Stored, what is typed
     // again is that record, shown as stored.
     if (const auto antes = conexao ? ConferirGravacao(*conexao, aAcao) : std::nullopt) {
-        const TGravacaoSemResposta postado = g_semResposta.take(aAcao);
         if (*antes == data::Connection::CommitOutcome::Stored) {
+            const TGravacaoSemResposta postado = g_semResposta.take(aAcao);
             if (!ReporDepoisDoGravado(aDados, postado.Campos, postado.Chave, postado.Postado))
                 return true;
             // what was typed since is saved now

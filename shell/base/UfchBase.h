@@ -162,17 +162,15 @@ QString ComplementoDaRecusa(const std::exception &aErro, bool aIncerto);
 // again.
 std::optional<data::Connection::CommitOutcome>
 ConferirGravacao(data::Connection &aConexao, QObject *aAcao, const QString &aPrefixo = {}, const QString &aDepois = {});
-// The data fields of a record as a save posts them: kept by a save whose
-// commit may lose its answer, to tell at the next press what was typed since.
-QHash<QString, QVariant> ValoresPostados(const data::DataSet &aDados);
 // A save whose commit lost its answer, found stored at the next press: the
 // record is read again as stored, on the row the save posted (aCampos and
 // aChave, as Locate takes them), and what was typed into it since aPostado
 // goes over it, in edit, for the same press to save. aMaisAlterado: the save
 // holds more than the record (ticks, choices) and that changed since too.
 // False when nothing changed since: the save is done, the record on the
-// stored row (the rows read again when they can be). Raises, saying what was not stored, when something changed
-// since and the row is no longer listed.
+// stored row (the rows read again when they can be). Raises, saying what
+// was not stored, when something changed since and the row cannot be read
+// again or is no longer listed.
 bool ReporDepoisDoGravado(data::Query &aDados, const QString &aCampos, const QVariant &aChave,
                           const QHash<QString, QVariant> &aPostado, bool aMaisAlterado = false);
 // An action's save whose commit lost its answer was found not stored: what

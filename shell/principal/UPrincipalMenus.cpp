@@ -512,10 +512,10 @@ void TfrmPrincipal::EntradaEstacao(int modo)
         Recusar(QStringLiteral("a lista de protocolos"));
         return;
     }
-    if (w && MDI)
-        MDI->TrazerParaFrente(w);
-    else
+    if (!w)
         w = AbrirForm(QStringLiteral("TfrmProtocolo"));
+    else if (MDI)
+        MDI->TrazerParaFrente(w);
     if (!w)
         return;
     w->setProperty("Tipo", modo);
@@ -537,12 +537,21 @@ QDate LerDataDigitada(const QString &texto)
 
 namespace
 {
+QDateTime InicioDoMes(const QDate &d)
+{
+    return QDateTime(QDate(d.year(), d.month(), 1), QTime::currentTime());
+}
+
+QString DataGeracao(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 // Asks for a generation date until it is one, a refused text said and asked
 // again as typed; false when cancelled.
 bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
 {
-    const QString padrao =
-        QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString padrao = DataGeracao(QDate::currentDate());
     ui::PromptRequest r;
     r.Caption = legenda;
     r.Text = texto;
@@ -560,16 +569,6 @@ bool PedirDataGeracao(const QString &legenda, const QString &texto, QDate &data)
         return false;
     data = LerDataDigitada(resposta);
     return true;
-}
-
-QDateTime InicioDoMes(const QDate &d)
-{
-    return QDateTime(QDate(d.year(), d.month(), 1), QTime::currentTime());
-}
-
-QString DataGeracao(const QDate &d)
-{
-    return QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace

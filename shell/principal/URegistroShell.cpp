@@ -86,6 +86,6 @@ void RegistrarFormulariosDoShell()
     });
     SetExplicaDireitoForm([](const QString &form, const QString &componente) {
         const acesso::TDireitoExtra *d = DireitoDeclarado(form, componente);
-        return d ? frmPrincipal->UserControl1->FaltaDireitoExtra(d->Form, componente) : QString();
+        return d ? frmPrincipal->UserControl1->FaltaDireitoExtra(*d) : QString();
     });
 }
