@@ -462,17 +462,6 @@ void TUserControl::DepoisDeGravar(const TUsuario &u, bool novo, const QString &s
     Log((novo ? QStringLiteral("Inclusão de ") : QStringLiteral("Alteração de ")) + u.Login.left(60));
 }
 
-int TUserControl::GravarUsuario(TUsuario u, const QString &senhaTemporaria)
-{
-    data::Connection &c = Conexao();
-    const bool novo = u.Id <= 0;
-    data::Transaction transacao(c);
-    EscreverUsuario(c, u, senhaTemporaria);
-    transacao.Commit();
-    DepoisDeGravar(u, novo, senhaTemporaria);
-    return u.Id;
-}
-
 bool TUserControl::GravarCadastro(TCadastroUsuario &r, QObject *acao, const QString &alvo, QString *recusa)
 {
     r.Aviso.clear();
@@ -560,15 +549,6 @@ void TUserControl::EscreverDireitos(data::Connection &c, int id, const QSet<QStr
                               "VALUES (%1, %2, %3, %4, '')")
                    .arg(QString::number(id), modulo, c.Quote(e.mid(barra + 1)), c.Quote(e.left(barra))));
     }
-}
-
-void TUserControl::GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras)
-{
-    data::Connection &c = Conexao();
-    data::Transaction transacao(c);
-    EscreverDireitos(c, id, menus, extras);
-    transacao.Commit();
-    Log(QStringLiteral("Permissões alteradas do usuário %1").arg(id));
 }
 
 void TUserControl::Log(const QString &mensagem, int nivel, int idUsuario)

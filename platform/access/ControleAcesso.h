@@ -139,15 +139,13 @@ public:
     QList<TUsuario> Usuarios(bool perfis) const;
     // Characters the operators' text column holds (`padrao` when it cannot be read).
     int TamanhoDaColuna(const QString &coluna, int padrao) const;
-    // Inserts (Id 0) or updates a user or profile; a non-empty password is
-    // stored as a temporary one (mailed when the mails are on). Returns the id.
-    int GravarUsuario(TUsuario u, const QString &senhaTemporaria = QString());
     void ApagarUsuario(int id);
     // A user's or profile's own rows.
     QSet<QString> DireitosDe(int id) const;
     QSet<QString> DireitosExtrasDe(int id) const; // "form/componente"
-    void GravarDireitos(int id, const QSet<QString> &menus, const QSet<QString> &extras);
-    // The record and its rights as one action, committed whole or undone
+    // Inserts (Id 0) or updates a user or profile, a non-empty password
+    // stored as a temporary one (mailed when the mails are on), and its
+    // rights, as one action, committed whole or undone
     // whole. `acao` is the window that saves and `alvo` names the record it
     // is on: a commit of unknown outcome is asked about at the window's next
     // save, and a record found stored by it then is that record, updated with
@@ -170,7 +168,7 @@ private:
     void FecharSessao();
     void EnviarCorreio(TTipoCorreio tipo, const TUsuario &u, const QString &senha);
     QString NomePerfil(int id) const;
-    // The writes of GravarUsuario and GravarDireitos, left to the caller to commit.
+    // The writes of GravarCadastro, left to it to commit.
     void EscreverUsuario(data::Connection &c, TUsuario &u, const QString &senhaTemporaria);
     void EscreverDireitos(data::Connection &c, int id, const QSet<QString> &menus, const QSet<QString> &extras);
     void DepoisDeGravar(const TUsuario &u, bool novo, const QString &senhaTemporaria);

@@ -35,6 +35,29 @@ using namespace acessoteste;
 namespace
 {
 
+// A user or profile saved with its rights as the operators' window saves it;
+// its id.
+int Gravar(acesso::TUserControl &uc, const acesso::TUsuario &u, const QString &temporaria = {},
+           const QSet<QString> &menus = {}, const QSet<QString> &extras = {})
+{
+    acesso::TCadastroUsuario r{u, temporaria, menus, extras, u.Id <= 0, {}};
+    QObject janela;
+    QString recusa;
+    EXPECT_TRUE(uc.GravarCadastro(r, &janela, QStringLiteral("registro %1").arg(u.Id), &recusa))
+        << recusa.toStdString();
+    return r.Usuario.Id;
+}
+
+// A user as stored.
+acesso::TUsuario Lido(const acesso::TUserControl &uc, int id)
+{
+    for (const acesso::TUsuario &u : uc.Usuarios(false))
+        if (u.Id == id)
+            return u;
+    ADD_FAILURE() << "no user " << id;
+    return {};
+}
+
 // A main window with a menu of four actions, one of them for a form this
 // build does not have.
 struct Janela {
@@ -256,7 +279,7 @@ TEST_F(ControleAcesso, SenhaTemporariaPrecisaSerTrocadaNoLogin)
     u.Login = QStringLiteral("ana");
     const QString temporaria = acesso::SenhaTemporaria();
     EXPECT_EQ(temporaria.size(), 10);
-    u.Id = j.uc.GravarUsuario(u, temporaria);
+    u.Id = Gravar(j.uc, u, temporaria);
     j.uc.Logoff();
     auto *login = qobject_cast<acesso::TfrmLoginWindow *>(j.uc.JanelaLogin());
     login->EditUsuario->setText(QStringLiteral("ana"));
@@ -291,10 +314,11 @@ TEST_F(ControleAcesso, ApagarUsuarioLevaSessoesEDireitos)
 {
     Janela j;
     const int id = Usuario(QStringLiteral("ana"), QStringLiteral("a1"));
-    j.uc.GravarDireitos(id, {QStringLiteral("actA"), QStringLiteral("actC")}, {QStringLiteral("lstPessoas/BtnAdd")});
+    Gravar(j.uc, Lido(j.uc, id), {}, {QStringLiteral("actA"), QStringLiteral("actC")},
+           {QStringLiteral("lstPessoas/BtnAdd")});
     EXPECT_EQ(j.uc.DireitosDe(id), (QSet<QString>{QStringLiteral("actA"), QStringLiteral("actC")}));
     EXPECT_EQ(j.uc.DireitosExtrasDe(id), QSet<QString>{QStringLiteral("lstPessoas/BtnAdd")});
-    j.uc.GravarDireitos(id, {QStringLiteral("actB")}, {});
+    Gravar(j.uc, Lido(j.uc, id), {}, {QStringLiteral("actB")});
     EXPECT_EQ(j.uc.DireitosDe(id), QSet<QString>{QStringLiteral("actB")});
     ASSERT_EQ(j.uc.Login(QStringLiteral("ana"), QStringLiteral("a1")), acesso::TResultadoLogin::Ok);
     j.uc.ApagarUsuario(id);
@@ -417,7 +441,7 @@ TEST_F(ControleAcesso, TextoComPorcentoGravadoComoDigitado)
         u.Nome = t + QStringLiteral(" nome");
         u.Login = t;
         u.Email = t + QStringLiteral("@escritorio");
-        u.Id = j.uc.GravarUsuario(u, QString());
+        u.Id = Gravar(j.uc, u);
         const auto lido = [&] {
             return OutraSessao()
                 ->Query(QStringLiteral("SELECT nomeExibicao, login, email FROM acesso_operadores WHERE "
@@ -428,7 +452,7 @@ TEST_F(ControleAcesso, TextoComPorcentoGravadoComoDigitado)
         EXPECT_EQ(lido(), (QVariantList{u.Nome, u.Login, u.Email}));
         // Saved again, now an existing operator: the same.
         u.Nome += QStringLiteral(" %3");
-        j.uc.GravarUsuario(u, QString());
+        Gravar(j.uc, u);
         EXPECT_EQ(lido(), (QVariantList{u.Nome, u.Login, u.Email}));
     }
 }
