@@ -31,13 +31,13 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // A width the operator drags or fits with a double click is his choice.
     QHeaderView *h = horizontalHeader();
     // A column starts narrow and takes the width its title and rows need:
     // the header's default of 100 pixels a column pushes the last columns of
     // a grid of short values off the screen.
     h->setDefaultSectionSize(h->minimumSectionSize());
     h->viewport()->installEventFilter(this);
+    // A width the operator drags or fits with a double click is his choice.
     connect(h, &QHeaderView::sectionResized, this, [this](int coluna) {
         if (m_garantindo)
             return;
@@ -529,7 +529,7 @@ bool TDBGridExDelegate::eventFilter(QObject *object, QEvent *event)
     // keeps what was typed, not the old value put back without a word.
     if (e && event->type() == QEvent::FocusOut) {
         const QWidget *para = QApplication::focusWidget();
-        if (para && para != e && (para == m_grid || ui::JanelaDe(para) == ui::JanelaDe(m_grid)) && Segurar(e))
+        if (para && para != e && ui::JanelaDe(para) == ui::JanelaDe(m_grid) && Segurar(e))
             return true;
     }
     if (e && event->type() == QEvent::KeyPress) {

@@ -67,18 +67,19 @@ QString RotuloNoFormulario(const QWidget *controle)
     QLayout *raiz = controle->parentWidget() ? controle->parentWidget()->layout() : nullptr;
     if (!raiz || !Caminho(raiz, controle, caminho))
         return {};
-    QLayout *dono = caminho.last();
-    if (auto *form = qobject_cast<QFormLayout *>(dono)) {
-        const auto *rotulo = qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(controle)));
+    // The label a form layout gives a field (a control or a row's layout).
+    const auto doFormulario = [](QFormLayout *form, auto *campo) {
+        const auto *rotulo = qobject_cast<const QLabel *>(form->labelForField(campo));
         return rotulo ? SemMarcas(rotulo->text()) : QString();
-    }
+    };
+    QLayout *dono = caminho.last();
+    if (auto *form = qobject_cast<QFormLayout *>(dono))
+        return doFormulario(form, const_cast<QWidget *>(controle));
     const int i = dono->indexOf(controle);
     if (i > 0)
         return TextoDoRotulo(dono->itemAt(i - 1));
     // The first of a row the form labels.
-    if (auto *form = caminho.size() > 1 ? qobject_cast<QFormLayout *>(caminho[caminho.size() - 2]) : nullptr) {
-        const auto *rotulo = qobject_cast<const QLabel *>(form->labelForField(dono));
-        return rotulo ? SemMarcas(rotulo->text()) : QString();
-    }
+    if (auto *form = caminho.size() > 1 ? qobject_cast<QFormLayout *>(caminho[caminho.size() - 2]) : nullptr)
+        return doFormulario(form, dono);
     return {};
 }

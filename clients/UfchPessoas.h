@@ -118,20 +118,6 @@ public:
     void BtnCancelClick(QObject *Sender);
     void MontaComboBox();
     void GravaComboBox();
-    // The fields the combos write at the save, each with its combo and the
-    // value it writes now.
-    struct TCodigoDoCombo {
-        QString Campo;
-        TComboBoxEx2 *Combo;
-        QVariant Valor;
-    };
-    QList<TCodigoDoCombo> CodigosDosCombos() const;
-    // The client row as the next save would write it (the combos' codes over it).
-    TValoresRegistro ValoresNaFicha() const;
-    // A field of the client row as the record labels it on screen.
-    QString RotuloNaFicha(const data::Field &aCampo) const;
-    // Typed into the field's control and not yet written into the row.
-    bool DigitadoNoControle(const data::Field &aCampo) const;
     void PageControlLayout();
     void dbrgTipoChange();
     void dbcbClienteClick();
@@ -169,6 +155,20 @@ public:
     static bool DBEditEx3KeyPress(QChar aCaracter);
 
 private:
+    // The fields the combos write at the save, each with its combo and the
+    // value it writes now.
+    struct TCodigoDoCombo {
+        QString Campo;
+        TComboBoxEx2 *Combo;
+        QVariant Valor;
+    };
+    QList<TCodigoDoCombo> CodigosDosCombos() const;
+    // The client row as the next save would write it (the combos' codes over it).
+    TValoresRegistro ValoresNaFicha() const;
+    // A field of the client row as the record labels it on screen.
+    QString RotuloNaFicha(const data::Field &aCampo) const;
+    // Typed into the field's control and not yet written into the row.
+    bool DigitadoNoControle(const data::Field &aCampo) const;
     void CriarIdentificacao(QWidget *aPai);
     void CriarAbas();
     QWidget *CriarAbaEmpresa();

@@ -53,18 +53,21 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) && FJanela &&
-            (o == FJanela || o == FJanela->widget()))
+        // One growth for the events of one change (the window's and its form's).
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show) && !FAgendado) {
+            FAgendado = true;
             QTimer::singleShot(0, this, [this] { Crescer(); });
+        }
         return false;
     }
 
 private:
     void Crescer()
     {
-        if (!FJanela || !FArea || FJanela->isMaximized() || FJanela->isMinimized() || !FJanela->widget())
+        FAgendado = false;
+        if (!FArea || FJanela->isMaximized() || FJanela->isMinimized() || !FJanela->widget())
             return;
         const QSize precisa = FJanela->sizeHint().expandedTo(FJanela->minimumSizeHint());
         const QSize novo = FJanela->size().expandedTo(precisa).boundedTo(FArea->viewport()->size());
@@ -72,8 +75,9 @@ private:
             FJanela->resize(novo);
     }
 
-    QPointer<QMdiSubWindow> FJanela;
+    QMdiSubWindow *FJanela; // the parent: gone with it
     QPointer<QMdiArea> FArea;
+    bool FAgendado = false;
 };
 
 QMdiSubWindow *JanelaDe(const QWidget *form)

@@ -58,11 +58,12 @@ QString GetResponsavel(data::Connection &c, int idSetor, qint64 idCliente)
 void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pares, int idOperadorLogado,
                          QObject *acao)
 {
-    QStringList alvo;
+    QStringList partes;
     for (const TParTransferencia &p : pares)
-        alvo << QStringLiteral("%1>%2").arg(p.IdProcesso).arg(p.IdOperador);
+        partes << QStringLiteral("%1>%2").arg(p.IdProcesso).arg(p.IdOperador);
+    const QString alvo = partes.join(QLatin1Char(' '));
     const data::EarlierCommit antes = data::AskEarlierCommit(c, acao);
-    if (antes.Stored && antes.Target == alvo.join(QLatin1Char(' ')))
+    if (antes.Stored && antes.Target == alvo)
         return;
     TAcoesProcesso acoes(c, idOperadorLogado);
     data::Transaction transacao(c);
@@ -88,7 +89,7 @@ void TransferirProcessos(data::Connection &c, const QList<TParTransferencia> &pa
             p.IdProcesso, shAtualizacao,
             QStringLiteral("Transferido de %1 para %2").arg(r.Data[0][1].toString(), r.Data[0][2].toString()));
     }
-    data::CommitAction(c, acao, alvo.join(QLatin1Char(' ')));
+    data::CommitAction(c, acao, alvo);
     transacao.Release();
 }
 

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "ListaSql.h"
 #include "SqlTexto.h"
+#include "UDatasImpostos.h"
 #include "UFuncoesBD.h"
 #include "USituacaoGrade.h"
 #include "UString.h"
@@ -492,8 +493,7 @@ int ClientesSemContrato(const TFiltroSituacao &f, data::Connection &Conexao)
 {
     if (f.SemContrato)
         return 0;
-    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
-    const QDate fim = inicio.addMonths(1).addDays(-1);
+    const QDate inicio = InicioDoMes(f.Competencia), fim = FimDoMes(f.Competencia);
     TFiltroSituacao todos = f;
     todos.SemContrato = true;
     return Conexao
@@ -507,8 +507,7 @@ data::Rows LerSituacao(const TFiltroSituacao &f, data::Connection &Conexao)
 {
     if (f.Intervalos.size() != f.Impostos.size())
         throw std::invalid_argument("LerSituacao: an interval for every tax");
-    const QDate inicio(f.Competencia.year(), f.Competencia.month(), 1);
-    const QDate fim = inicio.addMonths(1).addDays(-1);
+    const QDate inicio = InicioDoMes(f.Competencia), fim = FimDoMes(f.Competencia);
     data::Rows r = Conexao.Query(SQLClientes(f, inicio, fim, Conexao));
     const int nomes = int(r.Columns.size());
     r.Columns << QStringLiteral("c_imposto") << QStringLiteral("c_celula");
